@@ -1,0 +1,43 @@
+#pragma once
+// File-system access on host paths (see path_map.h for stored paths).
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct FileStatus {
+  std::uint64_t size = 0;
+  std::chrono::system_clock::time_point modified;
+  bool is_directory = false;
+};
+
+std::optional<FileStatus> file_status(const std::filesystem::path& host);
+
+// Whole file as bytes; nothing when it cannot be read or is larger than
+// max_bytes.
+std::optional<std::string> read_file(const std::filesystem::path& host,
+                                     std::uint64_t max_bytes = std::uint64_t{1} << 32);
+
+struct FolderEntry {
+  std::string name;  // Shift-JIS, as the program's text holds names
+  std::filesystem::path host;
+  FileStatus status;
+};
+
+// Entries of a folder whose names match a wildcard pattern (Shift-JIS,
+// "*" and "?", letter case ignored), sorted by name; "." and ".." are not
+// listed.
+std::vector<FolderEntry> list_folder(const std::filesystem::path& folder, std::string_view pattern);
+
+// A stored pattern such as "C:\\data\\*.LOC": the folder part is resolved
+// through the path table, the last name is the pattern.
+std::vector<FolderEntry> list_matching(std::string_view stored_pattern,
+                                       const std::filesystem::path& base);
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "platform/path_map.h"
+
+#include "platform/name_match.h"
+#include "platform/sjis.h"
+#include "platform/text_codec.h"
+
+#include <cctype>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Splits at "\\" and "/" without breaking a two-byte character whose second
+// byte is 0x5C.
+std::vector<std::string> split_names(std::string_view s) {
+  std::vector<std::string> names;
+  std::string current;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = sjis_char_length(s, i);
+    if (len == 1 && is_separator(s[i])) {
+      if (!current.empty()) names.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.append(s.substr(i, len));
+    }
+    i += len;
+  }
+  if (!current.empty()) names.push_back(std::move(current));
+  return names;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percent_decode(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// "file:///C:/x", "file://srv/share/x", "file:C:\\x" -> the plain path.
+std::string strip_file_scheme(std::string_view s) {
+  if (s.size() < 5) return std::string(s);
+  std::string head(s.substr(0, 5));
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (head != "file:") return std::string(s);
+  std::string rest = percent_decode(s.substr(5));
+  if (rest.starts_with("///")) return rest.substr(3);
+  if (rest.starts_with("//")) return "\\\\" + rest.substr(2);
+  return rest;
+}
+
+void fold_dots(std::vector<std::string>& names, std::vector<std::string> more) {
+  for (auto& n : more) {
+    if (n == ".") continue;
+    if (n == "..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    names.push_back(std::move(n));
+  }
+}
+
+// Table key of "server\\share": UTF-8, ASCII letters folded.
+std::string share_key(const std::string& server, const std::string& share) {
+  std::string key = cp932_to_utf8(server + "\\" + share);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+std::optional<fs::path> entry_named(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  const fs::path exact = folder / fs::path(name);
+  if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (names_equal_nocase(entry.path().filename().string(), name)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void PathMap::map_drive(char letter, fs::path host_root) {
+  std::lock_guard lock(mutex_);
+  drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(host_root);
+}
+
+void PathMap::map_unc(std::string_view share, fs::path host_root) {
+  std::vector<std::string> names = split_names(share);
+  if (names.size() != 2) return;
+  std::lock_guard lock(mutex_);
+  shares_[share_key(names[0], names[1])] = std::move(host_root);
+}
+
+void PathMap::clear() {
+  std::lock_guard lock(mutex_);
+  drives_.clear();
+  shares_.clear();
+}
+
+std::optional<PathMap::Split> PathMap::split(std::string_view stored, const fs::path& base) const {
+  const std::string path = strip_file_scheme(stored);
+  if (path.empty()) return std::nullopt;
+  Split out;
+  std::string_view rest = path;
+  std::lock_guard lock(mutex_);
+  if (rest.size() >= 2 && is_separator(rest[0]) && is_separator(rest[1])) {
+    std::vector<std::string> names = split_names(rest);
+    if (names.size() < 2) return std::nullopt;
+    const auto it = shares_.find(share_key(names[0], names[1]));
+    if (it == shares_.end()) return std::nullopt;
+    out.root = it->second;
+    names.erase(names.begin(), names.begin() + 2);
+    for (auto& n : names) n = cp932_to_utf8(n);
+    fold_dots(out.names, std::move(names));
+    return out;
+  }
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    const auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0]))));
+    if (it == drives_.end()) return std::nullopt;
+    out.root = it->second;
+    rest.remove_prefix(2);
+  } else if (is_separator(rest[0])) {
+    out.root = "/";
+  } else {
+    std::error_code ec;
+    const fs::path absolute_base = fs::absolute(base, ec);
+    out.root = absolute_base.root_path();
+    std::vector<std::string> base_names;
+    for (const auto& part : absolute_base.relative_path()) base_names.push_back(part.string());
+    fold_dots(out.names, std::move(base_names));
+  }
+  std::vector<std::string> names = split_names(rest);
+  for (auto& n : names) n = cp932_to_utf8(n);
+  fold_dots(out.names, std::move(names));
+  return out;
+}
+
+std::optional<fs::path> PathMap::find_existing(std::string_view stored, const fs::path& base) const {
+  const auto parts = split(stored, base);
+  if (!parts) return std::nullopt;
+  fs::path at = parts->root;
+  std::error_code ec;
+  if (!fs::exists(at, ec)) return std::nullopt;
+  for (const auto& name : parts->names) {
+    const auto next = entry_named(at, name);
+    if (!next) return std::nullopt;
+    at = *next;
+  }
+  return at;
+}
+
+std::optional<fs::path> PathMap::for_writing(std::string_view stored, const fs::path& base) const {
+  auto parts = split(stored, base);
+  if (!parts || parts->names.empty()) return std::nullopt;
+  const std::string leaf = parts->names.back();
+  parts->names.pop_back();
+  fs::path at = parts->root;
+  std::error_code ec;
+  if (!fs::is_directory(at, ec)) return std::nullopt;
+  for (const auto& name : parts->names) {
+    const auto next = entry_named(at, name);
+    if (!next || !fs::is_directory(*next, ec)) return std::nullopt;
+    at = *next;
+  }
+  const auto existing = entry_named(at, leaf);
+  return existing ? *existing : at / fs::path(leaf);
+}
+
+PathMap& path_map() {
+  static PathMap map;
+  return map;
+}
+
+std::optional<fs::path> find_path(std::string_view stored) {
+  std::error_code ec;
+  return path_map().find_existing(stored, fs::current_path(ec));
+}
+
+std::optional<fs::path> find_path(std::string_view stored, const fs::path& base) {
+  return path_map().find_existing(stored, base);
+}
+
+std::optional<fs::path> writable_path(std::string_view stored) {
+  std::error_code ec;
+  return path_map().for_writing(stored, fs::current_path(ec));
+}
+
+std::string host_to_stored(const fs::path& host) { return utf8_to_cp932(host.string()); }
+
+}  // namespace platform

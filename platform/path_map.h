@@ -1,0 +1,63 @@
+#pragma once
+// Stored paths ("..\\parts\\a.fig", "C:\\data\\x.fig", "\\\\srv\\share\\y.fig",
+// "file:///C:/x.fig") stay as written in the program's text (Shift-JIS).
+// They become host paths only where the file system is touched:
+// separators become "/", names become UTF-8, "." and ".." fold lexically,
+// each name is looked up without regard to case when the exact one is
+// missing, and drive letters and UNC roots go through a table. A root with
+// no entry in the table finds nothing.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class PathMap {
+ public:
+  void map_drive(char letter, std::filesystem::path host_root);
+  // share is "server\\share" or "\\\\server\\share" (Shift-JIS).
+  void map_unc(std::string_view share, std::filesystem::path host_root);
+  void clear();
+
+  // The host path of an existing file or folder, or nothing. Relative
+  // stored paths are taken against base (a host folder).
+  std::optional<std::filesystem::path> find_existing(std::string_view stored,
+                                                     const std::filesystem::path& base) const;
+
+  // The host path to create or overwrite: every folder must exist (found
+  // without regard to case); the last name keeps an existing entry's case
+  // and is otherwise used as written.
+  std::optional<std::filesystem::path> for_writing(std::string_view stored,
+                                                   const std::filesystem::path& base) const;
+
+ private:
+  struct Split {
+    std::filesystem::path root;       // existing host folder to start from
+    std::vector<std::string> names;   // UTF-8 names below it, ".." folded
+  };
+  std::optional<Split> split(std::string_view stored, const std::filesystem::path& base) const;
+
+  mutable std::mutex mutex_;
+  std::map<char, std::filesystem::path> drives_;
+  std::map<std::string, std::filesystem::path> shares_;  // lower-case "server\\share" in UTF-8
+};
+
+// The process-wide table, filled from the settings at start.
+PathMap& path_map();
+
+// Host path of an existing stored path against the current folder.
+std::optional<std::filesystem::path> find_path(std::string_view stored);
+std::optional<std::filesystem::path> find_path(std::string_view stored, const std::filesystem::path& base);
+
+// Host path to write a stored path to, against the current folder.
+std::optional<std::filesystem::path> writable_path(std::string_view stored);
+
+// Host file name to Shift-JIS text for the program's own use.
+std::string host_to_stored(const std::filesystem::path& host);
+
+}  // namespace platform

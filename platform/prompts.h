@@ -1,0 +1,58 @@
+#pragma once
+// Questions and messages to the user. The program installs a dialog-based
+// implementation; tests install scripted answers; without either, the
+// message goes to standard error and the default button answers.
+
+#include <string_view>
+
+namespace platform {
+
+// Button sets, icons and default buttons, with the values stored texts and
+// callers pass.
+enum MessageStyle : unsigned {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbAbortRetryIgnore = 0x2,
+  kMbYesNoCancel = 0x3,
+  kMbYesNo = 0x4,
+  kMbRetryCancel = 0x5,
+  kMbButtonsMask = 0xF,
+  kMbIconError = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconWarning = 0x30,
+  kMbIconInformation = 0x40,
+  kMbIconMask = 0xF0,
+  kMbDefaultButton2 = 0x100,
+  kMbDefaultButton3 = 0x200,
+  kMbDefaultMask = 0xF00,
+};
+
+enum Answer : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // text and caption are Shift-JIS; returns one of Answer.
+  virtual int message_box(std::string_view text, std::string_view caption, unsigned style) = 0;
+};
+
+// The button a style makes the default, as its answer.
+int default_answer(unsigned style);
+
+Prompter& prompter();
+// Installs a prompter (not owned); null restores the console one.
+void set_prompter(Prompter* p);
+
+inline int message_box(std::string_view text, std::string_view caption, unsigned style = kMbOk) {
+  return prompter().message_box(text, caption, style);
+}
+
+}  // namespace platform

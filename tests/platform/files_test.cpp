@@ -1,0 +1,71 @@
+#include "platform/files.h"
+
+#include "platform/path_map.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using test_support::TempDir;
+
+std::vector<std::string> names(const std::vector<platform::FolderEntry>& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.name);
+  return out;
+}
+
+TEST(Files, WildcardsMatchWithoutRegardToCase) {
+  TempDir dir;
+  for (const char* n : {"a.loc", "B.LOC", "c.fig", "d.loc.bak", "noext", "\xE9\x83\xA8.loc"}) dir.write(n, "x");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(platform::list_folder(dir.path(), "*.LOC")), (V{"B.LOC", "a.loc", "\x95\x94.loc"}));
+  EXPECT_EQ(names(platform::list_folder(dir.path(), "?.fig")), (V{"c.fig"}));
+  EXPECT_EQ(names(platform::list_folder(dir.path(), "?.loc")), (V{"B.LOC", "a.loc", "\x95\x94.loc"}));
+  EXPECT_EQ(platform::list_folder(dir.path(), "*.*").size(), 6u);
+  EXPECT_TRUE(platform::list_folder(dir.path() / "missing", "*").empty());
+}
+
+TEST(Files, StoredPatternResolvesItsFolder) {
+  TempDir dir;
+  dir.write("Data/x.loc", "x");
+  dir.write("Data/y.fig", "y");
+  platform::path_map().map_drive('Q', dir.path());
+  const auto found = platform::list_matching("Q:\\data\\*.LOC", "/");
+  platform::path_map().clear();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "x.loc");
+  EXPECT_EQ(found[0].host, dir.path() / "Data" / "x.loc");
+}
+
+TEST(Files, StatusGivesSizeTimeAndKind) {
+  TempDir dir;
+  const auto file = dir.write("f.bin", std::string(5000, 'z'));
+  const auto st = platform::file_status(file);
+  ASSERT_TRUE(st);
+  EXPECT_EQ(st->size, 5000u);
+  EXPECT_FALSE(st->is_directory);
+  const auto age = std::chrono::system_clock::now() - st->modified;
+  EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
+  EXPECT_TRUE(platform::file_status(dir.path())->is_directory);
+  EXPECT_FALSE(platform::file_status(dir.path() / "none"));
+}
+
+TEST(Files, SizesBeyondFourGigabytesAreKept) {
+  TempDir dir;
+  const auto file = dir.path() / "sparse";
+  std::filesystem::resize_file(dir.write("sparse", ""), (std::uint64_t{5} << 30) + 7);
+  EXPECT_EQ(platform::file_status(file)->size, (std::uint64_t{5} << 30) + 7);
+  EXPECT_FALSE(platform::read_file(file, 1 << 20)) << "larger than the limit";
+}
+
+TEST(Files, ReadFileGivesBytesOrNothing) {
+  TempDir dir;
+  const std::string bytes("a\0b\r\nc", 6);
+  EXPECT_EQ(platform::read_file(dir.write("x", bytes)), bytes);
+  EXPECT_FALSE(platform::read_file(dir.path() / "missing"));
+}
+
+}  // namespace

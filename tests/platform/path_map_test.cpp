@@ -1,0 +1,76 @@
+#include "platform/path_map.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDir;
+
+class PathMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("parts/a.fig", "a");
+    dir.write("models/house.fig", "h");
+    dir.write("\xE9\x83\xA8\xE5\x93\x81/\xE3\x82\xBD\xE3\x83\x95\xE3\x82\xA1.fig", "s");  // 部品/ソファ.fig
+    dir.write("share/data/x.fig", "x");
+  }
+  TempDir dir;
+  platform::PathMap map;
+};
+
+TEST_F(PathMapTest, RelativeWindowsPathFindsFileWithoutRegardToCase) {
+  const auto found = map.find_existing("..\\Parts\\A.FIG", dir.path() / "models");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, dir.path() / "parts" / "a.fig");
+}
+
+TEST_F(PathMapTest, ShiftJisNameFindsItsUtf8File) {
+  // "部品\\ソファ.fig": the second byte of ソ (0x83 0x5C) is a backslash.
+  const auto found = map.find_existing("\x95\x94\x95\x69\\\x83\x5C\x83\x74\x83\x40.fig", dir.path());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->filename().string(), "\xE3\x82\xBD\xE3\x83\x95\xE3\x82\xA1.fig");
+}
+
+TEST_F(PathMapTest, RootsResolveOnlyThroughTheTable) {
+  EXPECT_FALSE(map.find_existing("C:\\x.fig", dir.path()));
+  EXPECT_FALSE(map.find_existing("\\\\srv\\share\\data\\x.fig", dir.path()));
+  map.map_drive('c', dir.path() / "share");
+  map.map_unc("\\\\SRV\\Share", dir.path() / "share");
+  for (const char* stored : {"C:\\data\\x.fig", "c:/DATA/X.FIG", "\\\\srv\\share\\data\\x.fig",
+                             "file:///C:/data/x.fig", "file://srv/share/data/x.fig", "file:C:\\data\\x%2Efig"}) {
+    const auto found = map.find_existing(stored, "/nonexistent");
+    ASSERT_TRUE(found) << stored;
+    EXPECT_EQ(*found, dir.path() / "share" / "data" / "x.fig") << stored;
+  }
+  EXPECT_FALSE(map.find_existing("D:\\data\\x.fig", dir.path()));
+  map.clear();
+  EXPECT_FALSE(map.find_existing("C:\\data\\x.fig", dir.path()));
+}
+
+TEST_F(PathMapTest, DotsFoldLexicallyAndStopAtTheRoot) {
+  map.map_drive('C', dir.path() / "share");
+  const auto found = map.find_existing("C:\\..\\..\\data\\.\\x.fig", dir.path());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, dir.path() / "share" / "data" / "x.fig");
+}
+
+TEST_F(PathMapTest, MissingFilesAndEmptyPathsAreNotFound) {
+  EXPECT_FALSE(map.find_existing("parts\\b.fig", dir.path()));
+  EXPECT_FALSE(map.find_existing("", dir.path()));
+  EXPECT_FALSE(map.find_existing("nowhere\\a.fig", dir.path()));
+}
+
+TEST_F(PathMapTest, WritingKeepsExistingCaseAndNeedsTheFolders) {
+  const auto existing = map.for_writing("PARTS\\A.Fig", dir.path());
+  ASSERT_TRUE(existing);
+  EXPECT_EQ(*existing, dir.path() / "parts" / "a.fig");
+  const auto fresh = map.for_writing("Parts\\New.fig", dir.path());
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(*fresh, dir.path() / "parts" / "New.fig");
+  EXPECT_FALSE(map.for_writing("nofolder\\x.fig", dir.path()));
+}
+
+}  // namespace

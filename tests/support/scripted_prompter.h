@@ -1,0 +1,38 @@
+#pragma once
+// Answers prompts from a script and fails the test on any prompt it was
+// not told to expect, or when an expected one never came.
+
+#include "platform/prompts.h"
+
+#include <deque>
+#include <string>
+
+namespace test_support {
+
+class ScriptedPrompter : public platform::Prompter {
+ public:
+  ScriptedPrompter();   // installs itself
+  ~ScriptedPrompter() override;  // restores the console prompter, checks the script ran out
+
+  // The next prompt must carry this caption and a text containing `text_part`
+  // (both Shift-JIS); it is answered with `answer`.
+  ScriptedPrompter& expect(std::string caption, std::string text_part, int answer);
+
+  int message_box(std::string_view text, std::string_view caption, unsigned style) override;
+
+  struct Seen {
+    std::string text, caption;
+    unsigned style;
+  };
+  const std::deque<Seen>& seen() const { return seen_; }
+
+ private:
+  struct Expected {
+    std::string caption, text_part;
+    int answer;
+  };
+  std::deque<Expected> script_;
+  std::deque<Seen> seen_;
+};
+
+}  // namespace test_support
