@@ -103,7 +103,7 @@ std::string normalize(std::string_view path) {
 
 void copy_out(std::string_view text, char* out) {
   if (!out) return;
-  std::memmove(out, text.data(), text.size());  // out may be the input
+  if (!text.empty()) std::memmove(out, text.data(), text.size());  // out may be the input
   out[text.size()] = '\0';
 }
 
