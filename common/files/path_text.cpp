@@ -1,13 +1,21 @@
 #include "common/files/path_text.h"
 
-#include "platform/sjis.h"
+#include "common/text/heap_string.h"
+#include "common/text/sjis_bytes.h"
 
 #include <cctype>
 #include <cstring>
 
 namespace path_text {
 
-std::size_t char_length(std::string_view text, std::size_t i) { return platform::sjis_char_length(text, i); }
+// A lead byte counts as a pair only with a valid second byte, as the
+// tokenizer's byte classes have it.
+std::size_t char_length(std::string_view text, std::size_t i) {
+  return i + 1 < text.size() && sjis_is_lead(static_cast<unsigned char>(text[i])) &&
+                 sjis_is_trail(static_cast<unsigned char>(text[i + 1]))
+             ? 2
+             : 1;
+}
 
 bool is_separator_at(std::string_view text, std::size_t i) {
   return char_length(text, i) == 1 && (text[i] == '\\' || text[i] == '/');
@@ -161,3 +169,5 @@ int path_has_ext(const char* path, const char* ext) {
   if (!path || !ext) return 0;
   return equal_nocase(split(path).ext, ext) ? 1 : 0;
 }
+
+char* path_normalize(char* old, const char* path) { return str_set(old, normalize(path ? path : "").c_str()); }

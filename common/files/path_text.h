@@ -31,6 +31,10 @@ void path_default_ext(char* out, const char* path, const char* ext);
 // 1 when the extension (with its dot) equals ext without regard to case.
 int path_has_ext(const char* path, const char* ext);
 
+// A heap string of the normalised path in old's block (see
+// path_text::normalize); "" for no path.
+char* path_normalize(char* old, const char* path);
+
 // The same operations on std::string for the rest of the library.
 namespace path_text {
 

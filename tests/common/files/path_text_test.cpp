@@ -1,6 +1,8 @@
 #include "common/files/path_resolve.h"
 #include "common/files/path_text.h"
 
+#include "common/text/free_swap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -118,6 +120,16 @@ TEST(PathText, Normalize) {
       {"C:\\a\\" + kHyo + "\\..\\b", "C:\\a\\b"},
   };
   for (const auto& c : cases) EXPECT_EQ(path_text::normalize(c.in), c.out) << c.in;
+}
+
+TEST(PathText, NormalizeIntoAHeapString) {
+  char* s = path_normalize(nullptr, "C:/a/b/../c");
+  EXPECT_STREQ(s, "C:\\a\\c");
+  s = path_normalize(s, s + 3);  // the source may lie in the block being replaced
+  EXPECT_STREQ(s, "a\\c");
+  s = path_normalize(s, nullptr);
+  EXPECT_STREQ(s, "");
+  free_null(s);
 }
 
 TEST(PathResolve, MakeAbsolute) {
