@@ -15,6 +15,7 @@ class FileQuery : public MappedDrive {
   void SetUp() override {
     MappedDrive::SetUp();
     dir.write("a.txt", "hello");
+    dir.write("\xE8\xA1\xA8.fig", "x");  // "表" in the host's UTF-8
     fs::create_directory(host("sub"));
   }
   void set_written(const char* relative, std::chrono::system_clock::time_point t) {
@@ -30,6 +31,7 @@ TEST_F(FileQuery, Existence) {
       {nullptr, 0, 0},         {"", 0, 0},           {"http://h/x.fig", 1, 0}, {"HTTP:x", 1, 0},
       {"T:\\a.txt", 1, 0},     {"t:/A.TXT", 1, 0},   {"T:\\missing", 0, 0},    {"T:\\sub", 1, 1},
       {"T:\\sub\\", 1, 1},     {"T:\\", 1, 1},       {"Z:\\a.txt", 0, 0},      {"T:\\sub\\..\\a.txt", 1, 0},
+      {"T:\\\x95\x5C.fig", 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name ? c.name : "(null)");
