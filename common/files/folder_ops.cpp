@@ -138,6 +138,12 @@ int folder_delete_tree(const char* folder) {
   return type_of(*host) == fs::file_type::not_found ? 1 : 0;
 }
 
+int folder_is_protected(const char* folder) {
+  if (!folder || !*folder) return 1;
+  const auto host = platform::find_path(folder);
+  return host && !may_delete_tree(folder, *host) ? 1 : 0;
+}
+
 int path_create_folders(const char* path) {
   if (!path || !*path) return 1;
   std::string p = path_text::to_backslashes(path);

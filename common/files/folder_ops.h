@@ -17,6 +17,11 @@ int folder_remove_force(const char* path);
 // 1 when the folder is gone.
 int folder_delete_tree(const char* folder);
 
+// 1 when folder_delete_tree refuses the folder for what it is (a root, the
+// home or program folder or one holding them, a link); 0 otherwise,
+// including for a folder that does not exist.
+int folder_is_protected(const char* folder);
+
 // Creates every folder along the path (a last name without a trailing
 // separator counts as a folder too); existing folders are kept. Returns 1.
 int path_create_folders(const char* path);

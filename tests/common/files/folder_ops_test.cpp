@@ -90,6 +90,18 @@ TEST_F(FolderOps, DeleteTreeRefusesTheHomeFolderAndWhatHoldsIt) {
   EXPECT_TRUE(fs::exists(host("users/me/file.txt")));
 }
 
+TEST_F(FolderOps, ProgramFolderAndWhatHoldsItAreProtected) {
+  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::string stored = platform::host_to_stored(program);
+  const std::string parent = platform::host_to_stored(program.parent_path());
+  EXPECT_EQ(folder_is_protected(stored.c_str()), 1);
+  EXPECT_EQ(folder_is_protected(parent.c_str()), 1);
+  EXPECT_EQ(folder_is_protected("\\"), 1);
+  fs::create_directory(host("plain"));
+  EXPECT_EQ(folder_is_protected("T:\\plain\\"), 0);
+  EXPECT_EQ(folder_is_protected("T:\\"), 1);
+}
+
 TEST_F(FolderOps, CreateFoldersAlongThePath) {
   dir.write("a/existing.txt", "x");
   // "表" (0x95 0x5C) is one name, not two.
