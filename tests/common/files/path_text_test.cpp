@@ -177,6 +177,8 @@ TEST(PathResolve, MakeRelative) {
       {"C:\\data\\models\\", "C:\\data\\models\\", ""},
       {"c:/DATA/models", "C:\\data\\Models\\x.fig", "x.fig"},
       {"C:\\a\\b\\c\\", "C:\\x\\y.fig", "..\\..\\..\\x\\y.fig"},
+      // "蚊" (0x89 0x41) and "蛎" (0x89 0x61) differ only in a second byte that looks like a letter.
+      {"C:\\\x89\x41\\", "C:\\\x89\x61\\x.fig", "..\\\x89\x61\\x.fig"},
       {"\\\\srv1\\s\\", "\\\\srv2\\s\\x.fig", "\\\\srv2\\s\\x.fig"},
       {"\\\\srv\\s\\m\\", "\\\\srv\\s\\o\\x.fig", "..\\o\\x.fig"},
       {"", "C:\\x.fig", "C:\\x.fig"},
