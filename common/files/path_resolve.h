@@ -1,6 +1,6 @@
 #pragma once
 // Absolute and relative forms of stored paths against a base folder, and
-// the pieces of a web address. Web addresses ("http:") keep "/" as their
+// the components of a web address. Web addresses ("http:") keep "/" as their
 // separator; everything else is written with "\".
 
 // Longest result written by path_make_absolute and path_make_relative; a

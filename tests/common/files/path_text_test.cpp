@@ -211,7 +211,7 @@ TEST(PathResolve, RelativeThenAbsoluteGivesThePathBack) {
   }
 }
 
-TEST(UrlSplit, PiecesOfAnAddress) {
+TEST(UrlSplit, ComponentsOfAnAddress) {
   const struct {
     std::string path, site, folder, name, ext, query;
   } cases[] = {
