@@ -1,0 +1,24 @@
+#pragma once
+// Absolute and relative forms of stored paths against a base folder, and
+// the components of a web address. Web addresses ("http:") keep "/" as their
+// separator; everything else is written with "\".
+
+// Longest result written by path_make_absolute and path_make_relative; a
+// longer result is written as "".
+inline constexpr int kPathResultMax = 2047;
+
+// The absolute form of path (its first length bytes when length > 0)
+// against base. Web, UNC, "file:" and drive paths are kept; other paths
+// are joined to the base and normalised. With no path the result is the
+// base folder.
+void path_make_absolute(char* out, const char* base, const char* path, int length);
+
+// The form of path relative to base: the rest behind the base when the
+// base is its prefix, "..\" steps up to the last common folder, or the path
+// itself when nothing is shared. An absent or empty path gives "".
+void path_make_relative(const char* base, const char* path, char* out);
+
+// Splits "http://host/f1/f2/name.ext?query" into "http://host", "/f1/f2/",
+// "name", ".ext" and "?query"; other texts give "" for all but the query.
+// Any output may be null.
+void url_split_path(const char* path, char* site, char* folder, char* name, char* ext, char* query);

@@ -1,0 +1,12 @@
+#include "common/files/url_download.h"
+
+#include "platform/path_map.h"
+#include "platform/web/download.h"
+
+int url_download_file(const char* address, const char* local_name) {
+  if (!address || !local_name || !*local_name || !platform::is_web_address(address)) return 0;
+  // Nothing is cached between downloads, so there is no cache entry to drop.
+  const auto target = platform::writable_path(local_name);
+  if (!target) return 0;
+  return platform::download_to_file(address, *target) ? 1 : 0;
+}

@@ -1,0 +1,240 @@
+#include "common/files/path_resolve.h"
+#include "common/files/path_text.h"
+
+#include "common/text/free_swap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// "表" is 0x95 0x5C in Shift-JIS: its second byte looks like "\".
+const std::string kHyo = "\x95\x5C";
+
+TEST(PathText, SeparatorsTurnWithoutBreakingTwoByteCharacters) {
+  char in_place[64] = "a/b\\c/";
+  path_to_backslashes(in_place);
+  EXPECT_STREQ(in_place, "a\\b\\c\\");
+  path_to_slashes(in_place);
+  EXPECT_STREQ(in_place, "a/b/c/");
+
+  const std::string sjis = "C:\\" + kHyo + "\\x";
+  char copy[64] = {};
+  path_to_slashes(sjis.c_str(), copy);
+  EXPECT_EQ(std::string(copy), "C:/" + kHyo + "/x");
+  char back[64] = {};
+  path_to_backslashes(copy, back);
+  EXPECT_EQ(std::string(back), sjis);
+  EXPECT_EQ(std::string(copy), "C:/" + kHyo + "/x");  // the source is left alone
+}
+
+TEST(PathText, BackslashAndDrive) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"", "\\"}, {"C:\\a", "C:\\a\\"}, {"C:\\a\\", "C:\\a\\"}};
+  for (const auto& c : cases) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s", c.in);
+    EXPECT_EQ(path_add_backslash(buf), static_cast<int>(std::strlen(c.out)));
+    EXPECT_STREQ(buf, c.out);
+  }
+  // A folder ending in "表" still needs its separator.
+  char sjis[16] = {};
+  std::snprintf(sjis, sizeof sjis, "a\\%s", kHyo.c_str());
+  EXPECT_EQ(path_add_backslash(sjis), 5);
+  EXPECT_EQ(std::string(sjis), "a\\" + kHyo + "\\");
+
+  char drive[] = "c:\\x", relative[] = "c:x", upper[] = "D:\\y";
+  path_upper_drive(drive);
+  path_upper_drive(relative);
+  path_upper_drive(upper);
+  EXPECT_STREQ(drive, "C:\\x");
+  EXPECT_STREQ(relative, "c:x");
+  EXPECT_STREQ(upper, "D:\\y");
+}
+
+TEST(PathText, FolderNameAndExtension) {
+  const struct {
+    std::string path, folder, name;
+  } cases[] = {
+      {"C:\\data\\a.fig", "C:\\data\\", "a.fig"},
+      {"a.fig", "", "a.fig"},
+      {"C:a.fig", "C:", "a.fig"},
+      {"\\\\srv\\share\\x", "\\\\srv\\share\\", "x"},
+      {"dir.v2/name", "dir.v2/", "name"},
+      {"C:\\" + kHyo + "\\b.png", "C:\\" + kHyo + "\\", "b.png"},
+      {"C:\\data\\", "C:\\data\\", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    char folder[64] = "junk", name[64] = "junk", only_folder[64] = "junk";
+    path_split_folder_name(c.path.c_str(), folder, name);
+    path_folder_of(c.path.c_str(), only_folder);
+    EXPECT_EQ(folder, c.folder);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(only_folder, c.folder);
+  }
+  path_split_folder_name("C:\\x\\y.z", nullptr, nullptr);  // either output may be left out
+}
+
+TEST(PathText, DefaultAndTestedExtension) {
+  const struct {
+    const char* path;
+    const char* out;
+  } cases[] = {
+      {"C:\\m\\a", "C:\\m\\a.fig"},
+      {"C:\\m\\a.", "C:\\m\\a.fig"},
+      {"C:\\m\\a.txt", "C:\\m\\a.txt"},
+      {"C:\\m.d\\a", "C:\\m.d\\a.fig"},
+  };
+  for (const auto& c : cases) {
+    char out[64];
+    path_default_ext(out, c.path, ".fig");
+    EXPECT_STREQ(out, c.out);
+  }
+  char same[64] = "C:\\m\\b";
+  path_default_ext(same, same, ".fig");
+  EXPECT_STREQ(same, "C:\\m\\b.fig");
+
+  EXPECT_EQ(path_has_ext("x\\A.FIG", ".fig"), 1);
+  EXPECT_EQ(path_has_ext("x.fig\\a", ".fig"), 0);
+  EXPECT_EQ(path_has_ext("a.figs", ".fig"), 0);
+}
+
+TEST(PathText, Normalize) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"C:\\a\\b\\..\\c", "C:\\a\\c"},
+      {"C:\\..\\x", "C:\\..\\x"},
+      {".\\a\\.\\b", "a\\b"},
+      {"C:/a/b/../../c", "C:\\c"},
+      {"C:\\a\\.\\.\\b", "C:\\a\\b"},
+      {"C:\\a\\..\\..\\x", "C:\\..\\x"},
+      // "表" followed by "..\" is not a parent step.
+      {"C:\\a\\" + kHyo + "..\\b", "C:\\a\\" + kHyo + "..\\b"},
+      {"C:\\a\\" + kHyo + "\\..\\b", "C:\\a\\b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(path_text::normalize(c.in), c.out) << c.in;
+}
+
+TEST(PathText, NormalizeIntoAHeapString) {
+  char* s = path_normalize(nullptr, "C:/a/b/../c");
+  EXPECT_STREQ(s, "C:\\a\\c");
+  s = path_normalize(s, s + 3);  // the source may lie in the block being replaced
+  EXPECT_STREQ(s, "a\\c");
+  s = path_normalize(s, nullptr);
+  EXPECT_STREQ(s, "");
+  free_null(s);
+}
+
+TEST(PathResolve, MakeAbsolute) {
+  const struct {
+    const char* base;
+    const char* path;
+    int length;
+    const char* out;
+  } cases[] = {
+      {"C:\\data", "sub/x.fig", 0, "C:\\data\\sub\\x.fig"},
+      {"C:\\data\\models\\", "..\\other\\c.fig", 0, "C:\\data\\other\\c.fig"},
+      {"C:\\data\\models\\", "D:\\y.fig", 0, "D:\\y.fig"},
+      {"C:\\data\\models\\", "d:/y.fig", 0, "D:\\y.fig"},
+      {"C:\\data\\models\\", "\\\\srv\\s\\y.fig", 0, "\\\\srv\\s\\y.fig"},
+      {"C:\\data\\models\\", "file:C:\\y.fig", 0, "file:C:\\y.fig"},
+      {"C:\\data\\models\\", "HTTP://h/a/../b.fig", 0, "HTTP://h/a/../b.fig"},
+      {"http://h/models/", "parts/../a.fig", 0, "http://h/models/a.fig"},
+      {"c:/data/", nullptr, 0, "C:\\data\\"},
+      {"C:\\data\\", "a.figXYZ", 5, "C:\\data\\a.fig"},
+      {"C:\\data\\", "a.fig", 50, "C:\\data\\a.fig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path ? c.path : "(none)");
+    char out[kPathResultMax + 1];
+    path_make_absolute(out, c.base, c.path, c.length);
+    EXPECT_STREQ(out, c.out);
+  }
+}
+
+TEST(PathResolve, TooLongResultIsEmpty) {
+  const std::string longer(kPathResultMax, 'a');
+  char out[kPathResultMax + 1] = "junk";
+  path_make_absolute(out, "C:\\data\\", longer.c_str(), 0);
+  EXPECT_STREQ(out, "");
+}
+
+TEST(PathResolve, MakeRelative) {
+  const struct {
+    std::string base, path, out;
+  } cases[] = {
+      {"C:\\data\\models\\", "C:\\data\\models\\a\\b.fig", "a\\b.fig"},
+      {"C:\\data\\models\\", "C:\\data\\other\\c.fig", "..\\other\\c.fig"},
+      {"C:\\data\\models\\", "D:\\x.fig", "D:\\x.fig"},
+      {"C:\\data\\mod\\", "C:\\data\\models\\a.fig", "..\\models\\a.fig"},
+      {"C:\\data\\models\\", "C:\\data\\models\\", ""},
+      {"c:/DATA/models", "C:\\data\\Models\\x.fig", "x.fig"},
+      {"C:\\a\\b\\c\\", "C:\\x\\y.fig", "..\\..\\..\\x\\y.fig"},
+      // "蚊" (0x89 0x41) and "蛎" (0x89 0x61) differ only in a second byte that looks like a letter.
+      {"C:\\\x89\x41\\", "C:\\\x89\x61\\x.fig", "..\\\x89\x61\\x.fig"},
+      {"\\\\srv1\\s\\", "\\\\srv2\\s\\x.fig", "\\\\srv2\\s\\x.fig"},
+      {"\\\\srv\\s\\m\\", "\\\\srv\\s\\o\\x.fig", "..\\o\\x.fig"},
+      {"", "C:\\x.fig", "C:\\x.fig"},
+      {"C:\\data\\", "", ""},
+      {"http://h/models/", "http://h/models/p/a.fig", "p/a.fig"},
+      {"http://h/models/", "http://h/other/a.fig", "../other/a.fig"},
+      {"http://h/models/", "C:\\a.fig", "C:\\a.fig"},
+      {"http://h/models/", "p\\a.fig", "p/a.fig"},
+      // Common start inside "表" must not count its second byte as a folder end.
+      {"C:\\" + kHyo + "a\\", "C:\\" + kHyo + "b\\x.fig", "..\\" + kHyo + "b\\x.fig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base + " | " + c.path);
+    char out[kPathResultMax + 1] = "junk";
+    path_make_relative(c.base.c_str(), c.path.c_str(), out);
+    EXPECT_EQ(std::string(out), c.out);
+  }
+  char out[8] = "junk";
+  path_make_relative("C:\\", nullptr, out);
+  EXPECT_STREQ(out, "");
+}
+
+TEST(PathResolve, RelativeThenAbsoluteGivesThePathBack) {
+  const char* base = "C:\\data\\models\\";
+  for (const char* path : {"C:\\data\\models\\a\\b.fig", "C:\\data\\other\\c.fig", "C:\\x.fig", "E:\\q\\r.fig"}) {
+    char rel[kPathResultMax + 1], back[kPathResultMax + 1];
+    path_make_relative(base, path, rel);
+    path_make_absolute(back, base, rel, 0);
+    EXPECT_STREQ(back, path);
+  }
+}
+
+TEST(UrlSplit, ComponentsOfAnAddress) {
+  const struct {
+    std::string path, site, folder, name, ext, query;
+  } cases[] = {
+      {"http://host.example/a/b/model.fig?v=2&x=/y", "http://host.example", "/a/b/", "model", ".fig", "?v=2&x=/y"},
+      {"HTTP://h:8080/x.png", "HTTP://h:8080", "/", "x", ".png", ""},
+      {"http://h/dir/", "http://h", "/dir/", "", "", ""},
+      {"http://h", "", "", "", "", ""},
+      {"C:\\data\\a.fig?q", "", "", "", "", "?q"},
+      {"http://h/" + kHyo + "/a.fig", "http://h", "/" + kHyo + "/", "a", ".fig", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    char site[64] = "junk", folder[64] = "junk", name[64] = "junk", ext[64] = "junk", query[64] = "junk";
+    url_split_path(c.path.c_str(), site, folder, name, ext, query);
+    EXPECT_EQ(site, c.site);
+    EXPECT_EQ(folder, c.folder);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(ext, c.ext);
+    EXPECT_EQ(query, c.query);
+  }
+  char name[16];
+  url_split_path("http://h/a/b.c", nullptr, nullptr, name, nullptr, nullptr);
+  EXPECT_STREQ(name, "b");
+}
+
+}  // namespace
