@@ -1,17 +1,14 @@
 #include "platform/web/download.h"
 
-#include <curl/curl.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/atomic_file.h"
 
+#include <curl/curl.h>
+
+#include <cstdlib>
 #include <cctype>
-#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 namespace platform {
 namespace {
@@ -54,56 +51,8 @@ std::string escape_url(std::string_view url) {
   return out;
 }
 
-// A file created beside the target, removed unless it was renamed over it.
-class PartFile {
- public:
-  explicit PartFile(const fs::path& target) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    fd_ = mkstemp(pattern.data());
-    if (fd_ >= 0) path_ = pattern;
-  }
-  ~PartFile() {
-    close_fd();
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  PartFile(const PartFile&) = delete;
-  PartFile& operator=(const PartFile&) = delete;
-
-  bool is_open() const { return fd_ >= 0; }
-
-  bool write_all(const char* data, std::size_t size) {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      data += n;
-      size -= static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
-  bool commit(const fs::path& target) {
-    ::fchmod(fd_, 0644);  // mkstemp made it private
-    const bool closed = close_fd();
-    if (!closed || ::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  bool close_fd() {
-    if (fd_ < 0) return true;
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0;
-  }
-
-  int fd_ = -1;
-  std::string path_;
-};
-
 struct Transfer {
-  PartFile* file;
+  AtomicFileWriter* file;
   std::uint64_t received = 0;
   std::uint64_t max_bytes;
   bool failed = false;
@@ -113,7 +62,7 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
   auto* t = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
   t->received += bytes;
-  if (t->received > t->max_bytes || !t->file->write_all(data, bytes)) {
+  if (t->received > t->max_bytes || !t->file->write({data, bytes})) {
     t->failed = true;
     return 0;  // makes curl stop with a write error
   }
@@ -145,8 +94,8 @@ bool download_to_file(std::string_view url, const fs::path& target, const Downlo
   init_curl_once();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) return false;
-  PartFile part(target);
-  if (!part.is_open()) return false;
+  AtomicFileWriter part(target);
+  if (!part.ok()) return false;
   Transfer transfer{&part, 0, limits.max_bytes};
 
   const std::string address = escape_url(url);
@@ -169,7 +118,7 @@ bool download_to_file(std::string_view url, const fs::path& target, const Downlo
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) return false;
-  return part.commit(target);
+  return part.commit();
 }
 
 }  // namespace platform
