@@ -35,10 +35,10 @@ struct WindowRect {
 };
 
 struct WindowDesc {
-  WindowProc proc;  // none: every message goes to default_window_proc
+  WindowProc proc = nullptr;  // none: every message goes to default_window_proc
   WindowHandle parent = WindowHandle::none;
   WindowHandle owner = WindowHandle::none;
-  WindowRect rect;
+  WindowRect rect = {};
   bool visible = false;
 };
 
