@@ -1,5 +1,6 @@
 #include "common/media/avi_layout.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -48,7 +49,8 @@ std::vector<std::uint8_t> avi_headers(const AviStreamLayout& l) {
 
   b.chunk("avih", 56);
   b.u32((1'000'000 + l.rate / 2) / l.rate);  // microseconds per frame
-  b.u32(image_size * l.rate);                // maximum bytes per second
+  // Maximum bytes per second, saturated.
+  b.u32(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{image_size} * l.rate, 0xFFFFFFFF)));
   b.u32(0);                                  // padding granularity
   b.u32(has_index_flag);
   b.u32(l.frames);
