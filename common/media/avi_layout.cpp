@@ -11,7 +11,9 @@ constexpr std::uint32_t key_frame_flag = 0x10;  // index entry
 class Bytes {
  public:
   explicit Bytes(std::vector<std::uint8_t>& out) : out_(out) {}
-  void tag(std::string_view four) { out_.insert(out_.end(), four.begin(), four.begin() + 4); }
+  void tag(std::string_view four) {
+    for (std::size_t i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(four[i]));
+  }
   void u32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
