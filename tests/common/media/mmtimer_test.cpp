@@ -145,6 +145,15 @@ TEST(MmTimer, SlotsAreBoundedAndFreedWithTheirWindows) {
   EXPECT_EQ(mmtimer_register(extra.handle, JCOM_ANIM_TICK), slots[7]);
   windows.clear();
   pump_messages();
+
+  // Views made and destroyed over and over never run out of slots.
+  for (int i = 0; i < 3 * mmtimer_slot_count; ++i) {
+    RecordingWindow view;
+    const int slot = mmtimer_register(view.handle, JCOM_ANIM_TICK);
+    ASSERT_GE(slot, 0) << i;
+    ASSERT_TRUE(mmtimer_start(slot, 0.01));
+  }
+  pump_messages();
 }
 
 TEST(MmTimer, RegisteringARunningSlotAgainStopsItsTimer) {
