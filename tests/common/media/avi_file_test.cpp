@@ -46,6 +46,13 @@ std::string probe(const fs::path& movie, const std::string& entries) {
   return r ? r->out : std::string();
 }
 
+// Our own chunk walk, for the header fields decoders do not show.
+std::string walk(const fs::path& movie) {
+  auto r = run_program({"python3", KOBU_MEDIA_TEST_DIR "/avi_walk.py", movie.string()});
+  EXPECT_TRUE(r && r->exit_code == 0);
+  return r ? r->out : std::string();
+}
+
 std::string decode(const fs::path& movie) {
   auto r = run_program({"ffmpeg", "-v", "error", "-i", movie.string(), "-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
   EXPECT_TRUE(r && r->exit_code == 0);
@@ -76,6 +83,14 @@ TEST(AviFile, ThreeFramesMakeAMovieThatDecodersReadBack) {
   EXPECT_EQ(probe(movie, "packet=flags"), "flags=K_\nflags=K_\nflags=K_\n");
   EXPECT_EQ(probe(movie, "stream_tags=title"), "TAG:title=made in KOBU KINRA\n");
   EXPECT_TRUE(decode(movie) == top_down_pixels(frames, 101, 50));
+  EXPECT_EQ(walk(movie),
+            "riff=RIFF AVI  size_matches_file=True\n"
+            "avih usec_per_frame=40000 flags=0x10 frames=3 streams=1 size=101x50\n"
+            "strh type=vids handler=DIB  scale=1 rate=25 length=3 quality=-1 frame=0,0,101,50\n"
+            "strf size=40 width=101 height=50 bits=24 compression=0 image=15200\n"
+            "strn=made in KOBU KINRA\n"
+            "movi frames=3\n"
+            "idx1 entries=3 all_key=True match_chunks=True\n");
   // Only the movie is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
@@ -198,6 +213,9 @@ TEST(AviFile, AFailedWriteIsReportedAndTheMovieStillClosesWhole) {
   }
   frames.pop_back();
   EXPECT_EQ(probe(movie, "stream=nb_frames,nb_read_frames"), "nb_frames=2\nnb_read_frames=2\n");
+  const std::string layout = walk(movie);
+  EXPECT_NE(layout.find("size_matches_file=True"), std::string::npos) << layout;
+  EXPECT_NE(layout.find("movi frames=2\nidx1 entries=2 all_key=True match_chunks=True"), std::string::npos) << layout;
   EXPECT_TRUE(decode(movie) == top_down_pixels(frames, 101, 50));
 }
 
