@@ -109,4 +109,12 @@ void set_message_pump_backend(MessagePumpBackend* backend) {
   }
 }
 
+void remove_message_pump_backend(MessagePumpBackend* backend) {
+  Queue& q = queue();
+  std::lock_guard lock(q.mutex);
+  if (q.backend != backend) return;
+  q.backend = nullptr;
+  q.wake_pending = false;
+}
+
 }  // namespace platform

@@ -44,5 +44,7 @@ class MessagePumpBackend {
 
 // Installs a back end (not owned); null returns to headless pumping.
 void set_message_pump_backend(MessagePumpBackend* backend);
+// Returns to headless pumping if this back end is the one installed.
+void remove_message_pump_backend(MessagePumpBackend* backend);
 
 }  // namespace platform

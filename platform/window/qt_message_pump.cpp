@@ -11,7 +11,7 @@ const QEvent::Type posted_messages_event = static_cast<QEvent::Type>(QEvent::reg
 
 QtMessagePump::QtMessagePump() { set_message_pump_backend(this); }
 
-QtMessagePump::~QtMessagePump() { set_message_pump_backend(nullptr); }
+QtMessagePump::~QtMessagePump() { remove_message_pump_backend(this); }
 
 void QtMessagePump::wake() { QCoreApplication::postEvent(this, new QEvent(posted_messages_event)); }
 

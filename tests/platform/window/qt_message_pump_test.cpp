@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <memory>
 #include <thread>
 
 #include "tests/platform/window/recording_window.h"
@@ -46,6 +47,16 @@ TEST(QtMessagePump, PumpingFromANestedLoopRunsQtEventsToo) {
   post_message(win.handle, wm::user);
   EXPECT_GE(pump_messages(), 0);
   EXPECT_TRUE(qt_event_ran);
+  EXPECT_EQ(win.messages(), (std::vector<Message>{wm::user}));
+}
+
+TEST(QtMessagePump, ReplacingAPumpKeepsTheNewOneInstalled) {
+  auto first = std::make_unique<QtMessagePump>();
+  QtMessagePump second;
+  first.reset();
+  RecordingWindow win;
+  post_message(win.handle, wm::user);
+  QCoreApplication::processEvents();  // Qt alone, no pump of ours
   EXPECT_EQ(win.messages(), (std::vector<Message>{wm::user}));
 }
 
