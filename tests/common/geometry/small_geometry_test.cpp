@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+#include "common/geometry/utility_diagnostics.h"
+#include "common/text/tokenizer.h"
 #include "platform/clock.h"
 
 namespace {
@@ -179,6 +181,26 @@ TEST(Stopwatch, ElapsedSecondsAcrossLow32BitWrap) {
   perf_start(&freq, &start);
   manual.advance(std::chrono::milliseconds(1500));
   EXPECT_DOUBLE_EQ(perf_elapsed_seconds(freq, start), 1.5);
+}
+
+TEST(Diagnostics, CutStackAndDebugSeconds) {
+  EXPECT_EQ(cutil_leak_check(), 1);
+  EXPECT_EQ(cutil_debug_int(), 0);
+  char text[] = "a,b";
+  ASSERT_EQ(tok_cut(text + 1), 1);
+  EXPECT_EQ(cutil_leak_check(), 0) << "a cut left behind";
+  EXPECT_EQ(cutil_debug_int(), 1);
+  tok_restore();
+  EXPECT_EQ(cutil_leak_check(), 1);
+
+  platform::ManualClock manual;
+  platform::ScopedClock installed(manual);
+  cutil_debug_seconds_reset();
+  EXPECT_EQ(cutil_debug_seconds(), 0);
+  manual.advance(std::chrono::seconds(2));
+  EXPECT_DOUBLE_EQ(cutil_debug_seconds(), 2);
+  cutil_debug_seconds_reset();
+  EXPECT_EQ(cutil_debug_seconds(), 0);
 }
 
 }  // namespace
