@@ -170,6 +170,29 @@ TEST(PolygonSplit, RandomSimplePolygonsSplitIntoConvexPiecesOfTheSameArea) {
   }
 }
 
+// Rings that are not simple still end in pieces of at least three vertices,
+// never more pieces than triangles.
+TEST(PolygonSplit, EndsOnRingsThatAreNotSimple) {
+  const struct {
+    const char* name;
+    Ring ring;
+  } cases[] = {
+      {"bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}},
+      {"star through itself", {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {3, -1, 0}, {3, 5, 0}}},
+      {"all on one line", {{0, 0, 0}, {1, 1, 0}, {3, 3, 0}, {2, 2, 0}, {5, 5, 0}}},
+      {"repeated points", {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 2, 0}}},
+      {"one point", {{1, 1, 0}}},
+  };
+  for (const auto& c : cases) {
+    const int n = static_cast<int>(c.ring.size());
+    Chain chain(polygon_rec_new(c.ring.data(), n, nullptr, nullptr));
+    ASSERT_NE(chain.first, nullptr) << c.name;
+    const auto pieces = chain.pieces();
+    EXPECT_LE(static_cast<int>(pieces.size()), std::max(1, n - 2)) << c.name;
+    for (const PolygonRec* r : pieces) EXPECT_GE(r->count, std::min(n, 3)) << c.name;
+  }
+}
+
 TEST(PolygonDiagonal, InnerDiagonalsOnly) {
   const Ring comb{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
   const Ring collinear{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
