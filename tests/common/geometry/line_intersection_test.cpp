@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 TEST(LineIntersection, CasesInOrder) {
@@ -33,6 +36,25 @@ TEST(LineIntersection, CasesInOrder) {
     } else {
       EXPECT_EQ(x, -99) << "nothing written for parallel lines";
     }
+  }
+}
+
+// The general case against Cramer's rule on the two line equations.
+TEST(LineIntersection, GeneralLinesMeetWhereBothEquationsHold) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> c(-100, 100);
+  for (int i = 0; i < 500; ++i) {
+    const double x1 = c(rng), y1 = c(rng), x2 = c(rng), y2 = c(rng), x3 = c(rng), y3 = c(rng), x4 = c(rng),
+                 y4 = c(rng);
+    const double a1 = y2 - y1, b1 = x1 - x2, c1 = a1 * x1 + b1 * y1;
+    const double a2 = y4 - y3, b2 = x3 - x4, c2 = a2 * x3 + b2 * y3;
+    const double det = a1 * b2 - a2 * b1;
+    if (std::fabs(det) < 1e-3) continue;
+    double x = 0, y = 0;
+    ASSERT_EQ(seg2_intersection(x1, y1, x2, y2, x3, y3, x4, y4, &x, &y), 1);
+    const double scale = 1 + std::fabs(c1 * b2 - c2 * b1) / std::fabs(det) + std::fabs(a1 * c2 - a2 * c1) / std::fabs(det);
+    EXPECT_NEAR(x, (c1 * b2 - c2 * b1) / det, 1e-9 * scale);
+    EXPECT_NEAR(y, (a1 * c2 - a2 * c1) / det, 1e-9 * scale);
   }
 }
 
