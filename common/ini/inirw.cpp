@@ -159,19 +159,20 @@ char* Cinirw::GetString(const char* key, char* buffer, int size, const char* sec
   return buffer;
 }
 
-int Cinirw::GetInt(const char* key, int* result, const char* section, double default_value) {
+std::string Cinirw::GetNumberText(const char* key, const char* section, double default_value) {
   char text[2400];
-  GetString(key, text, sizeof text, section, num_text(default_value, 1).c_str());
-  int value = text_to_int(text);
+  return GetString(key, text, sizeof text, section, num_text(default_value, 1).c_str());
+}
+
+int Cinirw::GetInt(const char* key, int* result, const char* section, double default_value) {
+  const int value = text_to_int(GetNumberText(key, section, default_value));
   if (result != nullptr) *result = value;
   return value;
 }
 
 double Cinirw::GetDouble(const char* key, double* result, const char* section,
                          double default_value) {
-  char text[2400];
-  GetString(key, text, sizeof text, section, num_text(default_value, 1).c_str());
-  double value = text_to_double(text);
+  const double value = text_to_double(GetNumberText(key, section, default_value));
   if (result != nullptr) *result = value;
   return value;
 }

@@ -73,6 +73,8 @@ class Cinirw {
 
  private:
   const char* SectionOrDefault(const char* section) const;
+  // The value's text, or the default written as a number.
+  std::string GetNumberText(const char* key, const char* section, double default_value);
   IniSection* FindSection(const char* name);
   IniSection& AddSection(std::string_view name);
   void AddKey(int section, std::string_view key, std::string_view value);

@@ -6,7 +6,19 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/sjis_bytes.h"
 
-TokSeps::TokSeps(std::initializer_list<const char*> separators) {
+namespace {
+
+// NUL, the double quote and the lead bytes 0x81-0x9F and 0xE0-0xFC.
+constexpr std::array<std::uint64_t, 4> kScanStops = {
+    (std::uint64_t{1} << 0) | (std::uint64_t{1} << '"'),
+    0,
+    0xFFFFFFFEull,                // 0x81-0x9F
+    0x1FFFFFFFull << 32,          // 0xE0-0xFC
+};
+
+}  // namespace
+
+TokSeps::TokSeps(std::initializer_list<const char*> separators) : stop_(kScanStops) {
   for (const char* s : separators) {
     if (s == nullptr || count_ == 7) break;
     add(s);
@@ -22,9 +34,11 @@ void TokSeps::add(const char* s) {
   seps_[count_++] = sep;
   if (sep.empty()) {
     first_.fill(~std::uint64_t{0});
+    stop_.fill(~std::uint64_t{0});
   } else {
     auto c = static_cast<unsigned char>(sep[0]);
     first_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    stop_[c >> 6] |= std::uint64_t{1} << (c & 63);
   }
 }
 
@@ -101,13 +115,19 @@ int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* bu
   bool quoted = false;
   for (;;) {
     auto c = static_cast<unsigned char>(text[i]);
+    if (!seps.stops(c)) {
+      ++i;
+      continue;
+    }
     if (c == 0) break;
     if (c == '"') quoted = !quoted;
     if (!quoted && seps.may_start(c)) {
       int found = -1;
       for (int k = 0; k < seps.count() && found < 0; ++k) {
         std::string_view sep = seps[k];
-        if (std::strncmp(text + i, sep.data(), sep.size()) == 0) found = k;
+        if (sep.empty() || (static_cast<unsigned char>(sep[0]) == c &&
+                            std::strncmp(text + i + 1, sep.data() + 1, sep.size() - 1) == 0))
+          found = k;
       }
       if (found >= 0) {
         next = i + static_cast<int>(seps[found].size());

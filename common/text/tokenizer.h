@@ -22,11 +22,15 @@ class TokSeps {
   std::string_view operator[](int i) const { return seps_[i]; }
   // True when some separator starts with this byte (or one is empty).
   bool may_start(unsigned char c) const { return (first_[c >> 6] >> (c & 63)) & 1u; }
+  // True for bytes the field scan must look at: the end, a quote, a lead
+  // byte or a possible separator start.
+  bool stops(unsigned char c) const { return (stop_[c >> 6] >> (c & 63)) & 1u; }
 
  private:
   void add(const char* s);
   std::array<std::string_view, 7> seps_{};
   std::array<std::uint64_t, 4> first_{};
+  std::array<std::uint64_t, 4> stop_{};
   int count_ = 0;
 };
 
