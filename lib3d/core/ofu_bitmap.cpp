@@ -31,6 +31,16 @@ long long raw_row_bytes(int bitCount, long long width) {
 
 long long pad4(long long n) { return (n + 3) / 4 * 4; }
 
+// Padded row bytes times height for a positive size, or -1 when the pixels
+// would not fit in limit bytes.
+long long image_bytes(int bitCount, std::int32_t width, std::int32_t height, long long limit, long long* rowBytes) {
+  if (width <= 0 || height <= 0) return -1;
+  const long long padded = pad4(raw_row_bytes(bitCount, width));
+  if (padded > limit / height) return -1;
+  if (rowBytes != nullptr) *rowBytes = padded;
+  return padded * height;
+}
+
 class LittleEndianWriter {
  public:
   explicit LittleEndianWriter(std::uint8_t* out) : out_(out) {}
@@ -136,10 +146,11 @@ int SetBmpInfoHeader(OfuBmpInfoHeader& info, int bitCount) {
 
 std::uint32_t BmpImageSize(const OfuBmpInfoHeader& info, int* rowBytes, int* paletteBytes) {
   const BitCountRow* row = find_bit_count(info.biBitCount);
-  if (row == nullptr || info.biWidth <= 0 || info.biHeight <= 0) return 0;
-  const long long padded = pad4(raw_row_bytes(row->bitCount, info.biWidth));
-  const long long total = padded * info.biHeight;
-  if (total > INT_MAX - kOfuBmpHeaderBytes - row->paletteBytes) return 0;
+  if (row == nullptr) return 0;
+  long long padded = 0;
+  const long long total = image_bytes(row->bitCount, info.biWidth, info.biHeight,
+                                      INT_MAX - kOfuBmpHeaderBytes - row->paletteBytes, &padded);
+  if (total < 0) return 0;
   if (rowBytes != nullptr) *rowBytes = static_cast<int>(padded);
   if (paletteBytes != nullptr) *paletteBytes = row->paletteBytes;
   return static_cast<std::uint32_t>(total);
@@ -190,13 +201,9 @@ int BmpBytesToOfuBitmap(const std::uint8_t* bytes, std::size_t length, _OfuBitma
   read_headers(bytes, bitmap.fileHeader, bitmap.infoHeader);
   const OfuBmpInfoHeader& info = bitmap.infoHeader;
   if (info.biBitCount != 24 && info.biBitCount != 32) return 0;
-  if (info.biWidth <= 0 || info.biHeight <= 0) return 0;
-  const long long rowBytes = pad4(raw_row_bytes(info.biBitCount, info.biWidth));
-  const long long pixelBytes = rowBytes * info.biHeight;
+  const long long pixelBytes = image_bytes(info.biBitCount, info.biWidth, info.biHeight, INT_MAX, nullptr);
   const unsigned long long offset = bitmap.fileHeader.bfOffBits;
-  if (pixelBytes > INT_MAX || offset > length || static_cast<unsigned long long>(pixelBytes) > length - offset) {
-    return 0;
-  }
+  if (pixelBytes < 0 || offset > length || static_cast<unsigned long long>(pixelBytes) > length - offset) return 0;
   bitmap.pixels.SetSize(static_cast<int>(pixelBytes), -1);
   if (bitmap.pixels.GetSize() != pixelBytes) return 0;
   std::memcpy(bitmap.pixels.GetData(), bytes + offset, static_cast<std::size_t>(pixelBytes));
