@@ -104,13 +104,12 @@ void COfuArray<TYPE, ARG_TYPE>::SetSize(int newSize, int growBy) {
     const int step = m_nGrowBy != 0 ? m_nGrowBy : std::clamp(m_nSize / 8, 4, 1024);
     const long long grown = static_cast<long long>(m_nMaxSize) + step;
     const int capacity = newSize > grown ? newSize : static_cast<int>(std::min<long long>(grown, 0x7FFFFFFF));
-    TYPE* data = Allocate(capacity);
+    // Elements are relocated as raw bytes (none of them refers to itself),
+    // which lets the allocator grow large buffers in place.
+    TYPE* data = static_cast<TYPE*>(
+        std::realloc(static_cast<void*>(m_pData), sizeof(TYPE) * static_cast<std::size_t>(capacity)));
     if (data == nullptr) return;
-    // Elements are relocated as raw bytes: none of them refers to itself.
-    std::memcpy(static_cast<void*>(data), static_cast<const void*>(m_pData),
-                sizeof(TYPE) * static_cast<std::size_t>(m_nSize));
     InitElements(data + m_nSize, newSize - m_nSize);
-    std::free(m_pData);
     m_pData = data;
     m_nMaxSize = capacity;
   }
