@@ -13,14 +13,7 @@ CO3duTrianglePolys::CO3duTrianglePolys()
   m_material.power = 80.0f;
 }
 
-CO3duTrianglePolys::CO3duTrianglePolys(const CO3duTrianglePolys& other)
-    : m_type(other.m_type),
-      m_material(other.m_material),
-      m_vertexList(other.m_vertexList),
-      m_indexList(other.m_indexList),
-      m_materialMode(other.m_materialMode),
-      m_lineWidth(other.m_lineWidth),
-      m_textureNo(other.m_textureNo) {}
+CO3duTrianglePolys::CO3duTrianglePolys(const CO3duTrianglePolys& other) : CO3duTrianglePolys() { *this = other; }
 
 CO3duTrianglePolys& CO3duTrianglePolys::operator=(const CO3duTrianglePolys& other) {
   m_type = other.m_type;
@@ -45,14 +38,7 @@ void CO3duTrianglePolys::RemoveAll() {
 
 CO3duPrimitive::CO3duPrimitive() : m_drawMode(2), m_2D(0), m_layer(0), m_polygonMode(0) {}
 
-CO3duPrimitive::CO3duPrimitive(const CO3duPrimitive& other)
-    : m_polygonList(other.m_polygonList),
-      m_drawMode(other.m_drawMode),
-      m_matrix(other.m_matrix),
-      m_textureMatrix(other.m_textureMatrix),
-      m_2D(other.m_2D),
-      m_layer(other.m_layer),
-      m_polygonMode(other.m_polygonMode) {}
+CO3duPrimitive::CO3duPrimitive(const CO3duPrimitive& other) : CO3duPrimitive() { *this = other; }
 
 CO3duPrimitive& CO3duPrimitive::operator=(const CO3duPrimitive& other) {
   m_polygonList = other.m_polygonList;

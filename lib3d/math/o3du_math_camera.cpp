@@ -1,48 +1,16 @@
 #include "lib3d/math/o3du_math_camera.h"
 
+#include "lib3d/math/matrix_builders.h"
 #include "lib3d/math/o3du_math_matrix.h"
 #include "lib3d/math/ofu_vector_math.h"
 
 #include <climits>
-#include <initializer_list>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-
-OfuMatrix4x4 rotation_y(double radians) {
-  OfuMatrix4x4 r;
-  r.SetRotationY(radians);
-  return r;
-}
-
-OfuMatrix4x4 rotation_z(double radians) {
-  OfuMatrix4x4 r;
-  r.SetRotationZ(radians);
-  return r;
-}
-
-OfuMatrix4x4 translation(double x, double y, double z) {
-  OfuMatrix4x4 t;
-  t.m[12] = x;
-  t.m[13] = y;
-  t.m[14] = z;
-  return t;
-}
-
-// The product of the matrices in order (the first acts first).
-OfuMatrix4x4 chain(std::initializer_list<OfuMatrix4x4> matrices) {
-  OfuMatrix4x4 result;
-  for (const OfuMatrix4x4& m : matrices) result.Multiply(m);
-  return result;
-}
-
-OfuVector3 transformed(OfuVector3 v, const OfuMatrix4x4& m) {
-  m.TransformPoint(v);
-  return v;
-}
 
 OfuVector3 operator+(const OfuVector3& a, const OfuVector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 OfuVector3 operator-(const OfuVector3& a, const OfuVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -73,15 +41,15 @@ void pan_tilt(Camera& camera, double pan, double tilt) {
   double e = 0.0, a = 0.0;
   if (!turnable_direction(d, e, a) || !elevation_stays_below_pole(e, tilt)) return;
   const OfuMatrix4x4 m =
-      chain({rotation_z(-a), rotation_y(-tilt * kRadiansPerDegree), rotation_z(a - pan * kRadiansPerDegree)});
-  camera.target = camera.eye + transformed(d, m);
+      OfuChain({OfuRotationZ(-a), OfuRotationY(-tilt * kRadiansPerDegree), OfuRotationZ(a - pan * kRadiansPerDegree)});
+  camera.target = camera.eye + OfuTransformed(d, m);
 }
 
 template <class Camera>
 void dolly(Camera& camera, double forward, double left, double up, int keepTarget) {
   double e = 0.0, a = 0.0;
   if (!turnable_direction(camera.target - camera.eye, e, a)) return;
-  OfuVector3 t = transformed(OfuVector3(forward, left, 0.0), rotation_z(a));
+  OfuVector3 t = OfuTransformed(OfuVector3(forward, left, 0.0), OfuRotationZ(a));
   t.z += up;
   camera.eye = camera.eye + t;
   if (keepTarget == 0) camera.target = camera.target + t;
@@ -92,9 +60,9 @@ void round_dolly(Camera& camera, double elevationChange, double azimuthChange) {
   const OfuVector3 u = camera.eye - camera.target;
   double e = 0.0, a = 0.0;
   if (!turnable_direction(u, e, a) || !elevation_stays_below_pole(e, elevationChange)) return;
-  const OfuMatrix4x4 m = chain({rotation_z(-a), rotation_y(-elevationChange * kRadiansPerDegree),
-                                rotation_z(a + azimuthChange * kRadiansPerDegree)});
-  camera.eye = camera.target + transformed(u, m);
+  const OfuMatrix4x4 m = OfuChain({OfuRotationZ(-a), OfuRotationY(-elevationChange * kRadiansPerDegree),
+                                OfuRotationZ(a + azimuthChange * kRadiansPerDegree)});
+  camera.eye = camera.target + OfuTransformed(u, m);
 }
 
 }  // namespace
@@ -122,9 +90,9 @@ void CO3duMathCamera::Fly(_R3idCamera& camera, double forward, double right, dou
   double e = 0.0, a = 0.0;
   if (!turnable_direction(camera.target - camera.eye, e, a)) return;
   const OfuMatrix4x4 m =
-      chain({rotation_z(-a), rotation_y(e), translation(forward, -right, up), rotation_y(-e), rotation_z(a)});
-  camera.eye = transformed(camera.eye, m);
-  if (keepTarget == 0) camera.target = transformed(camera.target, m);
+      OfuChain({OfuRotationZ(-a), OfuRotationY(e), OfuTranslation(forward, -right, up), OfuRotationY(-e), OfuRotationZ(a)});
+  camera.eye = OfuTransformed(camera.eye, m);
+  if (keepTarget == 0) camera.target = OfuTransformed(camera.target, m);
 }
 
 void CO3duMathCamera::Fly(_R3idAxoCamera& camera, double zoom, double right, double up, int keepTarget) {
@@ -137,18 +105,18 @@ void CO3duMathCamera::Fly(_R3idAxoCamera& camera, double zoom, double right, dou
   R3idLookAtMatrix(OfuVector3(), camera.target - camera.eye, 1.0, view);
   view.Inverse(back.m);
 
-  OfuVector3 eye = transformed(camera.eye, view);
+  OfuVector3 eye = OfuTransformed(camera.eye, view);
   eye.x += right;
   eye.y += up;
-  camera.eye = transformed(eye, back);
+  camera.eye = OfuTransformed(eye, back);
 
   camera.target = camera.target + OfuVector3(right, up, 0.0);
   if (keepTarget == 0) {
-    OfuVector3 target = transformed(camera.target, view);
+    OfuVector3 target = OfuTransformed(camera.target, view);
     target.z -= zoom;
     target.x += right;
     target.y += up;
-    camera.target = transformed(target, back);
+    camera.target = OfuTransformed(target, back);
   }
 }
 
@@ -159,7 +127,7 @@ void CO3duMathCamera::ApproachCamera(_R3idCamera& camera, OfuVector2 offset, dou
   OfuMatrix4x4 view, back;
   CO3duMathMatrix::GetToViewMatrix(camera, k, view);
   view.Inverse(back.m);
-  const OfuVector3 p = transformed(OfuVector3(offset.x, offset.y, -k), back);
+  const OfuVector3 p = OfuTransformed(OfuVector3(offset.x, offset.y, -k), back);
   const double l = length(camera.target - camera.eye);
 
   if (distance != 0.0) {
@@ -206,7 +174,7 @@ void CO3duMathCamera::TargetToScreen(_R3idAxoCamera& camera, _OFUDRECT& rect) {
   if (camera.height < kOfuZero) return;
   OfuMatrix4x4 view;
   R3idLookAtMatrix(OfuVector3(), camera.target - camera.eye, 1.0, view);
-  const OfuVector3 t = transformed(camera.target, view);
+  const OfuVector3 t = OfuTransformed(camera.target, view);
   rect.left = t.x - camera.width / 2;
   rect.right = t.x + camera.width / 2;
   rect.top = t.y + camera.height / 2;

@@ -1,24 +1,13 @@
 #include "lib3d/math/o3du_math_matrix.h"
 
+#include "lib3d/math/matrix_builders.h"
 #include "lib3d/math/ofu_vector_math.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-OfuMatrix4x4 translation(double x, double y, double z) {
-  OfuMatrix4x4 t;
-  t.m[12] = x;
-  t.m[13] = y;
-  t.m[14] = z;
-  return t;
-}
-
-}  // namespace
-
 void R3idLookAtMatrix(const OfuVector3& from, const OfuVector3& to, double shift, OfuMatrix4x4& out) {
-  OfuMatrix4x4 view = translation(-from.x, -from.y, -from.z);
+  OfuMatrix4x4 view = OfuTranslation(-from.x, -from.y, -from.z);
   OfuVector3 direction;
   SubtractOfuVector3(direction, to, from);
   double elevation = 0.0, azimuth = 0.0;
@@ -30,7 +19,7 @@ void R3idLookAtMatrix(const OfuVector3& from, const OfuVector3& to, double shift
   }
   turn.SetRotationX(-(std::numbers::pi / 2 + elevation));
   view.Multiply(turn);
-  view.Multiply(translation(0.0, 0.0, shift));
+  view.Multiply(OfuTranslation(0.0, 0.0, shift));
   out = view;
 }
 

@@ -1,5 +1,7 @@
 #include "lib3d/math/ofu_vector_math.h"
 
+#include "lib3d/math/matrix_builders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -27,24 +29,6 @@ OfuVector3 newell_sum(int n, const OfuVector3* p) {
   return sum;
 }
 
-OfuMatrix4x4 rotation_z(double angle) {
-  OfuMatrix4x4 r;
-  r.SetRotationZ(angle);
-  return r;
-}
-
-OfuMatrix4x4 rotation_x(double angle) {
-  OfuMatrix4x4 r;
-  r.SetRotationX(angle);
-  return r;
-}
-
-OfuMatrix4x4 rotation_y(double angle) {
-  OfuMatrix4x4 r;
-  r.SetRotationY(angle);
-  return r;
-}
-
 }  // namespace
 
 void OfuMatrix4x4::Multiply(const OfuMatrix4x4& b) {
@@ -68,35 +52,24 @@ void OfuMatrix4x4::TransformPoint(OfuVector3& v) const {
   v.z = z / w;
 }
 
-void OfuMatrix4x4::SetRotationX(double angle) {
+namespace {
+
+// A turn in the plane of axes i and j, from i towards j.
+void set_rotation(OfuMatrix4x4& r, int i, int j, double angle) {
   double s, c;
   clean_sin_cos(angle, s, c);
-  *this = OfuMatrix4x4();
-  m[5] = c;
-  m[6] = s;
-  m[9] = -s;
-  m[10] = c;
+  r = OfuMatrix4x4();
+  r.m[4 * i + i] = c;
+  r.m[4 * i + j] = s;
+  r.m[4 * j + i] = -s;
+  r.m[4 * j + j] = c;
 }
 
-void OfuMatrix4x4::SetRotationY(double angle) {
-  double s, c;
-  clean_sin_cos(angle, s, c);
-  *this = OfuMatrix4x4();
-  m[0] = c;
-  m[2] = -s;
-  m[8] = s;
-  m[10] = c;
-}
+}  // namespace
 
-void OfuMatrix4x4::SetRotationZ(double angle) {
-  double s, c;
-  clean_sin_cos(angle, s, c);
-  *this = OfuMatrix4x4();
-  m[0] = c;
-  m[1] = s;
-  m[4] = -s;
-  m[5] = c;
-}
+void OfuMatrix4x4::SetRotationX(double angle) { set_rotation(*this, 1, 2, angle); }
+void OfuMatrix4x4::SetRotationY(double angle) { set_rotation(*this, 2, 0, angle); }
+void OfuMatrix4x4::SetRotationZ(double angle) { set_rotation(*this, 0, 1, angle); }
 
 void CrossOfuVector3(OfuVector3& out, const OfuVector3& a, const OfuVector3& b) {
   const OfuVector3 r(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -180,10 +153,10 @@ int MakePlaneFrame(const OfuVector3& normal, const OfuVector3& origin, OfuMatrix
   const int answer = GetPolarAngles(normal, elevation, azimuth);
   if (answer == 0) return 0;
   if (answer == 2) {
-    frame.Multiply(rotation_y(std::numbers::pi / 2 - elevation));
+    frame.Multiply(OfuRotationY(std::numbers::pi / 2 - elevation));
   } else {
-    frame.Multiply(rotation_z(-std::numbers::pi / 2 - azimuth));
-    frame.Multiply(rotation_x(elevation - std::numbers::pi / 2));
+    frame.Multiply(OfuRotationZ(-std::numbers::pi / 2 - azimuth));
+    frame.Multiply(OfuRotationX(elevation - std::numbers::pi / 2));
   }
   out = frame;
   return 1;
@@ -200,7 +173,7 @@ int MakePlaneFrameWithX(const OfuVector3& normal, const OfuVector3& origin, cons
   turn.TransformPoint(x);
   double elevation = 0.0, azimuth = 0.0;
   GetPolarAngles(x, elevation, azimuth);
-  frame.Multiply(rotation_z(-azimuth));
+  frame.Multiply(OfuRotationZ(-azimuth));
   out = frame;
   return 1;
 }

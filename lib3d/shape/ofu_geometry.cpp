@@ -7,6 +7,22 @@
   CLASS::~CLASS() = default;                                    \
   COfuGeometry* CLASS::Clone() const { return new CLASS(*this); }
 
+namespace {
+
+// The two extrusions differ only in the kind of their faces.
+template <class Extrusion>
+Extrusion& assign_extrusion(Extrusion& to, const Extrusion& from) {
+  to.COfuGeometry::operator=(from);
+  to.m_startFace = from.m_startFace;
+  to.m_endFace = from.m_endFace;
+  to.m_closeStart = from.m_closeStart;
+  to.m_closeEnd = from.m_closeEnd;
+  to.m_sideTextureDir = from.m_sideTextureDir;
+  return to;
+}
+
+}  // namespace
+
 COfuGeometry::COfuGeometry() : m_type(OFU_GEOMETRY), m_textureWidth(0.0), m_textureHeight(0.0), m_textureNo(0) {}
 
 COfuGeometry& COfuGeometry::operator=(const COfuGeometry& other) {
@@ -60,27 +76,13 @@ OFU_DEFINE_GEOMETRY_COPY(COfuHolePolygon2D)
 
 COfuExtruded::COfuExtruded() : m_closeStart(0), m_closeEnd(0) { m_type = OFU_EXTRUDED; }
 
-COfuExtruded& COfuExtruded::operator=(const COfuExtruded& other) {
-  COfuGeometry::operator=(other);
-  m_startFace = other.m_startFace;
-  m_endFace = other.m_endFace;
-  m_closeStart = other.m_closeStart;
-  m_closeEnd = other.m_closeEnd;
-  m_sideTextureDir = other.m_sideTextureDir;
-  return *this;
-}
+COfuExtruded& COfuExtruded::operator=(const COfuExtruded& other) { return assign_extrusion(*this, other); }
 OFU_DEFINE_GEOMETRY_COPY(COfuExtruded)
 
 COfuHoleExtruded::COfuHoleExtruded() : m_closeStart(0), m_closeEnd(0) { m_type = OFU_HOLE_EXTRUDED; }
 
 COfuHoleExtruded& COfuHoleExtruded::operator=(const COfuHoleExtruded& other) {
-  COfuGeometry::operator=(other);
-  m_startFace = other.m_startFace;
-  m_endFace = other.m_endFace;
-  m_closeStart = other.m_closeStart;
-  m_closeEnd = other.m_closeEnd;
-  m_sideTextureDir = other.m_sideTextureDir;
-  return *this;
+  return assign_extrusion(*this, other);
 }
 OFU_DEFINE_GEOMETRY_COPY(COfuHoleExtruded)
 
