@@ -7,6 +7,7 @@
 #include "lib3d/core/ofu_array.h"
 #include "lib3d/export.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct OfuBmpFileHeader {
