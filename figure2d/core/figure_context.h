@@ -105,6 +105,8 @@ struct FigureContext {
   // Store and header
   void* resolved_place;
   int resolved_view;
+  int resolved_count;     // elements the resolved setting holds
+  int resolved_writable;  // 0 for the capacity values, which only the store sets
   int max, mau, mat;
   double mem[kHeaderValues + 1];
   double version, plot_scale, gentenx, genteny;
