@@ -20,22 +20,37 @@ void set_link(FigureContext* ctx, int slot, int link) { ctx->c3[slot] = (ctx->c3
 bool is_text_kind(int kind) { return kind == kKindAnk || kind == kKindKanji || kind == kKindText7; }
 void clear_slot(FigureContext* ctx, int slot) { ctx->c1[slot] = 0; }
 
-// Packs to the end marker; returns the end marker's new slot.
+// Packs to the end marker; returns the end marker's new slot. Each column
+// is compacted in one sequential pass (c1, which tells the empty slots,
+// last); slots above the new end marker keep their contents.
 int pack_to_end(FigureContext* ctx, int a, int& tracked) {
   int w = a;
   while (slot_code(ctx, w) != 0 && slot_code(ctx, w) != kEndCode) ++w;
-  int r = w;
-  while (slot_code(ctx, w) != kEndCode) {
-    while (slot_code(ctx, r) == 0) ++r;
-    int j = r;
-    while (slot_code(ctx, j) != 0 && slot_code(ctx, j) != kEndCode) ++j;
-    move_slots(ctx, r, w, j - r + 1);
-    if (tracked >= r && tracked <= j) tracked += w - r;
-    w += j - r;
-    r = j;
+  int end = w;
+  while (slot_code(ctx, end) != kEndCode) ++end;
+  if (end == w) {
+    ctx->end_index = w;
+    return w;
   }
-  ctx->end_index = w;
-  return w;
+  if (tracked > w && tracked <= end && (slot_code(ctx, tracked) != 0 || slot_code(ctx, tracked - 1) != 0)) {
+    // A kept slot, the end marker, or the empty slot right after a run
+    // moves to where the next kept slot lands.
+    int before = 0;
+    for (int r = w; r < tracked; ++r) before += slot_code(ctx, r) != 0;
+    tracked = w + before;
+  }
+  int new_end = w;
+  for (int c = 6; c >= 0; --c) {
+    std::int32_t* data = ctx->*kColumns[c];
+    const std::int32_t* codes = ctx->c1;
+    int out = w;
+    for (int r = w; r < end; ++r)
+      if ((codes[r] & 0xFFFF) != 0) data[out++] = data[r];
+    data[out] = data[end];
+    new_end = out;
+  }
+  ctx->end_index = new_end;
+  return new_end;
 }
 
 // Packs within a..e; returns the slot after the last packed one.
