@@ -13,6 +13,15 @@ constexpr double kMergeLength = 3.0;
 
 int region_code(double v, double low, double high) { return v < low ? 2 : (v > high ? 1 : 0); }
 
+// Slides the end (a, b) along its line to the edge its region code names
+// (a = low for 2, a = high for 1); da and db are the line's extents.
+void slide_to_edge(int code, double low, double high, double& a, double& b, double da, double db) {
+  if (code == 0) return;
+  const double edge = code == 2 ? low : high;
+  b += db / da * (edge - a);
+  a = edge;
+}
+
 void put(double* out, double value) {
   if (out != nullptr) *out = value;
 }
@@ -69,29 +78,13 @@ int line_clip_by_rect_status(double xmin, double ymin, double xmax, double ymax,
   int status = 1;
   if (cx1 | cx2 | cy1 | cy2) {
     status = 2;
-    if (cx1) {
-      const double edge = cx1 == 2 ? xmin : xmax;
-      y1 += (y2 - y1) / (x2 - x1) * (edge - x1);
-      x1 = edge;
-    }
-    if (cx2) {
-      const double edge = cx2 == 2 ? xmin : xmax;
-      y2 += (y2 - y1) / (x2 - x1) * (edge - x2);
-      x2 = edge;
-    }
+    slide_to_edge(cx1, xmin, xmax, x1, y1, x2 - x1, y2 - y1);
+    slide_to_edge(cx2, xmin, xmax, x2, y2, x2 - x1, y2 - y1);
     cy1 = region_code(y1, ymin, ymax);
     cy2 = region_code(y2, ymin, ymax);
     if (cy1 & cy2) return 0;
-    if (cy1) {
-      const double edge = cy1 == 2 ? ymin : ymax;
-      x1 += (x2 - x1) / (y2 - y1) * (edge - y1);
-      y1 = edge;
-    }
-    if (cy2) {
-      const double edge = cy2 == 2 ? ymin : ymax;
-      x2 += (x2 - x1) / (y2 - y1) * (edge - y2);
-      y2 = edge;
-    }
+    slide_to_edge(cy1, ymin, ymax, y1, x1, y2 - y1, x2 - x1);
+    slide_to_edge(cy2, ymin, ymax, y2, x2, y2 - y1, x2 - x1);
   }
   put(ox1, x1);
   put(oy1, y1);
