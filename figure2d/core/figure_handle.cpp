@@ -63,7 +63,15 @@ int riru_close(FigureHandle handle) {
   return 1;
 }
 
-FigureContext* riru_lock(FigureHandle handle) { return static_cast<FigureContext*>(platform::mem_lock(handle)); }
+FigureContext* riru_lock(FigureHandle handle) {
+  auto* ctx = static_cast<FigureContext*>(platform::mem_lock(handle));
+  if (ctx != nullptr && !is_figure_block(handle, ctx)) {
+    // Another kind of block would be read as a context beyond its end.
+    platform::mem_unlock(handle);
+    return nullptr;
+  }
+  return ctx;
+}
 
 void riru_unlock(FigureHandle handle) {
   if (handle != nullptr) platform::mem_unlock(handle);

@@ -12,6 +12,7 @@ using FigureHandle = platform::MemHandle;
 KOBUFIG_C FigureHandle riru_open();
 // 1 when released; 0 for null, dead or foreign blocks (not from riru_open).
 KOBUFIG_C int riru_close(FigureHandle handle);
+// The locked context; null for a dead handle or a block riru_open did not make.
 KOBUFIG_C FigureContext* riru_lock(FigureHandle handle);
 KOBUFIG_C void riru_unlock(FigureHandle handle);
 KOBUFIG_C void* tobfont_lock(platform::MemHandle handle);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "figure2d/core/figure_handle.h"
+#include "figure2d/core/store_maintenance.h"
 #include "figure2d/io/mpw_header.h"
 #include "open_figure.h"
 
@@ -67,9 +68,16 @@ TEST(FigureHandle, HeaderDefaultsLeaveTheUpperHalfAlone) {
 
 TEST(FigureHandle, CloseRefusesNullDeadAndForeignBlocks) {
   EXPECT_EQ(riru_close(nullptr), 0);
-  platform::MemHandle fixed = platform::mem_alloc(platform::kMemFixed, sizeof(FigureContext));
+  platform::MemHandle fixed = platform::mem_alloc(platform::kMemFixed | platform::kMemZeroInit, sizeof(FigureContext));
   EXPECT_EQ(riru_close(fixed), 0);
   EXPECT_EQ(platform::mem_size(fixed), sizeof(FigureContext));  // still allocated
+  EXPECT_EQ(platform::mem_lock_count(fixed), 0);
+  // Nor is any other block read as a figure.
+  char name[8] = "x";
+  EXPECT_EQ(riru_lock(fixed), nullptr);
+  EXPECT_EQ(riru_test(fixed, 7), -1);
+  EXPECT_EQ(riru_layer_name(fixed, 3, name, sizeof name, 1), 0);
+  EXPECT_EQ(riru_gbaketu(fixed, 0), -1);
   EXPECT_EQ(platform::mem_lock_count(fixed), 0);
   platform::mem_free(fixed);
   FigureHandle handle = riru_open();
