@@ -123,8 +123,9 @@ int xtob_en_set(FigureContext* ctx, int slot, double cx, double cy, double r, do
     start = 0.0;
     end = 360.0;
   }
-  write_arc(ctx, g, ctx->active_layer, ctx->active_group, ctx->active_color, ctx->active_style, cx, cy, r, start,
-            end);
+  if (!write_arc(ctx, g, ctx->active_layer, ctx->active_group, ctx->active_color, ctx->active_style, cx, cy, r, start,
+                 end))
+    return -1;
   return g;
 }
 

@@ -18,7 +18,8 @@ KOBUFIG_C int xtob_line_set(FigureContext* ctx, int slot, double x1, double y1, 
 KOBUFIG_C int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style,
                               double x1, double y1, double x2, double y2, int skip_zero);
 // A circle or arc (degrees; equal angles make a full circle) with the
-// active attributes; its first slot, or -1 when no slots could be had.
+// active attributes; its first slot, or -1 when no slots could be had or
+// the centre or radius is out of range (the reserved slots stay empty).
 KOBUFIG_C int xtob_en_set(FigureContext* ctx, int slot, double cx, double cy, double r, double start, double end);
 // Writes an arc into slots g and g+1; 0 (both slots empty) for a centre or
 // radius out of range.

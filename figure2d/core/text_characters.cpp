@@ -25,6 +25,9 @@ int xtob_getchar(FigureContext* ctx, int slot, char* buffer, int size) {
   if (!is_text(kind)) return 0;
   const int count = ctx->c6[slot] & 0xFFFF;
   int length = 0;
+  // Every character column visited is normalised; characters after the
+  // string's end (a zero character, or a full buffer) are not appended.
+  bool ended = false;
   for (int k = 0; k < count; ++k) {
     const int row = slot + 2 + k / 6;
     if (!is_continuation(ctx, row)) break;
@@ -32,21 +35,25 @@ int xtob_getchar(FigureContext* ctx, int slot, char* buffer, int size) {
     if (kind == kKindKanji) {
       column &= 0xFFFF;
       const unsigned v = static_cast<unsigned>(column);
-      if (v == 0) continue;
+      if (v == 0 || ended) continue;
       const unsigned code = jis_to_sjis(v) != 0 ? jis_to_sjis(v) : v;
-      const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-      if (bytes[0] == '\0' || length + 2 > size - 1) break;
-      buffer[length++] = bytes[0];
-      buffer[length++] = bytes[1];
-      buffer[length] = '\0';
+      if ((code >> 8) == 0 || length + 2 > size - 1) {
+        ended = true;
+        continue;
+      }
+      buffer[length++] = static_cast<char>(code >> 8);
+      buffer[length++] = static_cast<char>(code & 0xFF);
     } else {
       column &= 0xFF;
-      if (column == 0) break;  // the string would end before it
-      if (length + 1 > size - 1) break;
+      if (ended) continue;
+      if (column == 0 || length + 1 > size - 1) {
+        ended = true;
+        continue;
+      }
       buffer[length++] = static_cast<char>(column);
-      buffer[length] = '\0';
     }
   }
+  buffer[length] = '\0';
   return length;
 }
 

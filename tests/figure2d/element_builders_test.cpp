@@ -88,6 +88,9 @@ TEST(ArcSet, WritesSplitCentresAndAngles) {
   EXPECT_EQ(fig->c1[0], 0);
   EXPECT_EQ(fig->c1[1], 0);
   EXPECT_EQ(write_arc(fig.get(), 0, 1, 1, 1, 1, 0, 0, 3e9, 0, 90), 0);
+  EXPECT_EQ(xtob_en_set(fig.get(), -1, 0, 0, 3e9, 0, 90), -1);
+  EXPECT_EQ(fig->c1[0], 0);  // the reserved slots are left empty
+  EXPECT_EQ(fig->c1[1], 0);
   EXPECT_EQ(write_arc(fig.get(), 0, 1, 1, 1, 1, 0, 0, std::nan(""), 0, 90), 0);
   EXPECT_EQ(write_arc(fig.get(), 0, 1, 1, 1, 1, -3'000'000'000.0, 0, 10, 0, 90), 1);
   EXPECT_EQ(fig->c4[1], -1);

@@ -42,6 +42,10 @@ TEST(GetChar, ReadsSingleAndDoubleByteTexts) {
   EXPECT_STREQ(buffer, "\x88\x9f\x82\xa0\xfa\x57");
   EXPECT_EQ(fig->c2[2], 0x3021);
   EXPECT_EQ(xtob_getchar(fig.get(), 0, buffer, 4), 2);  // never half a character
+  // A zero character ends the string; the columns after it are still normalised.
+  lay_text(fig.get(), kKindAnk, 3, {'a', 0x100, 0x162});
+  EXPECT_EQ(xtob_getchar(fig.get(), 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(fig->c4[2], 'b');
   // A text whose slots end early gives what was read.
   fig->c1[2] = 0;
   EXPECT_EQ(xtob_getchar(fig.get(), 0, buffer, sizeof buffer), 0);
