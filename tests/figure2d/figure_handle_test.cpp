@@ -4,6 +4,7 @@
 
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/store_maintenance.h"
+#include "figure2d/draw/pen_cache.h"
 #include "figure2d/io/mpw_header.h"
 #include "open_figure.h"
 
@@ -125,4 +126,18 @@ TEST(FigureHandle, LinksAStrokeFontOnlyForLinkNames) {
   EXPECT_EQ(platform::mem_lock_count(font), 1);  // stays locked for the figure
   EXPECT_EQ(platform::mem_lock_count(fig.handle()), 1);
   platform::mem_free(font);
+}
+
+TEST(FigureHandle, PenCacheMadeOnDemandAndReleasedWithTheFigure) {
+  OpenFigure fig;
+  Pen* pen = cached_pen(fig.get(), 20, 3, 0xC0C0C0, 2);
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(cached_pen(fig.get(), 20, 3, 0x0000FF, 9), pen);  // the cached one
+  EXPECT_EQ(fig->pen_row_color[20], 0xC0C0C0);
+  EXPECT_EQ(cached_pen(fig.get(), 48, 0, 0, 1), nullptr);
+  EXPECT_EQ(cached_pen(fig.get(), 0, 9, 0, 1), nullptr);
+  release_pens(fig.get());
+  EXPECT_EQ(fig->pens[20][3], nullptr);
+  EXPECT_EQ(fig->pen_row_width[20], 0);
+  cached_pen(fig.get(), 47, 8, 0, 1);  // left for closing to release (the leak check sees it)
 }
