@@ -22,7 +22,7 @@ std::int32_t trunc_saturated(double v) {
 std::int32_t head_code(int kind, int layer) { return (kind & 0xFF) << 8 | (layer & 0xFF); }
 std::int32_t attribute_word(int color, int style) { return (color & 0xFF) << 8 | (style & 0xFF); }
 
-bool writable_slot(const FigureContext* ctx, int slot, int count) { return slot >= 0 && slot + count - 1 < ctx->mat; }
+bool writable_slot(const FigureContext* ctx, int slot, int count) { return slot >= 0 && slot <= ctx->mat - count; }
 
 int reserve_or_take(FigureContext* ctx, int slot, int count) {
   if (slot > 0) return writable_slot(ctx, slot, count) ? slot : -1;

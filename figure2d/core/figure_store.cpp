@@ -83,7 +83,7 @@ int xtob_add_mpw_mem(FigureContext* ctx, int capacity) { return resize_store(ctx
 
 int extend_max(FigureContext* ctx, int slot) {
   if (slot < ctx->mau) {
-    if (ctx->max - slot < 501) return resize_store(ctx, ctx->max + kGrowStep) ? 1 : 0;
+    if (static_cast<long long>(ctx->max) - slot < 501) return resize_store(ctx, ctx->max + kGrowStep) ? 1 : 0;
     return 1;
   }
   return ctx->mat - slot > 500 ? 1 : 0;
@@ -182,6 +182,7 @@ bool open_slots(FigureContext* ctx, int slot, int last, int count) {
 }
 
 int insert_space(FigureContext* ctx, int slot, int last, int count) {
+  if (count < 0 || count > ctx->mat || last > ctx->mat) return 0;
   if (slot < ctx->mau) {
     xtob_memory_kakuho(ctx, count + last);
   } else if (count + last + 10 > ctx->mat) {
@@ -207,7 +208,7 @@ int insert_space_at(FigureContext* ctx, int slot, int last, int count) {
 int insert_space_to_end(FigureContext* ctx, int slot, int count) {
   set_guards(ctx);
   const int end = find_end(ctx, slot);
-  if (end < 0 || count < 0) return 0;
+  if (end < 0 || count < 0 || count > kMaxCapacity) return 0;
   if (slot < ctx->max && count + end + 100 > ctx->max) {
     if (!resize_store(ctx, count + end + kGrowStep + 100)) return 0;
   }
@@ -261,7 +262,7 @@ int xtob_bridge(FigureContext* source, int first, int last, FigureContext* targe
     found_by_code = true;
     if (c < 0) return -1;
   }
-  if (!slot_in_store(source, first)) return -1;
+  if (!slot_in_store(source, first) || c > target->mat) return -1;
   if (last < 0) last = find_delimiter(source, first, last);
   if (last < first || last > source->mat) return -1;
   const int span = last - first;

@@ -60,6 +60,7 @@ TEST(LineSet, AppendsOrOverwritesWithActiveAttributes) {
   EXPECT_EQ(fig->c6[1], 1);
   // A slot beyond the store is refused as a failure, not a slot.
   EXPECT_EQ(xtob_line_set(fig.get(), fig->mat, 0, 0, 1, 1), -1);
+  EXPECT_EQ(xtob_en_set(fig.get(), INT32_MAX, 0, 0, 1, 0, 90), -1);
   EXPECT_EQ(xtob_line_set_d(fig.get(), nullptr, 5, 1, 1, 1, 1, 2, 2, 2.2, 2.4, 1), 5);
   EXPECT_EQ(fig->c1[5], 0);  // zero length skipped
   EXPECT_EQ(xtob_line_set_d(fig.get(), nullptr, 5, 0x1FF, 0x12345, 0x110, 0x109, 0, 0, 1, 1, 0), 5);

@@ -108,6 +108,13 @@ TEST(FigureStore, InsertSpaceOpensEmptySlots) {
   EXPECT_EQ(fig->c1[5], kEnd);
   ASSERT_EQ(insert_space_to_end(fig.get(), 0, 1), 1);
   EXPECT_EQ(fig->c1[6], kEnd);
+  // A negative last slot names the end marker found from 1 - last.
+  ASSERT_EQ(insert_space_at(fig.get(), 6, -2, 1), 1);
+  EXPECT_EQ(fig->c1[6], 0);
+  EXPECT_EQ(fig->c1[7], kEnd);
+  EXPECT_EQ(xtob_insert_space(fig.get(), 0, 2, INT32_MAX), 0);
+  EXPECT_EQ(extend_max(fig.get(), INT32_MIN), 1);
+  EXPECT_EQ(fig->max, 3000);
   // The reserve area refuses what would run into its top guard.
   EXPECT_EQ(xtob_insert_space(fig.get(), fig->mau, fig->mat - 5, 10), 0);
   EXPECT_EQ(xtob_insert_space(fig.get(), 0, 2, -1), 0);
