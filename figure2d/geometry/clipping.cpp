@@ -58,14 +58,25 @@ int side_crossings(const Rect& rect, const ArcPoint& arc, PlanePoint out[8]) {
   return n;
 }
 
-// Joins the last piece to the first across 0 of a full circle when both
-// have the same flag, then stores the count.
-void join_full_circle(int n, int* count, int* inside, double* angles) {
+// Completes an arc's piece list from its n break angles relative to start:
+// sorts them, makes them absolute, flags each piece by is_inside(from, to),
+// and joins the last piece to the first across 0 of a full circle when both
+// have the same flag. 1 when some piece is inside.
+template <typename IsInside>
+int finish_pieces(double* angles, int n, double start, int* count, int* inside, IsInside is_inside) {
+  std::sort(angles, angles + n);
+  for (int i = 0; i < n; ++i) angles[i] += start;
+  int any = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    inside[k] = is_inside(angles[k], angles[k + 1]) ? 1 : 0;
+    any |= inside[k];
+  }
   if (n > 2 && inside[n - 2] == inside[0] && angles[0] == 0.0 && angles[n - 1] == 360.0) {
     --n;
     angles[0] = angles[n - 1];
   }
   *count = n;
+  return any;
 }
 
 }  // namespace
@@ -130,18 +141,11 @@ int xfc_arc_clip_by_rect(double xmin, double ymin, double xmax, double ymax, dou
       }
     }
   }
-  std::sort(angles, angles + n);
-  for (int i = 0; i < n; ++i) angles[i] += start;
-  int any = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    const double span = angles[k + 1] - angles[k];
-    const PlanePoint mid = arc.at(angles[k] + span / 2.0);
-    const PlanePoint third = arc.at(angles[k] + span / 3.0);
-    inside[k] = rect.contains(mid.x, mid.y) || rect.contains(third.x, third.y) ? 1 : 0;
-    any |= inside[k];
-  }
-  join_full_circle(n, count, inside, angles);
-  return any;
+  return finish_pieces(angles, n, start, count, inside, [&](double from, double to) {
+    const PlanePoint mid = arc.at(from + (to - from) / 2.0);
+    const PlanePoint third = arc.at(from + (to - from) / 3.0);
+    return rect.contains(mid.x, mid.y) || rect.contains(third.x, third.y);
+  });
 }
 
 int xfc_arc_clip_by_arc(double ccx, double ccy, double cr, double cstart, double cend, double cx, double cy, double r,
@@ -168,17 +172,11 @@ int xfc_arc_clip_by_arc(double ccx, double ccy, double cr, double cstart, double
       if (std::fabs(relative_angle(start + angles[k], a, 10.0)) < tol) near_listed = true;
     if (!near_listed) angles[n++] = rel;
   }
-  std::sort(angles, angles + n);
-  for (int i = 0; i < n; ++i) angles[i] += start;
   const ArcPoint arc{cx, cy, r};
-  int any = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    const PlanePoint mid = arc.at((angles[k] + angles[k + 1]) / 2.0);
-    inside[k] = std::hypot(mid.x - ccx, mid.y - ccy) <= cr ? 1 : 0;
-    any |= inside[k];
-  }
-  join_full_circle(n, count, inside, angles);
-  return any;
+  return finish_pieces(angles, n, start, count, inside, [&](double from, double to) {
+    const PlanePoint mid = arc.at((from + to) / 2.0);
+    return std::hypot(mid.x - ccx, mid.y - ccy) <= cr;
+  });
 }
 
 int line_clip_by_circle_status(double cx, double cy, double r, double x1, double y1, double x2, double y2, int* count,
