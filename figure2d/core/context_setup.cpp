@@ -10,8 +10,8 @@
 #include "figure2d/core/figure_context.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/pen_cache.h"
-#include "figure2d/io/clipboard_format.h"
 #include "figure2d/io/mpw_header.h"
+#include "platform/window/registered_names.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void set_device_defaults(FigureContext* ctx) {
   for (int s = 0; s < kPenStyles; ++s)
     for (int i = 0; i < 8; ++i) ctx->line_style_data[s][i] = kDashPatterns[s][i];
   ctx->current_style = 1;
-  ctx->clipboard_format = register_clipboard_format("TOBCAD-MPW");
+  ctx->clipboard_format = static_cast<int>(platform::register_name("TOBCAD-MPW"));
   ctx->active_layer = ctx->active_group = 1;
   ctx->active_color = 5;
   ctx->active_style = 1;
