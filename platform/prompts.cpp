@@ -37,6 +37,8 @@ int default_answer(unsigned style) {
   return kButtons[set][which];
 }
 
+bool Prompter::choose_colour(int, const std::array<int, 16>&, int*) { return false; }
+
 Prompter& prompter() { return *current.load(std::memory_order_acquire); }
 
 void set_prompter(Prompter* p) { current.store(p ? p : &console, std::memory_order_release); }

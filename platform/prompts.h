@@ -3,6 +3,7 @@
 // implementation; tests install scripted answers; without either, the
 // message goes to standard error and the default button answers.
 
+#include <array>
 #include <string_view>
 
 namespace platform {
@@ -42,6 +43,9 @@ class Prompter {
   virtual ~Prompter() = default;
   // text and caption are Shift-JIS; returns one of Answer.
   virtual int message_box(std::string_view text, std::string_view caption, unsigned style) = 0;
+  // Colour choice with the initial packed colour selected and 16 custom
+  // colours offered; true and *chosen on OK. Without a dialog: cancelled.
+  virtual bool choose_colour(int initial, const std::array<int, 16>& custom, int* chosen);
 };
 
 // The button a style makes the default, as its answer.
@@ -53,6 +57,10 @@ void set_prompter(Prompter* p);
 
 inline int message_box(std::string_view text, std::string_view caption, unsigned style = kMbOk) {
   return prompter().message_box(text, caption, style);
+}
+
+inline bool choose_colour(int initial, const std::array<int, 16>& custom, int* chosen) {
+  return prompter().choose_colour(initial, custom, chosen);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@ ScriptedPrompter::~ScriptedPrompter() {
   for (const auto& e : script_)
     ADD_FAILURE() << "expected prompt never shown: " << platform::cp932_to_utf8(e.caption) << ": "
                   << platform::cp932_to_utf8(e.text_part);
+  for (int answer : colour_script_) ADD_FAILURE() << "expected colour choice never shown: " << answer;
 }
 
 ScriptedPrompter& ScriptedPrompter::expect(std::string caption, std::string text_part, int answer) {
@@ -35,6 +36,24 @@ int ScriptedPrompter::message_box(std::string_view text, std::string_view captio
                   << " was expected";
   }
   return e.answer;
+}
+
+ScriptedPrompter& ScriptedPrompter::expect_colour(int answer) {
+  colour_script_.push_back(answer);
+  return *this;
+}
+
+bool ScriptedPrompter::choose_colour(int initial, const std::array<int, 16>& custom, int* chosen) {
+  colours_seen_.push_back({initial, custom});
+  if (colour_script_.empty()) {
+    ADD_FAILURE() << "unexpected colour choice";
+    return false;
+  }
+  const int answer = colour_script_.front();
+  colour_script_.pop_front();
+  if (answer < 0) return false;
+  *chosen = answer;
+  return true;
 }
 
 }  // namespace test_support

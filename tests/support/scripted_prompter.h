@@ -20,6 +20,16 @@ class ScriptedPrompter : public platform::Prompter {
 
   int message_box(std::string_view text, std::string_view caption, unsigned style) override;
 
+  // The next colour choice is answered with this packed colour, or
+  // cancelled when it is negative.
+  ScriptedPrompter& expect_colour(int answer);
+  bool choose_colour(int initial, const std::array<int, 16>& custom, int* chosen) override;
+  struct ColourSeen {
+    int initial;
+    std::array<int, 16> custom;
+  };
+  const std::deque<ColourSeen>& colours_seen() const { return colours_seen_; }
+
   struct Seen {
     std::string text, caption;
     unsigned style;
@@ -33,6 +43,8 @@ class ScriptedPrompter : public platform::Prompter {
   };
   std::deque<Expected> script_;
   std::deque<Seen> seen_;
+  std::deque<int> colour_script_;
+  std::deque<ColourSeen> colours_seen_;
 };
 
 }  // namespace test_support

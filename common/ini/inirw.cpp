@@ -1,0 +1,221 @@
+#include "common/ini/inirw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/text/decimal_parse.h"
+#include "common/text/heap_string.h"
+#include "common/text/number_text.h"
+#include "common/text/tokenizer.h"
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "platform/path_map.h"
+
+namespace {
+
+constexpr std::size_t kPathLimit = 1024;
+constexpr std::uint64_t kFileLimit = std::uint64_t{64} << 20;
+
+// A field of line cut at the separator, trimmed as tok_next trims it, and
+// the position after it (-1 at the end).
+std::string_view line_field(const char* line, int* pos, const char* separator) {
+  int start = *pos;
+  int len = 0;
+  *pos = tok_next(line, &start, &len, {separator});
+  return std::string_view(line + start, static_cast<std::size_t>(len));
+}
+
+bool same_name(const std::string& a, std::string_view b) {
+  return str_compare_nocase(a.c_str(), std::string(b).c_str()) == 0;
+}
+
+}  // namespace
+
+IniSectionTable& ini_section_table() {
+  static IniSectionTable table;
+  return table;
+}
+
+Cinirw::Cinirw() {
+  Clear();
+  ini_section_table().path.clear();
+}
+
+Cinirw::~Cinirw() { Clear(); }
+
+void Cinirw::Clear() {
+  std::vector<IniSection>().swap(ini_section_table().sections);
+}
+
+void Cinirw::GrowSections() {
+  auto& sections = ini_section_table().sections;
+  if (sections.size() + 10 >= sections.capacity()) sections.reserve(sections.capacity() + 100);
+}
+
+void Cinirw::GrowKeys(int section) {
+  IniSection& s = ini_section_table().sections[static_cast<std::size_t>(section)];
+  if (s.keys.size() + 4 >= s.keys.capacity()) {
+    s.keys.reserve(s.keys.capacity() + 20);
+    s.values.reserve(s.keys.capacity());
+  }
+}
+
+IniSection* Cinirw::FindSection(const char* name) {
+  for (auto& s : ini_section_table().sections) {
+    if (same_name(s.name, name)) return &s;
+  }
+  return nullptr;
+}
+
+IniSection& Cinirw::AddSection(std::string_view name) {
+  GrowSections();
+  auto& sections = ini_section_table().sections;
+  sections.push_back({std::string(name), {}, {}});
+  return sections.back();
+}
+
+void Cinirw::AddKey(int section, std::string_view key, std::string_view value) {
+  GrowKeys(section);
+  IniSection& s = ini_section_table().sections[static_cast<std::size_t>(section)];
+  s.keys.emplace_back(key);
+  s.values.emplace_back(value);
+}
+
+int Cinirw::Read(const char* path) {
+  IniSectionTable& table = ini_section_table();
+  if (path == nullptr && table.path.empty()) return 0;
+  if (path != nullptr && path[0] != '\0') {
+    if (std::strlen(path) >= kPathLimit) return 0;
+    table.path = path;
+  }
+  Clear();
+  auto host = platform::find_path(table.path);
+  if (!host) return 0;
+  auto body = platform::read_file(*host, kFileLimit);
+  if (!body || body->empty()) return 0;
+
+  int current = -1;
+  const char* text = body->c_str();
+  for (int pos = 0; pos >= 0;) {
+    int len = 0;
+    int next = text_next_line(text, pos, &len);
+    std::string line(text + pos, static_cast<std::size_t>(len));
+    pos = next;
+    if (line.empty()) continue;
+    int field = line[0] == '[' ? 1 : 0;
+    if (line[0] == '[') {
+      std::string name(line_field(line.c_str(), &field, "]"));
+      IniSection* found = FindSection(name.c_str());
+      if (found == nullptr) found = &AddSection(name);
+      current = static_cast<int>(found - table.sections.data());
+      continue;
+    }
+    std::string_view key = line_field(line.c_str(), &field, "=");
+    std::string_view value = field >= 0 ? line_field(line.c_str(), &field, "=") : std::string_view{};
+    if (key.empty() || current < 0) continue;
+    AddKey(current, key, value);
+  }
+  return 1;
+}
+
+int Cinirw::Write() {
+  IniSectionTable& table = ini_section_table();
+  if (table.path.empty()) return 0;
+  auto host = platform::writable_path(table.path);
+  if (!host) return 0;
+  std::string body;
+  for (const auto& s : table.sections) {
+    if (s.keys.empty()) continue;
+    body += "\r\n[" + s.name + "]\r\n";
+    for (std::size_t i = 0; i < s.keys.size(); ++i) body += s.keys[i] + "=" + s.values[i] + "\r\n";
+  }
+  if (!platform::write_file_atomic(*host, body)) return 0;
+  Clear();
+  return 1;
+}
+
+int Cinirw::Lookup(const char* section, const char* key, const char* default_text, char* buffer,
+                   int size) {
+  str_copy_bounded(buffer, default_text == nullptr ? "" : default_text, size);
+  if (section == nullptr || section[0] == '\0' || key == nullptr) return 0;
+  IniSection* s = FindSection(section);
+  if (s == nullptr) return 0;
+  for (std::size_t i = 0; i < s->keys.size(); ++i) {
+    if (same_name(s->keys[i], key)) {
+      str_copy_bounded(buffer, s->values[i].c_str(), size);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+const char* Cinirw::SectionOrDefault(const char* section) const {
+  return section == nullptr ? default_section.c_str() : section;
+}
+
+char* Cinirw::GetString(const char* key, char* buffer, int size, const char* section,
+                        const char* default_text) {
+  Lookup(SectionOrDefault(section), key, default_text, buffer, size);
+  return buffer;
+}
+
+int Cinirw::GetInt(const char* key, int* result, const char* section, double default_value) {
+  char text[2400];
+  GetString(key, text, sizeof text, section, num_text(default_value, 1).c_str());
+  int value = text_to_int(text);
+  if (result != nullptr) *result = value;
+  return value;
+}
+
+double Cinirw::GetDouble(const char* key, double* result, const char* section,
+                         double default_value) {
+  char text[2400];
+  GetString(key, text, sizeof text, section, num_text(default_value, 1).c_str());
+  double value = text_to_double(text);
+  if (result != nullptr) *result = value;
+  return value;
+}
+
+int Cinirw::GetRect(const char* key, IniRect* rect, const char* section,
+                    const char* default_text) {
+  if (default_text == nullptr || default_text[0] == '\0') default_text = "0,0,200,100";
+  char text[1024];
+  GetString(key, text, sizeof text, section, default_text);
+  char field[1024];
+  for (int* side : {&rect->left, &rect->top, &rect->right, &rect->bottom}) {
+    tok_split_first(text, field, sizeof field, {","});
+    *side = text_to_int(field);
+  }
+  return 1;
+}
+
+int Cinirw::Put(const char* section, const char* key, const char* value) {
+  if (section == nullptr || section[0] == '\0' || key == nullptr) return 0;
+  IniSection* s = FindSection(section);
+  if (s == nullptr) s = &AddSection(section);
+  const int index = static_cast<int>(s - ini_section_table().sections.data());
+  for (std::size_t i = 0; i < s->keys.size(); ++i) {
+    if (same_name(s->keys[i], key)) {
+      s->values[i] = value == nullptr ? "" : value;
+      return 1;
+    }
+  }
+  AddKey(index, key, value == nullptr ? "" : value);
+  return 1;
+}
+
+int Cinirw::SetString(const char* key, const char* value, const char* section) {
+  char name[1024];
+  str_copy_bounded(name, SectionOrDefault(section), sizeof name);
+  return Put(name, key, value);
+}
+
+int Cinirw::SetDouble(const char* key, double value, const char* section) {
+  return SetString(key, num_text(value, 1).c_str(), section);
+}
+
+int Cinirw::SetRect(const char* key, const IniRect& rect, const char* section) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+  return SetString(key, text, section);
+}

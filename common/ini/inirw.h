@@ -1,0 +1,79 @@
+#pragma once
+// Settings files of sections and "key=value" lines. Every Cinirw works on
+// one process-wide table, which each new object empties, so objects are
+// used one at a time: construct, Read, query or change, Write, destroy.
+// Names and keys compare without ASCII case and keep their first spelling.
+
+#include <string>
+#include <vector>
+
+struct IniRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct IniSection {
+  std::string name;
+  std::vector<std::string> keys;
+  std::vector<std::string> values;  // value i belongs to key i
+};
+
+struct IniSectionTable {
+  std::string path;  // stored path last given to Read (below 1024 bytes)
+  std::vector<IniSection> sections;
+};
+IniSectionTable& ini_section_table();
+
+class Cinirw {
+ public:
+  Cinirw();
+  virtual ~Cinirw();
+  Cinirw(const Cinirw&) = delete;
+  Cinirw& operator=(const Cinirw&) = delete;
+
+  // Empties the table (the remembered path stays).
+  void Clear();
+  // Loads a file into the emptied table; null reuses the remembered path and
+  // "" keeps it. 1 when a non-empty file was read.
+  int Read(const char* path);
+  // Writes every section with keys to the remembered path with CR LF line
+  // ends, atomically, then empties the table; 0 when the file cannot be
+  // written, leaving both the table and the old file as they were.
+  int Write();
+
+  // The value (or the default, or "") into buffer, cut to size - 1 bytes;
+  // 1 when the key was found. An empty section name finds nothing.
+  int Lookup(const char* section, const char* key, const char* default_text, char* buffer,
+             int size);
+  // section null: the default section; "": none.
+  char* GetString(const char* key, char* buffer, int size, const char* section = nullptr,
+                  const char* default_text = nullptr);
+  int GetInt(const char* key, int* result, const char* section, double default_value);
+  double GetDouble(const char* key, double* result, const char* section, double default_value);
+  // "left,top,right,bottom"; default "0,0,200,100".
+  int GetRect(const char* key, IniRect* rect, const char* section,
+              const char* default_text = nullptr);
+
+  // Sets the key's value, adding key and section when missing; 0 for an
+  // empty section name.
+  int Put(const char* section, const char* key, const char* value);
+  int SetString(const char* key, const char* value, const char* section = nullptr);
+  int SetDouble(const char* key, double value, const char* section = nullptr);
+  int SetRect(const char* key, const IniRect& rect, const char* section = nullptr);
+
+  // Capacity growth: sections by 100 when count + 10 reaches the capacity,
+  // keys by 20 when count + 4 does.
+  void GrowKeys(int section);
+  void GrowSections();
+
+  // Used wherever a null section name is passed.
+  std::string default_section;
+
+ private:
+  const char* SectionOrDefault(const char* section) const;
+  IniSection* FindSection(const char* name);
+  IniSection& AddSection(std::string_view name);
+  void AddKey(int section, std::string_view key, std::string_view value);
+};

@@ -1,0 +1,79 @@
+#include "common/text/decimal_parse.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Skips white space and reads a sign; returns true for minus.
+bool skip_space_and_sign(std::string_view& t) {
+  std::size_t i = 0;
+  while (i < t.size() && is_space(t[i])) ++i;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    negative = t[i] == '-';
+    ++i;
+  }
+  t.remove_prefix(i);
+  return negative;
+}
+
+int digit_value(char c, int base) {
+  int v = -1;
+  if (c >= '0' && c <= '9') v = c - '0';
+  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  return v < base ? v : -1;
+}
+
+// Reads digits of the base, saturating at limit.
+unsigned long long read_digits(std::string_view t, int base, unsigned long long limit) {
+  unsigned long long value = 0;
+  for (char c : t) {
+    int d = digit_value(c, base);
+    if (d < 0) break;
+    if (value > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) return limit;
+    value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+  }
+  return value;
+}
+
+}  // namespace
+
+double text_to_double(std::string_view text) {
+  bool negative = skip_space_and_sign(text);
+  // from_chars takes no sign of its own here, so a second sign gives 0.
+  if (text.empty() || text[0] == '-' || text[0] == '+') return 0.0;
+  double value = 0.0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow gives infinity and underflow zero, as the C library does.
+    std::string_view digits = text.substr(0, static_cast<std::size_t>(result.ptr - text.data()));
+    bool tiny = digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos;
+    value = tiny ? 0.0 : HUGE_VAL;
+  } else if (result.ec != std::errc{}) {
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
+
+int text_to_int(std::string_view text) {
+  bool negative = skip_space_and_sign(text);
+  unsigned long long limit = negative ? static_cast<unsigned long long>(INT_MAX) + 1 : INT_MAX;
+  unsigned long long v = read_digits(text, 10, limit);
+  return negative ? static_cast<int>(-static_cast<long long>(v)) : static_cast<int>(v);
+}
+
+long long text_to_hex(std::string_view text) {
+  bool negative = skip_space_and_sign(text);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+      digit_value(text[2], 16) >= 0)
+    text.remove_prefix(2);
+  unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+  unsigned long long v = read_digits(text, 16, limit);
+  return negative ? static_cast<long long>(0 - v) : static_cast<long long>(v);
+}

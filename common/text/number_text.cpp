@@ -1,0 +1,163 @@
+#include "common/text/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "common/text/decimal_parse.h"
+#include "common/text/heap_string.h"
+
+namespace {
+
+std::string printf_fixed(double value) {
+  // "%lf" of 1e308 has 316 bytes.
+  char text[400];
+  std::snprintf(text, sizeof text, "%lf", value);
+  return text;
+}
+
+// Sign, 15 mantissa digits and the decimal-point position, as an
+// "ecvt" conversion gives them.
+struct Mantissa {
+  bool negative = false;
+  char digits[16] = {};
+  int point = 0;
+};
+
+Mantissa mantissa_of(double value) {
+  Mantissa m;
+  m.negative = value < 0;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.14e", std::fabs(value));
+  // d.dddddddddddddde+XX
+  m.digits[0] = text[0];
+  std::memcpy(m.digits + 1, text + 2, 14);
+  m.point = value == 0 ? 0 : std::atoi(text + 17) + 1;
+  return m;
+}
+
+std::string decimal_text(double value) {
+  Mantissa m = mantissa_of(value);
+  std::string text(1, m.negative ? '-' : ' ');
+  bool point = false;
+  for (int i = std::min(m.point, 0); i < std::max(m.point, 15); ++i) {
+    if (i == m.point && m.point < 15) {
+      if (text.size() == 1) text += '0';
+      text += '.';
+      point = true;
+    }
+    text += (i < 0 || i >= 15) ? '0' : m.digits[i];
+  }
+  if (point) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+bool uses_printf_form(double x) {
+  double magnitude = std::fabs(x);
+  return std::isnan(x) || magnitude >= 1e100 || (magnitude > 0 && magnitude <= 1e-100);
+}
+
+// Copies the text when it fits; otherwise the value in exponent form.
+char* put_number(const std::string& text, double value, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return buffer;
+  if (static_cast<int>(text.size()) < size) {
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return buffer;
+  }
+  char exponent[40];
+  std::snprintf(exponent, sizeof exponent, "%.14e", value);
+  str_copy_bounded(buffer, static_cast<int>(std::strlen(exponent)) < size ? exponent : "", size);
+  return buffer;
+}
+
+// value rounded half away from zero to a multiple of unit.
+double round_to_unit(double value, double unit) { return std::round(value / unit) * unit; }
+
+// Rounds a decimal text to d places behind the point, on its digits.
+std::string round_decimal_text(std::string text, int d) {
+  if (text.find_first_not_of("-0123456789.") != std::string::npos) return text;
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    point = text.size();
+    text += '.';
+  }
+  text.append(static_cast<std::size_t>(d), '0');
+  const std::size_t decider = point + static_cast<std::size_t>(d) + 1;
+  const bool round_up = decider < text.size() && text[decider] >= '5';
+  text.resize(decider);
+  if (!round_up) return text;
+  std::size_t first = text[0] == '-' ? 1 : 0;
+  std::size_t i = text.size();
+  while (i > first) {
+    --i;
+    if (text[i] == '.') continue;
+    if (text[i] != '9') {
+      ++text[i];
+      return text;
+    }
+    text[i] = '0';
+  }
+  text.insert(first, 1, '1');
+  return text;
+}
+
+}  // namespace
+
+std::string num_text(double value, int width) {
+  std::string text = uses_printf_form(value) ? printf_fixed(value) : decimal_text(value);
+  if (width != 0 && !text.empty() && text[0] == ' ') text.erase(0, 1);
+  if (width >= 2 && width <= 50) {
+    text = std::string(50, '0') + text;
+    text.erase(0, text.size() - static_cast<std::size_t>(width));
+  }
+  return text;
+}
+
+char* num_to_text(double value, int width, char* buffer, int size) {
+  return put_number(num_text(value, width), value, buffer, size);
+}
+
+char* num_to_text_snapped(double value, char* buffer, int size) {
+  return num_to_text(num_snap_zero(value), 1, buffer, size);
+}
+
+char* num_format_decimals(int decimals, double value, char* buffer, int size) {
+  if (decimals == 0) {
+    double whole = std::round(value);
+    return put_number(num_text(whole, 1), whole, buffer, size);
+  }
+  if (decimals >= 1 && decimals <= 90)
+    return put_number(round_decimal_text(num_text(value, 1), decimals), value, buffer, size);
+  if (decimals >= -90 && decimals <= -1) {
+    double rounded = round_to_unit(value, std::pow(10.0, -decimals));
+    return put_number(num_text(rounded, 1), rounded, buffer, size);
+  }
+  return num_to_text(value, 1, buffer, size);
+}
+
+char* num_round_to_text(double value, int n, char* buffer, int size) {
+  double scale = std::pow(10.0, n);
+  double rounded = std::isfinite(value * scale) ? std::round(value * scale) / scale : value;
+  return num_to_text(rounded, 1, buffer, size);
+}
+
+double num_snap_zero(double value) { return std::fabs(value) < 1e-11 ? 0.0 : value; }
+
+double num_sign(double value) { return value < 0 ? -1.0 : (value > 0 ? 1.0 : 0.0); }
+
+double num_parse_grouped(const char* text) {
+  if (text == nullptr) return 0.0;
+  std::string digits(text, ::strnlen(text, 1023));
+  std::erase(digits, ',');
+  return text_to_double(digits);
+}
+
+double clamp_value(double low, double value, double high) {
+  if (low > value) return low;
+  if (value > high) return high;
+  return value;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Field tokenizer and line scanning over NUL-terminated Shift-JIS text.
+// Positions are byte offsets; a negative position means nothing is left.
+// Fields are reported by start and length so a whole file can be parsed in
+// place; temporary terminators go through the process-wide cut stack.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+// Up to seven separator strings (each at most 31 bytes), tried in the
+// given order; the list ends at the first null entry.
+class TokSeps {
+ public:
+  TokSeps(std::initializer_list<const char*> separators);
+  TokSeps(const char* s1, const char* s2 = nullptr, const char* s3 = nullptr,
+          const char* s4 = nullptr, const char* s5 = nullptr, const char* s6 = nullptr,
+          const char* s7 = nullptr);
+
+  int count() const { return count_; }
+  std::string_view operator[](int i) const { return seps_[i]; }
+  // True when some separator starts with this byte (or one is empty).
+  bool may_start(unsigned char c) const { return (first_[c >> 6] >> (c & 63)) & 1u; }
+
+ private:
+  void add(const char* s);
+  std::array<std::string_view, 7> seps_{};
+  std::array<std::uint64_t, 4> first_{};
+  int count_ = 0;
+};
+
+// Shift-JIS byte classes: -1 negative position, 0 end of text, 1 single
+// byte, 2 lead byte with a valid trail byte, 3 control, 4 anything else,
+// 5 trail byte (only from sjis_char_type_ex).
+int sjis_char_type(const char* text, int pos);
+int sjis_char_type_ex(const char* text, int pos);
+
+// Next field from *pos. On return *pos is the field's trimmed start and
+// *len its length; the result is the next field's position or -1 when the
+// text ends. A field shorter than the buffer is copied into it; an empty
+// field puts the default text there; a longer field leaves "".
+int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer = nullptr,
+             int size = 0, const char* default_text = "");
+double tok_next_double(const char* text, int* pos, int* len, const TokSeps& seps,
+                       char* buffer = nullptr, int size = 0, double default_value = 0.0);
+int tok_next_int(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer = nullptr,
+                 int size = 0, int default_value = 0);
+// Copies the next field into the buffer and advances *pos; 0, or -1 when
+// *pos was already negative.
+int tok_next_string(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer,
+                    int size, const char* default_text = "");
+
+// The process-wide stack of temporary terminators.
+constexpr int kTokCutDepth = 1024;
+struct TokCutStack {
+  std::array<char*, kTokCutDepth> address{};
+  std::array<char, kTokCutDepth> saved{};
+  int depth = 0;
+  int refused = 0;  // cuts refused past the depth, undone by the next restores
+};
+TokCutStack& tok_cut_stack();
+
+// Writes a NUL at the address, saving the byte; 0 (nothing written) when
+// the stack is full.
+int tok_cut(char* address);
+// Undoes the last cut; returns the byte put back (0 for a refused cut or an
+// empty stack).
+int tok_restore();
+
+// Cuts the first field off the text: the first separator in list order that
+// occurs outside quotes decides. The field (trimmed, at most size - 1 bytes)
+// goes to the buffer and the rest moves to the text's start. 1 when a
+// separator was found, else 0 (the whole text is the field).
+int tok_split_first(char* text, char* field, int field_size, const TokSeps& seps);
+
+// Narrows [*start, *end) by blanks, double quotes and tabs at the front and
+// blanks, quotes, CR, LF, tabs and NULs at the back.
+void tok_trim_blanks(const char* text, int* start, int* end);
+// Narrows (*start, *len) by tabs, commas and blanks at both ends; 0 and
+// nothing changed when only such bytes are there.
+int tok_trim_separators(const char* text, int* start, int* len);
+
+int str_trim_separators_left(char* text);
+int str_trim_separators_right(char* text);
+int str_trim_separators(char* text);
+void str_trim_blanks_quotes(char* text);
+
+// Length of the line at pos (up to CR, LF or NUL) into *len; the result is
+// the next line's start (one CR LF, LF CR, CR CR or LF LF pair is one line
+// end), or -1.
+int text_next_line(const char* text, int pos, int* len);
+// Position just past the next ";" outside double quotes, or -1; *len is the
+// field length from pos.
+int text_find_semicolon(const char* text, int pos, int* len);
+// Ends the text at its first CR or LF.
+void text_cut_line(char* text);
+// Copies the line at pos into a heap buffer grown in steps of 1000 bytes;
+// returns the buffer (which may move) and the next line's position.
+char* text_copy_line(char* buffer, const char* text, int pos, int* next, int* capacity);

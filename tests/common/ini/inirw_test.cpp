@@ -1,0 +1,167 @@
+#include "common/ini/inirw.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class IniTest : public ::testing::Test {
+ protected:
+  std::string write(const std::string& name, const std::string& body) {
+    return dir_.write(name, body).string();
+  }
+  std::string read_back(const std::string& path) { return platform::read_file(path).value_or("<none>"); }
+  test_support::TempDir dir_;
+};
+
+TEST_F(IniTest, FourLineFile) {
+  std::string path = write("four.ini", "orphan=0\r\n[a]\r\nx = 1\r\nX=2\r\n");
+  Cinirw ini;
+  ASSERT_EQ(ini.Read(path.c_str()), 1);
+  const auto& sections = ini_section_table().sections;
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(sections[0].keys, (std::vector<std::string>{"x", "X"}));
+  EXPECT_EQ(sections[0].values, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(ini.GetInt("x", nullptr, "A", -1), 1);  // first match, any case
+  EXPECT_EQ(ini.GetInt("orphan", nullptr, "a", -1), -1);
+  int stored = 0;
+  EXPECT_EQ(ini.GetInt("missing", &stored, "a", 7), 7);
+  EXPECT_EQ(stored, 7);
+}
+
+TEST_F(IniTest, ReadingRules) {
+  std::string path = write("rules.ini",
+                           "[Win]\n"
+                           "pos = 1,2,3,4\n"
+                           "eq=left=right\n"
+                           "text=\t\" in side \" \n"
+                           "bare\n"
+                           "=nokey\n"
+                           "\n"
+                           "[ Other ]junk\n"
+                           "d=2.5\n"
+                           "[WIN]\n"
+                           "late=yes\n");
+  Cinirw ini;
+  ASSERT_EQ(ini.Read(path.c_str()), 1);
+  char buffer[64];
+  EXPECT_STREQ(ini.GetString("eq", buffer, sizeof buffer, "win"), "left");
+  EXPECT_STREQ(ini.GetString("text", buffer, sizeof buffer, "win"), "in side");
+  EXPECT_EQ(ini.Lookup("win", "bare", "dflt", buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_STREQ(ini.GetString("late", buffer, sizeof buffer, "Win"), "yes");  // one section
+  EXPECT_STREQ(ini.GetString("text", buffer, 4, "win"), "in ");               // cut to the buffer
+  EXPECT_DOUBLE_EQ(ini.GetDouble("d", nullptr, "other", 0), 2.5);
+  EXPECT_EQ(ini.Lookup("", "d", "dflt", buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "dflt");
+  ini.default_section = "other";
+  EXPECT_STREQ(ini.GetString("d", buffer, sizeof buffer), "2.5");
+
+  IniRect r;
+  ini.GetRect("pos", &r, "win");
+  EXPECT_EQ(r.left, 1);
+  EXPECT_EQ(r.bottom, 4);
+  ini.GetRect("none", &r, "win");
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 100);
+
+  EXPECT_EQ(ini_section_table().sections.size(), 2u);
+  EXPECT_EQ(ini_section_table().sections[0].keys.size(), 5u);  // pos, eq, text, bare, late
+}
+
+TEST_F(IniTest, MissingOrEmptyFilesAndEmptySections) {
+  Cinirw ini;
+  EXPECT_EQ(ini.Read(nullptr), 0);
+  EXPECT_EQ(ini.Read((dir_.path() / "none.ini").string().c_str()), 0);
+  EXPECT_EQ(ini.Read(write("empty.ini", "").c_str()), 0);
+  EXPECT_EQ(ini.SetString("k", "v", ""), 0);
+  EXPECT_TRUE(ini_section_table().sections.empty());
+}
+
+TEST_F(IniTest, WriteRoundTripWithCrLfReadByConfigparser) {
+  std::string path = write("app.ini", "[Main]\nA=1\n[empty]\n[main]\nb = two words \n[Z]\nk=v\n");
+  {
+    Cinirw ini;
+    ASSERT_EQ(ini.Read(path.c_str()), 1);
+    EXPECT_EQ(ini.SetDouble("count", 3, "Z"), 1);
+    EXPECT_EQ(ini.SetDouble("ratio", 0.1 + 0.2, "new"), 1);
+    EXPECT_EQ(ini.SetRect("win", {1, -2, 300, 400}, "new"), 1);
+    EXPECT_EQ(ini.SetString("K", "w", "z"), 1);  // replaces k, keeps its spelling
+    ASSERT_EQ(ini.Write(), 1);
+    char buffer[16];
+    EXPECT_STREQ(ini.GetString("A", buffer, sizeof buffer, "Main", "gone"), "gone");
+  }
+  const std::string expected =
+      "\r\n[Main]\r\nA=1\r\nb=two words\r\n"
+      "\r\n[Z]\r\nk=w\r\ncount=3\r\n"
+      "\r\n[new]\r\nratio=0.3\r\nwin=1,-2,300,400\r\n";
+  EXPECT_EQ(read_back(path), expected);
+
+  auto od = test_support::run_program({"od", "-c", path});
+  ASSERT_TRUE(od);
+  EXPECT_NE(od->out.find("\\r  \\n"), std::string::npos);
+
+  const char* script =
+      "import configparser,sys\n"
+      "c=configparser.ConfigParser(strict=False,interpolation=None)\n"
+      "c.optionxform=str\n"
+      "c.read(sys.argv[1])\n"
+      "for s in c.sections():\n"
+      "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n";
+  auto py = test_support::run_program({"python3", "-c", script, path});
+  ASSERT_TRUE(py);
+  EXPECT_EQ(py->exit_code, 0);
+  EXPECT_EQ(py->out,
+            "Main|A|1\nMain|b|two words\nZ|k|w\nZ|count|3\nnew|ratio|0.3\nnew|win|1,-2,300,400\n");
+}
+
+TEST_F(IniTest, FailedWriteKeepsTableAndOldFile) {
+  std::string path = write("keep.ini", "[s]\nk=old\n");
+  // A folder in the place of the file: the replacement cannot happen.
+  std::filesystem::path blocked = dir_.path() / "blocked.ini";
+  std::filesystem::create_directories(blocked / "inside");
+  Cinirw ini;
+  ASSERT_EQ(ini.Read(path.c_str()), 1);
+  ini.SetString("k", "new", "s");
+  ini_section_table().path = blocked.string();
+  EXPECT_EQ(ini.Write(), 0);
+  char buffer[16];
+  EXPECT_STREQ(ini.GetString("k", buffer, sizeof buffer, "s"), "new");
+  ini_section_table().path = path;
+  ASSERT_EQ(ini.Write(), 1);
+  EXPECT_EQ(read_back(path), "\r\n[s]\r\nk=new\r\n");
+}
+
+TEST_F(IniTest, NewObjectEmptiesTheSharedTable) {
+  std::string path = write("shared.ini", "[s]\nk=1\n");
+  Cinirw first;
+  ASSERT_EQ(first.Read(path.c_str()), 1);
+  Cinirw second;
+  EXPECT_TRUE(ini_section_table().sections.empty());
+  EXPECT_EQ(second.Read(nullptr), 0);  // the remembered path went too
+  EXPECT_EQ(second.Read(path.c_str()), 1);
+  EXPECT_EQ(first.GetInt("k", nullptr, "s", 0), 1);
+}
+
+TEST_F(IniTest, ManySectionsAndKeysGrow) {
+  Cinirw ini;
+  for (int s = 0; s < 150; ++s) {
+    for (int k = 0; k < 30; ++k) {
+      std::string section = "s" + std::to_string(s);
+      std::string key = "k" + std::to_string(k);
+      ASSERT_EQ(ini.SetString(key.c_str(), std::to_string(s * 100 + k).c_str(), section.c_str()), 1);
+    }
+  }
+  EXPECT_EQ(ini.GetInt("k29", nullptr, "S149", -1), 14929);
+  EXPECT_EQ(ini_section_table().sections.size(), 150u);
+}
+
+}  // namespace
