@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/dc/gdi_text.h"
 
 namespace platform {
 namespace {
 
-int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
+// Device coordinates keep to 28 bits, as on the platform the drawings were
+// made for, so differences of two coordinates always fit an int.
+constexpr double kCoordLimit = 134217727.0;
+
+int round_to_int(double v) { return static_cast<int>(std::lround(std::clamp(v, -kCoordLimit, kCoordLimit))); }
 
 // Logical units per inch of the fixed map modes (0 for the free ones).
 int units_per_inch(int mode) {
@@ -21,6 +26,13 @@ int units_per_inch(int mode) {
     case kMapTwips: return 1440;
     default: return 0;
   }
+}
+
+// Block arguments beyond the coordinate space are refused before any sum.
+bool block_in_range(std::initializer_list<int> values) {
+  for (int v : values)
+    if (std::abs(static_cast<double>(v)) > kCoordLimit) return false;
+  return true;
 }
 
 }  // namespace
@@ -133,14 +145,14 @@ double DrawingDc::scale_y() const {
 }
 
 DcPoint DrawingDc::to_device(int x, int y) const {
-  if (map_mode_ == kMapText) return {x - window_org_.x + viewport_org_.x, y - window_org_.y + viewport_org_.y};
-  return {round_to_int((x - window_org_.x) * scale_x()) + viewport_org_.x,
-          round_to_int((y - window_org_.y) * scale_y()) + viewport_org_.y};
+  const double dx = (static_cast<double>(x) - window_org_.x) * scale_x() + viewport_org_.x;
+  const double dy = (static_cast<double>(y) - window_org_.y) * scale_y() + viewport_org_.y;
+  return {round_to_int(dx), round_to_int(dy)};
 }
 
 DcPoint DrawingDc::to_logical(int x, int y) const {
-  return {round_to_int((x - viewport_org_.x) / scale_x()) + window_org_.x,
-          round_to_int((y - viewport_org_.y) / scale_y()) + window_org_.y};
+  return {round_to_int((static_cast<double>(x) - viewport_org_.x) / scale_x() + window_org_.x),
+          round_to_int((static_cast<double>(y) - viewport_org_.y) / scale_y() + window_org_.y)};
 }
 
 DcRect DrawingDc::device_rect(int left, int top, int right, int bottom) const {
@@ -237,16 +249,19 @@ DcSize DrawingDc::text_extent(std::string_view text) const {
 int DrawingDc::set_dib_bits(int x, int y, int width, int height, int src_x, int src_y,
                             const DibHeader& header, const std::uint8_t* bits) {
   if (bits == nullptr || width <= 0 || height <= 0) return 0;
+  if (!block_in_range({x, y, width, height, src_x, src_y, header.width, header.height})) return 0;
   const DcPoint at = to_device(x, y);
   // Source y counts from the bottom row of the DIB.
   const int top = header.height - src_y - height;
-  return dev_dib({at.x, at.y, at.x + width, at.y + height}, {src_x, top, src_x + width, top + height},
+  const DcPoint end = to_device(x + width, y + height);
+  return dev_dib({at.x, at.y, end.x, end.y}, {src_x, top, src_x + width, top + height},
                  header, bits);
 }
 
 int DrawingDc::stretch_dib(int x, int y, int width, int height, int src_x, int src_y, int src_width,
                            int src_height, const DibHeader& header, const std::uint8_t* bits) {
   if (bits == nullptr || width == 0 || height == 0 || src_width <= 0 || src_height <= 0) return 0;
+  if (!block_in_range({x, y, width, height, src_x, src_y, src_width, src_height, header.width, header.height})) return 0;
   const DcRect dest = device_rect(x, y, x + width, y + height);
   const int top = header.height - src_y - src_height;
   return dev_dib(dest, {src_x, top, src_x + src_width, top + src_height}, header, bits);

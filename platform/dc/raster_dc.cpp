@@ -38,6 +38,13 @@ std::uint32_t dib_pixel(const DibHeader& h, const std::uint8_t* bits, int x, int
   return (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
 }
 
+// Fills the rectangle's pixels, visiting only the rows on the canvas.
+void fill_rows(RasterCanvas& c, DcRect r, std::uint32_t color) {
+  const int top = std::max(r.top, c.bounds().top);
+  const int bottom = std::min(r.bottom, c.bounds().bottom);
+  for (int y = top; y < bottom; ++y) c.span(y, r.left, r.right, color);
+}
+
 }  // namespace
 
 RasterDc::RasterDc(int width, int height)
@@ -98,14 +105,12 @@ void RasterDc::dev_rectangle(DcRect r) {
   RasterCanvas c = canvas();
   if (pen_.is_null()) {
     // Without a pen the filled area is one pixel smaller each way.
-    if (!brush_.hollow)
-      for (int y = r.top; y < r.bottom - 1; ++y) c.span(y, r.left, r.right - 1, image_rgb(brush_.color));
+    if (!brush_.hollow) fill_rows(c, {r.left, r.top, r.right - 1, r.bottom - 1}, image_rgb(brush_.color));
     return;
   }
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return;
   if (wide_pen()) {
-    if (!brush_.hollow)
-      for (int y = r.top; y < r.bottom; ++y) c.span(y, r.left, r.right, image_rgb(brush_.color));
+    if (!brush_.hollow) fill_rows(c, r, image_rgb(brush_.color));
     QPainterPath path;
     path.addRect(QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1));
     QPen pen = qpen();
@@ -113,8 +118,7 @@ void RasterDc::dev_rectangle(DcRect r) {
     raster_path(c, path, pen, false, image_rgb(pen_.color));
     return;
   }
-  if (!brush_.hollow)
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) c.span(y, r.left + 1, r.right - 1, image_rgb(brush_.color));
+  if (!brush_.hollow) fill_rows(c, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, image_rgb(brush_.color));
   const int right = r.right - 1;
   const int bottom = r.bottom - 1;
   dev_polyline({{r.left, r.top}, {right, r.top}, {right, bottom}, {r.left, bottom}}, true);
@@ -193,12 +197,16 @@ int RasterDc::dev_dib(DcRect dest, DcRect src, const DibHeader& header, const st
   const int dib_h = std::abs(header.height);
   if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return 0;
   RasterCanvas c = canvas(kRopCopyPen);
+  const DcRect& b = c.bounds();
   int rows = 0;
   for (int y = 0; y < h; ++y) {
     const int sy = src.top + static_cast<int>(static_cast<long long>(y) * sh / h);
     if (sy < 0 || sy >= dib_h) continue;
     ++rows;
-    for (int x = 0; x < w; ++x) {
+    if (dest.top + y < b.top || dest.top + y >= b.bottom) continue;
+    const int x_first = std::max(0, b.left - dest.left);
+    const int x_end = std::min(w, b.right - dest.left);
+    for (int x = x_first; x < x_end; ++x) {
       const int sx = src.left + static_cast<int>(static_cast<long long>(x) * sw / w);
       if (sx < 0 || sx >= header.width) continue;
       c.plot(dest.left + x, dest.top + y, dib_pixel(header, bits, sx, sy));

@@ -35,6 +35,12 @@ class StyleWalker {
     }
     return on ? std::optional<std::uint32_t>(style_.color) : style_.gap;
   }
+  void skip(long long pixels) {
+    if (style_.dashes.empty() || pixels <= 0) return;
+    long long period = 0;
+    for (int d : style_.dashes) period += d;
+    for (long long i = pixels % period; i > 0; --i) next();
+  }
 
  private:
   const LineStyle& style_;
@@ -42,8 +48,7 @@ class StyleWalker {
   int count_ = 0;
 };
 
-void line(RasterCanvas& canvas, DcPoint a, DcPoint b, StyleWalker& walker) {
-  // Bresenham without the end pixel.
+void bresenham(RasterCanvas& canvas, DcPoint a, DcPoint b, bool last_pixel, StyleWalker& walker) {
   const int dx = std::abs(b.x - a.x);
   const int dy = -std::abs(b.y - a.y);
   const int sx = a.x < b.x ? 1 : -1;
@@ -63,6 +68,45 @@ void line(RasterCanvas& canvas, DcPoint a, DcPoint b, StyleWalker& walker) {
       y += sy;
     }
   }
+  if (last_pixel)
+    if (auto c = walker.next()) canvas.plot(x, y, *c);
+}
+
+// A line without its end pixel. Lines reaching far outside the canvas are
+// cut to it first so that their cost stays bounded by the canvas.
+void line(RasterCanvas& canvas, DcPoint a, DcPoint b, StyleWalker& walker) {
+  constexpr int kMargin = 2;
+  const DcRect& r = canvas.bounds();
+  const auto near = [&](DcPoint p) {
+    return p.x >= r.left - kMargin && p.x < r.right + kMargin && p.y >= r.top - kMargin && p.y < r.bottom + kMargin;
+  };
+  if (near(a) && near(b)) {
+    bresenham(canvas, a, b, false, walker);
+    return;
+  }
+  // Liang-Barsky against the canvas grown by the margin.
+  const double x0 = a.x, y0 = a.y, ddx = static_cast<double>(b.x) - a.x, ddy = static_cast<double>(b.y) - a.y;
+  double t0 = 0, t1 = 1;
+  const double edges[4][2] = {{-ddx, x0 - (r.left - kMargin)},
+                              {ddx, (r.right + kMargin - 1) - x0},
+                              {-ddy, y0 - (r.top - kMargin)},
+                              {ddy, (r.bottom + kMargin - 1) - y0}};
+  for (const auto& e : edges) {
+    if (e[0] == 0) {
+      if (e[1] < 0) return;
+      continue;
+    }
+    const double t = e[1] / e[0];
+    if (e[0] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return;
+  }
+  const DcPoint from{static_cast<int>(std::lround(x0 + t0 * ddx)), static_cast<int>(std::lround(y0 + t0 * ddy))};
+  const DcPoint to{static_cast<int>(std::lround(x0 + t1 * ddx)), static_cast<int>(std::lround(y0 + t1 * ddy))};
+  // Keep the dash phase: skip the pixels of the cut-off start.
+  const long long skipped = std::max(std::llabs(static_cast<long long>(from.x) - a.x), std::llabs(static_cast<long long>(from.y) - a.y));
+  walker.skip(skipped);
+  bresenham(canvas, from, to, t1 < 1, walker);
 }
 
 double angle_of(double x, double y, double cx, double cy) { return std::atan2(cy - y, x - cx); }
@@ -76,45 +120,42 @@ void raster_polyline(RasterCanvas& canvas, const std::vector<DcPoint>& points, b
   if (closed && points.size() > 2) line(canvas, points.back(), points.front(), walker);
 }
 
-std::vector<RowSpan> ellipse_rows(DcRect box) {
-  const int width = box.right - box.left;
-  const int height = box.bottom - box.top;
-  std::vector<RowSpan> rows(static_cast<std::size_t>(std::max(height, 0)));
-  if (width <= 0 || height <= 0) return rows;
+RowSpan ellipse_row(DcRect box, int y) {
+  RowSpan span;
+  const double width = static_cast<double>(box.right) - box.left;
+  const double height = static_cast<double>(box.bottom) - box.top;
+  if (width <= 0 || height <= 0 || y < box.top || y >= box.bottom) return span;
   const double cx = box.left + (width - 1) / 2.0;
   const double cy = box.top + (height - 1) / 2.0;
-  const double rx = width / 2.0;
-  const double ry = height / 2.0;
-  for (int row = 0; row < height; ++row) {
-    const double v = (box.top + row - cy) / ry;
-    const double half = rx * std::sqrt(std::max(0.0, 1.0 - v * v));
-    RowSpan& span = rows[static_cast<std::size_t>(row)];
-    span.first = static_cast<int>(std::ceil(cx - half - 1e-9));
-    span.last = static_cast<int>(std::floor(cx + half + 1e-9));
-    span.first = std::max(span.first, box.left);
-    span.last = std::min(span.last, box.right - 1);
-  }
-  return rows;
+  const double v = (y - cy) / (height / 2.0);
+  const double half = width / 2.0 * std::sqrt(std::max(0.0, 1.0 - v * v));
+  span.first = std::max(static_cast<int>(std::ceil(cx - half - 1e-9)), box.left);
+  span.last = std::min(static_cast<int>(std::floor(cx + half + 1e-9)), box.right - 1);
+  return span;
 }
 
 namespace {
 
-bool in_row(const std::vector<RowSpan>& rows, int row, int x) {
-  if (row < 0 || row >= static_cast<int>(rows.size())) return false;
-  const RowSpan& s = rows[static_cast<std::size_t>(row)];
-  return x >= s.first && x <= s.last;
-}
-
-// Calls visit(x, y, on_edge) for every pixel of the ellipse.
+// Calls visit(x, y, on_edge) for every pixel of the ellipse on the canvas.
 template <typename Visit>
-void walk_ellipse(DcRect box, Visit visit) {
-  const std::vector<RowSpan> rows = ellipse_rows(box);
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    const RowSpan& s = rows[static_cast<std::size_t>(row)];
-    for (int x = s.first; x <= s.last; ++x) {
-      const bool edge = x == s.first || x == s.last || !in_row(rows, row - 1, x) || !in_row(rows, row + 1, x);
-      visit(x, box.top + row, edge);
+void walk_ellipse(const RasterCanvas& canvas, DcRect box, Visit visit) {
+  const DcRect& c = canvas.bounds();
+  const int top = std::max(box.top, c.top);
+  const int bottom = std::min(box.bottom, c.bottom);
+  if (top >= bottom) return;
+  RowSpan above = ellipse_row(box, top - 1);
+  RowSpan here = ellipse_row(box, top);
+  for (int y = top; y < bottom; ++y) {
+    const RowSpan below = ellipse_row(box, y + 1);
+    const int first = std::max(here.first, c.left);
+    const int last = std::min(here.last, c.right - 1);
+    for (int x = first; x <= last; ++x) {
+      const bool edge = x == here.first || x == here.last || x < above.first || x > above.last ||
+                        x < below.first || x > below.last;
+      visit(x, y, edge);
     }
+    above = here;
+    here = below;
   }
 }
 
@@ -122,7 +163,7 @@ void walk_ellipse(DcRect box, Visit visit) {
 
 void raster_ellipse(RasterCanvas& canvas, DcRect box, std::optional<std::uint32_t> fill,
                     std::optional<std::uint32_t> outline) {
-  walk_ellipse(box, [&](int x, int y, bool edge) {
+  walk_ellipse(canvas, box, [&](int x, int y, bool edge) {
     if (edge && outline) {
       canvas.plot(x, y, *outline);
     } else if (fill) {
@@ -138,7 +179,7 @@ void raster_arc(RasterCanvas& canvas, DcRect box, DcPoint start, DcPoint end, st
   const double a0 = angle_of(start.x, start.y, cx, cy);
   double sweep = std::fmod(angle_of(end.x, end.y, cx, cy) - a0 + 2 * two_pi, two_pi);
   if (sweep < 1e-12) sweep = two_pi;
-  walk_ellipse(box, [&](int x, int y, bool edge) {
+  walk_ellipse(canvas, box, [&](int x, int y, bool edge) {
     if (!edge) return;
     const double a = std::fmod(angle_of(x, y, cx, cy) - a0 + 2 * two_pi, two_pi);
     if (a <= sweep + 1e-9) canvas.plot(x, y, color);

@@ -28,13 +28,13 @@ std::vector<int> dash_pattern(int pen_kind);
 void raster_polyline(RasterCanvas& canvas, const std::vector<DcPoint>& points, bool closed,
                      const LineStyle& style);
 
-// Inclusive pixel columns [first, last] of each row of an ellipse in the
-// box; rows with first > last are empty.
+// Inclusive pixel columns [first, last] of row y of the ellipse in the
+// box; first > last for a row it does not touch.
 struct RowSpan {
   int first = 0;
   int last = -1;
 };
-std::vector<RowSpan> ellipse_rows(DcRect box);
+RowSpan ellipse_row(DcRect box, int y);
 
 void raster_ellipse(RasterCanvas& canvas, DcRect box, std::optional<std::uint32_t> fill,
                     std::optional<std::uint32_t> outline);

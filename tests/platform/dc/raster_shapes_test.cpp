@@ -222,6 +222,27 @@ TEST(RasterDc, WidePenAndArcStayNearTheirGeometry) {
   EXPECT_EQ(arc.right, 21);
 }
 
+TEST(RasterDc, FarCoordinatesAreCutToTheCanvas) {
+  RasterDc dc(30, 20);
+  clear_white(dc);
+  dc.move_to(-2000000000, 5);
+  dc.line_to(2000000000, 5);
+  EXPECT_EQ(ink_box(dc, kWhite), (DcRect{0, 5, 30, 6}));
+  // The cut keeps the line's slope: it crosses the canvas corner to corner.
+  clear_white(dc);
+  dc.move_to(-1000000, -1000000);
+  dc.line_to(1000000, 1000000);
+  EXPECT_EQ(dc.get_pixel(0, 0), kBlack);
+  EXPECT_EQ(dc.get_pixel(19, 19), kBlack);
+  EXPECT_EQ(dc.get_pixel(5, 6), kWhite);
+  clear_white(dc);
+  dc.select_object(stock_object(kStockBlackBrush));
+  dc.ellipse(-100000000, -100000000, 100000000, 100000000);
+  dc.rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(count_color(dc, kBlack), 30 * 20);
+  dc.select_object(stock_object(kStockWhiteBrush));
+}
+
 TEST(RasterDc, MapModesScaleLogicalUnits) {
   RasterDc dc(100, 100);
   clear_white(dc);
