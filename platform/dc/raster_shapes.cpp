@@ -189,11 +189,26 @@ void raster_arc(RasterCanvas& canvas, DcRect box, DcPoint start, DcPoint end, st
 void raster_polygon_fill(RasterCanvas& canvas, const std::vector<DcPoint>& points, bool winding,
                          std::uint32_t color) {
   if (points.size() < 3) return;
+  struct Edge {
+    int y0, y1;  // rows y0 <= y < y1 cross the edge
+    double x0, slope;
+    int direction;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(points.size());
   int top = points[0].y;
   int bottom = points[0].y;
-  for (const DcPoint& p : points) {
-    top = std::min(top, p.y);
-    bottom = std::max(bottom, p.y);
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const DcPoint& a = points[i];
+    const DcPoint& b = points[(i + 1) % n];
+    top = std::min(top, a.y);
+    bottom = std::max(bottom, a.y);
+    if (a.y == b.y) continue;
+    const bool down = a.y < b.y;
+    const double slope = static_cast<double>(b.x - a.x) / (b.y - a.y);
+    const DcPoint& upper = down ? a : b;
+    edges.push_back({upper.y, down ? b.y : a.y, static_cast<double>(upper.x), slope, down ? 1 : -1});
   }
   top = std::max(top, canvas.bounds().top);
   bottom = std::min(bottom, canvas.bounds().bottom);
@@ -202,20 +217,11 @@ void raster_polygon_fill(RasterCanvas& canvas, const std::vector<DcPoint>& point
     int direction;
   };
   std::vector<Crossing> crossings;
-  const std::size_t n = points.size();
+  crossings.reserve(edges.size());
   for (int y = top; y < bottom; ++y) {
     crossings.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      const DcPoint& a = points[i];
-      const DcPoint& b = points[(i + 1) % n];
-      if (a.y == b.y) continue;
-      const bool down = a.y < b.y;
-      const int y0 = down ? a.y : b.y;
-      const int y1 = down ? b.y : a.y;
-      if (y < y0 || y >= y1) continue;
-      const double x = a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y);
-      crossings.push_back({x, down ? 1 : -1});
-    }
+    for (const Edge& e : edges)
+      if (y >= e.y0 && y < e.y1) crossings.push_back({e.x0 + (y - e.y0) * e.slope, e.direction});
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
     int count = 0;
     for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
