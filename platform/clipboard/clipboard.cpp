@@ -1,5 +1,7 @@
 #include "platform/clipboard/clipboard.h"
 
+#include "platform/dc/metafile.h"
+
 #include <cstring>
 #include <algorithm>
 #include <map>
@@ -33,8 +35,9 @@ class MemoryStore : public ClipboardStore {
 struct State {
   std::unique_ptr<ClipboardStore> store = std::make_unique<MemoryStore>();
   bool open = false;
-  // Blocks handed out by clipboard_get_data, freed on close.
+  // Blocks and pictures handed out by clipboard_get_data, freed on close.
   std::vector<MemHandle> handed_out;
+  std::vector<MetafileHandle> pictures;
 };
 
 State& state() {
@@ -45,6 +48,36 @@ State& state() {
 void free_handed_out() {
   for (MemHandle h : state().handed_out) mem_free(h);
   state().handed_out.clear();
+  for (MetafileHandle h : state().pictures) metafile_delete(h);
+  state().pictures.clear();
+}
+
+// A picture block names its metafile by handle; the clipboard keeps the
+// picture's records inline instead, after the picture block.
+bool inline_picture(std::vector<std::uint8_t>* bytes) {
+  MetafilePicture picture;
+  if (bytes->size() < sizeof picture) return false;
+  std::memcpy(&picture, bytes->data(), sizeof picture);
+  const auto handle = reinterpret_cast<MetafileHandle>(static_cast<std::uintptr_t>(picture.metafile));
+  const std::shared_ptr<const Metafile> metafile = metafile_get(handle);
+  if (!metafile) return false;
+  picture.metafile = 0;
+  bytes->assign(reinterpret_cast<const std::uint8_t*>(&picture), reinterpret_cast<const std::uint8_t*>(&picture) + sizeof picture);
+  bytes->insert(bytes->end(), metafile->bytes().begin(), metafile->bytes().end());
+  return true;
+}
+
+// The stored picture as a block naming a new metafile.
+std::vector<std::uint8_t> handed_out_picture(const std::vector<std::uint8_t>& stored) {
+  MetafilePicture picture;
+  if (stored.size() < sizeof picture) return {};
+  std::memcpy(&picture, stored.data(), sizeof picture);
+  auto metafile = std::make_shared<Metafile>(std::vector<std::uint8_t>(stored.begin() + sizeof picture, stored.end()));
+  const MetafileHandle handle = metafile_register(std::move(metafile));
+  state().pictures.push_back(handle);
+  picture.metafile = reinterpret_cast<std::uintptr_t>(handle);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&picture);
+  return std::vector<std::uint8_t>(p, p + sizeof picture);
 }
 
 }  // namespace
@@ -83,15 +116,29 @@ bool clipboard_set_data(unsigned format, MemHandle block) {
   if (bytes == nullptr) return false;
   std::vector<std::uint8_t> copy(bytes, bytes + size);
   mem_unlock(block);
+  MetafileHandle picture = nullptr;
+  if (format == kClipMetafilePicture) {
+    MetafilePicture head;
+    if (copy.size() < sizeof head) return false;
+    std::memcpy(&head, copy.data(), sizeof head);
+    picture = reinterpret_cast<MetafileHandle>(static_cast<std::uintptr_t>(head.metafile));
+    if (!inline_picture(&copy)) return false;
+  }
   if (!state().store->put(format, copy)) return false;
+  // The clipboard owns the block, and a picture's metafile, from now on.
   mem_free(block);
+  if (picture != nullptr) metafile_delete(picture);
   return true;
 }
 
 MemHandle clipboard_get_data(unsigned format) {
   if (!state().open) return nullptr;
-  const auto bytes = state().store->take(format);
+  auto bytes = state().store->take(format);
   if (!bytes) return nullptr;
+  if (format == kClipMetafilePicture) {
+    *bytes = handed_out_picture(*bytes);
+    if (bytes->empty()) return nullptr;
+  }
   MemHandle block = mem_alloc(kMemMoveable | kMemZeroInit, bytes->empty() ? 1 : bytes->size());
   if (block == nullptr) return nullptr;
   if (!bytes->empty()) {

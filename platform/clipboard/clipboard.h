@@ -45,9 +45,11 @@ bool clipboard_close();
 // Removes every format; false when the clipboard is not open.
 bool clipboard_empty();
 // Puts a block under `format`; the clipboard owns it on success and the
-// caller keeps it on failure (not open, dead handle).
+// caller keeps it on failure (not open, dead handle). A metafile picture
+// block (MetafilePicture) hands over its metafile as well.
 bool clipboard_set_data(unsigned format, MemHandle block);
-// The block of a format, or null; needs the clipboard open.
+// The block of a format, or null; needs the clipboard open. A metafile
+// picture names a metafile that lives until the clipboard closes.
 MemHandle clipboard_get_data(unsigned format);
 bool clipboard_has_format(unsigned format);
 std::vector<unsigned> clipboard_formats();

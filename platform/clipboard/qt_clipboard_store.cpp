@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/dc/dib_image.h"
+#include "platform/dc/metafile.h"
+#include "platform/dc/raster_dc.h"
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -26,6 +29,24 @@ QString mime_for(unsigned format) {
 
 QByteArray to_bytes(const std::vector<std::uint8_t>& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A stored picture drawn for programs that take images: its extents are
+// hundredths of a millimetre, drawn at 96 pixels per inch.
+QImage render_picture(const std::vector<std::uint8_t>& bytes) {
+  MetafilePicture picture;
+  if (bytes.size() < sizeof picture) return {};
+  std::memcpy(&picture, bytes.data(), sizeof picture);
+  const int width = static_cast<int>(std::clamp(picture.x_ext * 96.0 / 2540.0, 0.0, 4096.0));
+  const int height = static_cast<int>(std::clamp(picture.y_ext * 96.0 / 2540.0, 0.0, 4096.0));
+  if (width < 1 || height < 1) return {};
+  RasterDc dc(width, height);
+  dc.image().fill(Qt::white);
+  dc.set_map_mode(kMapAnisotropic);
+  dc.set_window_ext(picture.x_ext, picture.y_ext);
+  dc.set_viewport_ext(width, height);
+  Metafile(std::vector<std::uint8_t>(bytes.begin() + sizeof picture, bytes.end())).play(dc);
+  return dc.image();
 }
 
 std::vector<std::uint8_t> from_bytes(const QByteArray& bytes) {
@@ -64,6 +85,12 @@ class QtStore : public ClipboardStore {
         if (image.isNull()) return false;
         mime->setData(kDibMime, to_bytes(bytes));
         mime->setImageData(image);
+        break;
+      }
+      case kClipMetafilePicture: {
+        mime->setData(mime_for(format), to_bytes(bytes));
+        const QImage image = render_picture(bytes);
+        if (!image.isNull() && !mime->hasImage()) mime->setImageData(image);
         break;
       }
       default: mime->setData(mime_for(format), to_bytes(bytes));

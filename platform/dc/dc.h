@@ -38,6 +38,11 @@ class Dc {
   virtual DcPoint set_window_org(int x, int y) = 0;
   virtual DcPoint set_viewport_org(int x, int y) = 0;
   virtual int device_caps(int index) const = 0;
+  // Pushes the whole state (objects, modes, clip, mapping, position);
+  // returns the new depth, 0 on failure.
+  virtual int save_state() = 0;
+  // Pops back to `depth` (negative: relative to the top); false if absent.
+  virtual bool restore_state(int depth) = 0;
 
   virtual DcPoint move_to(int x, int y) = 0;
   virtual void line_to(int x, int y) = 0;

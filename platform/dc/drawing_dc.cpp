@@ -180,6 +180,46 @@ int DrawingDc::device_caps(int index) const {
   }
 }
 
+DrawingDc::Saved DrawingDc::snapshot() const {
+  return Saved{pen_,         brush_,       font_,        pen_handle_, brush_handle_, font_handle_,
+               rop_,         bk_mode_,     fill_mode_,   stretch_mode_, map_mode_,   bk_color_,
+               text_color_,  clip_,        window_org_,  viewport_org_, position_,   window_ext_,
+               viewport_ext_};
+}
+
+int DrawingDc::save_state() {
+  saved_.push_back(snapshot());
+  return static_cast<int>(saved_.size());
+}
+
+bool DrawingDc::restore_state(int depth) {
+  const int size = static_cast<int>(saved_.size());
+  const int target = depth < 0 ? size + depth + 1 : depth;
+  if (target < 1 || target > size) return false;
+  const Saved s = saved_[static_cast<std::size_t>(target - 1)];
+  saved_.resize(static_cast<std::size_t>(target - 1));
+  pen_ = s.pen;
+  brush_ = s.brush;
+  font_ = s.font;
+  pen_handle_ = s.pen_handle;
+  brush_handle_ = s.brush_handle;
+  font_handle_ = s.font_handle;
+  rop_ = s.rop;
+  bk_mode_ = s.bk_mode;
+  fill_mode_ = s.fill_mode;
+  stretch_mode_ = s.stretch_mode;
+  map_mode_ = s.map_mode;
+  bk_color_ = s.bk_color;
+  text_color_ = s.text_color;
+  clip_ = s.clip;
+  window_org_ = s.window_org;
+  viewport_org_ = s.viewport_org;
+  position_ = s.position;
+  window_ext_ = s.window_ext;
+  viewport_ext_ = s.viewport_ext;
+  return true;
+}
+
 PenSpec DrawingDc::device_pen() const {
   PenSpec pen = pen_;
   if (pen.width > 1 || (pen.style & kPenGeometric))

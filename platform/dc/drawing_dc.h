@@ -26,6 +26,8 @@ class DrawingDc : public Dc {
   DcPoint set_window_org(int x, int y) override;
   DcPoint set_viewport_org(int x, int y) override;
   int device_caps(int index) const override;
+  int save_state() override;
+  bool restore_state(int depth) override;
 
   DcPoint move_to(int x, int y) override;
   void line_to(int x, int y) override;
@@ -91,6 +93,9 @@ class DrawingDc : public Dc {
   double scale_y() const;
   DcRect device_rect(int left, int top, int right, int bottom) const;
 
+  struct Saved;
+  Saved snapshot() const;
+
   GdiHandle pen_handle_;
   GdiHandle brush_handle_;
   GdiHandle font_handle_;
@@ -100,6 +105,19 @@ class DrawingDc : public Dc {
   DcSize window_ext_{1, 1};
   DcSize viewport_ext_{1, 1};
   DcPoint position_;
+  std::vector<Saved> saved_;
+};
+
+struct DrawingDc::Saved {
+  PenSpec pen;
+  BrushSpec brush;
+  LogFont font;
+  GdiHandle pen_handle, brush_handle, font_handle;
+  int rop, bk_mode, fill_mode, stretch_mode, map_mode;
+  ColorRef bk_color, text_color;
+  std::optional<DcRect> clip;
+  DcPoint window_org, viewport_org, position;
+  DcSize window_ext, viewport_ext;
 };
 
 }  // namespace platform

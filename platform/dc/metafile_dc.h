@@ -4,35 +4,12 @@
 // format, previews). Objects are recorded by value, so deleting them after
 // recording does not change the picture.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/dc/dc.h"
+#include "platform/dc/metafile.h"
 
 namespace platform {
-
-class Metafile {
- public:
-  struct Player;
-  using Record = std::function<void(Player&)>;
-
-  // Plays the records into `target`; objects the records selected are
-  // deselected and deleted again afterwards.
-  void play(Dc& target) const;
-  std::size_t size() const { return records_.size(); }
-  void add(Record record) { records_.push_back(std::move(record)); }
-
- private:
-  std::vector<Record> records_;
-};
-
-struct Metafile::Player {
-  Dc& dc;
-  std::vector<GdiHandle> created;
-  std::vector<GdiHandle> originals;  // first handle each kind replaced
-  void select(const GdiObject& object);
-};
 
 class MetafileDc : public Dc {
  public:
@@ -54,6 +31,8 @@ class MetafileDc : public Dc {
   DcPoint set_window_org(int x, int y) override;
   DcPoint set_viewport_org(int x, int y) override;
   int device_caps(int index) const override;
+  int save_state() override;
+  bool restore_state(int depth) override;
 
   DcPoint move_to(int x, int y) override;
   void line_to(int x, int y) override;
@@ -74,8 +53,6 @@ class MetafileDc : public Dc {
                   int src_height, const DibHeader& header, const std::uint8_t* bits) override;
 
  private:
-  void record(std::function<void(Dc&)> call);
-
   std::shared_ptr<Metafile> metafile_;
   // What the recorder reports back to its caller.
   struct Values {
@@ -87,6 +64,7 @@ class MetafileDc : public Dc {
     GdiHandle pen, brush, font;
     LogFont font_value;
   } values_;
+  std::vector<Values> saved_;
 };
 
 }  // namespace platform

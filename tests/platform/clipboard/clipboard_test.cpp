@@ -9,6 +9,8 @@
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/clipboard/qt_clipboard_store.h"
+#include "platform/dc/metafile_dc.h"
+#include "platform/dc/raster_dc.h"
 #include "platform/dib.h"
 
 namespace platform {
@@ -84,6 +86,54 @@ TEST_P(ClipboardTest, FormatsStayTogetherUntilEmptied) {
   EXPECT_FALSE(clipboard_has_format(kClipText));
   EXPECT_FALSE(clipboard_has_format(0xC123));
   EXPECT_EQ(clipboard_get_data(kClipText), nullptr);
+}
+
+TEST_P(ClipboardTest, MetafilePictureTravelsWithItsRecords) {
+  MetafileDc recorder;
+  recorder.set_map_mode(kMapAnisotropic);
+  recorder.set_window_ext(2540, 2540);
+  recorder.set_viewport_ext(96, 96);
+  recorder.select_object(stock_object(kStockBlackBrush));
+  recorder.rectangle(0, 0, 1270, 2540);
+  recorder.select_object(stock_object(kStockWhiteBrush));
+  const MetafileHandle handle = metafile_register(recorder.close());
+  MetafilePicture picture;
+  picture.x_ext = 2540;  // one inch square
+  picture.y_ext = 2540;
+  picture.metafile = reinterpret_cast<std::uintptr_t>(handle);
+
+  ASSERT_TRUE(clipboard_open());
+  ASSERT_TRUE(clipboard_set_data(kClipMetafilePicture, block_of(&picture, sizeof picture)));
+  EXPECT_EQ(metafile_get(handle), nullptr);  // the clipboard took it over
+  // A picture naming no live metafile is refused; the caller keeps it.
+  MemHandle stale = block_of(&picture, sizeof picture);
+  EXPECT_FALSE(clipboard_set_data(kClipMetafilePicture, stale));
+  mem_free(stale);
+
+  MemHandle got = clipboard_get_data(kClipMetafilePicture);
+  ASSERT_NE(got, nullptr);
+  MetafilePicture back;
+  std::memcpy(&back, mem_lock(got), sizeof back);
+  mem_unlock(got);
+  EXPECT_EQ(back.map_mode, kMapAnisotropic);
+  EXPECT_EQ(back.x_ext, 2540);
+  const auto metafile = metafile_get(reinterpret_cast<MetafileHandle>(static_cast<std::uintptr_t>(back.metafile)));
+  ASSERT_NE(metafile, nullptr);
+  RasterDc dc(96, 96);
+  dc.image().fill(Qt::white);
+  EXPECT_TRUE(metafile->play(dc));
+  EXPECT_EQ(dc.get_pixel(10, 50), 0u);
+  EXPECT_EQ(dc.get_pixel(80, 50), rgb(255, 255, 255));
+  clipboard_close();
+  EXPECT_EQ(metafile_get(reinterpret_cast<MetafileHandle>(static_cast<std::uintptr_t>(back.metafile))), nullptr);
+
+  if (GetParam()) {
+    // Other programs get the picture drawn at 96 pixels per inch.
+    const QImage image = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(image.size(), QSize(96, 96));
+    EXPECT_EQ(image.pixel(10, 50) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(80, 50) & 0xFFFFFF, 0xFFFFFFu);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ClipboardTest, ::testing::Values(false, true),

@@ -60,9 +60,86 @@ TEST(MetafileDc, PlayingARecordingDrawsLikeDrawingDirectly) {
   EXPECT_TRUE(played.image() == direct.image());
   EXPECT_EQ(gdi_live_objects(), live);
 
-  // Played twice into one surface, the XOR line cancels out and the rest stays.
-  picture->play(played);
-  EXPECT_EQ(played.get_pixel(0, 0), direct.get_pixel(0, 0));
+  // The player's own state comes back: no mapping, clip or objects remain.
+  EXPECT_EQ(played.to_device(10, 10), (DcPoint{10, 10}));
+  EXPECT_EQ(played.set_rop2(kRopCopyPen), kRopCopyPen);
+  EXPECT_EQ(played.select_object(stock_object(kStockBlackPen)), stock_object(kStockBlackPen));
+  played.rectangle(0, 0, 60, 60);
+  EXPECT_EQ(testing::pixel(played, 30, 30), rgb(255, 255, 255));
+  EXPECT_EQ(testing::pixel(played, 0, 0), 0u);
+}
+
+TEST(RasterDc, SavedStatesComeBackInOrder) {
+  RasterDc dc(10, 10);
+  const int first = dc.save_state();
+  dc.set_rop2(kRopXorPen);
+  dc.set_map_mode(kMapAnisotropic);
+  dc.set_viewport_ext(2, 2);
+  EXPECT_EQ(dc.save_state(), first + 1);
+  dc.set_rop2(kRopNot);
+  EXPECT_TRUE(dc.restore_state(-1));
+  EXPECT_EQ(dc.set_rop2(kRopCopyPen), kRopXorPen);
+  EXPECT_EQ(dc.to_device(3, 3), (DcPoint{6, 6}));
+  EXPECT_TRUE(dc.restore_state(first));
+  EXPECT_EQ(dc.to_device(3, 3), (DcPoint{3, 3}));
+  EXPECT_FALSE(dc.restore_state(first));
+}
+
+TEST(Metafile, BytesPlayTheSamePictureAndDamagedBytesStopSafely) {
+  std::vector<std::uint8_t> dib = make_dib24(2, 2);
+  MetafileDc recorder;
+  draw_scene(recorder, dib);
+  const std::shared_ptr<const Metafile> picture = recorder.close();
+  RasterDc expected(60, 60);
+  testing::clear_white(expected);
+  EXPECT_TRUE(picture->play(expected));
+
+  const Metafile copy(picture->bytes());
+  RasterDc from_bytes(60, 60);
+  testing::clear_white(from_bytes);
+  EXPECT_TRUE(copy.play(from_bytes));
+  EXPECT_TRUE(from_bytes.image() == expected.image());
+
+  // Every cut of the stream plays what is whole and reports the rest.
+  const std::vector<std::uint8_t>& bytes = picture->bytes();
+  const int live = gdi_live_objects();
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 3) {
+    const Metafile part(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+    RasterDc dc(60, 60);
+    part.play(dc);
+    EXPECT_LE(part.size(), picture->size());
+  }
+  EXPECT_EQ(gdi_live_objects(), live);
+
+  // Forged records: a huge point count, a text longer than its record, an
+  // unknown operation, a negative length.
+  const std::int32_t forged[][4] = {
+      {static_cast<std::int32_t>(MetaOp::kPolygon), 4, 0x7FFFFFFF, 0},
+      {static_cast<std::int32_t>(MetaOp::kTextOut), 12, 0, 0},
+      {999, 0, 0, 0},
+      {static_cast<std::int32_t>(MetaOp::kMoveTo), -8, 0, 0},
+  };
+  for (const auto& record : forged) {
+    std::vector<std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(record),
+                                  reinterpret_cast<const std::uint8_t*>(record) + sizeof record);
+    if (record[0] == static_cast<std::int32_t>(MetaOp::kTextOut)) {
+      const std::int32_t text_out[5] = {record[0], 12, 1, 1, 1000};
+      raw.assign(reinterpret_cast<const std::uint8_t*>(text_out), reinterpret_cast<const std::uint8_t*>(text_out) + 20);
+    }
+    RasterDc dc(8, 8);
+    EXPECT_FALSE(Metafile(raw).play(dc)) << record[0];
+  }
+}
+
+TEST(Metafile, HandlesNameLivePicturesOnly) {
+  auto picture = std::make_shared<Metafile>();
+  picture->add(MetaOp::kSetPixel, {1, 1, 0});
+  MetafileHandle h = metafile_register(picture);
+  EXPECT_EQ(metafile_get(h), picture);
+  EXPECT_TRUE(metafile_delete(h));
+  EXPECT_FALSE(metafile_delete(h));
+  EXPECT_EQ(metafile_get(h), nullptr);
+  EXPECT_EQ(metafile_register(nullptr), nullptr);
 }
 
 TEST(MetafileDc, AnswersLikeAScreenAndCannotBeReadBack) {
