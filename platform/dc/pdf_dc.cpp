@@ -3,10 +3,9 @@
 #include <QPageSize>
 
 #include <cmath>
-#include <numbers>
 
+#include "platform/dc/arc_angles.h"
 #include "platform/dc/gdi_text.h"
-#include "platform/text_codec.h"
 
 namespace platform {
 namespace {
@@ -102,12 +101,9 @@ void PdfDc::dev_ellipse(DcRect r) {
 void PdfDc::dev_arc(DcRect r, DcPoint start, DcPoint end) {
   if (!prepare(false)) return;
   const QRectF box = centre_rect(r);
-  const QPointF c = box.center();
-  const double a0 = std::atan2(c.y() - start.y, start.x - c.x()) * 180 / std::numbers::pi;
-  const double a1 = std::atan2(c.y() - end.y, end.x - c.x()) * 180 / std::numbers::pi;
-  double sweep = std::fmod(a1 - a0 + 720.0, 360.0);
-  if (sweep == 0) sweep = 360;
-  painter_->drawArc(box, static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(sweep * 16)));
+  const ArcAngles angles = arc_angles(box, start, end);
+  painter_->drawArc(box, static_cast<int>(std::lround(angles.start_degrees * 16)),
+                    static_cast<int>(std::lround(angles.sweep_degrees * 16)));
 }
 
 void PdfDc::dev_polygon(const std::vector<DcPoint>& points) {

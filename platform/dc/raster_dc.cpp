@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "platform/dc/arc_angles.h"
 #include "platform/dc/gdi_text.h"
 #include "platform/dc/raster_shapes.h"
 
@@ -149,14 +149,10 @@ void RasterDc::dev_arc(DcRect r, DcPoint start, DcPoint end) {
     return;
   }
   const QRectF box(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
-  const QPointF centre = box.center();
-  const double a0 = std::atan2(centre.y() - start.y, start.x - centre.x()) * 180 / std::numbers::pi;
-  const double a1 = std::atan2(centre.y() - end.y, end.x - centre.x()) * 180 / std::numbers::pi;
-  double sweep = std::fmod(a1 - a0 + 720.0, 360.0);
-  if (sweep == 0) sweep = 360;
+  const ArcAngles angles = arc_angles(box, start, end);
   QPainterPath path;
-  path.arcMoveTo(box, a0);
-  path.arcTo(box, a0, sweep);
+  path.arcMoveTo(box, angles.start_degrees);
+  path.arcTo(box, angles.start_degrees, angles.sweep_degrees);
   raster_path(c, path, qpen(), false, image_rgb(pen_.color));
 }
 
