@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/text/sjis_bytes.h"
+
 namespace {
 
 // "ＭＳ Ｐ明朝"
@@ -22,9 +24,17 @@ constexpr std::array<FaceSpelling, 4> kSpellings{{
      "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e"},
 }};
 
+// Copies a face name, cut to the record at a character boundary.
 void set_face(platform::LogFont* font, const char* face) {
-  std::strncpy(font->face_name, face, sizeof font->face_name - 1);
-  font->face_name[sizeof font->face_name - 1] = '\0';
+  const std::size_t room = sizeof font->face_name - 1;
+  std::size_t length = 0;
+  while (face[length] != '\0') {
+    const std::size_t step = sjis_pair_at(face + length) ? 2 : 1;
+    if (length + step > room) break;
+    length += step;
+  }
+  std::memcpy(font->face_name, face, length);
+  font->face_name[length] = '\0';
 }
 
 int raster_op_or_copy(int rop) { return rop < 1 ? platform::kRopCopyPen : rop; }

@@ -26,7 +26,17 @@ QColor qcolor_of(ColorRef color) { return QColor(red_of(color), green_of(color),
 
 DcSize gdi_text_extent(const LogFont& font, std::string_view sjis) {
   const QFontMetricsF metrics(qfont_for(font, false));
-  const double width = metrics.horizontalAdvance(to_qstring(sjis));
+  double width = 0;
+  if (is_vertical(font)) {
+    // Turned characters advance by the cell height.
+    for (std::size_t i = 0; i < sjis.size();) {
+      const std::size_t length = sjis_char_length(sjis, i);
+      width += length == 2 ? metrics.height() : metrics.horizontalAdvance(to_qstring(sjis.substr(i, length)));
+      i += length;
+    }
+  } else {
+    width = metrics.horizontalAdvance(to_qstring(sjis));
+  }
   return {static_cast<std::int32_t>(std::lround(width)), static_cast<std::int32_t>(std::lround(metrics.height()))};
 }
 

@@ -112,10 +112,15 @@ TEST(GdiDraw, LogfontMakeFromDefaultsTemplateAndFace) {
     EXPECT_STREQ(f.face_name, c.stored);
     EXPECT_EQ(caller, c.given);
   }
-  // A face too long for the record is cut, never overrun.
+  // A face too long for the record is cut, never overrun, and never in
+  // the middle of a two-byte character.
   const std::string long_face(80, 'x');
   logfont_make(&f, 12, long_face.c_str(), nullptr, 0);
   EXPECT_EQ(std::strlen(f.face_name), 31u);
+  std::string wide_face;
+  for (int i = 0; i < 20; ++i) wide_face += "\x96\xbe";  // 明 x 20
+  logfont_make(&f, 12, wide_face.c_str(), nullptr, 0);
+  EXPECT_EQ(std::strlen(f.face_name), 30u);
 }
 
 TEST(GdiDraw, TextOutInksInsideItsCellAndPaintsOpaqueBackgrounds) {

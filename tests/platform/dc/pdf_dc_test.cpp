@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 #include "platform/dc/pdf_dc.h"
 #include "platform/dc/raster_dc.h"
 #include "tests/platform/dc/dc_test_util.h"
@@ -34,7 +36,21 @@ TEST(PdfDc, PageRasterisedByPopplerShowsTheSameShapes) {
   EXPECT_NEAR(printer.device_caps(kCapHorzRes), 283, 1);
   EXPECT_FALSE(printer.flood_fill(5, 5, 0, kFloodBorder));
   draw_page(printer);
+  LogFont gothic;
+  gothic.height = 24;
+  std::strcpy(gothic.face_name, "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e");  // ＭＳ ゴシック
+  GdiHandle font = create_font(gothic);
+  printer.select_object(font);
+  printer.set_bk_mode(kBkTransparent);
+  printer.text_out(150, 20, "\x93\xfa\x96\x7b\x8c\xea");  // 日本語
+  printer.select_object(stock_object(kStockSystemFont));
+  delete_object(font);
   ASSERT_TRUE(printer.finish());
+
+  // The text is real text in the document, not a picture of it.
+  const auto words = test_support::run_program({"pdftotext", pdf, "-"});
+  ASSERT_TRUE(words && words->exit_code == 0);
+  EXPECT_NE(words->out.find("日本語"), std::string::npos) << words->out;
 
   const auto info = test_support::run_program({"pdfinfo", pdf});
   ASSERT_TRUE(info && info->exit_code == 0);
@@ -65,6 +81,9 @@ TEST(PdfDc, PageRasterisedByPopplerShowsTheSameShapes) {
       }
     return false;
   };
+  // Leave the text out of the shape comparison.
+  for (int y = 0; y < 60; ++y)
+    for (int x = 140; x < printed.width(); ++x) printed.setPixel(x, y, qRgb(255, 255, 255));
   int differ = 0;
   int inked = 0;
   for (int y = 0; y < printed.height(); ++y)

@@ -95,6 +95,8 @@ TEST(RasterText, EscapementTurnsTheText) {
     dc.select_object(f);
     dc.set_bk_mode(kBkTransparent);
     dc.text_out(c.origin.x, c.origin.y, kNihongo);
+    EXPECT_EQ(dc.text_extent(kNihongo).cy, 20);
+    EXPECT_NEAR(dc.text_extent(kNihongo).cx, 60, 3);
     const DcRect box = ink_box(dc, kWhite);
     EXPECT_TRUE(inside(box, c.bounds)) << c.escapement << ": " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
     EXPECT_GT(box.bottom - box.top, 2 * (box.right - box.left)) << c.escapement;
