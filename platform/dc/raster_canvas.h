@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/dc/gdi_types.h"
@@ -56,8 +57,7 @@ class RasterCanvas {
     if (x0 >= x1) return;
     auto* row = reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
     if (rop_ == kRopCopyPen) {
-      const std::uint32_t value = 0xFF000000u | color;
-      for (int x = x0; x < x1; ++x) row[x] = value;
+      std::fill(row + x0, row + x1, 0xFF000000u | color);
       return;
     }
     for (int x = x0; x < x1; ++x) row[x] = 0xFF000000u | apply_rop(rop_, color, row[x]);
