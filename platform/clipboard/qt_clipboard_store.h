@@ -1,0 +1,15 @@
+#pragma once
+// The desktop's clipboard through Qt. Shift-JIS text is offered both as
+// its own bytes and as UTF-8 text/plain; a DIB also as an image; any other
+// format id as a private MIME type.
+
+#include <memory>
+
+#include "platform/clipboard/clipboard.h"
+
+namespace platform {
+
+// Needs a running QGuiApplication.
+std::unique_ptr<ClipboardStore> make_qt_clipboard_store();
+
+}  // namespace platform
