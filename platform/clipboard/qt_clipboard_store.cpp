@@ -13,6 +13,7 @@
 #include "platform/dc/metafile.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/text_codec.h"
+#include "platform/window/registered_names.h"
 
 namespace platform {
 namespace {
@@ -20,11 +21,30 @@ namespace {
 const QString kSjisMime = QStringLiteral("application/x-kobu-cp932-text");
 const QString kDibMime = QStringLiteral("application/x-kobu-dib");
 const QString kFormatPrefix = QStringLiteral("application/x-kobu-format-");
+// Registered numbers differ from run to run and program to program; their
+// names do not, so other programs meet them by name.
+const QString kRegisteredPrefix = QStringLiteral("application/x-kobu-registered-");
 
 QString mime_for(unsigned format) {
   if (format == kClipText) return kSjisMime;
   if (format == kClipDib) return kDibMime;
+  if (const auto name = registered_name(format))
+    return kRegisteredPrefix + QString::fromLatin1(QByteArray::fromStdString(*name).toHex());
   return kFormatPrefix + QString::number(format);
+}
+
+// The format a clipboard type stands for in this run; 0 for none.
+unsigned format_of(const QString& type) {
+  bool ok = false;
+  if (type.startsWith(kRegisteredPrefix)) {
+    const QByteArray name = QByteArray::fromHex(type.mid(kRegisteredPrefix.size()).toLatin1());
+    return register_name(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+  }
+  if (type.startsWith(kFormatPrefix)) {
+    const unsigned id = type.mid(kFormatPrefix.size()).toUInt(&ok);
+    return ok ? id : 0;
+  }
+  return 0;
 }
 
 QByteArray to_bytes(const std::vector<std::uint8_t>& bytes) {
@@ -134,12 +154,8 @@ class QtStore : public ClipboardStore {
     if (mime == nullptr) return out;
     if (mime->hasText() || mime->hasFormat(kSjisMime)) out.insert(out.end(), {kClipText, kClipUnicodeText});
     if (mime->hasImage() || mime->hasFormat(kDibMime)) out.push_back(kClipDib);
-    for (const QString& type : mime->formats()) {
-      if (!type.startsWith(kFormatPrefix)) continue;
-      bool ok = false;
-      const unsigned id = type.mid(kFormatPrefix.size()).toUInt(&ok);
-      if (ok) out.push_back(id);
-    }
+    for (const QString& type : mime->formats())
+      if (const unsigned id = format_of(type)) out.push_back(id);
     return out;
   }
 };

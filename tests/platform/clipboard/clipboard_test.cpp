@@ -12,6 +12,11 @@
 #include "platform/dc/metafile_dc.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/dib.h"
+#include "platform/window/registered_names.h"
+
+#include <QMimeData>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -196,6 +201,35 @@ TEST_F(QtClipboardTest, DibTravelsAsAnImage) {
   EXPECT_EQ(bytes[40], 30);
   EXPECT_EQ(bytes[42], 10);
   mem_unlock(got);
+  clipboard_close();
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(QtClipboardTest, RegisteredFormatsTravelByName) {
+  const unsigned format = register_name("exeldata-7");
+  ASSERT_NE(format, 0u);
+  ASSERT_TRUE(clipboard_open());
+  clipboard_empty();
+  ASSERT_TRUE(clipboard_set_data(format, block_of("ExelData", 9)));
+  clipboard_close();
+
+  // Another program finds it under the name, whatever number it got here.
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  const QString type = QStringLiteral("application/x-kobu-registered-") +
+                       QString::fromLatin1(QByteArray("exeldata-7").toHex());
+  EXPECT_TRUE(mime->hasFormat(type));
+  EXPECT_EQ(mime->data(type), QByteArray("ExelData", 9));
+
+  ASSERT_TRUE(clipboard_open());
+  const auto formats = clipboard_formats();
+  EXPECT_NE(std::find(formats.begin(), formats.end(), format), formats.end());
+  EXPECT_EQ(text_of(clipboard_get_data(format)), "ExelData");
   clipboard_close();
 }
 
