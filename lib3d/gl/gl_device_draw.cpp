@@ -26,6 +26,21 @@ void draw_arrays(const CO3duGLTrianglePolygons& set) {
   }
 }
 
+// Positions and normals from the set's arrays (the normal array stays
+// enabled for the next set).
+void draw_lit_arrays(const CO3duGLTrianglePolygons& set) {
+  glVertexPointer(3, GL_FLOAT, 0, set.m_positions.GetData());
+  if (has_normals(set)) {
+    glNormalPointer(GL_FLOAT, 0, set.m_normals.GetData());
+  } else {
+    glDisableClientState(GL_NORMAL_ARRAY);
+  }
+  glLineWidth(set.m_lineWidth);
+  glPointSize(set.m_lineWidth);
+  draw_arrays(set);
+  glEnableClientState(GL_NORMAL_ARRAY);
+}
+
 }  // namespace
 
 bool CO3duGLDevice::ValidTexture(int number) const {
@@ -171,16 +186,7 @@ int CO3duGLDevice::DrawSetPlain(const CO3duGLTrianglePolygons& set, bool coloure
     glEnable(GL_COLOR_MATERIAL);
     glColorPointer(4, GL_FLOAT, 0, set.m_colors.GetData());
   }
-  glVertexPointer(3, GL_FLOAT, 0, set.m_positions.GetData());
-  if (has_normals(set)) {
-    glNormalPointer(GL_FLOAT, 0, set.m_normals.GetData());
-  } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-  }
-  glLineWidth(set.m_lineWidth);
-  glPointSize(set.m_lineWidth);
-  draw_arrays(set);
-  glEnableClientState(GL_NORMAL_ARRAY);
+  draw_lit_arrays(set);
   if (coloured) {
     glDisable(GL_COLOR_MATERIAL);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -230,16 +236,7 @@ int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
 void CO3duGLDevice::DrawSetArrays(const CO3duGLTrianglePolygons& set) {
   BindTexture(set);
   ApplyMaterial(set);
-  glVertexPointer(3, GL_FLOAT, 0, set.m_positions.GetData());
-  if (has_normals(set)) {
-    glNormalPointer(GL_FLOAT, 0, set.m_normals.GetData());
-  } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-  }
-  glLineWidth(set.m_lineWidth);
-  glPointSize(set.m_lineWidth);
-  draw_arrays(set);
-  glEnableClientState(GL_NORMAL_ARRAY);
+  draw_lit_arrays(set);
   UnbindTexture();
 }
 

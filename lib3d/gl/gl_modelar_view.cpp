@@ -43,15 +43,9 @@ float aspect_of(int width, int height) { return static_cast<float>(width) / stat
 
 }  // namespace
 
+// Vector assignment copies coordinates only: the caller's dimension tags stay.
 void CO3duGLModelar::GetCamera(_R3idCamera& camera) {
-  if (m_pScene == nullptr) return;
-  const _R3idCamera& c = m_pScene->m_camera;
-  camera.eye = c.eye;
-  camera.target = c.target;
-  camera.fieldOfView = c.fieldOfView;
-  camera.nearClip = c.nearClip;
-  camera.farClip = c.farClip;
-  camera.aspect = c.aspect;
+  if (m_pScene != nullptr) camera = m_pScene->m_camera;
 }
 
 void CO3duGLModelar::SetCamera(const _R3idCamera& camera) {
@@ -59,14 +53,7 @@ void CO3duGLModelar::SetCamera(const _R3idCamera& camera) {
 }
 
 void CO3duGLModelar::GetAxoCamera(_R3idAxoCamera& camera) {
-  if (m_pScene == nullptr) return;
-  const _R3idAxoCamera& c = m_pScene->m_axoCamera;
-  camera.eye = c.eye;
-  camera.target = c.target;
-  camera.width = c.width;
-  camera.height = c.height;
-  camera.nearClip = c.nearClip;
-  camera.farClip = c.farClip;
+  if (m_pScene != nullptr) camera = m_pScene->m_axoCamera;
 }
 
 void CO3duGLModelar::SetAxoCamera(const _R3idAxoCamera& camera) {

@@ -218,11 +218,7 @@ void CO3duGLScene::Draw() {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
   }
   CO3duGLDevice device(this);
-  const GLenum clip = static_cast<GLenum>(m_clipPlaneId);
-  if (m_clipPlaneId != 0) {
-    glEnable(clip);
-    glClipPlane(clip, m_clipPlane);
-  }
+  EnableClipPlane();
   device.DrawOpaque(m_pStructure);
   device.DrawDeferred();
   if (m_shadowLight.on != 0 && m_clipPlaneId == 0) device.DrawShadows(m_pStructure);
@@ -230,7 +226,7 @@ void CO3duGLScene::Draw() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     device.DrawSections(m_pStructure);
-    glDisable(clip);
+    glDisable(static_cast<GLenum>(m_clipPlaneId));
   }
 }
 
@@ -242,10 +238,13 @@ void CO3duGLScene::BeginPick() {
   } else {
     glDisable(GL_CULL_FACE);
   }
-  if (m_clipPlaneId != 0) {
-    glEnable(static_cast<GLenum>(m_clipPlaneId));
-    glClipPlane(static_cast<GLenum>(m_clipPlaneId), m_clipPlane);
-  }
+  EnableClipPlane();
+}
+
+void CO3duGLScene::EnableClipPlane() {
+  if (m_clipPlaneId == 0) return;
+  glEnable(static_cast<GLenum>(m_clipPlaneId));
+  glClipPlane(static_cast<GLenum>(m_clipPlaneId), m_clipPlane);
 }
 
 void CO3duGLScene::EndPick() {

@@ -82,5 +82,7 @@ class KOBU3D_API CO3duGLScene {
   // View, culling and clip plane of a pick (no lights); EndPick removes the
   // clip plane.
   void BeginPick();
+  // Loads the clip plane, when one is set, under the current view.
+  void EnableClipPlane();
   void EndPick();
 };

@@ -1,6 +1,5 @@
 // How the drawing passes treat shapes: the draw hooks of a subclass,
 // transparency by texture depth, vertex colours and unsafe indices.
-#include "platform/dib.h"
 #include "tests/lib3d/gl_test_scene.h"
 
 #include <gtest/gtest.h>
@@ -36,69 +35,33 @@ class TwiceModelar : public CO3duGLModelar {
   std::vector<std::pair<_OfuPosition*, int>> ends;
 };
 
-// GlView's set-up on a container of the test's own class.
-struct HookView {
-  HookView() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, 64, 64};
-    window = platform::create_window(desc);
-    target = std::make_unique<platform::gl::WindowTarget>(window);
-    dc = target.get();
-    ready = model.Initialize(dc) == 1;
-    OfuLight head;
-    head.diffuse = {1, 1, 1, 1};
-    head.ambient = head.specular = {0, 0, 0, 1};
-    model.SetLight(0, head);
-    _R3idCamera camera;
-    model.GetCamera(camera);
-    camera.eye = OfuVector3(0, -8, 0);
-    camera.target = OfuVector3(0, 0, 0);
-    camera.nearClip = 1;
-    model.SetCamera(camera);
-  }
-  ~HookView() {
-    model.Finalize();
-    target.reset();
-    platform::destroy_window(window);
-  }
-  Rgb pixel(int x, int y) const {
-    const auto& f = target->last_frame();
-    const std::size_t at = sizeof(platform::DibHeader) + static_cast<std::size_t>(63 - y) * 192 + 3 * x;
-    return {f[at + 2], f[at + 1], f[at]};
-  }
-  platform::WindowHandle window;
-  std::unique_ptr<platform::gl::WindowTarget> target;
-  O3duDC dc;
-  TwiceModelar model;
-  bool ready;
-};
-
 TEST(GlPasses, PreDrawDrawsAShapeOncePerPassAndTheMatrixComesBack) {
-  HookView view;
-  ASSERT_TRUE(view.ready);
+  GlView view(64, 64, std::make_unique<TwiceModelar>());
+  ASSERT_TRUE(view.ready());
+  auto& model = static_cast<TwiceModelar&>(view.model());
   CO3duPrimitive small = lib3d_test::cube(0.3f, lib3d_test::flat_material(0.8f, 0.2f, 0.2f));
-  _OfuPosition* first = view.model.AddPrimitive(small);
-  _OfuPosition* second = view.model.AddPrimitive(small);
+  _OfuPosition* first = view.add(small);
+  _OfuPosition* second = view.add(small);
   auto* entity = static_cast<CO3duGLEntity*>(first->data);
   entity->m_shadowDirty = 0;
-  view.model.DrawModel(view.dc);
+  view.draw();
   EXPECT_TRUE(near(view.pixel(13, 32), kLitRed, 3));
   EXPECT_TRUE(near(view.pixel(51, 32), kLitRed, 3));
   EXPECT_EQ(view.pixel(32, 32), (Rgb{0, 0, 0}));
   // The opaque pass hands DrawStart the following node; PreDraw and
   // DrawEnd get the shape's own, with the number of passes.
-  ASSERT_EQ(view.model.starts.size(), 2u);
-  EXPECT_EQ(view.model.starts[0], second);
-  EXPECT_EQ(view.model.starts[1], nullptr);
-  ASSERT_EQ(view.model.ends.size(), 2u);
-  EXPECT_EQ(view.model.ends[0], std::make_pair(first, 2));
+  ASSERT_EQ(model.starts.size(), 2u);
+  EXPECT_EQ(model.starts[0], second);
+  EXPECT_EQ(model.starts[1], nullptr);
+  ASSERT_EQ(model.ends.size(), 2u);
+  EXPECT_EQ(model.ends[0], std::make_pair(first, 2));
   OfuMatrix4x4 matrix;
-  view.model.GetMatrix(first, matrix);
+  model.GetMatrix(first, matrix);
   EXPECT_EQ(matrix.m[12], 0.0);
   EXPECT_EQ(entity->m_shadowDirty, 1);
 
-  view.model.skip = true;
-  view.model.DrawModel(view.dc);
+  model.skip = true;
+  view.draw();
   EXPECT_EQ(view.pixel(13, 32), (Rgb{0, 0, 0}));
 }
 

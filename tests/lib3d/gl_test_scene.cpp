@@ -6,32 +6,33 @@
 
 namespace lib3d_test {
 
-GlView::GlView(int width, int height) : width_(width), height_(height) {
+GlView::GlView(int width, int height, std::unique_ptr<CO3duGLModelar> model)
+    : width_(width), height_(height), model_(model ? std::move(model) : std::make_unique<CO3duGLModelar>()) {
   platform::WindowDesc desc;
   desc.rect = {0, 0, width, height};
   window_ = platform::create_window(desc);
   target_ = std::make_unique<platform::gl::WindowTarget>(window_);
   dc_ = target_.get();
-  ready_ = window_ != platform::WindowHandle::none && model_.Initialize(dc_) == 1;
+  ready_ = window_ != platform::WindowHandle::none && model_->Initialize(dc_) == 1;
   if (!ready_) return;
   OfuLight head;
   head.type = 1;  // directional, shining along the view: faces turned to the camera are lit evenly
   head.diffuse = {1, 1, 1, 1};
   head.ambient = {0, 0, 0, 1};
   head.specular = {0, 0, 0, 1};
-  model_.SetLight(0, head);
+  model_->SetLight(0, head);
   _R3idCamera camera;
-  model_.GetCamera(camera);
+  model_->GetCamera(camera);
   camera.eye = OfuVector3(0, -8, 0);
   camera.target = OfuVector3(0, 0, 0);
   camera.nearClip = 1;
   camera.farClip = 100;
-  model_.SetCamera(camera);
-  model_.SetBkColor({0.0f, 0.0f, 0.0f, 1.0f});
+  model_->SetCamera(camera);
+  model_->SetBkColor({0.0f, 0.0f, 0.0f, 1.0f});
 }
 
 GlView::~GlView() {
-  model_.Finalize();
+  model_->Finalize();
   target_.reset();
   platform::destroy_window(window_);
 }

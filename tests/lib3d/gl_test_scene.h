@@ -18,21 +18,22 @@ using Rgb = std::array<int, 3>;
 
 class GlView {
  public:
-  GlView(int width, int height);
+  // model: a container of the test's own class (a plain one when null).
+  GlView(int width, int height, std::unique_ptr<CO3duGLModelar> model = nullptr);
   ~GlView();
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
   bool ready() const { return ready_; }
-  CO3duGLModelar& model() { return model_; }
+  CO3duGLModelar& model() { return *model_; }
   O3duDC& dc() { return dc_; }
   platform::gl::WindowTarget& target() { return *target_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
-  _OfuPosition* add(CO3duPrimitive primitive) { return model_.AddPrimitive(primitive); }
+  _OfuPosition* add(CO3duPrimitive primitive) { return model_->AddPrimitive(primitive); }
   // Draws a frame; the pixel at (x, y) from the top-left corner.
-  void draw() { model_.DrawModel(dc_); }
+  void draw() { model_->DrawModel(dc_); }
   Rgb pixel(int x, int y) const;
   const std::vector<std::uint8_t>& frame() const { return target_->last_frame(); }
 
@@ -42,7 +43,7 @@ class GlView {
   platform::WindowHandle window_;
   std::unique_ptr<platform::gl::WindowTarget> target_;
   O3duDC dc_;
-  CO3duGLModelar model_;
+  std::unique_ptr<CO3duGLModelar> model_;
   bool ready_ = false;
 };
 
