@@ -402,3 +402,54 @@ TEST(GlModelar, DrawModeThroughTheBaseOrTheShapeRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlModelar, CameraMovesFollowTheCameraMode) {
+  GlView view(64, 64);
+  ASSERT_TRUE(view.ready());
+  CO3duGLModelar& model = view.model();
+  _R3idAxoCamera axo;
+  model.GetAxoCamera(axo);
+  axo.eye = OfuVector3(0, -10, 0);
+  axo.width = axo.height = 20;
+  model.SetAxoCamera(axo);
+  ASSERT_EQ(model.GetCameraMode(), 1);
+  _R3idCamera camera;
+  model.GetCamera(camera);
+  // Dolly always moves the perspective camera (and so makes it active) ...
+  model.Dolly(1, 0, 0, 0);
+  _R3idCamera dollied;
+  model.GetCamera(dollied);
+  EXPECT_NE(dollied.eye.y, camera.eye.y);
+  EXPECT_EQ(model.GetCameraMode(), 0);
+  // ... Fly moves the camera of the active mode.
+  model.SetAxoCamera(axo);
+  model.Fly(2, 0, 0, 0);
+  _R3idAxoCamera flown;
+  model.GetAxoCamera(flown);
+  EXPECT_NE(flown.width, axo.width);
+  _R3idCamera after;
+  model.GetCamera(after);
+  EXPECT_EQ(after.eye.y, dollied.eye.y);
+}
+
+TEST(GlModelar, AnimationsOfZeroLengthOrTheOtherModeDrawNothing) {
+  GlView view(16, 16);
+  ASSERT_TRUE(view.ready());
+  CO3duGLModelar& model = view.model();
+  _R3idCamera from;
+  model.GetCamera(from);
+  _R3idCamera to = from;
+  to.eye = OfuVector3(5, -20, 5);
+  model.AnimationCamera(from, to, 0, view.dc());
+  _R3idAxoCamera axo;
+  model.GetAxoCamera(axo);
+  model.AnimationAxoCamera(axo, axo, 1000, view.dc());  // perspective mode: nothing
+  EXPECT_EQ(view.target().frame_count(), 0u);
+  _R3idCamera now;
+  model.GetCamera(now);
+  EXPECT_EQ(now.eye.x, from.eye.x);
+}
+
+}  // namespace

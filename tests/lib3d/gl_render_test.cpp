@@ -228,3 +228,22 @@ TEST(GlCapture, BitmapCaptureWithoutDeviceContextReturnsToTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlRender, LookingStraightDownPutsPlusYAtTheTop) {
+  GlView view(64, 64);
+  ASSERT_TRUE(view.ready());
+  CO3duPrimitive box = lib3d_test::cube(0.5f, lib3d_test::flat_material(0.8f, 0.2f, 0.2f));
+  box.m_matrix.m[13] = 1.5;  // moved along +y
+  view.add(box);
+  _R3idCamera camera;
+  view.model().GetCamera(camera);
+  camera.eye = OfuVector3(0, 0, 8);
+  view.model().SetCamera(camera);
+  view.draw();
+  EXPECT_TRUE(near(view.pixel(32, 12), kLitRed, 3));
+  EXPECT_EQ(view.pixel(32, 52), (Rgb{0, 0, 0}));
+}
+
+}  // namespace
