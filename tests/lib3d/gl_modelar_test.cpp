@@ -453,3 +453,45 @@ TEST(GlModelar, AnimationsOfZeroLengthOrTheOtherModeDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlModelar, GeometryOfAnotherVertexCountReuploadsTheWholeSet) {
+  GlView view(16, 16);
+  ASSERT_TRUE(view.ready());
+  CO3duPrimitive lines;
+  lines.m_polygonList.SetSize(1, -1);
+  CO3duTrianglePolys& set = lines.m_polygonList[0];
+  set.m_type = O3DU_LINE_LIST;
+  set.m_vertexList.SetSize(5, -1);
+  _OfuPosition* shape = view.add(lines);
+  auto* entity = static_cast<CO3duGLEntity*>(shape->data);
+  EXPECT_EQ(entity->m_sets[0].m_primitiveCount, 2);  // the fifth vertex starts no line
+
+  CO3duPrimitive fan;
+  fan.m_polygonList.SetSize(1, -1);
+  CO3duTrianglePolys& f = fan.m_polygonList[0];
+  f.m_type = O3DU_TRIANGLE_FAN;
+  f.m_materialMode = O3DU_TEXTURE;
+  f.m_textureNo = 3;
+  f.m_vertexList.SetSize(6, -1);
+  f.m_vertexList[5].texture = OfuVector2(0.25, 0.75);
+  f.m_vertexList[5].color = {0.5f, 0.5f, 0.5f, 1.0f};
+  view.model().ChangePrimitive(shape, fan, O3DU_PART_GEOMETRY);
+  CO3duPrimitive read;
+  view.model().GetPrimitive(shape, read, O3DU_PART_TYPE | O3DU_PART_TEXTURE | O3DU_PART_MATERIAL);
+  const CO3duTrianglePolys& r = read.m_polygonList[0];
+  EXPECT_EQ(r.m_type, O3DU_TRIANGLE_FAN);
+  EXPECT_EQ(r.m_textureNo, 3);
+  EXPECT_EQ(r.m_materialMode, O3DU_TEXTURE);
+  EXPECT_EQ(r.m_vertexList[5].texture.y, 0.75);
+  EXPECT_EQ(r.m_vertexList[5].color.r, 0.5f);
+  EXPECT_EQ(entity->m_sets[0].m_primitiveCount, 4);
+
+  // A GL mode outside the table reads back as indexed triangles.
+  entity->m_sets[0].m_glMode = GL_QUADS;
+  view.model().GetPrimitive(shape, read, O3DU_PART_TYPE);
+  EXPECT_EQ(read.m_polygonList[0].m_type, O3DU_INDEXED_TRIANGLES);
+}
+
+}  // namespace

@@ -247,3 +247,54 @@ TEST(GlRender, LookingStraightDownPutsPlusYAtTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlRender, OverlaysIgnoreTheClipPlane) {
+  GlView view(64, 64);
+  ASSERT_TRUE(view.ready());
+  view.add(lib3d_test::cube(1, lib3d_test::flat_material(0.8f, 0.2f, 0.2f)));
+  view.add(lib3d_test::overlay_quad(0, 0, 8, 8, {1.0f, 1.0f, 1.0f, 1.0f}));
+  // Nothing of the model lies on the kept side of this plane.
+  view.model().SetCliping(1, {0, 0, 0, -1}, {0.0f, 1.0f, 0.0f, 1.0f});
+  view.draw();
+  EXPECT_EQ(view.pixel(4, 4), (Rgb{255, 255, 255}));
+  EXPECT_EQ(view.pixel(32, 32), (Rgb{0, 0, 0}));
+}
+
+TEST(GlCapture, RowsArePaddedAndRectanglesTakenByTheirSize) {
+  GlView view(16, 16);
+  ASSERT_TRUE(view.ready());
+  view.model().SetBkColor({1.0f, 0.0f, 0.0f, 1.0f});
+  struct Case {
+    _OFURECT rect;
+    int length;
+    bool drawn;
+  };
+  // One pixel needs a 4-byte row; width 4 exactly 12 bytes a row.
+  const Case cases[] = {
+      {{0, 0, 1, 1}, 3, false}, {{0, 0, 1, 1}, 4, true}, {{1, 1, 0, 0}, 4, true},
+      {{0, 0, 4, 2}, 23, false}, {{0, 0, 4, 2}, 24, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> buffer(32, 7);
+    _OFURECT rect = c.rect;
+    view.model().DrawTo24DIBPixel(view.dc(), buffer.data(), c.length, rect);
+    EXPECT_EQ(buffer[2], c.drawn ? 255 : 7) << c.length;
+    EXPECT_EQ(buffer[c.length], 7) << c.length;  // nothing past the rows
+  }
+}
+
+TEST(GlCapture, BitmapCopyNeverReadsPastThePicture) {
+  GlView view(16, 16);
+  ASSERT_TRUE(view.ready());
+  view.model().SetBkColor({0.0f, 1.0f, 0.0f, 1.0f});
+  std::vector<std::uint8_t> buffer(4 * 12 * 4 + 100, 7);
+  _OFURECT rect{0, 0, 4, 4};
+  view.model().MemDCToBitmap(buffer.data(), static_cast<int>(buffer.size()), rect, view.dc());
+  EXPECT_EQ(buffer[1], 255);
+  EXPECT_EQ(buffer[4 * 12 - 2], 255);
+  EXPECT_EQ(buffer[4 * 12], 7);
+}
+
+}  // namespace
