@@ -170,15 +170,12 @@ void CO3duGLDevice::UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTriangleP
     }
     fill_geometry(set, polys.m_vertexList);
   }
-  // A set whose vertex count differs from the primitive's reads only the
-  // vertices both have.
-  if (set.m_vertexCount > polys.m_vertexList.GetSize() &&
-      (parts & (O3DU_PART_MATERIAL | O3DU_PART_TEXTURE)) != 0) {
-    return;
-  }
-  if ((parts & O3DU_PART_MATERIAL) != 0) fill_material(set, polys);
+  // Per-vertex parts are read only from a primitive set that has a vertex
+  // for each of the set's.
+  const bool vertices = polys.m_vertexList.GetSize() >= set.m_vertexCount;
+  if ((parts & O3DU_PART_MATERIAL) != 0 && vertices) fill_material(set, polys);
   if ((parts & O3DU_PART_TYPE) != 0) fill_type(set, polys);
-  if ((parts & O3DU_PART_TEXTURE) != 0) fill_texture(set, polys);
+  if ((parts & O3DU_PART_TEXTURE) != 0 && vertices) fill_texture(set, polys);
 }
 
 void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, CO3duPrimitive& primitive,

@@ -495,3 +495,24 @@ TEST(GlModelar, GeometryOfAnotherVertexCountReuploadsTheWholeSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlModelar, PerVertexPartsNeedAVertexForEachOfTheShapes) {
+  GlView view(16, 16);
+  ASSERT_TRUE(view.ready());
+  _OfuPosition* shape = view.add(lib3d_test::cube(1, lib3d_test::flat_material(0.1f, 0.2f, 0.3f)));
+  CO3duPrimitive few = lib3d_test::facing_quad(0, 1, lib3d_test::flat_material(0.9f, 0.9f, 0.9f));
+  few.m_polygonList[0].m_textureNo = 4;
+  // Four vertices for a set of 36: colours and texture coordinates are not
+  // read (nothing past the primitive's list), the type still changes.
+  view.model().ChangePrimitive(shape, few, O3DU_PART_MATERIAL | O3DU_PART_TEXTURE | O3DU_PART_TYPE);
+  CO3duPrimitive read;
+  view.model().GetPrimitive(shape, read, O3DU_PART_ALL);
+  EXPECT_EQ(read.m_polygonList[0].m_material.diffuse.r, 0.1f);
+  EXPECT_EQ(read.m_polygonList[0].m_textureNo, 0);
+  EXPECT_EQ(read.m_polygonList[0].m_type, O3DU_TRIANGLE_FAN);
+  EXPECT_EQ(read.m_polygonList[0].m_vertexList.GetSize(), 36);
+}
+
+}  // namespace
