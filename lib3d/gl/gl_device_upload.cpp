@@ -45,6 +45,11 @@ void fill_geometry(CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices
   const int n = set.m_vertexCount;
   set.m_positions.SetSize(3 * n);
   set.m_normals.SetSize(3 * n);
+  // Out of memory: the set keeps no vertices rather than half of them.
+  if (set.m_positions.GetSize() != 3 * n || set.m_normals.GetSize() != 3 * n) {
+    set.m_vertexCount = 0;
+    return;
+  }
   float* p = set.m_positions.GetData();
   float* q = set.m_normals.GetData();
   for (int i = 0; i < n; ++i) {
@@ -69,6 +74,7 @@ void fill_material(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys
   // set transparent.
   const int n = set.m_vertexCount;
   set.m_colors.SetSize(4 * n);
+  if (set.m_colors.GetSize() != 4 * n) return;
   float* c = set.m_colors.GetData();
   for (int i = 0; i < n; ++i) {
     const OfuColorValue& color = polys.m_vertexList[i].color;
@@ -85,6 +91,10 @@ void fill_type(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
   set.m_indicesInRange = 1;
   if (!apply_type(set, polys.m_type, entries) || set.m_indexed == 0) return;
   set.m_indices.SetSize(3 * entries);
+  if (set.m_indices.GetSize() != 3 * entries) {
+    set.m_indicesInRange = 0;
+    return;
+  }
   std::uint32_t* out = set.m_indices.GetData();
   const auto n = static_cast<std::uint32_t>(set.m_vertexCount);
   for (int i = 0; i < entries; ++i) {
@@ -99,6 +109,7 @@ void fill_texture(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys)
   set.m_textureNo = polys.m_textureNo;
   const int n = set.m_vertexCount;
   set.m_texCoords.SetSize(2 * n);
+  if (set.m_texCoords.GetSize() != 2 * n) return;
   float* t = set.m_texCoords.GetData();
   for (int i = 0; i < n; ++i) {
     t[2 * i] = static_cast<float>(polys.m_vertexList[i].texture.x);
