@@ -1,0 +1,159 @@
+// Frames of the OpenGL container at 640 x 480 on the software rasteriser:
+// 100,000 lit triangles in 1,000 shapes, beside a bare glDrawElements loop
+// of the same triangles in the same context. Both frames clear, draw and
+// read the picture back (a window target presents what it read back).
+#include "lib3d/gl/gl_modelar.h"
+#include "platform/gl/device_context.h"
+#include "platform/window/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kShapes = 1000;
+constexpr int kGrid = 5;  // 5 x 5 cells x 2 = 50 triangles a side, two sides
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// One shape: a small double-sided grid at a place of a 40 x 25 wall.
+CO3duPrimitive grid_shape(int index) {
+  CO3duPrimitive p;
+  p.m_polygonList.SetSize(1, -1);
+  CO3duTrianglePolys& set = p.m_polygonList[0];
+  set.m_type = O3DU_INDEXED_TRIANGLES;
+  set.m_material.diffuse = {0.2f + 0.6f * (index % 7) / 7.0f, 0.5f, 0.3f, 1.0f};
+  const double x0 = (index % 40) * 1.0 - 20.0;
+  const double z0 = (index / 40) * 1.0 - 12.5;
+  for (int side = 0; side < 2; ++side) {
+    const int base = set.m_vertexList.GetSize();
+    for (int j = 0; j <= kGrid; ++j) {
+      for (int i = 0; i <= kGrid; ++i) {
+        _R3idVertex v;
+        v.position = OfuVector3(x0 + 0.9 * i / kGrid, side * 0.01, z0 + 0.9 * j / kGrid);
+        v.normal = OfuVector3(0, side == 0 ? -1 : 1, 0);
+        set.m_vertexList.Add(v);
+      }
+    }
+    for (int j = 0; j < kGrid; ++j) {
+      for (int i = 0; i < kGrid; ++i) {
+        const std::uint32_t a = base + j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 1, d = c + 1;
+        if (side == 0) {
+          set.m_indexList.Add({{a, b, d}});
+          set.m_indexList.Add({{a, d, c}});
+        } else {
+          set.m_indexList.Add({{a, d, b}});
+          set.m_indexList.Add({{a, c, d}});
+        }
+      }
+    }
+  }
+  return p;
+}
+
+struct Scene {
+  Scene() {
+    platform::WindowDesc desc;
+    desc.rect = {0, 0, kWidth, kHeight};
+    window = platform::create_window(desc);
+    target = std::make_unique<platform::gl::WindowTarget>(window);
+    dc = target.get();
+    model.Initialize(dc);
+    OfuLight head;
+    head.diffuse = {1, 1, 1, 1};
+    head.ambient = {0.2f, 0.2f, 0.2f, 1};
+    head.specular = {0, 0, 0, 1};
+    model.SetLight(0, head);
+    _R3idCamera camera;
+    model.GetCamera(camera);
+    camera.eye = OfuVector3(0, -60, 0);
+    camera.target = OfuVector3(0, 0, 0);
+    camera.nearClip = 1;
+    camera.farClip = 200;
+    model.SetCamera(camera);
+    for (int i = 0; i < kShapes; ++i) {
+      CO3duPrimitive p = grid_shape(i);
+      model.AddPrimitive(p);
+      shapes.push_back(p);
+    }
+  }
+  ~Scene() {
+    model.Finalize();
+    target.reset();
+    platform::destroy_window(window);
+  }
+  platform::WindowHandle window;
+  std::unique_ptr<platform::gl::WindowTarget> target;
+  O3duDC dc;
+  CO3duGLModelar model;
+  std::vector<CO3duPrimitive> shapes;
+};
+
+Scene& scene() {
+  static Scene s;
+  return s;
+}
+
+void BM_ContainerFrame(benchmark::State& state) {
+  Scene& s = scene();
+  for (auto _ : state) s.model.DrawModel(s.dc);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles"] = 100.0 * kShapes;
+}
+
+// The same triangles as plain float arrays, drawn with one glDrawElements
+// each under the same view, light and material state.
+void BM_BareDrawElements(benchmark::State& state) {
+  Scene& s = scene();
+  struct Arrays {
+    std::vector<float> positions, normals;
+    std::vector<std::uint32_t> indices;
+    float diffuse[4];
+  };
+  std::vector<Arrays> arrays;
+  for (const CO3duPrimitive& p : s.shapes) {
+    const CO3duTrianglePolys& set = p.m_polygonList[0];
+    Arrays a;
+    for (int i = 0; i < set.m_vertexList.GetSize(); ++i) {
+      const _R3idVertex& v = set.m_vertexList[i];
+      a.positions.insert(a.positions.end(), {float(v.position.x), float(v.position.y), float(v.position.z)});
+      a.normals.insert(a.normals.end(), {float(v.normal.x), float(v.normal.y), float(v.normal.z)});
+    }
+    for (int i = 0; i < set.m_indexList.GetSize(); ++i) {
+      for (std::uint32_t k : set.m_indexList[i].index) a.indices.push_back(k);
+    }
+    const OfuColorValue& d = set.m_material.diffuse;
+    a.diffuse[0] = d.r, a.diffuse[1] = d.g, a.diffuse[2] = d.b, a.diffuse[3] = d.a;
+    arrays.push_back(std::move(a));
+  }
+  // One container frame leaves view, projection and lights in the context.
+  s.model.DrawModel(s.dc);
+  platform::gl::RenderingContext* context = s.model.m_renderer.m_context.get();
+  for (auto _ : state) {
+    platform::gl::make_current(s.dc, context);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    for (const Arrays& a : arrays) {
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, a.diffuse);
+      glVertexPointer(3, GL_FLOAT, 0, a.positions.data());
+      glNormalPointer(GL_FLOAT, 0, a.normals.data());
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(a.indices.size()), GL_UNSIGNED_INT, a.indices.data());
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    platform::gl::swap_buffers(*s.dc);
+    platform::gl::make_current(nullptr, nullptr);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ContainerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDrawElements)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
