@@ -3,13 +3,13 @@
 // each point is located, its triangle split in three, and the empty
 // circumcircle property restored by edge flips. Points and triangles are
 // never removed; the rectangle's corners stay vertices 0 to 3.
+// Internal to the library (automatic meshing uses it).
 
 #include "lib3d/core/ofu_records.h"
-#include "lib3d/export.h"
 
 #include <vector>
 
-class KOBU3D_API CO3duDelauney {
+class CO3duDelauney {
  public:
   CO3duDelauney();
   CO3duDelauney(const CO3duDelauney&) = default;
