@@ -1,5 +1,6 @@
 #include "lib3d/mesh/o3du_delauney.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -27,6 +28,12 @@ bool circumcircle(double x0, double y0, double x1, double y1, double x2, double 
   return true;
 }
 
+// Reserves geometrically, so that growing one entry at a time stays cheap.
+template <class T>
+void make_room(std::vector<T>& v, std::size_t size) {
+  if (v.capacity() < size) v.reserve(std::max(size, 2 * v.capacity()));
+}
+
 constexpr int kNext[3] = {1, 2, 0};
 constexpr int kAfter[3] = {2, 0, 1};
 
@@ -42,6 +49,9 @@ void CO3duDelauney::Reset() {
   m_triangles.clear();
   m_stack.clear();
   m_lastTriangle = 0;
+  m_cells.clear();
+  m_cellsPerSide = 0;
+  m_rebuildAt = 64;
 }
 
 void CO3duDelauney::InitRectangle(double width, double height) {
@@ -91,7 +101,8 @@ bool CO3duDelauney::Contains(int t, double x, double y) const {
 // triangle can hold it and the answer equals the first in index order.
 int CO3duDelauney::WalkTo(double x, double y) const {
   const int count = GetTriangleCount();
-  int t = m_lastTriangle < count ? m_lastTriangle : 0;
+  int t = StartNear(x, y);
+  if (t < 0 || t >= count) t = 0;
   for (int steps = 0; steps <= count; ++steps) {
     const Triangle& tri = m_triangles[static_cast<std::size_t>(t)];
     int across = -1;
@@ -202,15 +213,17 @@ void CO3duDelauney::Legalize(int vertex) {
 }
 
 int CO3duDelauney::AddPoint(double x, double y) {
+  // Every comparison with NaN fails, which would pass the containment test.
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
   const int t = FindTriangle(x, y);
   if (t < 0) return 0;
   // Every allocation happens before the first change: a flip pushes two
   // entries and there are fewer flips than triangles.
   try {
-    m_x.reserve(m_x.size() + 1);
-    m_y.reserve(m_y.size() + 1);
-    m_triangles.reserve(m_triangles.size() + 2);
-    m_stack.reserve(3 + 2 * (m_triangles.size() + 2));
+    make_room(m_x, m_x.size() + 1);
+    make_room(m_y, m_y.size() + 1);
+    make_room(m_triangles, m_triangles.size() + 2);
+    make_room(m_stack, 3 + 2 * (m_triangles.size() + 2));
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -238,5 +251,64 @@ int CO3duDelauney::AddPoint(double x, double y) {
   m_stack.push_back(t2);
   Legalize(v);
   m_lastTriangle = t0;
+  if (v + 1 >= m_rebuildAt) {
+    RebuildCells();
+  } else {
+    Remember(t0, x, y);
+  }
   return 1;
+}
+
+int CO3duDelauney::StartNear(double x, double y) const {
+  if (m_cellsPerSide == 0) return m_lastTriangle;
+  const int n = m_cellsPerSide;
+  const int cx = std::clamp(static_cast<int>((x - m_cellX) / m_cellWidth), 0, n - 1);
+  const int cy = std::clamp(static_cast<int>((y - m_cellY) / m_cellHeight), 0, n - 1);
+  const int t = m_cells[static_cast<std::size_t>(cy) * n + cx];
+  return t >= 0 ? t : m_lastTriangle;
+}
+
+void CO3duDelauney::Remember(int triangle, double x, double y) {
+  if (m_cellsPerSide == 0 || std::isnan(x) || std::isnan(y)) return;
+  const int n = m_cellsPerSide;
+  const int cx = std::clamp(static_cast<int>((x - m_cellX) / m_cellWidth), 0, n - 1);
+  const int cy = std::clamp(static_cast<int>((y - m_cellY) / m_cellHeight), 0, n - 1);
+  m_cells[static_cast<std::size_t>(cy) * n + cx] = triangle;
+}
+
+// The walk is only a shortcut: a stale or missing cell costs time, never
+// a wrong answer.
+void CO3duDelauney::RebuildCells() {
+  const int count = GetVertexCount();
+  m_rebuildAt = 2 * count;
+  if (count <= 4) return;
+  double minX = m_x[4], maxX = m_x[4], minY = m_y[4], maxY = m_y[4];
+  for (std::size_t v = 5; v < m_x.size(); ++v) {
+    minX = std::min(minX, m_x[v]);
+    maxX = std::max(maxX, m_x[v]);
+    minY = std::min(minY, m_y[v]);
+    maxY = std::max(maxY, m_y[v]);
+  }
+  const int n = std::max(1, static_cast<int>(std::sqrt(count / 4.0)));
+  try {
+    m_cells.assign(static_cast<std::size_t>(n) * n, -1);
+  } catch (const std::bad_alloc&) {
+    m_cells.clear();
+    m_cellsPerSide = 0;
+    return;
+  }
+  m_cellsPerSide = n;
+  m_cellX = minX;
+  m_cellY = minY;
+  m_cellWidth = maxX > minX ? (maxX - minX) / n : 1.0;
+  m_cellHeight = maxY > minY ? (maxY - minY) / n : 1.0;
+  for (int t = 0; t < GetTriangleCount(); ++t) {
+    const int* c = m_triangles[static_cast<std::size_t>(t)].corner;
+    double cx = 0.0, cy = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      cx += m_x[static_cast<std::size_t>(c[k])] / 3.0;
+      cy += m_y[static_cast<std::size_t>(c[k])] / 3.0;
+    }
+    Remember(t, cx, cy);
+  }
 }

@@ -46,10 +46,20 @@ class CO3duDelauney {
   int LinkTriangles(int a, int b);
   int FlipEdge(int s, int o);
   void Legalize(int vertex);
+  // Start of the walk for a point: a triangle remembered in its cell.
+  int StartNear(double x, double y) const;
+  void Remember(int triangle, double x, double y);
+  void RebuildCells();
 
   std::vector<double> m_x;
   std::vector<double> m_y;
   std::vector<Triangle> m_triangles;
   std::vector<int> m_stack;
-  int m_lastTriangle = 0;  // where the next point location starts walking
+  int m_lastTriangle = 0;  // where a walk starts when no cell knows better
+  // A coarse grid over the inserted points, each cell naming a recent
+  // triangle there; rebuilt whenever the vertices have doubled.
+  std::vector<int> m_cells;
+  int m_cellsPerSide = 0;
+  double m_cellX = 0.0, m_cellY = 0.0, m_cellWidth = 1.0, m_cellHeight = 1.0;
+  int m_rebuildAt = 64;
 };

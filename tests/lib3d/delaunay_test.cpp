@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -101,6 +102,8 @@ TEST(Delaunay, RejectsPointsWithoutATriangleAndAcceptsTheOutline) {
   d.InitRectangle(10.0, 10.0);
   EXPECT_EQ(d.AddPoint(10.5, 5.0), 0);
   EXPECT_EQ(d.AddPoint(-1e-9, 5.0), 0);
+  EXPECT_EQ(d.AddPoint(std::nan(""), 5.0), 0);
+  EXPECT_EQ(d.AddPoint(5.0, std::numeric_limits<double>::infinity()), 0);
   EXPECT_EQ(d.GetVertexCount(), 4);
   EXPECT_EQ(d.GetTriangleCount(), 2);
   EXPECT_EQ(d.AddPoint(10.0, 5.0), 1);
