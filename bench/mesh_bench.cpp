@@ -44,9 +44,8 @@ void BM_SortPoints(benchmark::State& state) {
   const COfuArray<OfuVector2> points = random_points(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::vector<OfuVector2> copy(points.GetData(), points.GetData() + points.GetSize());
-    std::sort(copy.begin(), copy.end(), [](const OfuVector2& a, const OfuVector2& b) {
-      return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
+    std::sort(copy.begin(), copy.end(),
+              [](const OfuVector2& a, const OfuVector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     benchmark::DoNotOptimize(copy.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -55,8 +54,8 @@ BENCHMARK(BM_SortPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 COfuHolePolygon2D room() {
   COfuHolePolygon2D region;
-  for (const OfuVector2& p : {OfuVector2(0, 0), OfuVector2(12, 0), OfuVector2(12, 5), OfuVector2(7, 5),
-                              OfuVector2(7, 9), OfuVector2(0, 9)}) {
+  for (const OfuVector2& p :
+       {OfuVector2(0, 0), OfuVector2(12, 0), OfuVector2(12, 5), OfuVector2(7, 5), OfuVector2(7, 9), OfuVector2(0, 9)}) {
     region.m_points.Add(p);
   }
   return region;

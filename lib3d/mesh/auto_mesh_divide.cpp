@@ -69,8 +69,8 @@ void CO3duAutoMesh::ConvertDivideType(const Nodes& source, const Ints& coarse, N
   }
 }
 
-void CO3duAutoMesh::ElementDivide(Nodes& nodes, Ints& types, const Ints& edge0, const Ints& edge1,
-                                  const Ints& edge2, Ints& triangles, int divisions) {
+void CO3duAutoMesh::ElementDivide(Nodes& nodes, Ints& types, const Ints& edge0, const Ints& edge1, const Ints& edge2,
+                                  Ints& triangles, int divisions) {
   const int m = divisions + 1;
   if (edge0.GetSize() != m + 1 || edge1.GetSize() != m + 1 || edge2.GetSize() != m + 1) return;
   const OfuVector2 c1 = nodes[edge1[0]];

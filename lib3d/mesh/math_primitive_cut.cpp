@@ -110,7 +110,9 @@ struct Cut {
       return crossing(copyOf, w[k], w[e], v[k]->texture, v[e]->texture);
     };
     // The corner that is alone on its side decides which edges are cut.
-    const int alone = below[0] != below[1] && below[0] != below[2] ? 0 : below[1] != below[0] && below[1] != below[2] ? 1 : 2;
+    const int alone = below[0] != below[1] && below[0] != below[2]   ? 0
+                      : below[1] != below[0] && below[1] != below[2] ? 1
+                                                                     : 2;
     const int pEdge = alone == 2 ? 1 : 0;
     const int qEdge = alone == 1 ? 1 : 2;
     const _R3idVertex p = cut_edge(pEdge, a);

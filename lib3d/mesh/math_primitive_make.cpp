@@ -109,9 +109,9 @@ void CO3duMathPrimitive::MakeKeiisenKyu(CO3duTrianglePolys& set, int nLat, int n
         v = g == 1 ? static_cast<double>(perStrip - j) / perStrip : static_cast<double>(j) / perStrip;
       }
       if (j == perStrip - 1) u = (i + 0.5) / nLon;
-      const OfuVector3 point = OfuTransformed(
-          OfuVector3(0.0, 0.0, g * radius),
-          OfuChain({OfuRotationX(g * k * latStep * toRadians), OfuRotationZ(lon * toRadians)}));
+      const OfuVector3 point =
+          OfuTransformed(OfuVector3(0.0, 0.0, g * radius),
+                         OfuChain({OfuRotationX(g * k * latStep * toRadians), OfuRotationZ(lon * toRadians)}));
       _R3idVertex& vertex = set.m_vertexList[i * perStrip + j];
       vertex.normal = point;
       vertex.texture = OfuVector2(u, v);

@@ -82,8 +82,8 @@ void CO3duAutoMesh::DelaunayTriangulation(Nodes& nodes, Ints& types, Ints& trian
   }
 }
 
-int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles,
-                                  long divisions, long level) {
+int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
+                                  long level) {
   const COfuArray<OfuVector2>& ring = region.m_points;
   const int corners = ring.GetSize();
   if (corners < 3) return 0;
@@ -186,8 +186,8 @@ int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints&
   return 0;
 }
 
-int CO3duAutoMesh::DivisionType02(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles,
-                                  long divisions, long level) {
+int CO3duAutoMesh::DivisionType02(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
+                                  long level) {
   const int corners = region.m_points.GetSize();
   if (corners < 3) return 0;
   const int n = static_cast<int>(std::max(divisions, 0L));
@@ -205,8 +205,8 @@ int CO3duAutoMesh::DivisionType02(COfuHolePolygon2D& region, Nodes& nodes, Ints&
   return 0;
 }
 
-int CO3duAutoMesh::DivisionType03(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles,
-                                  long divisions, long level) {
+int CO3duAutoMesh::DivisionType03(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
+                                  long level) {
   const int m = region.m_points.GetSize();
   if (m < 3) return 0;
   const int n = static_cast<int>(std::max(divisions, 0L));

@@ -33,15 +33,12 @@ class KOBU3D_API CO3duAutoMesh {
 
   // A square grid over the bounding box, its crossings with the outline and
   // the corners, triangulated by Delaunay.
-  int DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
-                     long level);
+  int DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions, long level);
   // The corners' Delaunay triangles, each cut into equal smaller ones.
-  int DivisionType02(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
-                     long level);
+  int DivisionType02(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions, long level);
   // A fan from the corners' centroid, each triangle cut into equal smaller
   // ones.
-  int DivisionType03(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
-                     long level);
+  int DivisionType03(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions, long level);
   // The same on the outer ring alone, into the library's lists.
   int DivisionType03(COfuHolePolygon2D& region, CO3duPoint2List& nodes, CO3duIntegerList& types,
                      CO3duIntegerList& triangles, long divisions, long level);
@@ -87,8 +84,7 @@ class KOBU3D_API CO3duAutoMesh {
   // The fan and Delaunay forms share their subdivision; interiorSource
   // names a source node that becomes interior once the edges are typed
   // (-1 none).
-  void Subdivide(const Nodes& source, Nodes& nodes, Ints& types, Ints& triangles, int divisions,
-                 int interiorSource);
+  void Subdivide(const Nodes& source, Nodes& nodes, Ints& types, Ints& triangles, int divisions, int interiorSource);
 
   int m_pointCap;  // most points triangulated at once; 0 no cap
 };

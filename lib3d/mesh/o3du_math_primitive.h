@@ -45,8 +45,7 @@ class KOBU3D_API CO3duMathPrimitive {
   // Closes the loop through the first recorded segment with a polygon of
   // indexed triangles facing −z of the plane frame; leaves cap empty when
   // there is no loop with area.
-  static void Make2DEdgeToPolygon(const CO3duPoint3List& starts, const CO3duPoint3List& ends,
-                                  const OfuVector2& boxMax, const OfuVector2& boxMin, CO3duTrianglePolys* cap,
-                                  const _OfuMaterial& material, int textureNo, double textureWidth,
-                                  double textureHeight);
+  static void Make2DEdgeToPolygon(const CO3duPoint3List& starts, const CO3duPoint3List& ends, const OfuVector2& boxMax,
+                                  const OfuVector2& boxMin, CO3duTrianglePolys* cap, const _OfuMaterial& material,
+                                  int textureNo, double textureWidth, double textureHeight);
 };

@@ -77,8 +77,8 @@ TEST(MeshRegion, OuterOutlineIsInsideAndHoleOutlineOutside) {
     OfuVector2 p;
     int inside;
   } cases[] = {
-      {{3, 3}, 1},     {{4, 2}, 1},   {{0, 0}, 1},   {{5, 2}, 0},     {{-1e-3, 2}, 0},
-      {{1.5, 1.5}, 0}, {{1.5, 1}, 0}, {{2, 2}, 0},   {{2.5, 1.5}, 1},
+      {{3, 3}, 1},     {{4, 2}, 1},   {{0, 0}, 1}, {{5, 2}, 0},     {{-1e-3, 2}, 0},
+      {{1.5, 1.5}, 0}, {{1.5, 1}, 0}, {{2, 2}, 0}, {{2.5, 1.5}, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(O3duRegionTest(r, c.p), c.inside) << c.p.x << "," << c.p.y;
 

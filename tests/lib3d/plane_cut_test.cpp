@@ -35,7 +35,8 @@ std::vector<Triangle> drawn(const CO3duTrianglePolys& set) {
   const int n = v.GetSize();
   switch (set.m_type) {
     case O3DU_TRIANGLE_LIST:
-      for (int i = 0; 3 * i + 2 < n; ++i) out.push_back({v[3 * i].position, v[3 * i + 1].position, v[3 * i + 2].position});
+      for (int i = 0; 3 * i + 2 < n; ++i)
+        out.push_back({v[3 * i].position, v[3 * i + 1].position, v[3 * i + 2].position});
       break;
     case O3DU_TRIANGLE_STRIP:
       for (int i = 0; i + 2 < n; ++i) {
@@ -76,7 +77,8 @@ CO3duTrianglePolys cube(double x0 = 0.0) {
   CO3duTrianglePolys set;
   set.m_type = O3DU_INDEXED_TRIANGLES;
   for (int i = 0; i < 8; ++i) set.m_vertexList.Add(at(x0 + (i & 1), (i >> 1) & 1, (i >> 2) & 1));
-  const std::uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  const std::uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& f : faces) {
     set.m_indexList.Add({{f[0], f[1], f[2]}});
     set.m_indexList.Add({{f[0], f[2], f[3]}});
@@ -171,7 +173,8 @@ TEST(PlaneCut, CutCubeIsClosedAndCappedFacingTheRemovedHalf) {
     // Through the cube's centre, normal mostly +z: the upper half stays.
     OfuVector3 centre(0.5, 0.5, 0.5);
     p.m_matrix.TransformPoint(centre);
-    const OfuVector3 plane[3] = {centre, {centre.x + 1, centre.y, centre.z + c.tilt}, {centre.x, centre.y + 1, centre.z}};
+    const OfuVector3 plane[3] = {
+        centre, {centre.x + 1, centre.y, centre.z + c.tilt}, {centre.x, centre.y + 1, centre.z}};
     cut(p, plane);
 
     ASSERT_EQ(p.m_polygonList.GetSize(), 2);
