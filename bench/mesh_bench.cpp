@@ -61,39 +61,32 @@ COfuHolePolygon2D room() {
   return region;
 }
 
-// The walk-through's meshing: the fan form with smoothing level 3. Nodes
-// grow with the square of the divisions.
-void BM_FanMeshing(benchmark::State& state) {
+using Division = int (CO3duAutoMesh::*)(COfuHolePolygon2D&, COfuArray<OfuVector2>&, COfuArray<int>&, COfuArray<int>&,
+                                        long, long);
+
+// One division type at smoothing level 3, the walk-through's level.
+void run_meshing(benchmark::State& state, Division division) {
   COfuHolePolygon2D region = room();
   CO3duAutoMesh mesher;
   int nodes = 0;
   for (auto _ : state) {
     COfuArray<OfuVector2> out;
     COfuArray<int> types, triangles;
-    mesher.DivisionType03(region, out, types, triangles, state.range(0), 3);
+    (mesher.*division)(region, out, types, triangles, state.range(0), 3);
     nodes = out.GetSize();
     benchmark::DoNotOptimize(triangles.GetData());
   }
   state.counters["nodes"] = nodes;
   state.SetComplexityN(nodes);
 }
+
+// The fan form, which the walk-through uses: nodes grow with the square of
+// the divisions, and so do the smoothing passes with the divisions.
+void BM_FanMeshing(benchmark::State& state) { run_meshing(state, &CO3duAutoMesh::DivisionType03); }
 BENCHMARK(BM_FanMeshing)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The grid form: Delaunay over the grid nodes, then smoothing.
-void BM_GridMeshing(benchmark::State& state) {
-  COfuHolePolygon2D region = room();
-  CO3duAutoMesh mesher;
-  int nodes = 0;
-  for (auto _ : state) {
-    COfuArray<OfuVector2> out;
-    COfuArray<int> types, triangles;
-    mesher.DivisionType01(region, out, types, triangles, state.range(0), 3);
-    nodes = out.GetSize();
-    benchmark::DoNotOptimize(triangles.GetData());
-  }
-  state.counters["nodes"] = nodes;
-  state.SetComplexityN(nodes);
-}
+void BM_GridMeshing(benchmark::State& state) { run_meshing(state, &CO3duAutoMesh::DivisionType01); }
 BENCHMARK(BM_GridMeshing)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -11,6 +11,34 @@ namespace {
 
 double distance(const OfuVector2& a, const OfuVector2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+struct Box {
+  double minX, maxX, minY, maxY;
+};
+
+// Box of the first count points; count must be at least 1.
+Box box_of(const COfuArray<OfuVector2>& points, int count) {
+  Box box{points[0].x, points[0].x, points[0].y, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    box.minX = std::min(box.minX, points[i].x);
+    box.maxX = std::max(box.maxX, points[i].x);
+    box.minY = std::min(box.minY, points[i].y);
+    box.maxY = std::max(box.maxY, points[i].y);
+  }
+  return box;
+}
+
+// Appends the outer ring's vertices as corners; false when the ring is too
+// small to enclose anything.
+bool add_corners(const COfuHolePolygon2D& region, COfuArray<OfuVector2>& nodes, COfuArray<int>& types) {
+  const int corners = region.m_points.GetSize();
+  if (corners < 3) return false;
+  for (int i = 0; i < corners; ++i) {
+    nodes.Add(region.m_points[i]);
+    types.Add(0);
+  }
+  return true;
+}
+
 }  // namespace
 
 CO3duAutoMesh::CO3duAutoMesh() : m_pointCap(0) {}
@@ -38,13 +66,7 @@ void CO3duAutoMesh::DelaunayTriangulation(Nodes& nodes, Ints& types, Ints& trian
   triangles.RemoveAll();
   const int count = nodes.GetSize();
   if (count == 0) return;
-  double minX = nodes[0].x, maxX = nodes[0].x, minY = nodes[0].y, maxY = nodes[0].y;
-  for (int i = 1; i < count; ++i) {
-    minX = std::min(minX, nodes[i].x);
-    maxX = std::max(maxX, nodes[i].x);
-    minY = std::min(minY, nodes[i].y);
-    maxY = std::max(maxY, nodes[i].y);
-  }
+  const auto [minX, maxX, minY, maxY] = box_of(nodes, count);
   const double sx = maxX - minX == 0.0 ? 0.0 : 1.0 / (maxX - minX);
   const double sy = maxY - minY == 0.0 ? 0.0 : 1.0 / (maxY - minY);
 
@@ -85,22 +107,12 @@ void CO3duAutoMesh::DelaunayTriangulation(Nodes& nodes, Ints& types, Ints& trian
 int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
                                   long level) {
   const COfuArray<OfuVector2>& ring = region.m_points;
+  if (!add_corners(region, nodes, types)) return 0;
   const int corners = ring.GetSize();
-  if (corners < 3) return 0;
   const long n = std::max(divisions, 1L);
   COfuArray<int> tags;  // outline edge of each node; -1 corner, -2 grid
-  for (int i = 0; i < corners; ++i) {
-    nodes.Add(ring[i]);
-    types.Add(0);
-    tags.Add(-1);
-  }
-  double minX = ring[0].x, maxX = ring[0].x, minY = ring[0].y, maxY = ring[0].y;
-  for (int i = 1; i < corners; ++i) {
-    minX = std::min(minX, ring[i].x);
-    maxX = std::max(maxX, ring[i].x);
-    minY = std::min(minY, ring[i].y);
-    maxY = std::max(maxY, ring[i].y);
-  }
+  for (int i = 0; i < corners; ++i) tags.Add(-1);
+  const auto [minX, maxX, minY, maxY] = box_of(ring, corners);
   const double h = std::max(maxX - minX, maxY - minY) / static_cast<double>(n);
   if (!(h > 0.0)) return 0;
   const auto columns = [&](auto&& each) {
@@ -188,48 +200,41 @@ int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints&
 
 int CO3duAutoMesh::DivisionType02(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
                                   long level) {
-  const int corners = region.m_points.GetSize();
-  if (corners < 3) return 0;
-  const int n = static_cast<int>(std::max(divisions, 0L));
-  for (int i = 0; i < corners; ++i) {
-    nodes.Add(region.m_points[i]);
-    types.Add(0);
-  }
+  if (!add_corners(region, nodes, types)) return 0;
   DelaunayTriangulation(nodes, types, triangles);
   RemoveTriangle(nodes, triangles, region);
-  const Nodes source(nodes);
-  Subdivide(source, nodes, types, triangles, n, -1);
-  RemovePoint(nodes, types, triangles, region);
-  RemoveTriangle(nodes, triangles, region);
-  Smooth(nodes, types, triangles, SmoothingPasses(divisions, level));
+  SubdivideInRegion(region, Nodes(nodes), nodes, types, triangles, divisions, -1, level);
   return 0;
 }
 
 int CO3duAutoMesh::DivisionType03(COfuHolePolygon2D& region, Nodes& nodes, Ints& types, Ints& triangles, long divisions,
                                   long level) {
+  if (!add_corners(region, nodes, types)) return 0;
   const int m = region.m_points.GetSize();
-  if (m < 3) return 0;
-  const int n = static_cast<int>(std::max(divisions, 0L));
   double sumX = 0.0, sumY = 0.0;
   for (int i = 0; i < m; ++i) {
-    nodes.Add(region.m_points[i]);
-    types.Add(0);
     sumX += region.m_points[i].x;
     sumY += region.m_points[i].y;
   }
   nodes.Add(OfuVector2(sumX / m, sumY / m));
   types.Add(1);
-  const Nodes source(nodes);
   for (int f = 0; f < m; ++f) {
     triangles.Add(f);
     triangles.Add((f + 1) % m);
     triangles.Add(m);
   }
-  Subdivide(source, nodes, types, triangles, n, m);
+  // The centre is typed as outline while the edges are, so that its
+  // spokes count as interior; then it is interior itself.
+  SubdivideInRegion(region, Nodes(nodes), nodes, types, triangles, divisions, m, level);
+  return 0;
+}
+
+void CO3duAutoMesh::SubdivideInRegion(const COfuHolePolygon2D& region, const Nodes& source, Nodes& nodes, Ints& types,
+                                      Ints& triangles, long divisions, int interiorSource, long level) {
+  Subdivide(source, nodes, types, triangles, static_cast<int>(std::max(divisions, 0L)), interiorSource);
   RemovePoint(nodes, types, triangles, region);
   RemoveTriangle(nodes, triangles, region);
   Smooth(nodes, types, triangles, SmoothingPasses(divisions, level));
-  return 0;
 }
 
 int CO3duAutoMesh::DivisionType03(COfuHolePolygon2D& region, CO3duPoint2List& nodes, CO3duIntegerList& types,

@@ -85,6 +85,9 @@ class KOBU3D_API CO3duAutoMesh {
   // names a source node that becomes interior once the edges are typed
   // (-1 none).
   void Subdivide(const Nodes& source, Nodes& nodes, Ints& types, Ints& triangles, int divisions, int interiorSource);
+  // Subdivides, drops what lies outside the region and smooths.
+  void SubdivideInRegion(const COfuHolePolygon2D& region, const Nodes& source, Nodes& nodes, Ints& types,
+                         Ints& triangles, long divisions, int interiorSource, long level);
 
   int m_pointCap;  // most points triangulated at once; 0 no cap
 };
