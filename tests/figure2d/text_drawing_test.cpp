@@ -78,8 +78,6 @@ TEST(StrokeText, StrokesLandInTheCharacterCells) {
   t.source = source;
   ASSERT_EQ(draw_ank_stroke_text(fig.get(), nullptr, t), 1);
   EXPECT_EQ(lines_of(fig.get()), (std::vector<Line>{{0, 0, 10, -10}, {12, 0, 22, -10}}));
-  // Slant 45 leans the top: (0, 194) of the first cell lands at (10, -10).
-  OpenFigure plain;
   TextParams p;
   read_text_params(fig.get(), source, &p);
   EXPECT_EQ(p.count, 2);
@@ -210,4 +208,37 @@ TEST(WindowsFontText, InkStaysInsideTheExactBox) {
   platform::RasterDc empty(20, 20);
   draw_windows_font_text(fig.get(), &empty, t);
   EXPECT_EQ(fig->stroke_count, 2 * static_cast<int>(std::strlen(text)));
+}
+
+TEST(WindowsFontText, FontDescription) {
+  OpenFigure fig;
+  WindowsFontText t{};
+  t.font_height = 20.4;
+  t.angle = 30.04;
+  t.slant = 5;
+  t.char_width = 9;
+  t.kind = 6;
+  t.slot = 20;  // counts as slot 1
+  t.vertical = 1;
+  fig->pen_bold[1] = 1;
+  fig->width_factors[1][1] = 2;
+  const std::string mincho = "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9";
+  t.face = mincho.c_str();
+  platform::LogFont font = describe_windows_font(fig.get(), t);
+  EXPECT_EQ(std::string(font.face_name), "@" + mincho);
+  EXPECT_EQ(font.height, 20);
+  EXPECT_EQ(font.escapement, 300);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.italic, 1);
+  EXPECT_EQ(font.width, 9);  // 9 * 2 / 2, rounded
+  t.face = "Arial";
+  t.res = 1;
+  fig->lf_height_type = 1;
+  font = describe_windows_font(fig.get(), t);
+  EXPECT_STREQ(font.face_name, "Arial");
+  EXPECT_EQ(font.height, -20);
+  EXPECT_EQ(font.width, 0);
+  const std::string vertical = "@" + mincho;
+  t.face = vertical.c_str();
+  EXPECT_EQ(std::string(describe_windows_font(fig.get(), t).face_name), "@" + mincho);
 }
