@@ -1,0 +1,83 @@
+#pragma once
+// CO3duGLDevice: a short-lived worker over the container's scene for one
+// operation. It turns primitives into GL-ready entities and back, moves
+// entities, makes the GL textures, and runs the drawing passes of a frame
+// (opaque, deferred, shadow, section) and the picks.
+
+#include "lib3d/core/o3du_primitive.h"
+#include "lib3d/core/ofu_array.h"
+#include "lib3d/export.h"
+#include "lib3d/gl/gl_entity.h"
+#include "lib3d/gl/gl_scene.h"
+#include "lib3d/gl/gl_structure.h"
+
+#include <GL/gl.h>
+
+class KOBU3D_API CO3duGLDevice {
+ public:
+  explicit CO3duGLDevice(CO3duGLScene* scene);
+  CO3duGLDevice(const CO3duGLDevice&) = delete;
+  CO3duGLDevice& operator=(const CO3duGLDevice&) = delete;
+  virtual ~CO3duGLDevice();
+
+  // Shapes: upload, refresh by part flags, read back, move, remove.
+  _OfuPosition* AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive);
+  void ChangePrimitive(CO3duGLStructure* structure, _OfuPosition* position, CO3duPrimitive& primitive, long parts);
+  void GetPrimitive(CO3duGLStructure* structure, _OfuPosition* position, CO3duPrimitive& primitive, long parts);
+  void MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix);
+  void RemoveShape(CO3duGLStructure* structure, _OfuPosition* position);
+  void RemoveAllShapes(CO3duGLStructure* structure);
+  // Texture n of the list becomes GL texture name n.
+  void UploadTextures(const COfuArray<_OfuBitmap>& textures);
+
+  // The passes of a frame, in this order.
+  void DrawOpaque(CO3duGLStructure* structure);
+  void DrawDeferred();
+  void DrawShadows(CO3duGLStructure* structure);
+  void DrawSections(CO3duGLStructure* structure);
+  // Positions only, for picking.
+  void DrawEntityVertices(CO3duGLEntity* entity);
+
+  // Picks at window point (x, y) from the viewport's top-left corner.
+  int PickNearest(CO3duGLStructure* structure, int x, int y, _R3idSelect* hit);
+  int PickAll(CO3duGLStructure* structure, int x, int y, COfuArray<_R3idSelect>& hits);
+
+  CO3duGLScene* m_pScene;
+  GLenum m_materialFace;
+  COfuArray<CO3duGLEntity*> m_deferredEntities;
+  COfuArray<_OfuPosition*> m_deferredNodes;
+
+ private:
+  int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons);
+  void UploadSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys);
+  void UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts);
+  void ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys, long parts);
+
+  // What one pass does with an entity: 0 stops the entity's pass loop.
+  using EntityDrawer = int (CO3duGLDevice::*)(CO3duGLEntity*);
+  // Runs the draw hooks around drawer for the entity at node; cursor is
+  // what DrawStart receives. 1 when every pass drew; a stop returns 0.
+  // markShadow: a changed matrix or several passes mark the shadow dirty.
+  int DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, EntityDrawer drawer, bool markShadow);
+
+  int DrawEntityOpaque(CO3duGLEntity* entity);
+  int DrawEntityDeferred(CO3duGLEntity* entity);
+  int DrawEntitySection(CO3duGLEntity* entity);
+  // 0 (nothing drawn) when the set must wait for the deferred pass.
+  int DrawSetPlain(const CO3duGLTrianglePolygons& set, bool coloured);
+  void DrawSetArrays(const CO3duGLTrianglePolygons& set);
+  void DrawSetImmediate(const CO3duGLTrianglePolygons& set);
+  void DrawSetVertices(const CO3duGLTrianglePolygons& set);
+  // Binds the set's texture when its colour mode and number ask for one.
+  void BindTexture(const CO3duGLTrianglePolygons& set);
+  void UnbindTexture();
+  void ApplyMaterial(const CO3duGLTrianglePolygons& set);
+  bool ValidTexture(int number) const;
+  bool IsTransparent(const CO3duGLTrianglePolygons& set) const;
+  // Matrices, 2D screen space and polygon mode around an entity's sets;
+  // shading adds the texture matrix and, for 2D entities, unlit drawing.
+  void BeginEntity(CO3duGLEntity* entity, bool shading);
+  void EndEntity(CO3duGLEntity* entity, bool shading);
+
+  const COfuArray<_OfuBitmap>* m_textures = nullptr;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The OpenGL side of one shape: the GL-ready arrays of each polygon set,
+// the model and texture matrices, draw-mode bits, polygon mode, layer, the
+// shadow strips built for it and the shape's three property stores.
+
+#include "lib3d/core/ofu_array.h"
+#include "lib3d/core/ofu_records.h"
+#include "lib3d/export.h"
+#include "lib3d/gl/ofu_int_map.h"
+#include "lib3d/gl/ofu_property_set.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+// One polygon set as OpenGL draws it from client arrays.
+class KOBU3D_API CO3duGLTrianglePolygons {
+ public:
+  CO3duGLTrianglePolygons() = default;
+  CO3duGLTrianglePolygons(const CO3duGLTrianglePolygons&) = delete;
+  CO3duGLTrianglePolygons& operator=(const CO3duGLTrianglePolygons&) = delete;
+  virtual ~CO3duGLTrianglePolygons() { Destroy(); }
+
+  void Destroy();
+
+  COfuArray<float> m_positions;  // 3 per vertex
+  COfuArray<float> m_normals;    // 3 per vertex
+  COfuArray<float> m_colors;     // 4 per vertex, alpha 1
+  COfuArray<std::uint32_t> m_indices;
+  OfuColorValue m_diffuse{0.8f, 0.8f, 0.8f, 1.0f};
+  OfuColorValue m_ambient{0.4f, 0.4f, 0.4f, 1.0f};
+  OfuColorValue m_specular{0.5f, 1.0f, 0.5f, 1.0f};
+  OfuColorValue m_emissive{0.0f, 0.0f, 0.0f, 0.0f};
+  float m_power = 80.0f;
+  std::int32_t m_vertexCount = 0;
+  std::int32_t m_primitiveCount = 0;
+  std::int32_t m_glMode = GL_TRIANGLE_STRIP;
+  std::int32_t m_indexed = 0;
+  std::int32_t m_colorMode = 0;
+  float m_lineWidth = 1.0f;
+  COfuArray<float> m_texCoords;  // 2 per vertex
+  std::int32_t m_textureNo = 0;
+  // 0 when an index names no vertex: such a set is not drawn.
+  std::int32_t m_indicesInRange = 1;
+};
+
+class KOBU3D_API CO3duGLEntity {
+ public:
+  CO3duGLEntity() = default;
+  CO3duGLEntity(const CO3duGLEntity&) = delete;
+  CO3duGLEntity& operator=(const CO3duGLEntity&) = delete;
+  virtual ~CO3duGLEntity();
+
+  // Empties the sets and the shadow strips.
+  void ClearGeometry();
+
+  COfuArray<CO3duGLTrianglePolygons> m_sets;
+  std::int32_t m_shadowDirty = 1;
+  COfuArray<COfuArray<float>> m_silhouetteStrips;
+  COfuArray<COfuArray<float>> m_prismStrips;
+  OfuMatrix4x4 m_matrix;
+  OfuMatrix4x4 m_texMatrix;
+  std::int32_t m_drawMode = 0;
+  COfuIntMap<std::int32_t> m_intProps;
+  COfuIntMap<std::uint64_t> m_int64Props;
+  std::int32_t m_flag2D = 0;
+  std::int32_t m_polygonMode = GL_FILL;
+  COfuPropertySet m_props;
+  std::uint32_t m_layer = 0;
+};

@@ -1,0 +1,93 @@
+#include "lib3d/gl/gl_structure.h"
+
+CO3duGLStructure::~CO3duGLStructure() {
+  Destroy();
+  m_textures.RemoveAll();
+}
+
+void CO3duGLStructure::Destroy() {
+  for (_OfuPosition* node = m_head; node != nullptr; node = node->next) {
+    delete EntityOf(node);
+    node->data = nullptr;
+  }
+  while (m_blocks != nullptr) {
+    Block* next = m_blocks->next;
+    delete m_blocks;
+    m_blocks = next;
+  }
+  m_head = m_tail = m_free = nullptr;
+  m_count = 0;
+}
+
+_OfuPosition* CO3duGLStructure::NewNode() {
+  if (m_free == nullptr) {
+    Block* block = new Block;
+    block->next = m_blocks;
+    m_blocks = block;
+    // Pushed in reverse so that the block's nodes are handed out in order.
+    for (int i = kBlockSize - 1; i >= 0; --i) {
+      block->nodes[i].next = m_free;
+      m_free = &block->nodes[i];
+    }
+  }
+  _OfuPosition* node = m_free;
+  m_free = node->next;
+  node->next = node->previous = nullptr;
+  node->data = nullptr;
+  ++m_count;
+  return node;
+}
+
+void CO3duGLStructure::FreeNode(_OfuPosition* node) {
+  node->data = nullptr;
+  node->next = m_free;
+  m_free = node;
+  if (--m_count == 0) Destroy();
+}
+
+_OfuPosition* CO3duGLStructure::AddTail(CO3duGLEntity* entity) {
+  _OfuPosition* node = NewNode();
+  node->data = entity;
+  node->previous = m_tail;
+  if (m_tail != nullptr) {
+    m_tail->next = node;
+  } else {
+    m_head = node;
+  }
+  m_tail = node;
+  return node;
+}
+
+_OfuPosition* CO3duGLStructure::AddHead(CO3duGLEntity* entity) {
+  _OfuPosition* node = NewNode();
+  node->data = entity;
+  node->next = m_head;
+  if (m_head != nullptr) {
+    m_head->previous = node;
+  } else {
+    m_tail = node;
+  }
+  m_head = node;
+  return node;
+}
+
+void CO3duGLStructure::RemoveAt(_OfuPosition* node) {
+  if (node == nullptr) return;
+  if (node->previous != nullptr) {
+    node->previous->next = node->next;
+  } else {
+    m_head = node->next;
+  }
+  if (node->next != nullptr) {
+    node->next->previous = node->previous;
+  } else {
+    m_tail = node->previous;
+  }
+  FreeNode(node);
+}
+
+int CO3duGLStructure::GetBlockCount() const {
+  int count = 0;
+  for (const Block* block = m_blocks; block != nullptr; block = block->next) ++count;
+  return count;
+}

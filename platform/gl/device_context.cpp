@@ -1,0 +1,129 @@
+#include "platform/gl/device_context.h"
+
+#include "platform/dib.h"
+#include "platform/gl/read_back.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::gl {
+namespace {
+
+// The configuration every format maps to.
+constexpr PixelFormat kConfigFormat{pf_draw_to_window | pf_draw_to_bitmap | pf_support_opengl | pf_double_buffer,
+                                    24, 8, 24, 8};
+
+thread_local DeviceContext* t_current_dc = nullptr;
+thread_local RenderingContext* t_current_rc = nullptr;
+
+}  // namespace
+
+DeviceContext::~DeviceContext() = default;
+
+int DeviceContext::choose_pixel_format(const PixelFormat& request) const {
+  if ((request.flags & pf_support_opengl) == 0) return 0;
+  if (is_bitmap() ? (request.flags & pf_draw_to_window) != 0 : (request.flags & pf_draw_to_bitmap) != 0) return 0;
+  return 1;
+}
+
+bool DeviceContext::set_pixel_format(int index) {
+  if (index != 1 || (format_ != 0 && format_ != index)) return false;
+  format_ = index;
+  return true;
+}
+
+bool DeviceContext::describe_pixel_format(int index, PixelFormat& out) const {
+  if (index != 1) return false;
+  out = kConfigFormat;
+  out.flags = pf_support_opengl | (is_bitmap() ? pf_draw_to_bitmap : pf_draw_to_window | pf_double_buffer);
+  return true;
+}
+
+Surface* DeviceContext::surface() {
+  const int w = std::max(width(), 1);
+  const int h = std::max(height(), 1);
+  if (!surface_ || surface_->width() != w || surface_->height() != h) {
+    if (t_current_dc == this) make_current(nullptr, nullptr);
+    surface_.reset();
+    surface_ = Surface::create(w, h);
+  }
+  return surface_.get();
+}
+
+WindowTarget::~WindowTarget() {
+  if (t_current_dc == this) make_current(nullptr, nullptr);
+}
+
+int WindowTarget::width() const { return window_rect(window_).width; }
+
+int WindowTarget::height() const { return window_rect(window_).height; }
+
+void WindowTarget::take_frame() {
+  frame_ = read_dib24(std::max(width(), 1), std::max(height(), 1));
+  ++frames_;
+}
+
+BitmapTarget::BitmapTarget(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), dib_(make_dib24(width_, height_)) {}
+
+BitmapTarget::~BitmapTarget() {
+  if (t_current_dc == this) make_current(nullptr, nullptr);
+}
+
+const std::uint8_t* BitmapTarget::bits() const { return dib_.data() + sizeof(DibHeader); }
+
+std::size_t BitmapTarget::bits_size() const { return dib_.size() - sizeof(DibHeader); }
+
+void BitmapTarget::take_frame() {
+  if (width_ == 0 || height_ == 0) return;
+  glFinish();
+  dib_ = read_dib24(width_, height_);
+}
+
+std::unique_ptr<RenderingContext> RenderingContext::create(DeviceContext& dc) {
+  if (dc.pixel_format() == 0) return nullptr;
+  std::unique_ptr<Context> context = Context::create();
+  if (!context) return nullptr;
+  return std::unique_ptr<RenderingContext>(new RenderingContext(std::move(context)));
+}
+
+RenderingContext::~RenderingContext() {
+  if (t_current_rc == this) make_current(nullptr, nullptr);
+}
+
+bool make_current(DeviceContext* dc, RenderingContext* rc) {
+  // A bitmap stops being drawn on: it receives what was drawn.
+  if (t_current_dc != nullptr && t_current_rc != nullptr && t_current_dc->is_bitmap() &&
+      (dc != t_current_dc || rc != t_current_rc)) {
+    t_current_dc->take_frame();
+  }
+  t_current_dc = nullptr;
+  t_current_rc = nullptr;
+  if (dc == nullptr || rc == nullptr) {
+    release_current();
+    return true;
+  }
+  Surface* surface = dc->surface();
+  if (surface == nullptr || !gl::make_current(*rc->context_, *surface)) {
+    release_current();
+    return false;
+  }
+  t_current_dc = dc;
+  t_current_rc = rc;
+  return true;
+}
+
+DeviceContext* current_dc() { return t_current_dc; }
+
+RenderingContext* current_context() { return t_current_rc; }
+
+bool swap_buffers(DeviceContext& dc) {
+  if (t_current_dc != &dc) return false;
+  glFlush();
+  dc.take_frame();
+  return true;
+}
+
+}  // namespace platform::gl
