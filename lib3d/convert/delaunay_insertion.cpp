@@ -232,13 +232,7 @@ int DelaunayInsertion(const std::vector<OfuVector2>& points, int l, DirectedEdge
   if (l < 3 || static_cast<int>(points.size()) < l) return 0;
   notInserted.assign(static_cast<std::size_t>(l), 0);
 
-  double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-  for (int i = 1; i < l; ++i) {
-    minX = std::min(minX, points[i].x);
-    maxX = std::max(maxX, points[i].x);
-    minY = std::min(minY, points[i].y);
-    maxY = std::max(maxY, points[i].y);
-  }
+  const auto [minX, maxX, minY, maxY] = BoundsOf(points.data(), l);
   const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
   const double big = 100 * std::hypot(maxX - minX, maxY - minY);
   const double side = big * std::numbers::sqrt3;

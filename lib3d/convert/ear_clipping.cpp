@@ -92,13 +92,7 @@ namespace {
 // of the grid replaced by the corner that marked it, and runs collapsed.
 std::vector<int> merged_sequence(const COfuArray<OfuVector3>& points) {
   const int n = points.GetSize();
-  double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-  for (int j = 1; j < n; ++j) {
-    minX = std::min(minX, points[j].x);
-    maxX = std::max(maxX, points[j].x);
-    minY = std::min(minY, points[j].y);
-    maxY = std::max(maxY, points[j].y);
-  }
+  const auto [minX, maxX, minY, maxY] = BoundsOf(points.GetData(), n);
   constexpr int kLast = kMergeGridSize - 1;
   // A polygon without extent along an axis keeps every corner in cell 0
   // along it.

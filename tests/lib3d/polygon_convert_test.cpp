@@ -8,17 +8,13 @@
 
 namespace {
 
+using convert_test::expect_vec;
 using convert_test::polygon;
 using convert_test::triangles_of;
 using Tri = std::array<int, 3>;
 
 COfuPolygon unit_square() { return polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}); }
 
-void expect_vec(const OfuVector3& v, double x, double y, double z) {
-  EXPECT_NEAR(v.x, x, 1e-9);
-  EXPECT_NEAR(v.y, y, 1e-9);
-  EXPECT_NEAR(v.z, z, 1e-9);
-}
 
 TEST(PolygonToPrimitive, UnitSquareCutsTheFirstEarFirstAndReverseTurnsItOver) {
   COfuPolygon square = unit_square();

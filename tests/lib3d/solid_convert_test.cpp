@@ -11,13 +11,9 @@
 
 namespace {
 
+using convert_test::expect_vec;
 using convert_test::polygon;
 
-void expect_vec(const OfuVector3& v, double x, double y, double z, const char* what = "") {
-  EXPECT_NEAR(v.x, x, 1e-9) << what;
-  EXPECT_NEAR(v.y, y, 1e-9) << what;
-  EXPECT_NEAR(v.z, z, 1e-9) << what;
-}
 
 COfuPolygon square(double size, double z, bool clockwise = false) {
   if (clockwise) return polygon({{0, 0, z}, {0, size, z}, {size, size, z}, {size, 0, z}});
