@@ -14,27 +14,30 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// A star-shaped ring of n corners at radii from 60 to 100, counter-clockwise.
-void add_star(COfuArray<OfuVector3>& points, int n, double cx, double cy, double inner, double outer,
-              std::mt19937& random) {
-  std::uniform_real_distribution<double> radius(inner, outer);
+// A star-shaped ring of n corners round (cx, cy), counter-clockwise: a
+// wavy circle of radius r with a random jitter of a third of the corner
+// spacing, like a traced outline.
+void add_ring(COfuArray<OfuVector3>& points, int n, double cx, double cy, double r, std::mt19937& random) {
+  const double spacing = 2 * kPi * r / n;
+  std::uniform_real_distribution<double> jitter(-spacing / 3, spacing / 3);
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * i / n;
-    const double r = radius(random);
-    points.Add(OfuVector3(cx + r * std::cos(a), cy + r * std::sin(a), 0));
+    const double radius = r * (1 + 0.1 * std::sin(7 * a)) + jitter(random);
+    points.Add(OfuVector3(cx + radius * std::cos(a), cy + radius * std::sin(a), 0));
   }
 }
 
 COfuHolePolygon star_polygon(int corners, int holes) {
   std::mt19937 random(static_cast<unsigned>(corners * 31 + holes));
   COfuHolePolygon polygon;
-  add_star(polygon.m_points, corners, 0, 0, 60, 100, random);
-  // Holes of 20 corners on a 4 x 4 grid inside radius 40.
-  const double cell = 80 / 4 / std::sqrt(2.0);
+  // Millimetres, as models are drawn: a floor of 8 m radius.
+  add_ring(polygon.m_points, corners, 0, 0, 8000, random);
+  // Holes of 20 corners on a 4 x 4 grid inside radius 4 m.
+  const double cell = 8000 / 4 / std::sqrt(2.0);
   for (int h = 0; h < holes; ++h) {
     COfuPolygon hole;
-    add_star(hole.m_points, 20, -2 * cell + (h % 4 + 0.5) * cell, -2 * cell + (h / 4 + 0.5) * cell, cell * 0.15,
-             cell * 0.4, random);
+    add_ring(hole.m_points, 20, -2 * cell + (h % 4 + 0.5) * cell, -2 * cell + (h / 4 + 0.5) * cell, cell * 0.3,
+             random);
     polygon.m_holes.Add(hole);
   }
   return polygon;

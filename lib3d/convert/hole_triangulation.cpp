@@ -1,5 +1,6 @@
 #include "lib3d/convert/hole_triangulation.h"
 
+#include "lib3d/convert/loop_index.h"
 #include "lib3d/math/ofu_vector_math.h"
 
 #include <cmath>
@@ -34,12 +35,10 @@ struct Loops {
   std::vector<int> heads;
   std::vector<int> next;
   std::vector<int> starts;  // first input corner of each loop
-  std::vector<int> sizes;
 };
 
 Loops make_loops(const std::vector<int>& sizes) {
   Loops loops;
-  loops.sizes = sizes;
   int first = 0;
   for (int size : sizes) {
     loops.starts.push_back(first);
@@ -75,9 +74,10 @@ bool add_missing_midpoints(Loops& loops, std::vector<OfuVector2>& points, const 
   return added;
 }
 
-bool keeps(const OfuVector2& centroid, const std::vector<OfuVector2>& corners, const Loops& loops, double tolerance) {
-  for (std::size_t i = 0; i < loops.sizes.size(); ++i) {
-    const int where = PointInLoop(centroid, corners.data() + loops.starts[i], loops.sizes[i], tolerance);
+// Inside the outline (or on it) and outside every hole, not on one either.
+bool keeps(const OfuVector2& centroid, const std::vector<LoopIndex>& loops) {
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    const int where = loops[i].Classify(centroid);
     if (i == 0 ? where == 0 : where != 0) return false;
   }
   return true;
@@ -102,13 +102,17 @@ int ConformingTriangulation(const std::vector<OfuVector2>& planePoints, const st
   }
   if (static_cast<int>(points.size()) > pointCapacity) return 0;
 
+  std::vector<LoopIndex> inputLoops;
+  for (std::size_t i = 0; i < loopSizes.size(); ++i) {
+    inputLoops.emplace_back(planePoints.data() + loops.starts[i], loopSizes[i], kTolerance);
+  }
   trianglesOut.clear();
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
     const OfuVector2& a = points[triangles[t]];
     const OfuVector2& b = points[triangles[t + 1]];
     const OfuVector2& c = points[triangles[t + 2]];
     const OfuVector2 centroid((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3);
-    if (!keeps(centroid, planePoints, loops, kTolerance)) continue;
+    if (!keeps(centroid, inputLoops)) continue;
     trianglesOut.insert(trianglesOut.end(), {triangles[t], triangles[t + 1], triangles[t + 2]});
     if (static_cast<int>(trianglesOut.size()) >= intCapacity) return 0;
   }

@@ -1,10 +1,12 @@
 #include "convert_test_support.h"
 #include "lib3d/convert/ear_clipping.h"
 #include "lib3d/convert/hole_triangulation.h"
+#include "lib3d/convert/loop_index.h"
 #include "random_polygons.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -160,6 +162,33 @@ TEST(PointInLoop, TellsOutsideInsideEdgeAndCorner) {
   }
   EXPECT_EQ(PointInLoop({5, 5}, square, 2, kTol), 0);
   EXPECT_EQ(PointInLoop({5, 5}, nullptr, 4, kTol), 0);
+}
+
+TEST(LoopIndex, AnswersAsPointInLoopDoes) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 6; ++round) {
+    convert_test::Ring ring = convert_test::star_ring(random, 5 + 40 * round, 0, 0, 20, 100);
+    if (round % 2 == 1) std::reverse(ring.corners.begin(), ring.corners.end());
+    ring.corners.push_back(ring.corners.back());  // a repeated corner
+    const int n = static_cast<int>(ring.corners.size());
+    const o3du::LoopIndex index(ring.corners.data(), n, kTol);
+    std::vector<OfuVector2> queries;
+    for (int i = 0; i < 400; ++i) queries.emplace_back(unit(random) * 240 - 120, unit(random) * 240 - 120);
+    for (int i = 0; i < n; ++i) {
+      const OfuVector2& a = ring.corners[i];
+      const OfuVector2& b = ring.corners[(i + 1) % n];
+      const double t = unit(random);
+      queries.push_back(a);                                                // corner
+      queries.emplace_back(a.x + 4e-6, a.y - 4e-6);                        // next to it
+      queries.emplace_back(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));  // on the edge
+      queries.emplace_back(a.x + t * (b.x - a.x) + 1e-4, a.y + t * (b.y - a.y));
+      queries.emplace_back(a.x + 1.5 * (b.x - a.x), a.y + 1.5 * (b.y - a.y));  // on its line
+    }
+    for (const OfuVector2& q : queries) {
+      ASSERT_EQ(index.Classify(q), PointInLoop(q, ring.corners.data(), n, kTol)) << q.x << ", " << q.y;
+    }
+  }
 }
 
 COfuHolePolygon square_with_hole(bool holeClockwise) {
