@@ -18,6 +18,12 @@ inline COfuPolygon polygon(std::initializer_list<OfuVector3> corners) {
   return p;
 }
 
+// A square in the plane z, counter-clockwise seen from +z unless asked.
+inline COfuPolygon square(double size, double z, bool clockwise = false) {
+  if (clockwise) return polygon({{0, 0, z}, {0, size, z}, {size, size, z}, {size, 0, z}});
+  return polygon({{0, 0, z}, {size, 0, z}, {size, size, z}, {0, size, z}});
+}
+
 inline std::vector<std::array<int, 3>> triangles_of(const CO3duTrianglePolys& set) {
   std::vector<std::array<int, 3>> out;
   for (int k = 0; k < set.m_indexList.GetSize(); ++k) {

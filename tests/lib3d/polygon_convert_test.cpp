@@ -13,8 +13,7 @@ using convert_test::polygon;
 using convert_test::triangles_of;
 using Tri = std::array<int, 3>;
 
-COfuPolygon unit_square() { return polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}); }
-
+COfuPolygon unit_square() { return convert_test::square(1, 0); }
 
 TEST(PolygonToPrimitive, UnitSquareCutsTheFirstEarFirstAndReverseTurnsItOver) {
   COfuPolygon square = unit_square();

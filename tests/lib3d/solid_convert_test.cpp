@@ -13,12 +13,7 @@ namespace {
 
 using convert_test::expect_vec;
 using convert_test::polygon;
-
-
-COfuPolygon square(double size, double z, bool clockwise = false) {
-  if (clockwise) return polygon({{0, 0, z}, {0, size, z}, {size, size, z}, {size, 0, z}});
-  return polygon({{0, 0, z}, {size, 0, z}, {size, size, z}, {0, size, z}});
-}
+using convert_test::square;
 
 COfuHolePolygon square_with_hole(double z = 0) {
   COfuHolePolygon h;
