@@ -33,7 +33,12 @@ int BarycentricMatrix(const OfuVector3& a, const OfuVector3& b, const OfuVector3
   return grid.Inverse(out.m);
 }
 
-double EarQuality(const OfuVector3* points, const std::vector<int>& s, int m, int p) {
+namespace {
+
+// The rating of the ear at p; holds(a, b, c, barycentric) tells whether a
+// corner of the sequence other than a, b and c lies strictly inside it.
+template <class Holds>
+double rate_ear(const OfuVector3* points, const std::vector<int>& s, int m, int p, const Holds& holds) {
   if (m < 3 || p < 0 || p >= m) return 0.0;
   const int b = s[p];
   const int c = p == m - 1 ? s[0] : s[p + 1];
@@ -52,19 +57,92 @@ double EarQuality(const OfuVector3* points, const std::vector<int>& s, int m, in
   if ((pc.x - pb.x) * (pa.y - pb.y) - (pc.y - pb.y) * (pa.x - pb.x) <= kOfuZero) return 0.0;
   OfuMatrix3x3 barycentric;
   if (BarycentricMatrix(pa, pb, pc, barycentric) == 0) return 0.0;
-  for (int i = 0; i < m; ++i) {
-    const int corner = s[i];
-    if (corner == a || corner == b || corner == c) continue;
-    if (R3idBarycentricOutside(points[corner].x, points[corner].y, barycentric, -kOfuZero) == 0) return 0.0;
+  return holds(a, b, c, barycentric) ? 0.0 : radius;
+}
+
+bool strictly_inside(const OfuVector3& point, const OfuMatrix3x3& barycentric) {
+  return R3idBarycentricOutside(point.x, point.y, barycentric, -kOfuZero) == 0;
+}
+
+// The corners still in the sequence, filed in a square grid over their
+// box, so that an ear looks only at the corners under its own box.
+class CornerGrid {
+ public:
+  CornerGrid(const OfuVector3* points, const std::vector<int>& s) : m_points(points) {
+    const int m = static_cast<int>(s.size());
+    m_bounds = {points[s[0]].x, points[s[0]].x, points[s[0]].y, points[s[0]].y};
+    for (int corner : s) {
+      m_bounds.minX = std::min(m_bounds.minX, points[corner].x);
+      m_bounds.maxX = std::max(m_bounds.maxX, points[corner].x);
+      m_bounds.minY = std::min(m_bounds.minY, points[corner].y);
+      m_bounds.maxY = std::max(m_bounds.maxY, points[corner].y);
+    }
+    m_side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(m))));
+    const double w = m_bounds.maxX - m_bounds.minX, h = m_bounds.maxY - m_bounds.minY;
+    m_scaleX = w > 0.0 ? m_side / w : 0.0;
+    m_scaleY = h > 0.0 ? m_side / h : 0.0;
+    m_cells.resize(static_cast<std::size_t>(m_side * m_side));
+    for (int corner : s) m_cells[Cell(points[corner].x, points[corner].y)].push_back(corner);
   }
-  return radius;
+
+  void Remove(int corner) {
+    std::vector<int>& cell = m_cells[Cell(m_points[corner].x, m_points[corner].y)];
+    const auto it = std::find(cell.begin(), cell.end(), corner);
+    if (it != cell.end()) cell.erase(it);
+  }
+
+  bool Holds(int a, int b, int c, const OfuMatrix3x3& barycentric) const {
+    const OfuVector3 &pa = m_points[a], &pb = m_points[b], &pc = m_points[c];
+    const int x0 = Column(std::min({pa.x, pb.x, pc.x})), x1 = Column(std::max({pa.x, pb.x, pc.x}));
+    const int y0 = Row(std::min({pa.y, pb.y, pc.y})), y1 = Row(std::max({pa.y, pb.y, pc.y}));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (int corner : m_cells[y * m_side + x]) {
+          if (corner != a && corner != b && corner != c && strictly_inside(m_points[corner], barycentric)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  static int Clamp(double cell, int side) {
+    return cell > 0.0 ? static_cast<int>(std::min(cell, static_cast<double>(side - 1))) : 0;
+  }
+  int Column(double x) const { return Clamp((x - m_bounds.minX) * m_scaleX, m_side); }
+  int Row(double y) const { return Clamp((y - m_bounds.minY) * m_scaleY, m_side); }
+  int Cell(double x, double y) const { return Row(y) * m_side + Column(x); }
+
+  const OfuVector3* m_points;
+  Bounds m_bounds{};
+  int m_side = 1;
+  double m_scaleX = 0.0, m_scaleY = 0.0;
+  std::vector<std::vector<int>> m_cells;
+};
+
+}  // namespace
+
+double EarQuality(const OfuVector3* points, const std::vector<int>& s, int m, int p) {
+  return rate_ear(points, s, m, p, [&](int a, int b, int c, const OfuMatrix3x3& barycentric) {
+    for (int i = 0; i < m; ++i) {
+      const int corner = s[i];
+      if (corner != a && corner != b && corner != c && strictly_inside(points[corner], barycentric)) return true;
+    }
+    return false;
+  });
 }
 
 int ClipEars(const OfuVector3* points, std::vector<int>& s, std::vector<int>& out) {
   int m = static_cast<int>(s.size());
   if (m < 3) return 0;
+  CornerGrid grid(points, s);
+  const auto rate = [&](int p) {
+    return rate_ear(points, s, m, p, [&](int a, int b, int c, const OfuMatrix3x3& barycentric) {
+      return grid.Holds(a, b, c, barycentric);
+    });
+  };
   std::vector<double> rating(static_cast<std::size_t>(m));
-  for (int p = 0; p < m; ++p) rating[p] = EarQuality(points, s, m, p);
+  for (int p = 0; p < m; ++p) rating[p] = rate(p);
   const std::size_t start = out.size();
   for (int round = static_cast<int>(s.size()); round > 0; --round) {
     int best = -1;
@@ -75,13 +153,14 @@ int ClipEars(const OfuVector3* points, std::vector<int>& s, std::vector<int>& ou
     int prev = best == 0 ? m - 1 : best - 1;
     int next = best == m - 1 ? 0 : best + 1;
     out.insert(out.end(), {s[prev], s[best], s[next]});
+    grid.Remove(s[best]);
     s.erase(s.begin() + best);
     rating.erase(rating.begin() + best);
     --m;
     if (prev > best) --prev;
     if (next > best) --next;
-    rating[prev] = EarQuality(points, s, m, prev);
-    rating[next] = EarQuality(points, s, m, next);
+    rating[prev] = rate(prev);
+    rating[next] = rate(next);
   }
   return static_cast<int>(out.size() - start);
 }
@@ -92,13 +171,7 @@ namespace {
 // of the grid replaced by the corner that marked it, and runs collapsed.
 std::vector<int> merged_sequence(const COfuArray<OfuVector3>& points) {
   const int n = points.GetSize();
-  double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-  for (int j = 1; j < n; ++j) {
-    minX = std::min(minX, points[j].x);
-    maxX = std::max(maxX, points[j].x);
-    minY = std::min(minY, points[j].y);
-    maxY = std::max(maxY, points[j].y);
-  }
+  const auto [minX, maxX, minY, maxY] = BoundsOf(points.GetData(), n);
   constexpr int kLast = kMergeGridSize - 1;
   // A polygon without extent along an axis keeps every corner in cell 0
   // along it.

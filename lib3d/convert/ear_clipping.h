@@ -32,6 +32,22 @@ double EarQuality(const OfuVector3* points, const std::vector<int>& sequence, in
 // when the triangle is too thin to have one.
 int BarycentricMatrix(const OfuVector3& a, const OfuVector3& b, const OfuVector3& c, OfuMatrix3x3& out);
 
+// The smallest and largest x and y of n points (n > 0).
+struct Bounds {
+  double minX, maxX, minY, maxY;
+};
+template <class Point>
+Bounds BoundsOf(const Point* points, int n) {
+  Bounds b{points[0].x, points[0].x, points[0].y, points[0].y};
+  for (int i = 1; i < n; ++i) {
+    b.minX = points[i].x < b.minX ? points[i].x : b.minX;
+    b.maxX = points[i].x > b.maxX ? points[i].x : b.maxX;
+    b.minY = points[i].y < b.minY ? points[i].y : b.minY;
+    b.maxY = points[i].y > b.maxY ? points[i].y : b.maxY;
+  }
+  return b;
+}
+
 // Centre and radius of the circle through a, b and c; 0 when they are
 // (within the tolerance) on one line.
 template <class Point>

@@ -1,24 +1,21 @@
 #include "convert_test_support.h"
+#include "random_polygons.h"
 #include "lib3d/convert/ear_clipping.h"
 #include "lib3d/convert/polygon_to_primitive.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
+using convert_test::expect_vec;
 using convert_test::polygon;
 using convert_test::triangles_of;
 using Tri = std::array<int, 3>;
 
-COfuPolygon unit_square() { return polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}); }
-
-void expect_vec(const OfuVector3& v, double x, double y, double z) {
-  EXPECT_NEAR(v.x, x, 1e-9);
-  EXPECT_NEAR(v.y, y, 1e-9);
-  EXPECT_NEAR(v.z, z, 1e-9);
-}
+COfuPolygon unit_square() { return convert_test::square(1, 0); }
 
 TEST(PolygonToPrimitive, UnitSquareCutsTheFirstEarFirstAndReverseTurnsItOver) {
   COfuPolygon square = unit_square();
@@ -120,6 +117,47 @@ TEST(EarQuality, RatesByCircumradiusAndOnlyCornersStrictlyInsideStopAnEar) {
   EXPECT_EQ(o3du::EarQuality(points, sequence, 4, 2), 0.0);  // flat corner
   EXPECT_EQ(o3du::EarQuality(points, sequence, 4, 4), 0.0);  // no such position
   EXPECT_EQ(o3du::EarQuality(points, {0, 1, 0}, 3, 1), 1.0);  // both neighbours one corner
+}
+
+// Ear clipping as first written: every rating scans the whole sequence.
+std::vector<int> reference_clip(const OfuVector3* points, std::vector<int> s) {
+  int m = static_cast<int>(s.size());
+  std::vector<double> rating;
+  for (int p = 0; p < m; ++p) rating.push_back(o3du::EarQuality(points, s, m, p));
+  std::vector<int> out;
+  for (int round = m; round > 0; --round) {
+    int best = -1;
+    for (int p = 0; p < m; ++p) {
+      if (rating[p] > 1e-5 && (best < 0 || rating[p] < rating[best])) best = p;
+    }
+    if (best < 0) break;
+    int prev = best == 0 ? m - 1 : best - 1, next = best == m - 1 ? 0 : best + 1;
+    out.insert(out.end(), {s[prev], s[best], s[next]});
+    s.erase(s.begin() + best);
+    rating.erase(rating.begin() + best);
+    --m;
+    prev -= prev > best ? 1 : 0;
+    next -= next > best ? 1 : 0;
+    rating[prev] = o3du::EarQuality(points, s, m, prev);
+    rating[next] = o3du::EarQuality(points, s, m, next);
+  }
+  return out;
+}
+
+TEST(ClipEars, GridOfCornersCutsTheSameEarsAsTheFullScan) {
+  std::mt19937 random(8);
+  for (int round = 0; round < 10; ++round) {
+    const convert_test::Ring ring = convert_test::star_ring(random, 6 + round * 37, 0, 0, 10, 100);
+    std::vector<OfuVector3> points;
+    for (const OfuVector2& c : ring.corners) points.emplace_back(c.x, c.y, 0);
+    std::vector<int> sequence;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) sequence.push_back(i);
+    if (round % 3 == 2) sequence.insert(sequence.begin() + 3, 2);  // a corner twice, as merging leaves it
+    const std::vector<int> expected = reference_clip(points.data(), sequence);
+    std::vector<int> out;
+    EXPECT_EQ(o3du::ClipEars(points.data(), sequence, out), static_cast<int>(expected.size()));
+    EXPECT_EQ(out, expected) << "round " << round;
+  }
 }
 
 TEST(PolygonToPrimitive, MergeDropsCornersOfOneCellFromTheTriangles) {
