@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "figure2d/geometry/element_transforms.h"
+#include "geometry_fixture.h"
+
+namespace {
+std::vector<std::int32_t> snapshot(const FigureContext* ctx, int slots) {
+  std::vector<std::int32_t> all;
+  for (auto column : kColumns) all.insert(all.end(), ctx->*column, ctx->*column + slots);
+  return all;
+}
+}  // namespace
+
+TEST(Transforms, RotateAndMoveLines) {
+  OpenFigure fig;
+  const int line = add_line(fig.get(), 10, 0, 20, 0);
+  const auto before = snapshot(fig.get(), 4);
+  EXPECT_EQ(xtob_grota(fig.get(), 0, 0, 0, 360), 1);
+  EXPECT_EQ(xtob_grota(fig.get(), 0, 0, 0, 0), 1);
+  EXPECT_EQ(xtob_gbig(fig.get(), 0, 5, 5, 1, 1), 1);
+  EXPECT_EQ(snapshot(fig.get(), 4), before);
+  xtob_grota(fig.get(), 0, 0, 0, 90);
+  EXPECT_EQ(segment_at(fig.get(), line), (Segment{0, -10, 0, -20}));
+
+  OpenFigure moved;
+  const int a = add_line(moved.get(), 0, 0, -1, -1);
+  xtob_gdxdy(moved.get(), 0, 0.5, 0.5);
+  EXPECT_EQ(segment_at(moved.get(), a), (Segment{1, 1, -1, -1}));  // -0.5 rounds away from zero
+}
+
+TEST(Transforms, RotateTurnsArcAnglesAndFullCircles) {
+  OpenFigure fig;
+  const int arc = add_arc(fig.get(), 10, 0, 5, 0, 90);
+  const int circle = add_arc(fig.get(), 0, 0, 5, 0, 360);
+  xtob_grota(fig.get(), 0, 0, 0, 300);
+  const StoredArc a = read_arc(fig.get(), arc);
+  EXPECT_NEAR(a.cx, 5, 1);
+  EXPECT_NEAR(a.cy, 8.66, 1);
+  EXPECT_DOUBLE_EQ(a.start, 300);
+  EXPECT_DOUBLE_EQ(a.end, 30);
+  EXPECT_EQ(fig->c6[circle + 1], 0);
+  EXPECT_EQ(fig->c7[circle + 1], 360000000);
+}
+
+TEST(Transforms, StretchMovesOnlyLineEndsInsideTheWindow) {
+  OpenFigure fig;
+  const int line = add_line(fig.get(), 0, 0, 100, 0);
+  const int arc = add_arc(fig.get(), 500, 500, 5, 0, 90);
+  xtob_gpint(fig.get(), 0, 10.7, -3.7, 110, 10, 90, -10);  // window given unordered
+  EXPECT_EQ(segment_at(fig.get(), line), (Segment{0, 0, 110, -3}));
+  const StoredArc a = read_arc(fig.get(), arc);
+  EXPECT_NEAR(a.cx, 510.7, 1);
+  // Out of range the moved end saturates instead of wrapping.
+  OpenFigure far;
+  const int edge = add_line(far.get(), 2000000000, 0, 0, 0);
+  xtob_gpint(far.get(), 0, 2e9, 0, 1e9, -1, 3e9, 1);
+  EXPECT_EQ(far->c4[edge], INT_MAX);
+}
+
+TEST(Transforms, ScaleSizesLinesArcsAndFrames) {
+  OpenFigure fig;
+  const int line = add_line(fig.get(), 10, 10, 20, -10);
+  const int arc = add_arc(fig.get(), 10, 0, 10, 0, 90);
+  xtob_gbig(fig.get(), 0, 0, 0, 2, 3);
+  EXPECT_EQ(segment_at(fig.get(), line), (Segment{20, 30, 40, -30}));
+  EXPECT_EQ(fig->c6[arc], 30);
+  EXPECT_NEAR(read_arc(fig.get(), arc).cx, 20, 1e-9);
+}

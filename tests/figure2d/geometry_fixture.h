@@ -1,0 +1,36 @@
+#pragma once
+// Small figures for the geometry tests: elements appended to the first run.
+
+#include <cstdint>
+
+#include "figure2d/core/element_builders.h"
+#include "figure2d/core/figure_store.h"
+#include "figure2d/geometry/stored_shapes.h"
+#include "open_figure.h"
+
+// A line on layer 1 with the given group; its slot.
+inline int add_line(FigureContext* ctx, double x1, double y1, double x2, double y2, int group = 1) {
+  return xtob_line_set_d(ctx, nullptr, -1, 1, group, 5, 1, x1, y1, x2, y2, 0);
+}
+
+inline int add_arc(FigureContext* ctx, double cx, double cy, double r, double start, double end) {
+  return xtob_en_set(ctx, -1, cx, cy, r, start, end);
+}
+
+// Codes of the slots from first up to and including the next end marker.
+inline std::vector<int> run_codes(const FigureContext* ctx, int first) {
+  std::vector<int> codes;
+  for (int i = first; i <= ctx->mat; ++i) {
+    codes.push_back(slot_code(ctx, i));
+    if (slot_code(ctx, i) == kEndCode) break;
+  }
+  return codes;
+}
+
+struct Segment {
+  int x1, y1, x2, y2;
+  bool operator==(const Segment&) const = default;
+};
+inline Segment segment_at(const FigureContext* ctx, int slot) {
+  return {ctx->c4[slot], ctx->c5[slot], ctx->c6[slot], ctx->c7[slot]};
+}
