@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "figure2d/core/element_builders.h"
+#include "figure2d/draw/element_drawers.h"
 
 namespace {
 
@@ -22,22 +23,26 @@ class ActiveScope {
 
 }  // namespace
 
-int xtob_set_line(FigureContext* ctx, void* /*dc*/, int /*rop*/, int slot, double x1, double y1, double x2, double y2,
+int xtob_set_line(FigureContext* ctx, platform::Dc* dc, int rop, int slot, double x1, double y1, double x2, double y2,
                   int layer, int group, int color, int style) {
   int written;
   {
     ActiveScope scope(ctx, layer, group, color, style);
     written = xtob_line_set(ctx, slot, x1, y1, x2, y2);
   }
-  return written < 0 ? std::abs(slot) : written;
+  if (written < 0) return std::abs(slot);
+  if (dc != nullptr) xtob_gdisp_one(ctx, dc, written, rop);
+  return written;
 }
 
-int xtob_set_arc(FigureContext* ctx, void* /*dc*/, int /*rop*/, int slot, double cx, double cy, double r, double start,
+int xtob_set_arc(FigureContext* ctx, platform::Dc* dc, int rop, int slot, double cx, double cy, double r, double start,
                  double end, int layer, int group, int color, int style) {
   int written;
   {
     ActiveScope scope(ctx, layer, group, color, style);
     written = xtob_en_set(ctx, slot, cx, cy, r, start, end);
   }
-  return written < 0 ? slot : written;
+  if (written < 0) return slot;
+  if (dc != nullptr) xtob_gdisp_one(ctx, dc, written, rop);
+  return written;
 }
