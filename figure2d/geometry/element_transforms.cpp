@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/text/free_swap.h"
+#include "figure2d/draw/shape_rules.h"
 #include "figure2d/geometry/stored_shapes.h"
 
 namespace {
@@ -114,6 +115,69 @@ int xtob_grota(FigureContext* ctx, int start, double cx, double cy, double angle
     } else if (kind == kKindFrame) {
       map_point(&ctx->c4[i], &ctx->c5[i], rotate);
       ctx->c4[i + 1] = stored_angle(add_angle(ctx->c4[i + 1] / kAngleUnit, angle));
+    }
+    return true;
+  });
+  return 1;
+}
+
+namespace {
+// Start and end of a mirrored arc: mirrored ends swap, so the arc keeps
+// running through increasing angles.
+void mirror_arc(FigureContext* ctx, int second, double axis) {
+  const double start = mirror_angle(axis, ctx->c7[second] / kAngleUnit);
+  const double end = mirror_angle(axis, ctx->c6[second] / kAngleUnit);
+  ctx->c6[second] = stored_angle(start == end ? 0.0 : start);
+  ctx->c7[second] = stored_angle(start == end ? 360.0 : end);
+}
+
+void scale_text(FigureContext* ctx, int second, double sx, double sy) {
+  const double fx = std::fabs(sx);
+  const double fy = std::fabs(sy);
+  ctx->c2[second] = round_int(ctx->c2[second] * fx);
+  ctx->c3[second] = round_int(ctx->c3[second] * fy);
+  ctx->c4[second] = round_int(ctx->c4[second] * fx);
+  double angle = ctx->c5[second] / kAngleUnit;
+  int alignment = ctx->c7[second] & 0xF;
+  text_mirror_rule(sx, sy, &angle, &alignment, ctx->disp_text_angle_sw);
+  ctx->c5[second] = stored_angle(angle);
+  ctx->c7[second] = (ctx->c7[second] & ~0xF) | (alignment & 0xF);
+}
+}  // namespace
+
+int xtob_gbig(FigureContext* ctx, int start, double cx, double cy, double sx, double sy) {
+  if (ctx == nullptr || (sx == 1.0 && sy == 1.0)) return 1;
+  const double fx = std::fabs(sx);
+  const double fy = std::fabs(sy);
+  const auto scale = [&](double* x, double* y) {
+    *x = (*x - cx) * sx + cx;
+    *y = (*y - cy) * sy + cy;
+  };
+  for_each_head(ctx, start, [&](int i) {
+    const int kind = head_kind(ctx, i);
+    if (kind == kKindLine) {
+      map_point(&ctx->c4[i], &ctx->c5[i], scale);
+      map_point(&ctx->c6[i], &ctx->c7[i], scale);
+      return true;
+    }
+    if (i + 1 > ctx->mat) return true;
+    if (kind == kKindArc) {
+      StoredArc a = read_arc(ctx, i);
+      scale(&a.cx, &a.cy);
+      write_arc_centre(ctx, i, a.cx, a.cy);
+      ctx->c6[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(
+          std::clamp(std::trunc(std::max(fx, fy) * a.r + 0.5), 0.0, 4294967295.0)));
+      if (sy < 0.0) mirror_arc(ctx, i + 1, 0.0);
+      if (sx < 0.0) mirror_arc(ctx, i + 1, 90.0);
+    } else if (kind == kKindAnk || kind == kKindKanji) {
+      map_point(&ctx->c4[i], &ctx->c5[i], scale);
+      scale_text(ctx, i + 1, sx, sy);
+    } else if (kind == kKindFrame) {
+      map_point(&ctx->c4[i], &ctx->c5[i], scale);
+      for (int k : {i, i + 1}) {
+        ctx->c6[k] = round_int(ctx->c6[k] * fx);
+        ctx->c7[k] = round_int(ctx->c7[k] * fy);
+      }
     }
     return true;
   });

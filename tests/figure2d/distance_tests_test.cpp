@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/text/free_swap.h"
 #include "figure2d/geometry/distance_tests.h"
 #include "geometry_fixture.h"
 

@@ -70,3 +70,18 @@ TEST(Transforms, ScaleSizesLinesArcsAndFrames) {
   EXPECT_EQ(fig->c6[arc], 30);
   EXPECT_NEAR(read_arc(fig.get(), arc).cx, 20, 1e-9);
 }
+
+TEST(Transforms, MirrorArcsAndFullCircles) {
+  struct Case {
+    double sx, sy, start, end;
+    int new_start, new_end;
+  };
+  for (const Case& c : {Case{-1, 1, 0, 90, 90000000, 180000000}, Case{1, -1, 0, 90, 270000000, 0},
+                        Case{1, -1, 0, 360, 0, 360000000}, Case{-1, -1, 0, 90, 180000000, 270000000}}) {
+    OpenFigure fig;
+    const int arc = add_arc(fig.get(), 0, 0, 10, c.start, c.end);
+    xtob_gbig(fig.get(), 0, 0, 0, c.sx, c.sy);
+    EXPECT_EQ(fig->c6[arc + 1], c.new_start) << c.sx << "," << c.sy;
+    EXPECT_EQ(fig->c7[arc + 1], c.new_end) << c.sx << "," << c.sy;
+  }
+}
