@@ -5,10 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "figure2d/core/element_builders.h"
+#include "figure2d/core/add_elements.h"
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/geometry/clipping.h"
 #include "figure2d/geometry/cut_collection.h"
+#include "figure2d/geometry/element_outlines.h"
 #include "figure2d/geometry/stored_shapes.h"
 
 namespace {
@@ -61,9 +62,36 @@ class CutScan {
         return shape_.circle ? line_by_circle(i) : line_by_rect(i);
       case kKindArc:
         return i + 1 <= ctx_->mat ? arc(i) : true;
+      case kKindAnk:
+      case kKindKanji:
+      case kKindFrame:
+        return i + 1 <= ctx_->mat ? whole_element(i) : true;
       default:
         return true;
     }
+  }
+
+  bool holds(double x, double y) const {
+    if (shape_.circle) return std::hypot(x - shape_.cx, y - shape_.cy) <= shape_.r;
+    return x >= shape_.xmin && x <= shape_.xmax && y >= shape_.ymin && y <= shape_.ymax;
+  }
+
+  // Texts and frames are never split: inside only when wholly inside.
+  bool lies_inside(int i) {
+    const auto in = [this](double x, double y) { return holds(x, y); };
+    if (head_kind(ctx_, i) == kKindFrame) return all_inside(frame_box(ctx_, i), in);
+    bool exact = false;
+    Quad box = text_quick_box(ctx_, i, 1, &exact);
+    const bool any_corner_in = std::any_of(box.begin(), box.end(), [&](const PlanePoint& p) { return in(p.x, p.y); });
+    if (!in(ctx_->c4[i], ctx_->c5[i]) && !any_corner_in) return false;
+    if (!exact) box = text_exact_box(ctx_, i);
+    return all_inside(box, in);
+  }
+
+  bool whole_element(int i) {
+    if (!lies_inside(i)) return untouched(i);
+    if (modes_.inside && !inside.copy_element(ctx_, i)) return false;
+    return move_whole(i);
   }
 
   bool untouched(int i) { return !modes_.copy_untouched || outside.copy_element(ctx_, i); }
@@ -162,16 +190,17 @@ int append_run(FigureContext* ctx, int slot, const CutCollection* run) {
   return slot + n;
 }
 
+// The outline in the opened slots from slot, with the active layer, colour
+// and style and the given group.
 void write_outline(FigureContext* ctx, int slot, const CutShape& s, int group) {
-  const int layer = ctx->active_layer, color = ctx->active_color, style = ctx->active_style;
   if (s.circle) {
-    write_arc(ctx, slot, layer, group, color, style, s.cx, s.cy, s.r, 0.0, 360.0);
+    xtob_set_arc(ctx, nullptr, 0, slot, s.cx, s.cy, s.r, 0.0, 360.0, -1, group, -1, -1);
     return;
   }
   const double xs[5] = {s.xmin, s.xmax, s.xmax, s.xmin, s.xmin};
   const double ys[5] = {s.ymin, s.ymin, s.ymax, s.ymax, s.ymin};
   for (int k = 0; k < 4; ++k)
-    xtob_line_set_d(ctx, nullptr, slot + k, layer, group, color, style, xs[k], ys[k], xs[k + 1], ys[k + 1], 0);
+    xtob_set_line(ctx, nullptr, 0, slot + k, xs[k], ys[k], xs[k + 1], ys[k + 1], -1, group, -1, -1);
 }
 
 // Step 9: the outline at the start of the runs that the frame code names.

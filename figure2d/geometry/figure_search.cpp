@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "figure2d/geometry/element_outlines.h"
 #include "figure2d/geometry/hit_block.h"
 #include "figure2d/geometry/plane_crossings.h"
 #include "figure2d/geometry/stored_shapes.h"
@@ -35,6 +36,26 @@ bool add_curve_hit(FigureContext* ctx, int i, double x, double y, double tol, Hi
     return true;
   }
   return false;
+}
+
+// A point inside a text's box is a hit at distance 0.
+bool inside_box(const Quad& q, double x, double y) {
+  return !any_edge(q, [&](const PlanePoint& a, const PlanePoint& b) { return right_left(x, y, a.x, a.y, b.x, b.y, 0.0) == -1; });
+}
+
+void add_element_hit(FigureContext* ctx, int i, double x, double y, double tol, HitBlock& hits) {
+  if (add_curve_hit(ctx, i, x, y, tol, hits) || i + 1 > ctx->mat) return;
+  const int kind = head_kind(ctx, i);
+  if (kind == kKindAnk || kind == kKindKanji) {
+    bool exact = false;
+    if (inside_box(text_quick_box(ctx, i, 1, &exact), x, y) && (exact || inside_box(text_exact_box(ctx, i), x, y)))
+      hits.insert(kind, i, 0.0, x, y);
+  } else if (kind == kKindFrame) {
+    any_edge(frame_box(ctx, i), [&](const PlanePoint& a, const PlanePoint& b) {
+      hits.insert(kind, i, segment_distance_within(x, y, a.x, a.y, b.x, b.y, tol), x, y);
+      return false;
+    });
+  }
 }
 
 void add_point_hit(int kind, int slot, double x, double y, double px, double py, double tol, HitBlock& hits) {
@@ -83,6 +104,10 @@ void add_element_points(FigureContext* ctx, int i, double x, double y, double to
     case kKindKanji:
       add_point_hit(head_kind(ctx, i), i, x, y, ctx->c4[i], ctx->c5[i], tol, hits);
       break;
+    case kKindFrame:
+      if (i + 1 > ctx->mat) break;
+      for (const PlanePoint& p : frame_points(ctx, i)) add_point_hit(kKindFrame, i, x, y, p.x, p.y, tol, hits);
+      break;
     default:
       break;
   }
@@ -117,7 +142,7 @@ int xtob_gsearch(FigureContext* ctx, int start, double x, double y, double toler
   HitBlock hits(max);
   if (!hits.ok()) return -2;
   const double tol = search_tolerance(ctx, tolerance);
-  walk_selected(ctx, start, [&](int i) { add_curve_hit(ctx, i, x, y, tol, hits); });
+  walk_selected(ctx, start, [&](int i) { add_element_hit(ctx, i, x, y, tol, hits); });
   copy_hits(hits, kinds, slots, distances, nullptr, nullptr);
   return hits.count();
 }

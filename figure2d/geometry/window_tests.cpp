@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "figure2d/geometry/element_transfer.h"
+#include "figure2d/geometry/element_outlines.h"
 #include "figure2d/geometry/plane_crossings.h"
 #include "figure2d/geometry/stored_shapes.h"
 
@@ -59,6 +60,17 @@ int element_inside_window(FigureContext* ctx, int slot, double x1, double y1, do
       return w.holds(ctx->c4[slot], ctx->c5[slot]) && w.holds(ctx->c6[slot], ctx->c7[slot]) ? 0 : -1;
     case kKindArc:
       return slot + 1 <= ctx->mat && arc_inside_window(read_arc(ctx, slot), w) ? 0 : -1;
+    case kKindAnk:
+    case kKindKanji: {
+      const auto holds = [&](double x, double y) { return w.holds(x, y); };
+      bool exact = false;
+      if (!all_inside(text_quick_box(ctx, slot, 0, &exact), holds)) return -1;
+      return exact || all_inside(text_exact_box(ctx, slot), holds) ? 0 : -1;
+    }
+    case kKindFrame:
+      for (const PlanePoint& p : frame_points(ctx, slot))
+        if (!w.holds(p.x, p.y)) return -1;
+      return 0;
     default:
       return -1;
   }
@@ -85,6 +97,9 @@ int element_crosses_segment(FigureContext* ctx, int slot, double x1, double y1, 
                             double elem_tol) {
   double px = 0.0;
   double py = 0.0;
+  const auto crosses = [&](const PlanePoint& a, const PlanePoint& b) {
+    return xfc_cross_or_not(x1, y1, x2, y2, a.x, a.y, b.x, b.y, &px, &py, seg_tol, elem_tol) != 0;
+  };
   switch (head_kind(ctx, slot)) {
     case kKindLine:
       return xfc_cross_or_not(x1, y1, x2, y2, ctx->c4[slot], ctx->c5[slot], ctx->c6[slot], ctx->c7[slot], &px, &py,
@@ -98,6 +113,14 @@ int element_crosses_segment(FigureContext* ctx, int slot, double x1, double y1, 
       double ys[2];
       return xcf_cross_line_arc(x1, y1, x2, y2, a.cx, a.cy, a.r, a.start, a.end, xs, ys, seg_tol) > 0 ? 0 : -1;
     }
+    case kKindAnk:
+    case kKindKanji: {
+      bool exact = false;
+      if (!any_edge(text_quick_box(ctx, slot, 1, &exact), crosses)) return -1;
+      return exact || any_edge(text_exact_box(ctx, slot), crosses) ? 0 : -1;
+    }
+    case kKindFrame:
+      return any_edge(frame_box(ctx, slot), crosses) ? 0 : -1;
     default:
       return -1;
   }
