@@ -34,3 +34,25 @@ struct Segment {
 inline Segment segment_at(const FigureContext* ctx, int slot) {
   return {ctx->c4[slot], ctx->c5[slot], ctx->c6[slot], ctx->c7[slot]};
 }
+
+// A frame with base point (bx, by) and corners (x1, y1), (x2, y2) relative
+// to it, written at the end of the first run.
+inline int add_frame(FigureContext* ctx, int bx, int by, int x1, int y1, int x2, int y2, int angle_deg = 0) {
+  const int g = find_end(ctx, 0);
+  ctx->c1[g] = kKindFrame << 8 | 1;
+  ctx->c2[g] = 1;
+  ctx->c3[g] = 5 << 8 | 1;
+  ctx->c4[g] = bx;
+  ctx->c5[g] = by;
+  ctx->c6[g] = x1;
+  ctx->c7[g] = y1;
+  ctx->c1[g + 1] = kContinuation;
+  ctx->c2[g + 1] = 2;
+  ctx->c3[g + 1] = 0;
+  ctx->c4[g + 1] = angle_deg * 1000000;
+  ctx->c5[g + 1] = 0;
+  ctx->c6[g + 1] = x2;
+  ctx->c7[g + 1] = y2;
+  ctx->c1[g + 2] = kEndMarker;
+  return g;
+}
