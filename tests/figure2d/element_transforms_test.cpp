@@ -85,3 +85,32 @@ TEST(Transforms, MirrorArcsAndFullCircles) {
     EXPECT_EQ(fig->c7[arc + 1], c.new_end) << c.sx << "," << c.sy;
   }
 }
+
+TEST(Transforms, ScaleAndMirrorTexts) {
+  struct Case {
+    int sw;
+    double sx, sy;
+    int angle, alignment;
+  };
+  for (const Case& c : {Case{1, -1, 1, 0, 2}, Case{1, 1, -1, 360000000, 8}, Case{0, -1, 1, 0, 0},
+                        Case{1, -1, -1, 180000000, 0}}) {
+    OpenFigure fig;
+    fig->disp_text_angle_sw = c.sw;
+    const int text = add_text(fig.get(), 0, 0);
+    xtob_gbig(fig.get(), 0, 0, 0, c.sx, c.sy);
+    EXPECT_EQ(fig->c5[text + 1], c.angle) << c.sx << "," << c.sy << "," << c.sw;
+    EXPECT_EQ(fig->c7[text + 1] & 0xF, c.alignment) << c.sx << "," << c.sy << "," << c.sw;
+  }
+  OpenFigure fig;
+  const int text = add_text(fig.get(), 0, 0);
+  const int frame = add_frame(fig.get(), 10, 10, 1, 2, 3, 4, 30);
+  xtob_gbig(fig.get(), 0, 0, 0, 2, 3);
+  EXPECT_EQ((std::vector<int>{fig->c2[text + 1], fig->c3[text + 1], fig->c4[text + 1]}), (std::vector<int>{20, 60, 4}));
+  EXPECT_EQ((std::vector<int>{fig->c6[frame], fig->c7[frame], fig->c6[frame + 1], fig->c7[frame + 1]}),
+            (std::vector<int>{2, 6, 6, 12}));
+  OpenFigure mirrored;
+  const int f = add_frame(mirrored.get(), 10, 10, 1, 2, 3, 4, 30);
+  xtob_gbig(mirrored.get(), 0, 0, 0, -1, -1);
+  EXPECT_EQ(mirrored->c4[f + 1], 30000000);  // the angle stays
+  EXPECT_EQ(mirrored->c4[f], -10);
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "figure2d/core/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/geometry/stored_shapes.h"
@@ -55,4 +56,9 @@ inline int add_frame(FigureContext* ctx, int bx, int by, int x1, int y1, int x2,
   ctx->c7[g + 1] = y2;
   ctx->c1[g + 2] = kEndMarker;
   return g;
+}
+
+// A single-byte text "Ab" of width 10, height 20 and spacing 2 at (x, y).
+inline int add_text(FigureContext* ctx, double x, double y) {
+  return xtob_set_text(ctx, nullptr, 13, -1, "Ab", -1, x, y, 10, 20, 2, 0, 0, 0, 1, 1, 1, 1);
 }
