@@ -109,29 +109,36 @@ int hit_list_insert(HitRecord* list, int capacity, int count, int kind, int slot
 }
 
 namespace {
-// Calls visit(slot) for each selected line head from start to the end
-// marker, until visit returns true; the slot where it stopped, or -1.
-template <class Visit>
-int walk_selected_lines(FigureContext* ctx, int start, Visit visit) {
-  int found = -1;
+struct CrossingSearch {
+  double x1, y1, x2, y2, seg_tol, line_tol;
+};
+
+// Calls found(slot, x, y) for each selected line from start to the end
+// marker that crosses the segment, until found returns true; that slot, or
+// -1. The filter is asked after the crossing test, which rejects most lines.
+template <class Found>
+int walk_crossing_lines(FigureContext* ctx, int start, const CrossingSearch& q, Found found) {
+  int stop = -1;
   for_each_head(ctx, start, [&](int i) {
-    if (head_kind(ctx, i) != kKindLine || passes_filter(ctx, i) == 0 || !visit(i)) return true;
-    found = i;
+    double px = 0.0;
+    double py = 0.0;
+    if (head_kind(ctx, i) != kKindLine ||
+        xfc_cross_or_not(q.x1, q.y1, q.x2, q.y2, ctx->c4[i], ctx->c5[i], ctx->c6[i], ctx->c7[i], &px, &py, q.seg_tol,
+                         q.line_tol) == 0 ||
+        passes_filter(ctx, i) == 0 || !found(i, px, py))
+      return true;
+    stop = i;
     return false;
   });
-  return found;
+  return stop;
 }
 }  // namespace
 
 int xtob_gscl(FigureContext* ctx, int start, double x1, double y1, double x2, double y2, double seg_tol,
               double line_tol) {
   if (ctx == nullptr) return -1;
-  const int found = walk_selected_lines(ctx, start, [&](int i) {
-    double px = 0.0;
-    double py = 0.0;
-    return xfc_cross_or_not(x1, y1, x2, y2, ctx->c4[i], ctx->c5[i], ctx->c6[i], ctx->c7[i], &px, &py, seg_tol,
-                            line_tol) != 0;
-  });
+  const int found = walk_crossing_lines(ctx, start, {x1, y1, x2, y2, seg_tol, line_tol},
+                                        [](int, double, double) { return true; });
   reset_filter(ctx);
   return found;
 }
@@ -146,12 +153,7 @@ int xtob_gsncl(FigureContext* ctx, int start, double x1, double y1, double x2, d
   int ahead_count = 0;
   int behind_count = 0;
   if (ahead != nullptr && behind != nullptr) {
-    walk_selected_lines(ctx, start, [&](int i) {
-      double px = 0.0;
-      double py = 0.0;
-      if (xfc_cross_or_not(x1, y1, x2, y2, ctx->c4[i], ctx->c5[i], ctx->c6[i], ctx->c7[i], &px, &py, seg_tol,
-                           line_tol) == 0)
-        return false;
+    walk_crossing_lines(ctx, start, {x1, y1, x2, y2, seg_tol, line_tol}, [&](int i, double px, double py) {
       const double d = std::hypot(px - x3, py - y3);
       const int side = right_left(px, py, x3, y3, x3 - (y2 - y3), y3 + (x2 - x3), 0.0);
       if (side == 1)

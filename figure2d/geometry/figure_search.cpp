@@ -11,13 +11,14 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kCrossCapacity = 16;
 
-// Visits every selected element head from the search start, then resets
-// the selection filter so that a filter applies to one search only.
+// Visits every element head from the search start (the hit list applies
+// the selection filter), then resets the filter so that a filter applies
+// to one search only.
 template <class Visit>
 void walk_selected(FigureContext* ctx, int start, Visit visit) {
   ctx->search_start = start;
   for_each_head(ctx, ctx->search_start, [&](int i) {
-    if (passes_filter(ctx, i) != 0) visit(i);
+    visit(i);
     return true;
   });
   reset_filter(ctx);
@@ -139,7 +140,7 @@ int xtob_gsearch(FigureContext* ctx, int start, double x, double y, double toler
                  double* distances) {
   first_entries(kinds, slots, distances);
   if (ctx == nullptr) return -2;
-  HitBlock hits(max);
+  HitBlock hits(ctx, max);
   if (!hits.ok()) return -2;
   const double tol = search_tolerance(ctx, tolerance);
   walk_selected(ctx, start, [&](int i) { add_element_hit(ctx, i, x, y, tol, hits); });
@@ -153,7 +154,7 @@ int xtob_search_point(FigureContext* ctx, int start, double x, double y, double 
   if (xs != nullptr) xs[0] = 0.0;
   if (ys != nullptr) ys[0] = 0.0;
   if (ctx == nullptr) return -2;
-  HitBlock hits(max);
+  HitBlock hits(ctx, max);
   if (!hits.ok()) return -2;
   const double tol = search_tolerance(ctx, tolerance);
   walk_selected(ctx, start, [&](int i) { add_element_points(ctx, i, x, y, tol, hits); });
@@ -171,7 +172,7 @@ int xtob_search_cross(FigureContext* ctx, int start, double x, double y, double 
   int found = 0;
   if (ctx != nullptr) {
     const double tol = search_tolerance(ctx, tolerance);
-    HitBlock hits(kCrossCapacity);
+    HitBlock hits(ctx, kCrossCapacity);
     walk_selected(ctx, start, [&](int i) { add_curve_hit(ctx, i, x, y, tol, hits); });
     cx = x;
     cy = y;

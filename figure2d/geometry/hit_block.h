@@ -1,14 +1,18 @@
 #pragma once
-// A hit list kept in a movable memory block, locked while it lives.
+// A hit list kept in a movable memory block, locked while it lives. Hits
+// of elements the selection filter rejects are not entered; the filter is
+// asked only for hits that would enter the list, which keeps it off the
+// hot path of a search.
 
 #include <cstddef>
 
+#include "figure2d/core/figure_store.h"
 #include "figure2d/geometry/distance_tests.h"
 #include "platform/memory_blocks.h"
 
 class HitBlock {
  public:
-  explicit HitBlock(int capacity) {
+  HitBlock(FigureContext* ctx, int capacity) : ctx_(ctx) {
     if (capacity <= 0) return;
     handle_ = platform::mem_alloc(platform::kMemMoveable | platform::kMemZeroInit | platform::kMemShare,
                                   static_cast<std::size_t>(capacity) * sizeof(HitRecord));
@@ -26,10 +30,13 @@ class HitBlock {
   int count() const { return count_; }
   const HitRecord& operator[](int i) const { return records_[i]; }
   void insert(int kind, int slot, double distance, double x, double y) {
+    if (!(distance >= 0.0) || (count_ == capacity_ && !(distance < records_[count_ - 1].distance))) return;
+    if (passes_filter(ctx_, slot) == 0) return;
     count_ = hit_list_insert(records_, capacity_, count_, kind, slot, distance, x, y);
   }
 
  private:
+  FigureContext* ctx_;
   platform::MemHandle handle_ = nullptr;
   HitRecord* records_ = nullptr;
   int capacity_ = 0;

@@ -66,9 +66,11 @@ inline int head_link(const FigureContext* ctx, int slot) {
 template <class Visit>
 void for_each_head(FigureContext* ctx, int start, Visit visit) {
   set_guards(ctx);
+  // The codes are read inline (as slot_state reads them): this loop is the
+  // hot path of every search.
   for (int i = start < 0 ? 0 : start; i <= ctx->mat; ++i) {
-    const int state = slot_state(ctx, i);
-    if (state < 0) return;
-    if (state == 0 && !visit(i)) return;
+    const int code = slot_code(ctx, i);
+    if (code == kEndCode) return;
+    if (code > 0 && !visit(i)) return;
   }
 }

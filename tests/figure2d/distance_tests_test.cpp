@@ -79,4 +79,8 @@ TEST(CrossingLines, FirstCrossingAndNearestOnEachSide) {
   EXPECT_EQ(xtob_gscl(fig.get(), 0, 0, 0, 10, 0, 0, 0), -1);
   EXPECT_EQ(fig->by_layer, -1);
   EXPECT_EQ(xtob_gscl(fig.get(), 0, 0, 0, 10, 0, 0, 0), far_ahead);
+  fig->by_group = 9;
+  EXPECT_EQ(xtob_gsncl(fig.get(), 0, 0, 0, 10, 0, 5, 0, &first, &second, 0, 0), 0);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(second, -1);
 }

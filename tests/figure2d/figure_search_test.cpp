@@ -36,6 +36,9 @@ TEST(Gsearch, NearestElementsFirstWithinTheTolerance) {
   EXPECT_EQ(xtob_gsearch(f.fig.get(), 0, 3, 50, 5, 8, h.kinds.data(), h.slots.data(), h.distances.data()), 1);
   EXPECT_EQ(h.slots[0], 3);
   EXPECT_DOUBLE_EQ(h.distances[0], 3);
+  f.fig->by_layer = 9;  // rejects the line, for this search only
+  EXPECT_EQ(xtob_gsearch(f.fig.get(), 0, 3, 50, 5, 8, h.kinds.data(), h.slots.data(), h.distances.data()), 0);
+  EXPECT_EQ(f.fig->by_layer, -1);
   // Equal distances keep slot order; with max 1 only the first remains.
   EXPECT_EQ(xtob_gsearch(f.fig.get(), 0, 50, 50, 60, 8, h.kinds.data(), h.slots.data(), h.distances.data()), 4);
   EXPECT_EQ(h.slots, (std::vector<int>{0, 1, 2, 3, 0, 0, 0, 0}));
