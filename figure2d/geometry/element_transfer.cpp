@@ -48,7 +48,7 @@ int transfer(FigureContext* ctx, int start, Criterion meets) {
   const int count = static_cast<int>(moved[0].size());
   int separator = xtob_gpack(ctx, start, -1, -1);
   if (separator < 0) separator = find_end(ctx, start);
-  if (count > 0 && separator + count >= end && end + 1 < ctx->max && slot_code(ctx, end + 1) != 0) {
+  if (separator + count >= end && end + 1 < ctx->max && slot_code(ctx, end + 1) != 0) {
     const int last = last_following_end(ctx, end);
     extend_max(ctx, last + 1);
     insert_space_at(ctx, end + 1, last, 1);

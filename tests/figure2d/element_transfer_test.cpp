@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "figure2d/geometry/element_transfer.h"
+#include "figure2d/text/text_box.h"
 #include "geometry_fixture.h"
 
 TEST(Transfer, EmptyWindowLeavesTwoAdjacentEndMarkers) {
@@ -88,4 +89,20 @@ TEST(CopySlots, RefusesBadRangesAndCopiesOverlapping) {
   EXPECT_EQ(xtob_gntrn(fig.get(), 0, 3, fig->mat - 2), 0);  // would end beyond the store
   EXPECT_EQ(xtob_gntrn(fig.get(), 0, 3, 1), 1);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(fig->c4[1 + k], k);
+}
+
+TEST(Transfer, TextsAndFramesByTheirBoxes) {
+  OpenFigure fig;
+  const int text = add_text(fig.get(), 100, 100);
+  double c[8];
+  text_box_exact(fig.get(), text, c, nullptr);
+  add_frame(fig.get(), 500, 500, 0, 0, 40, 20);
+  // A window around the text's base point only does not hold its box.
+  EXPECT_EQ(xtob_gatrn(fig.get(), 0, 95, 95, 105, 105), find_end(fig.get(), 0));
+  EXPECT_EQ(xtob_gatrn(fig.get(), 0, c[0] - 1, c[3] - 1, c[4] + 1, c[1] + 1), 2);
+  EXPECT_EQ(head_kind(fig.get(), 3), kKindAnk);
+  // A segment through the frame's right edge takes it; one beside it not.
+  EXPECT_EQ(xtob_gcltrn(fig.get(), 0, 600, 510, 560, 510, 0, 0), 2);
+  EXPECT_EQ(xtob_gcltrn(fig.get(), 0, 600, 510, 530, 510, 0, 0), 0);
+  EXPECT_EQ(head_kind(fig.get(), 1), kKindFrame);
 }
