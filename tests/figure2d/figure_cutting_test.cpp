@@ -23,6 +23,19 @@ std::vector<Segment> run_lines(const FigureContext* ctx, int k) {
   return lines;
 }
 
+struct RunContent {
+  std::vector<StoredArc> arcs;
+  int texts = 0;
+};
+RunContent run_content(const FigureContext* ctx, int k) {
+  RunContent content;
+  for (int i = run_start(ctx, k); slot_code(ctx, i) != kEndCode; ++i) {
+    if (head_kind(ctx, i) == kKindArc) content.arcs.push_back(read_arc(ctx, i));
+    content.texts += head_kind(ctx, i) == kKindAnk;
+  }
+  return content;
+}
+
 int run_elements(const FigureContext* ctx, int k) {
   int n = 0;
   for (int i = run_start(ctx, k); slot_code(ctx, i) != kEndCode; ++i) n += slot_code(ctx, i) > 0;
@@ -70,32 +83,18 @@ TEST(CutByRect, FullCircleGivesArcPiecesAndTextsStayWhole) {
   xtob_set_text(fig.get(), nullptr, 13, -1, "A", -1, 10, 50, 10, 20, 2, 0, 0, 0, 1, 1, 1, 1);    // inside
   EXPECT_EQ(xtob_kiritori_by_rect(fig.get(), 0, 235, 0, 0, 100, 100, 0), 1);
   // Inside: the left half of the circle and the inner text.
-  int arcs = 0, texts = 0;
-  for (int i = run_start(fig.get(), 1); slot_code(fig.get(), i) != kEndCode; ++i) {
-    if (head_kind(fig.get(), i) == kKindArc) {
-      ++arcs;
-      const StoredArc a = read_arc(fig.get(), i);
-      EXPECT_DOUBLE_EQ(a.start, 90);
-      EXPECT_DOUBLE_EQ(a.end, 270);
-    }
-    texts += head_kind(fig.get(), i) == kKindAnk;
-  }
-  EXPECT_EQ(arcs, 1);
-  EXPECT_EQ(texts, 1);
+  const RunContent inside = run_content(fig.get(), 1);
+  ASSERT_EQ(inside.arcs.size(), 1u);
+  EXPECT_DOUBLE_EQ(inside.arcs[0].start, 90);
+  EXPECT_DOUBLE_EQ(inside.arcs[0].end, 270);
+  EXPECT_EQ(inside.texts, 1);
   // Outside: the right half running across 0 degrees, and (with 5) a copy
   // of the text that reaches out.
-  arcs = texts = 0;
-  for (int i = run_start(fig.get(), 2); slot_code(fig.get(), i) != kEndCode; ++i) {
-    if (head_kind(fig.get(), i) == kKindArc) {
-      ++arcs;
-      const StoredArc a = read_arc(fig.get(), i);
-      EXPECT_DOUBLE_EQ(a.start, 270);
-      EXPECT_DOUBLE_EQ(a.end, 90);
-    }
-    texts += head_kind(fig.get(), i) == kKindAnk;
-  }
-  EXPECT_EQ(arcs, 1);
-  EXPECT_EQ(texts, 1);
+  const RunContent outside = run_content(fig.get(), 2);
+  ASSERT_EQ(outside.arcs.size(), 1u);
+  EXPECT_DOUBLE_EQ(outside.arcs[0].start, 270);
+  EXPECT_DOUBLE_EQ(outside.arcs[0].end, 90);
+  EXPECT_EQ(outside.texts, 1);
   EXPECT_EQ(run_elements(fig.get(), 0), 3);  // nothing moved out without 1
 }
 
