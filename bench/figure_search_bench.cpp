@@ -1,5 +1,6 @@
-// Hit testing on a large figure: the nearest elements to a point and the
-// first line crossing a segment over 100,000 lines, each against a plain
+// Hit testing on a large figure: the nearest elements and the nearest
+// points to a point, and the first line crossing a segment over 100,000
+// lines, each against a plain
 // loop over a std::vector of the same records doing the same arithmetic.
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,34 @@ void BM_PlainNearestElements(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
+void BM_FigureNearestPoints(benchmark::State& state) {
+  Figure fig;
+  int kinds[kMaxHits], slots[kMaxHits];
+  double distances[kMaxHits], xs[kMaxHits], ys[kMaxHits];
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        xtob_search_point(fig.get(), 0, 15030, 15020, 50, kMaxHits, kinds, slots, distances, xs, ys));
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+
+void BM_PlainNearestPoints(benchmark::State& state) {
+  const std::vector<Record> records = plain_records();
+  std::vector<HitRecord> hits(kMaxHits);
+  for (auto _ : state) {
+    int count = 0;
+    for (int i = 0; i < kElements; ++i) {
+      const Record& r = records[static_cast<std::size_t>(i)];
+      for (int end = 0; end < 2; ++end) {
+        const double px = r[3 + 2 * end], py = r[4 + 2 * end];
+        count = hit_list_insert(hits.data(), kMaxHits, count, 2, i, point_distance_within(15030, 15020, px, py, 50),
+                                px, py);
+      }
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+
 void BM_FigureFirstCrossingLine(benchmark::State& state) {
   Figure fig;
   // A segment that crosses only the last row of lines.
@@ -102,5 +131,7 @@ void BM_PlainFirstCrossingLine(benchmark::State& state) {
 
 BENCHMARK(BM_FigureNearestElements);
 BENCHMARK(BM_PlainNearestElements);
+BENCHMARK(BM_FigureNearestPoints);
+BENCHMARK(BM_PlainNearestPoints);
 BENCHMARK(BM_FigureFirstCrossingLine);
 BENCHMARK(BM_PlainFirstCrossingLine);

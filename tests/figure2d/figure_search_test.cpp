@@ -88,6 +88,11 @@ TEST(SearchPoint, EndsCentresSnapPointsAndBasePoints) {
   EXPECT_NEAR(h.ys[3], -10, 1e-9);
   EXPECT_NEAR(h.ys[4], 10, 1e-9);
   EXPECT_DOUBLE_EQ(h.xs[5], 290);
+  f.fig->by_command = 1 << (kKindLine - 1);  // lines only, for this search
+  EXPECT_EQ(xtob_search_point(f.fig.get(), 0, 310, 0, 100, 8, h.kinds.data(), h.slots.data(), h.distances.data(),
+                              h.xs.data(), h.ys.data()),
+            0);
+  EXPECT_EQ(f.fig->by_command, -1);
   // Near the centre the centre alone is offered.
   n = xtob_search_point(f.fig.get(), 0, 302, 0, 100, 8, h.kinds.data(), h.slots.data(), h.distances.data(),
                         h.xs.data(), h.ys.data());
