@@ -1,5 +1,6 @@
 #include "figure2d/geometry/figure_search.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "figure2d/geometry/element_outlines.h"
@@ -72,7 +73,9 @@ void add_arc_points(FigureContext* ctx, int i, double x, double y, double tol, H
     const double rad = degrees * kPi / 180.0;
     add_point_hit(kKindArc, i, x, y, a.cx + a.r * std::cos(rad), a.cy - a.r * std::sin(rad), tol, hits);
   };
-  const double step = ctx->arc_snap_angle_deg;
+  // A setting read from a figure may be tiny; 3,600 points a turn is plenty.
+  constexpr double kFinestSnapDegrees = 0.1;
+  const double step = ctx->arc_snap_angle_deg > 0.0 ? std::max(ctx->arc_snap_angle_deg, kFinestSnapDegrees) : 0.0;
   const bool circle = (a.start == 0.0 && a.end == 360.0) || a.start == a.end;
   if (!circle) {
     offer(a.start);

@@ -128,6 +128,13 @@ TEST(SearchPoint, ArcOffersEndsAndSnapPointsWithinItsSweep) {
   EXPECT_EQ(xtob_search_point(fig.get(), 0, 0, -10, 100, 8, h.kinds.data(), h.slots.data(), h.distances.data(),
                               h.xs.data(), h.ys.data()),
             3);
+  // A tiny step read from a figure offers at most 3,600 points a turn
+  // instead of searching for hours.
+  fig->arc_snap_angle_deg = 1e-9;
+  EXPECT_EQ(xtob_search_point(fig.get(), 0, 0, -10, 100, 8, h.kinds.data(), h.slots.data(), h.distances.data(),
+                              h.xs.data(), h.ys.data()),
+            8);
+  EXPECT_NEAR(h.xs[0], 0, 1e-9);
 }
 
 TEST(SearchCross, TwoLinesCrossAndTheFilterIsReset) {
