@@ -39,20 +39,12 @@ class KOBU3D_API CO3duMathMovie_NoComp {
   std::unique_ptr<o3du_movie::Recording> m_recording;
 };
 
-class KOBU3D_API CO3duMathMovie {
+class KOBU3D_API CO3duMathMovie : public CO3duMathMovie_NoComp {
  public:
   CO3duMathMovie();
-  virtual ~CO3duMathMovie();
-  CO3duMathMovie(const CO3duMathMovie&) = delete;
-  CO3duMathMovie& operator=(const CO3duMathMovie&) = delete;
+  ~CO3duMathMovie() override;
 
   // As CO3duMathMovie_NoComp::Start, after the compressor choice; 0 when
   // the user cancels it.
   int Start(const _OfuBitmap& first, const char* fileName, int rate, const char* name, int length);
-  int Add(const _OfuBitmap& image);
-  int End();
-  int IsStart() const;
-
- private:
-  std::unique_ptr<o3du_movie::Recording> m_recording;
 };

@@ -53,14 +53,19 @@ void light_fields(const std::uint8_t* c, std::size_t offset, OfuLight& light, bo
   light.attenuation = get<float>(c, offset + 104);
 }
 
+// Replaces a camera's ten numbers and sets it again; setting a camera
+// switches the camera mode, so the mode is put back.
 template <class Camera>
-void camera_fields(const std::uint8_t* c, Camera& camera, double& a, double& b, double& d3, double& d4) {
+void apply_camera(CO3duModelar& model, const std::uint8_t* c, void (CO3duModelar::*getter)(Camera&),
+                  void (CO3duModelar::*setter)(const Camera&), double Camera::*const (&numbers)[4]) {
+  Camera camera;
+  (model.*getter)(camera);
   camera.eye = vector_at(c, 8);
   camera.target = vector_at(c, 32);
-  a = get<double>(c, 56);
-  b = get<double>(c, 64);
-  d3 = get<double>(c, 72);
-  d4 = get<double>(c, 80);
+  for (std::size_t i = 0; i < 4; ++i) camera.*numbers[i] = get<double>(c, 56 + 8 * i);
+  const int mode = model.GetCameraMode();
+  (model.*setter)(camera);
+  model.SetCameraMode(mode);
 }
 
 CO3duTrianglePolys& current_set(CO3duPrimitive& primitive) {
@@ -217,22 +222,16 @@ int CO3duReadMesh3::ReadTexture(CO3duModelar& model, const std::uint8_t* c, int 
 }
 
 int CO3duReadMesh3::ReadCamera(CO3duModelar& model, const std::uint8_t* c) {
-  _R3idCamera camera;
-  model.GetCamera(camera);
-  camera_fields(c, camera, camera.fieldOfView, camera.nearClip, camera.farClip, camera.aspect);
-  const int mode = model.GetCameraMode();
-  model.SetCamera(camera);
-  model.SetCameraMode(mode);
+  static constexpr double _R3idCamera::*numbers[4] = {&_R3idCamera::fieldOfView, &_R3idCamera::nearClip,
+                                                      &_R3idCamera::farClip, &_R3idCamera::aspect};
+  apply_camera(model, c, &CO3duModelar::GetCamera, &CO3duModelar::SetCamera, numbers);
   return 1;
 }
 
 int CO3duReadMesh3::ReadAxoCamera(CO3duModelar& model, const std::uint8_t* c) {
-  _R3idAxoCamera camera;
-  model.GetAxoCamera(camera);
-  camera_fields(c, camera, camera.width, camera.height, camera.nearClip, camera.farClip);
-  const int mode = model.GetCameraMode();
-  model.SetAxoCamera(camera);
-  model.SetCameraMode(mode);
+  static constexpr double _R3idAxoCamera::*numbers[4] = {&_R3idAxoCamera::width, &_R3idAxoCamera::height,
+                                                         &_R3idAxoCamera::nearClip, &_R3idAxoCamera::farClip};
+  apply_camera(model, c, &CO3duModelar::GetAxoCamera, &CO3duModelar::SetAxoCamera, numbers);
   return 1;
 }
 
