@@ -90,7 +90,8 @@ Scene& scene() {
 
 void BM_Om3Write(benchmark::State& state) {
   Scene& s = scene();
-  for (auto _ : state) benchmark::DoNotOptimize(CO3duWriteMesh3::WriteModel(s.model, s.file.c_str(), 1));
+  for (auto _ : state)
+    if (CO3duWriteMesh3::WriteModel(s.model, s.file.c_str(), 1) != 1) state.SkipWithError("the model was not written");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes.size()));
 }
 
@@ -105,8 +106,11 @@ void BM_Om3Read(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) {
     CO3duPosList positions;
-    benchmark::DoNotOptimize(CO3duReadMesh3::ReadFile(s.reader, s.file.c_str(), positions, 0));
+    const int read = CO3duReadMesh3::ReadFile(s.reader, s.file.c_str(), positions, 0);
     state.PauseTiming();
+    CO3duPosList shapes;
+    s.reader.GetPosArray(shapes);
+    if (read != 1 || shapes.GetSize() != kShapes) state.SkipWithError("the model was not read whole");
     s.reader.RemoveShapeAll();
     state.ResumeTiming();
   }
@@ -116,8 +120,11 @@ void BM_Om3Read(benchmark::State& state) {
 void BM_PlainRead(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) {
-    std::ifstream in(s.file, std::ios::binary);
-    std::string data(std::istreambuf_iterator<char>(in), {});
+    // The same whole-file read the OM3 reader makes.
+    std::ifstream in(s.file, std::ios::binary | std::ios::ate);
+    std::string data(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
     benchmark::DoNotOptimize(data.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes.size()));
