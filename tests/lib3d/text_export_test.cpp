@@ -85,6 +85,9 @@ TEST(VrmlWrite, EmptyModelHiddenShapesAndRefusals) {
   hidden.m_drawMode = O3DU_DRAW_HIDDEN;
   view.add(hidden);
   view.add(one_set(O3DU_POINTS, {at(0, 0, 0), at(5, 5, 5)}));
+  // Indexed lines have no line pairs in their index triples: left out
+  // rather than written as a Shape without a geometry node.
+  view.add(one_set(O3DU_INDEXED_LINES, {at(0, 0, 0), at(5, 5, 5)}));
   EXPECT_EQ(vrml_of(view.model()), empty);
   EXPECT_TRUE(contains(empty, "\tspeed 0.00\n\theadlight TRUE\n}\n"));
   EXPECT_EQ(std::count(empty.begin(), empty.end(), '{'), 8);
