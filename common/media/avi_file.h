@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "common/media/avi_layout.h"
+#include "platform/avi/avi_writer.h"
 #include "platform/dib.h"
 
 class CAVIFile {
@@ -47,7 +46,7 @@ class CAVIFile {
   int width() const { return width_; }
   int height() const { return height_; }
   int rate() const { return rate_; }
-  int frames_written() const { return static_cast<int>(index_.size()); }
+  int frames_written() const { return movie_.frames(); }
 
   // Set by the recording controller when frames are also saved as images.
   std::string image_folder;
@@ -56,19 +55,9 @@ class CAVIFile {
   std::filesystem::path file_name;
 
  private:
-  bool open_movie(const platform::DibHeader& format);
-  bool write_at(std::uint64_t position, std::span<const std::uint8_t> bytes);
-  bool finish_movie();
-  void discard_movie();
-
   int width_;
   int height_;
   int rate_ = 30;
-  int stream_rate_ = 30;
-  platform::DibHeader format_;  // of the first frame, image size filled
-  std::filesystem::path temporary_;
-  int fd_ = -1;
   bool closed_ = false;
-  std::uint64_t end_ = 0;  // where the next chunk goes
-  std::vector<AviIndexEntry> index_;
+  platform::AviWriter movie_;
 };

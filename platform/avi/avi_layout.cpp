@@ -1,8 +1,9 @@
-#include "common/media/avi_layout.h"
+#include "platform/avi/avi_layout.h"
 
 #include <algorithm>
 #include <string_view>
 
+namespace platform {
 namespace {
 
 constexpr std::uint32_t has_index_flag = 0x10;  // main header: idx1 present
@@ -31,22 +32,33 @@ class Bytes {
   std::vector<std::uint8_t>& out_;
 };
 
-constexpr std::uint32_t stream_name_size = sizeof(avi_stream_name) + (sizeof(avi_stream_name) & 1);
-constexpr std::uint32_t strl_size = 4 + (8 + 56) + (8 + 40) + (8 + stream_name_size);
-constexpr std::uint32_t hdrl_size = 4 + (8 + 56) + (8 + strl_size);
+// The stream name, NUL-terminated, padded to an even length.
+std::uint32_t stream_name_size(const AviStreamLayout& l) {
+  const auto n = static_cast<std::uint32_t>(l.name.size() + 1);
+  return n + (n & 1);
+}
+std::uint32_t strf_size(const AviStreamLayout& l) {
+  return static_cast<std::uint32_t>(sizeof(DibHeader) + l.palette.size());
+}
+std::uint32_t strl_size(const AviStreamLayout& l) {
+  return 4 + (8 + 56) + (8 + strf_size(l)) + (8 + stream_name_size(l));
+}
+std::uint32_t hdrl_size(const AviStreamLayout& l) { return 4 + (8 + 56) + (8 + strl_size(l)); }
 
 }  // namespace
+
+std::size_t avi_headers_size(const AviStreamLayout& l) { return 12 + 8 + hdrl_size(l) + 12; }
 
 std::vector<std::uint8_t> avi_headers(const AviStreamLayout& l) {
   const auto width = static_cast<std::uint32_t>(l.format.width);
   const auto height = static_cast<std::uint32_t>(l.format.height);
   const std::uint32_t image_size = l.format.size_image;
   std::vector<std::uint8_t> out;
-  out.reserve(avi_headers_size);
+  out.reserve(avi_headers_size(l));
   Bytes b(out);
-  b.chunk("RIFF", 4 + (8 + hdrl_size) + (8 + 4 + l.movi_bytes) + (8 + l.index_bytes));
+  b.chunk("RIFF", 4 + (8 + hdrl_size(l)) + (8 + 4 + l.movi_bytes) + (8 + l.index_bytes));
   b.tag("AVI ");
-  b.chunk("LIST", hdrl_size);
+  b.chunk("LIST", hdrl_size(l));
   b.tag("hdrl");
 
   b.chunk("avih", 56);
@@ -63,7 +75,7 @@ std::vector<std::uint8_t> avi_headers(const AviStreamLayout& l) {
   b.u32(height);
   b.zeros(16);
 
-  b.chunk("LIST", strl_size);
+  b.chunk("LIST", strl_size(l));
   b.tag("strl");
   b.chunk("strh", 56);
   b.tag("vids");
@@ -84,8 +96,8 @@ std::vector<std::uint8_t> avi_headers(const AviStreamLayout& l) {
   b.u16(static_cast<std::uint16_t>(width));
   b.u16(static_cast<std::uint16_t>(height));
 
-  const platform::DibHeader& f = l.format;
-  b.chunk("strf", sizeof(platform::DibHeader));
+  const DibHeader& f = l.format;
+  b.chunk("strf", strf_size(l));
   b.u32(f.size);
   b.u32(static_cast<std::uint32_t>(f.width));
   b.u32(static_cast<std::uint32_t>(f.height));
@@ -98,9 +110,11 @@ std::vector<std::uint8_t> avi_headers(const AviStreamLayout& l) {
   b.u32(f.colors_used);
   b.u32(f.colors_important);
 
-  b.chunk("strn", stream_name_size);
-  out.insert(out.end(), avi_stream_name, avi_stream_name + sizeof(avi_stream_name));
-  b.zeros(stream_name_size - sizeof(avi_stream_name));
+  out.insert(out.end(), l.palette.begin(), l.palette.end());
+
+  b.chunk("strn", stream_name_size(l));
+  out.insert(out.end(), l.name.begin(), l.name.end());
+  b.zeros(stream_name_size(l) - l.name.size());
 
   b.chunk("LIST", 4 + l.movi_bytes);
   b.tag("movi");
@@ -126,3 +140,5 @@ std::vector<std::uint8_t> avi_index(const std::vector<AviIndexEntry>& entries) {
   }
   return out;
 }
+
+}  // namespace platform

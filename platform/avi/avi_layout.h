@@ -6,25 +6,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/dib.h"
 
+namespace platform {
+
+inline constexpr char avi_default_stream_name[] = "made in KOBU KINRA";
+
 struct AviStreamLayout {
-  platform::DibHeader format;  // the frames' header, image size filled
-  std::uint32_t rate = 30;     // frames per second
+  DibHeader format;                    // the frames' header, image size filled
+  std::vector<std::uint8_t> palette;   // follows the header in the stream format
+  std::string name = avi_default_stream_name;
+  std::uint32_t rate = 30;  // frames per second
   std::uint32_t frames = 0;
   std::uint32_t movi_bytes = 0;   // frame chunks, with heads and padding
   std::uint32_t index_bytes = 0;  // idx1 entries
 };
 
-// Bytes from the file start to the first frame chunk.
-inline constexpr std::size_t avi_headers_size = 252;
-// Offset that index entries count from: the "movi" tag.
-inline constexpr std::uint32_t avi_movi_tag_offset = avi_headers_size - 4;
 inline constexpr std::size_t avi_chunk_head_size = 8;
 inline constexpr std::size_t avi_index_entry_size = 16;
-inline constexpr char avi_stream_name[] = "made in KOBU KINRA";
+
+// Bytes from the file start to the first frame chunk.
+std::size_t avi_headers_size(const AviStreamLayout& layout);
 
 struct AviIndexEntry {
   std::uint32_t offset;  // of the chunk head, from the "movi" tag
@@ -35,3 +40,5 @@ std::vector<std::uint8_t> avi_headers(const AviStreamLayout& layout);
 std::vector<std::uint8_t> avi_frame_chunk_head(std::uint32_t size);
 // The idx1 chunk: one key-frame entry per frame chunk.
 std::vector<std::uint8_t> avi_index(const std::vector<AviIndexEntry>& entries);
+
+}  // namespace platform
