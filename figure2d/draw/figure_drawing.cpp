@@ -106,6 +106,11 @@ int draw_element_loop(FigureContext* ctx, platform::Dc* dc) {
       case kKindLine: draw_line_element(ctx, dc, slot); break;
       case kKindArc: draw_arc_element(ctx, dc, slot); break;
       case kKindFrame: draw_frame_element(ctx, dc, slot); break;
+      case kKindAnk:
+      case kKindKanji:
+        draw_text_element(ctx, dc, slot);
+        dc->set_bk_mode(platform::kBkTransparent);
+        break;
       default: break;
     }
   }
