@@ -1,7 +1,6 @@
 #include "figure2d/draw/element_drawers.h"
 
-#include <cstdint>
-
+#include "figure2d/core/arc_fields.h"
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/arc_drawing.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-constexpr double kHighUnit = 2147483648.0;   // 2^31: weight of a centre's high part
-constexpr double kNoEndPoint = -100000020.1;  // no line ended yet
 constexpr int kArcDeviceRange = 16000;        // largest coordinate the device's arc calls take
 
 int solid_flag(const FigureContext* ctx) { return ctx->real_draw != 0 ? 1 : 0; }
@@ -107,8 +104,8 @@ void draw_line_element(FigureContext* ctx, platform::Dc* dc, int slot) {
 
 void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot) {
   if (ctx->marker_paint == 1 && ctx->c7[slot] != 0) return;
-  double r = static_cast<std::uint32_t>(ctx->c6[slot]);
-  double start = ctx->c6[slot + 1] / 1000000.0, end = ctx->c7[slot + 1] / 1000000.0;
+  const StoredArc arc = read_stored_arc(ctx, slot);
+  double r = arc.r, start = arc.start, end = arc.end;
   transform_arc_shape(ctx, &r, &start, &end);
   if (start == end) {
     start = 0.0;
@@ -117,8 +114,7 @@ void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot) {
     end += 360.0;
   }
   double x = 0, y = 0;
-  view_transform(ctx, ctx->c4[slot] + ctx->c4[slot + 1] * kHighUnit, ctx->c5[slot] + ctx->c5[slot + 1] * kHighUnit,
-                 &x, &y);
+  view_transform(ctx, arc.cx, arc.cy, &x, &y);
   ctx->dash_offset = 0;
   ctx->dash_index = 0;
   ctx->current_style = element_style(ctx, slot);
@@ -161,7 +157,7 @@ void draw_frame_element(FigureContext* ctx, platform::Dc* dc, int slot) {
 }
 
 int xtob_gdisp_one(FigureContext* ctx, platform::Dc* dc, int slot, int rop) {
-  if (ctx == nullptr || !slot_in_store(ctx, slot)) return 0;
+  if (ctx == nullptr || dc == nullptr || !slot_in_store(ctx, slot)) return 0;
   int saved_widths[kColors];
   prepare_pen_widths(ctx, nullptr, saved_widths);
   if (pen_width_of_color(ctx, element_color(ctx, slot)) <= 0) {

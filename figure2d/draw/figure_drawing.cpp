@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kNoEndPoint = -100000020.1;
 constexpr int kEscapeInterval = 200;
 
 void set_kinds(FigureContext* ctx, std::initializer_list<int> kinds) {
@@ -170,7 +169,7 @@ int draw_figure_passes(FigureContext* ctx, platform::Dc* dc, int start, int rop,
 }
 
 int xtob_gdisp(FigureContext* ctx, platform::Dc* dc, int start, int rop, int paint) {
-  if (ctx == nullptr) return 0;
+  if (ctx == nullptr || dc == nullptr) return 0;
   const int kept_paint_mode = ctx->paint_mode;
   ctx->paint_mode = paint;
   const double kept_scale = prepare_device(ctx, dc);

@@ -9,7 +9,7 @@
 
 // Draws the run from start with the raster operation; bit 0 of paint
 // paints closed outlines first. 1 when every pass completed; 0 for a null
-// context, on Escape or when draw_limit stopped a pass.
+// context or device context, on Escape or when draw_limit stopped a pass.
 KOBUFIG_C int xtob_gdisp(FigureContext* ctx, platform::Dc* dc, int start, int rop, int paint);
 
 KOBUFIG_API int draw_figure_passes(FigureContext* ctx, platform::Dc* dc, int start, int rop, int result);

@@ -34,6 +34,7 @@ void draw_origin_mark(FigureContext* ctx, platform::Dc* dc, double x, double y, 
 }
 
 int xtob_draw_link_line(FigureContext* ctx, platform::Dc* dc, int start, int rop) {
+  if (ctx == nullptr || dc == nullptr) return 0;
   int result = 1;
   set_guards(ctx);
   escape_pressed(kEscapeInterval);
@@ -75,6 +76,7 @@ int xtob_draw_link_line(FigureContext* ctx, platform::Dc* dc, int start, int rop
 }
 
 int xtob_draw_text_origin(FigureContext* ctx, platform::Dc* dc, int start, int rop) {
+  if (ctx == nullptr || dc == nullptr) return 0;
   set_guards(ctx);
   escape_pressed(kEscapeInterval);
   int mode_rop = rop, mode_color = ctx->disp_line_color;

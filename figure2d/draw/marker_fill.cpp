@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure2d/core/arc_fields.h"
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/outline_paint.h"
 
 namespace {
-
-constexpr double kHighUnit = 2147483648.0;
 
 // A frame around the device area in the inverse of the background, so that
 // no fill runs off the drawing.
@@ -42,8 +41,8 @@ int flood_fill_markers(FigureContext* ctx, platform::Dc* dc, int start) {
     if (xtob_disp_or_not(ctx, slot) == 0) continue;
     if (ctx->disp_layer_number != -1 && ctx->disp_layer_number != code_layer(code)) continue;
     double x = 0, y = 0;
-    view_transform(ctx, ctx->c4[slot] + ctx->c4[slot + 1] * kHighUnit, ctx->c5[slot] + ctx->c5[slot + 1] * kHighUnit,
-                   &x, &y);
+    const StoredArc arc = read_stored_arc(ctx, slot);
+    view_transform(ctx, arc.cx, arc.cy, &x, &y);
     if (x < ctx->dwxmin || x > ctx->dwxmax || y < ctx->dwymin || y > ctx->dwymax) continue;
     const unsigned grey = static_cast<unsigned>(ctx->c7[slot] & 15) * 16;
     platform::GdiHandle brush = platform::create_solid_brush(grey | grey << 8 | grey << 16);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 
+#include "figure2d/core/arc_fields.h"
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/arc_drawing.h"
@@ -13,20 +13,9 @@
 
 namespace {
 
-constexpr double kHighUnit = 2147483648.0;
 constexpr double kRadPerDeg = 3.141592653589793 / 180.0;
 constexpr double kDeviceReach = 976128930.4545454;  // beyond this a ring is not drawn
 constexpr int kSmallRing = 32000;
-
-struct Arc {
-  double cx, cy, r, start, end;
-};
-
-Arc read_arc(const FigureContext* ctx, int slot) {
-  return {ctx->c4[slot] + ctx->c4[slot + 1] * kHighUnit, ctx->c5[slot] + ctx->c5[slot + 1] * kHighUnit,
-          static_cast<double>(static_cast<std::uint32_t>(ctx->c6[slot])), ctx->c6[slot + 1] / 1000000.0,
-          ctx->c7[slot + 1] / 1000000.0};
-}
 
 double sweep_of(double start, double end) {
   double sweep = end - start;
@@ -35,14 +24,14 @@ double sweep_of(double start, double end) {
   return sweep < 1e-6 ? 360.0 : sweep;
 }
 
-void point_on(const Arc& a, double angle, double radius, int& x, int& y) {
+void point_on(const StoredArc& a, double angle, double radius, int& x, int& y) {
   x = round_int(a.cx + radius * std::cos(angle * kRadPerDeg));
   y = round_int(a.cy - radius * std::sin(angle * kRadPerDeg));
 }
 
 void add_arc_segments(FigureContext* ctx, int slot, int capacity, std::vector<OutlineSegment>& segments,
                       ColorRef color) {
-  const Arc a = read_arc(ctx, slot);
+  const StoredArc a = read_stored_arc(ctx, slot);
   const bool full = std::fabs(sweep_of(a.start, a.end) - 360.0) < 1e-9;
   double cx = 0, cy = 0;
   view_transform(ctx, a.cx, a.cy, &cx, &cy);
@@ -150,7 +139,7 @@ int outline_points(FigureContext* ctx, int slot) {
   const int kind = code_kind(slot_code(ctx, slot));
   if (kind == kKindLine) return 1;
   if (kind != kKindArc) return 0;
-  const Arc a = read_arc(ctx, slot);
+  const StoredArc a = read_stored_arc(ctx, slot);
   int n = 0;
   double step = 0;
   arc_segments(ctx, a.r, a.start, a.end, &n, &step);
@@ -175,7 +164,7 @@ int element_extents(FigureContext* ctx, const std::vector<int>& slots, double* x
       add(ctx->c4[slot], ctx->c5[slot]);
       add(ctx->c6[slot], ctx->c7[slot]);
     } else if (kind == kKindArc) {
-      const Arc a = read_arc(ctx, slot);
+      const StoredArc a = read_stored_arc(ctx, slot);
       // Five points along the arc's own sweep (an arc may pass 0 degrees).
       const double sweep = sweep_of(a.start, a.end);
       for (int k = 0; k <= 4; ++k) {

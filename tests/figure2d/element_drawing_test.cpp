@@ -7,6 +7,7 @@
 #include "figure2d/core/element_builders.h"
 #include "figure2d/draw/arc_drawing.h"
 #include "figure2d/draw/element_drawers.h"
+#include "figure2d/draw/figure_drawing.h"
 #include "platform/dc/gdi_types.h"
 
 namespace {
@@ -217,4 +218,30 @@ TEST(DrawText, LegibleTextsAreDrawnWithTheirFont) {
     c->text_orgin_disp_size = 4;
   });
   EXPECT_NE(marked.pixel(16, 100) & 0xFFFFFF, 0u);
+}
+
+TEST(DrawElement, OwnDashesRunOnAcrossJoinedLines) {
+  // One dashed line, and the same line in two pieces, drawn with real_draw on.
+  auto draw = [](std::initializer_list<double> breaks) {
+    DrawFixture f;
+    f.fig->real_draw = 1;
+    double from = 10;
+    for (double to : breaks) {
+      xtob_set_line(f.fig.get(), nullptr, kCopy, -1, from, 100, to, 100, 1, 1, 2, 3);
+      from = to;
+    }
+    EXPECT_EQ(xtob_gdisp(f.fig.get(), &f.dc, 0, kCopy, 0), 1);
+    return f.dc.image().copy();
+  };
+  const QImage whole = draw({190});
+  EXPECT_GT(lit_pixels(whole), 20);
+  EXPECT_LT(lit_pixels(whole), 170);  // dashed, not solid
+  EXPECT_EQ(draw({97, 190}), whole);
+}
+
+TEST(DrawElement, NoDeviceContextDrawsNothing) {
+  OpenFigure fig;
+  const int slot = xtob_set_line(fig.get(), nullptr, kCopy, -1, 0, 0, 10, 10, 1, 1, 2, 1);
+  EXPECT_EQ(xtob_gdisp_one(fig.get(), nullptr, slot, kCopy), 0);
+  EXPECT_EQ(xtob_gdisp(fig.get(), nullptr, 0, kCopy, 1), 0);
 }
