@@ -30,7 +30,8 @@ void restore_own_fields(FigureContext* target, const FigureContext& own) {
   target->end_index = own.end_index;
   for (auto column : kColumns) target->*column = own.*column;
   std::memcpy(target->width_factors, own.width_factors, sizeof own.width_factors);
-  target->forced_polyline_arcs = own.forced_polyline_arcs;
+  target->by_command = own.by_command;  // the filter's element-kind test
+  target->zero_arc_sw = own.zero_arc_sw;
   std::memcpy(target->layer_names, own.layer_names, sizeof own.layer_names);
   std::memcpy(target->layer_group_names, own.layer_group_names, sizeof own.layer_group_names);
   target->mpp_tail = own.mpp_tail;

@@ -193,22 +193,27 @@ platform::MemHandle tobfont_open() {
                              sizeof(StrokeFontBlock));
 }
 
-int tobfont_load_ank(platform::MemHandle handle, const char* folder) {
+namespace {
+
+// Stores the folder and loads its fonts of one kind into the block.
+int load_folder(platform::MemHandle handle, const char* folder, char (StrokeFontBlock::*folder_field)[512],
+                int (*load)(StrokeFontBlock*)) {
   StrokeFontBlock* block = lock_block(handle);
   if (block == nullptr) return 1;
-  copy_sjis_bounded(block->ank_folder, sizeof block->ank_folder, folder != nullptr ? folder : "");
-  load_ank_fonts(block);
+  copy_sjis_bounded(block->*folder_field, sizeof(block->*folder_field), folder != nullptr ? folder : "");
+  load(block);
   platform::mem_unlock(handle);
   return 0;
 }
 
+}  // namespace
+
+int tobfont_load_ank(platform::MemHandle handle, const char* folder) {
+  return load_folder(handle, folder, &StrokeFontBlock::ank_folder, load_ank_fonts);
+}
+
 int tobfont_load_kanji(platform::MemHandle handle, const char* folder) {
-  StrokeFontBlock* block = lock_block(handle);
-  if (block == nullptr) return 1;
-  copy_sjis_bounded(block->kanji_folder, sizeof block->kanji_folder, folder != nullptr ? folder : "");
-  load_kanji_fonts(block);
-  platform::mem_unlock(handle);
-  return 0;
+  return load_folder(handle, folder, &StrokeFontBlock::kanji_folder, load_kanji_fonts);
 }
 
 int tobfont_close(platform::MemHandle handle) {

@@ -52,6 +52,9 @@ class StrokeWriter {
   StrokeWriter(FigureContext* ctx, platform::Dc* dc, const StrokeText& text)
       : ctx_(ctx), dc_(dc), text_(text), w_(text.w), h_(text.h) {
     k_ = std::tan(clamp_slant(text.slant) / 180.0 * kPi);
+    const double a = text.angle / 180.0 * kPi;  // as rotate_vector turns, once per text
+    cos_ = std::cos(a);
+    sin_ = std::sin(a);
     if (text.vertical == 1) std::swap(w_, h_);
     if (text.add_lines == 1) open_lines();
   }
@@ -81,9 +84,8 @@ class StrokeWriter {
     }
     const double gx = x / kCell * w_ + y * k_ / kCell * h_ + advance_;
     const double gy = -y / kCell * h_;
-    rotate_vector(gx, gy, text_.angle, out_x, out_y);
-    *out_x += text_.x0;
-    *out_y += text_.y0;
+    *out_x = gx * cos_ + gy * sin_ + text_.x0;
+    *out_y = -gx * sin_ + gy * cos_ + text_.y0;
   }
 
   void open_lines() {
@@ -111,7 +113,7 @@ class StrokeWriter {
   FigureContext* ctx_;
   platform::Dc* dc_;
   const StrokeText& text_;
-  double w_, h_, k_;
+  double w_, h_, k_, cos_, sin_;
   double advance_ = 0;
   int layer_ = 0, group_ = 0, color_ = 0, style_ = 0, slot_ = 0;
 };

@@ -41,6 +41,9 @@ struct WindowsFontText {
   int slot;
   int vertical;
 };
+// The font a face-table text is drawn with (a slot outside 0..15 counts as
+// slot 1); vertical writing asks for the "@" form of double-byte faces.
+KOBUFIG_API platform::LogFont describe_windows_font(const FigureContext* ctx, const WindowsFontText& text);
 KOBUFIG_API void draw_windows_font_text(FigureContext* ctx, platform::Dc* dc, const WindowsFontText& text);
 
 // Turns the text element at index into lines (added from start) with its

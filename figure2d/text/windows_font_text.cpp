@@ -19,7 +19,10 @@ int device_range(const FigureContext* ctx) {
   return 30000;
 }
 
-platform::LogFont describe_font(const FigureContext* ctx, const WindowsFontText& t, int slot) {
+}  // namespace
+
+platform::LogFont describe_windows_font(const FigureContext* ctx, const WindowsFontText& t) {
+  const int slot = t.slot >= 0 && t.slot < kColors ? t.slot : 1;
   platform::LogFont font = default_logfont();
   const int height = static_cast<int>(t.font_height + 0.5);
   font.height = ctx->lf_height_type == 1 ? -height : height;
@@ -37,6 +40,8 @@ platform::LogFont describe_font(const FigureContext* ctx, const WindowsFontText&
   return font;
 }
 
+namespace {
+
 bool meets_viewport(const FigureContext* ctx, double x, double y, int width, int height) {
   return x + width >= ctx->dvxmin && x <= ctx->dvxmax && y + height >= ctx->dvymin && y <= ctx->dvymax;
 }
@@ -48,18 +53,17 @@ void output_characters(FigureContext* ctx, platform::Dc* dc, const WindowsFontTe
   const std::string_view text(t.text);
   for (std::size_t i = 0; i < text.size();) {
     std::size_t step = 1;
-    std::string glyph;
-    if (t.kind == 6) {
-      step = i + 1 < text.size() ? 2 : 1;
-      glyph = text.substr(i, step);
-    } else if (t.kind == 5) {
-      glyph = text.substr(i, 1);
-    } else {
-      glyph = "?";
+    char glyph[3] = {'?', 0, 0};  // a byte of any other kind shows as "?"
+    if (t.kind == 6 && i + 1 < text.size()) {
+      step = 2;
+      glyph[0] = text[i];
+      glyph[1] = text[i + 1];
+    } else if (t.kind == 5 || t.kind == 6) {
+      glyph[0] = text[i];
     }
     i += step;
     int w = 0, h = 0;
-    text_extent(dc, glyph.c_str(), measure, &w, &h);
+    text_extent(dc, glyph, measure, &w, &h);
     double px = x, py = y, move;
     if (t.res == 1) {
       move = w;
@@ -82,8 +86,7 @@ void draw_windows_font_text(FigureContext* ctx, platform::Dc* dc, const WindowsF
   const int ax = xtob_fn_mcx(ctx, t.anchor_x), ay = xtob_fn_mcy(ctx, t.anchor_y);
   const int range = device_range(ctx);
   if (ax < -range || ax > range || ay < -range || ay > range) return;
-  const int slot = t.slot >= 0 && t.slot < kColors ? t.slot : 1;
-  platform::LogFont description = describe_font(ctx, t, slot);
+  platform::LogFont description = describe_windows_font(ctx, t);
   platform::GdiHandle font = platform::create_font(description);
   description.escapement = 0;
   platform::GdiHandle measure = platform::create_font(description);

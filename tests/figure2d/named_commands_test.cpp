@@ -142,6 +142,8 @@ TEST(FigureCopy, CopiesSettingsAndKeepsTheTargetsOwnBlocks) {
   xtob_set_layer_name(source.get(), 12, "walls");
   xtob_set_open_file(source.get(), "C:\\a\\b.mpw", nullptr, nullptr, nullptr, nullptr);
   source->active_mili_widths = source->pen_width_mili_white;
+  source->by_command = 4;
+  source->zero_arc_sw = 0;
   xtob_line_set(target.get(), 0, 1, 2, 3, 4);
   const std::int32_t* own_c1 = target->c1;
   const int* own_stack = target->layer_stack[0];
@@ -160,4 +162,6 @@ TEST(FigureCopy, CopiesSettingsAndKeepsTheTargetsOwnBlocks) {
   EXPECT_EQ(target->c4[0], 1);
   EXPECT_EQ(target->layer_stack[0], own_stack);
   EXPECT_EQ(target->layer_stack_depth, 0);
+  EXPECT_EQ(target->by_command, -1);
+  EXPECT_EQ(target->zero_arc_sw, 1);
 }

@@ -68,52 +68,41 @@ StrokeText stroke_text(const char* text, double w, double h, double s) {
   return t;
 }
 
+// Adds the strokes of t as lines after a source text and returns them.
+std::vector<Line> added_lines(FigureContext* ctx, StrokeText t, bool kanji) {
+  t.add_lines = 1;
+  t.source = xtob_moji_set(ctx, 0, "A", 0, 0, 0, 10, 10, 0, 0, 0);
+  EXPECT_EQ(kanji ? draw_kanji_stroke_text(ctx, nullptr, t) : draw_ank_stroke_text(ctx, nullptr, t), 1);
+  return lines_of(ctx);
+}
+
 }  // namespace
 
 TEST(StrokeText, StrokesLandInTheCharacterCells) {
   FontFigure fig;
-  const int source = xtob_moji_set(fig.get(), 0, "AA", 0, 0, 0, 10, 10, 2, 0, 0);
   StrokeText t = stroke_text("AA", 10, 10, 2);
-  t.add_lines = 1;
-  t.source = source;
-  ASSERT_EQ(draw_ank_stroke_text(fig.get(), nullptr, t), 1);
-  EXPECT_EQ(lines_of(fig.get()), (std::vector<Line>{{0, 0, 10, -10}, {12, 0, 22, -10}}));
-  // Slant 45 leans the top: (0, 194) of the first cell lands at (10, -10).
-  OpenFigure plain;
-  TextParams p;
-  read_text_params(fig.get(), source, &p);
-  EXPECT_EQ(p.count, 2);
+  EXPECT_EQ(added_lines(fig.get(), t, false), (std::vector<Line>{{0, 0, 10, -10}, {12, 0, 22, -10}}));
 }
 
 TEST(StrokeText, SlantVerticalWritingAndPunctuation) {
   FontFigure fig;
-  const int source = xtob_moji_set(fig.get(), 0, "A", 0, 0, 0, 10, 10, 0, 0, 0);
   StrokeText t = stroke_text(".-A", 194, 194, 0);
-  t.add_lines = 1;
-  t.source = source;
   t.vertical = 1;
-  ASSERT_EQ(draw_ank_stroke_text(fig.get(), nullptr, t), 1);
   // "." (0,0)-(20,0) turned to (194,0)-(194,20), then moved by 0.6 of a cell;
   // "-" stays upright; "A" is turned.
-  EXPECT_EQ(lines_of(fig.get()), (std::vector<Line>{{78, -116, 78, -136}, {194, -97, 388, -97}, {582, 0, 388, -194}}));
+  EXPECT_EQ(added_lines(fig.get(), t, false),
+            (std::vector<Line>{{78, -116, 78, -136}, {194, -97, 388, -97}, {582, 0, 388, -194}}));
   FontFigure slanted;
-  const int s2 = xtob_moji_set(slanted.get(), 0, "A", 0, 0, 0, 10, 10, 0, 0, 0);
   StrokeText u = stroke_text("A", 10, 10, 0);
-  u.add_lines = 1;
-  u.source = s2;
   u.slant = 45;
-  draw_ank_stroke_text(slanted.get(), nullptr, u);
-  EXPECT_EQ(lines_of(slanted.get()), (std::vector<Line>{{0, 0, 20, -10}}));  // the top point moved by h
+  EXPECT_EQ(added_lines(slanted.get(), u, false), (std::vector<Line>{{0, 0, 20, -10}}));  // the top moved by h
 }
 
 TEST(StrokeText, KanjiOutsideTheFontDrawsTheTimesSign) {
   FontFigure fig;
-  const int source = xtob_moji_set(fig.get(), 0, "\x88\x9f", 0, 0, 0, 10, 10, 0, 0, 0);
   StrokeText t = stroke_text("\x88\x9f\x88\xa0\x98\x9f", 10, 10, 0);  // in the font, entry 0, beyond its rows
-  t.add_lines = 1;
-  t.source = source;
-  ASSERT_EQ(draw_kanji_stroke_text(fig.get(), nullptr, t), 1);
-  EXPECT_EQ(lines_of(fig.get()), (std::vector<Line>{{0, 0, 10, -10}, {20, 0, 30, -10}, {20, -10, 30, 0}}));
+  EXPECT_EQ(added_lines(fig.get(), t, true),
+            (std::vector<Line>{{0, 0, 10, -10}, {20, 0, 30, -10}, {20, -10, 30, 0}}));
   fig->kanji.link[0] = nullptr;
   EXPECT_EQ(draw_kanji_stroke_text(fig.get(), nullptr, t), 0);
 }
@@ -210,4 +199,37 @@ TEST(WindowsFontText, InkStaysInsideTheExactBox) {
   platform::RasterDc empty(20, 20);
   draw_windows_font_text(fig.get(), &empty, t);
   EXPECT_EQ(fig->stroke_count, 2 * static_cast<int>(std::strlen(text)));
+}
+
+TEST(WindowsFontText, FontDescription) {
+  OpenFigure fig;
+  WindowsFontText t{};
+  t.font_height = 20.4;
+  t.angle = 30.04;
+  t.slant = 5;
+  t.char_width = 9;
+  t.kind = 6;
+  t.slot = 20;  // counts as slot 1
+  t.vertical = 1;
+  fig->pen_bold[1] = 1;
+  fig->width_factors[1][1] = 2;
+  const std::string mincho = "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9";
+  t.face = mincho.c_str();
+  platform::LogFont font = describe_windows_font(fig.get(), t);
+  EXPECT_EQ(std::string(font.face_name), "@" + mincho);
+  EXPECT_EQ(font.height, 20);
+  EXPECT_EQ(font.escapement, 300);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.italic, 1);
+  EXPECT_EQ(font.width, 9);  // 9 * 2 / 2, rounded
+  t.face = "Arial";
+  t.res = 1;
+  fig->lf_height_type = 1;
+  font = describe_windows_font(fig.get(), t);
+  EXPECT_STREQ(font.face_name, "Arial");
+  EXPECT_EQ(font.height, -20);
+  EXPECT_EQ(font.width, 0);
+  const std::string vertical = "@" + mincho;
+  t.face = vertical.c_str();
+  EXPECT_EQ(std::string(describe_windows_font(fig.get(), t).face_name), "@" + mincho);
 }
