@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,7 @@ ColorRef parse_rgb(const char* text) {
   return result;
 }
 
-int paint_groups(FigureContext* ctx, platform::Dc* dc, int start, int group) {
-  ctx->stroke_count = 0;
+static int paint_groups_unguarded(FigureContext* ctx, platform::Dc* dc, int start, int group) {
   std::vector<GroupColour> groups(kGroupTable);
   colour_groups_by_text(ctx, start, groups);
   if (group != -1)
@@ -136,4 +136,13 @@ int paint_groups(FigureContext* ctx, platform::Dc* dc, int start, int group) {
     if (ctx->draw_limit > 0 && ctx->stroke_count > ctx->draw_limit) break;
   }
   return 1;
+}
+
+int paint_groups(FigureContext* ctx, platform::Dc* dc, int start, int group) {
+  ctx->stroke_count = 0;
+  try {
+    return paint_groups_unguarded(ctx, dc, start, group);
+  } catch (const std::bad_alloc&) {
+    return 1;  // no memory for the group tables: nothing painted, the drawing goes on
+  }
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "figure2d/core/figure_store.h"
@@ -46,7 +47,7 @@ int bracketed(FigureContext* ctx, platform::Dc* dc, int rop, Painting painting) 
 
 }  // namespace
 
-int paint_layers_by_outlines(FigureContext* ctx, platform::Dc* dc, int start, const int* flags, int colour) {
+static int paint_layers_unguarded(FigureContext* ctx, platform::Dc* dc, int start, const int* flags, int colour) {
   ctx->stroke_count = 0;
   int flagged[kLayers];
   bool any = false;
@@ -80,6 +81,14 @@ int paint_layers_by_outlines(FigureContext* ctx, platform::Dc* dc, int start, co
     if (ctx->draw_limit > 0 && ctx->stroke_count > ctx->draw_limit) break;
   }
   return 1;
+}
+
+int paint_layers_by_outlines(FigureContext* ctx, platform::Dc* dc, int start, const int* flags, int colour) {
+  try {
+    return paint_layers_unguarded(ctx, dc, start, flags, colour);
+  } catch (const std::bad_alloc&) {
+    return 0;  // no memory for the layer lists: nothing painted
+  }
 }
 
 int paint_visible_layers(FigureContext* ctx, platform::Dc* dc, int start) {

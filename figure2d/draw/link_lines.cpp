@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "figure2d/core/engine_utils.h"
@@ -35,13 +36,18 @@ void draw_origin_mark(FigureContext* ctx, platform::Dc* dc, double x, double y, 
 
 int xtob_draw_link_line(FigureContext* ctx, platform::Dc* dc, int start, int rop) {
   if (ctx == nullptr || dc == nullptr) return 0;
+  std::vector<int> line_of;
+  try {
+    line_of.assign(kLinkTable, -1);
+  } catch (const std::bad_alloc&) {
+    return 1;  // no memory for the link table: no connectors
+  }
   int result = 1;
   set_guards(ctx);
   escape_pressed(kEscapeInterval);
   int mode_rop = rop, mode_color = ctx->disp_line_color;
   set_draw_mode(ctx, dc, &mode_rop, &mode_color, 1);
   platform::GdiHandle old_pen = select_pen(ctx, dc, kMarkColor, 1, 0, 0, nullptr);
-  std::vector<int> line_of(kLinkTable, -1);
   const int first = std::max(start, 0);
   for (int slot = first; slot < ctx->mat && slot_code(ctx, slot) != kEndCode; ++slot) {
     const int code = slot_code(ctx, slot);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
 
 #include "figure2d/core/arc_fields.h"
 #include "figure2d/core/engine_utils.h"
@@ -232,11 +233,15 @@ void paint_outline_list(FigureContext* ctx, platform::Dc* dc, const std::vector<
   platform::GdiHandle brush = colour >= 0 ? platform::create_solid_brush(static_cast<ColorRef>(colour)) : nullptr;
   platform::GdiHandle old_pen = dc->select_object(pen);
   platform::GdiHandle old_brush = brush != nullptr ? dc->select_object(brush) : nullptr;
-  if (elements_may_show(ctx, slots)) {
-    std::vector<OutlineSegment> segments;
-    segments.reserve(static_cast<std::size_t>(capacity) + 1);
-    build_outline_segments(ctx, slots, capacity, segments);
-    fill_rings(ctx, dc, segments, colour);
+  try {
+    if (elements_may_show(ctx, slots)) {
+      std::vector<OutlineSegment> segments;
+      segments.reserve(static_cast<std::size_t>(capacity) + 1);
+      build_outline_segments(ctx, slots, capacity, segments);
+      fill_rings(ctx, dc, segments, colour);
+    }
+  } catch (const std::bad_alloc&) {
+    // Without memory for its outline the list stays unpainted; the drawing goes on.
   }
   if (old_brush != nullptr) dc->select_object(old_brush);
   dc->select_object(old_pen);
