@@ -1,7 +1,6 @@
 #include "figure2d/draw/element_drawers.h"
 
-#include <cstdint>
-
+#include "figure2d/core/arc_fields.h"
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/arc_drawing.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-constexpr double kHighUnit = 2147483648.0;   // 2^31: weight of a centre's high part
-constexpr double kNoEndPoint = -100000020.1;  // no line ended yet
 constexpr int kArcDeviceRange = 16000;        // largest coordinate the device's arc calls take
 
 int solid_flag(const FigureContext* ctx) { return ctx->real_draw != 0 ? 1 : 0; }
@@ -49,6 +46,19 @@ void draw_arc_piece(FigureContext* ctx, platform::Dc* dc, int slot, int x, int y
     draw_gdi_arc(ctx, dc, x, y, radius, start, end, ctx->fill_circle_layer[element_layer(ctx, slot)]);
   else
     draw_polyline_arc(ctx, dc, x, y, radius, start, end);
+}
+
+// Texts draw with plain pens even when extended pens are switched on.
+void draw_text_with_plain_pens(FigureContext* ctx, platform::Dc* dc, int slot) {
+  if (ctx->ext_pen_sw != 1) {
+    draw_text_element(ctx, dc, slot);
+    return;
+  }
+  ctx->ext_pen_sw = 0;
+  release_pens(ctx);
+  draw_text_element(ctx, dc, slot);
+  release_pens(ctx);
+  ctx->ext_pen_sw = 1;
 }
 
 }  // namespace
@@ -94,8 +104,8 @@ void draw_line_element(FigureContext* ctx, platform::Dc* dc, int slot) {
 
 void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot) {
   if (ctx->marker_paint == 1 && ctx->c7[slot] != 0) return;
-  double r = static_cast<std::uint32_t>(ctx->c6[slot]);
-  double start = ctx->c6[slot + 1] / 1000000.0, end = ctx->c7[slot + 1] / 1000000.0;
+  const StoredArc arc = read_stored_arc(ctx, slot);
+  double r = arc.r, start = arc.start, end = arc.end;
   transform_arc_shape(ctx, &r, &start, &end);
   if (start == end) {
     start = 0.0;
@@ -104,8 +114,7 @@ void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot) {
     end += 360.0;
   }
   double x = 0, y = 0;
-  view_transform(ctx, ctx->c4[slot] + ctx->c4[slot + 1] * kHighUnit, ctx->c5[slot] + ctx->c5[slot + 1] * kHighUnit,
-                 &x, &y);
+  view_transform(ctx, arc.cx, arc.cy, &x, &y);
   ctx->dash_offset = 0;
   ctx->dash_index = 0;
   ctx->current_style = element_style(ctx, slot);
@@ -148,7 +157,7 @@ void draw_frame_element(FigureContext* ctx, platform::Dc* dc, int slot) {
 }
 
 int xtob_gdisp_one(FigureContext* ctx, platform::Dc* dc, int slot, int rop) {
-  if (ctx == nullptr || !slot_in_store(ctx, slot)) return 0;
+  if (ctx == nullptr || dc == nullptr || !slot_in_store(ctx, slot)) return 0;
   int saved_widths[kColors];
   prepare_pen_widths(ctx, nullptr, saved_widths);
   if (pen_width_of_color(ctx, element_color(ctx, slot)) <= 0) {
@@ -170,6 +179,8 @@ int xtob_gdisp_one(FigureContext* ctx, platform::Dc* dc, int slot, int rop) {
     case kKindLine: draw_line_element(ctx, dc, slot); break;
     case kKindArc: draw_arc_element(ctx, dc, slot); break;
     case kKindFrame: draw_frame_element(ctx, dc, slot); break;
+    case kKindAnk:
+    case kKindKanji: draw_text_with_plain_pens(ctx, dc, slot); break;
     default: break;
   }
   prepare_pen_widths(ctx, saved_widths, nullptr);

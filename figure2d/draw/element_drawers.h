@@ -8,8 +8,8 @@
 #include "platform/dc/dc.h"
 
 // Draws the element headed at slot with the raster operation. 1 after
-// drawing (also when its colour is not drawn); 0 for a null context or a
-// slot outside the store.
+// drawing (also when its colour is not drawn); 0 for a null context or
+// device context, or a slot outside the store.
 KOBUFIG_C int xtob_gdisp_one(FigureContext* ctx, platform::Dc* dc, int slot, int rop);
 
 // Chooses polyline arcs when the window's far corner maps beyond what the
@@ -18,6 +18,12 @@ KOBUFIG_API void set_arc_drawing_state(FigureContext* ctx);
 KOBUFIG_API void draw_line_element(FigureContext* ctx, platform::Dc* dc, int slot);
 KOBUFIG_API void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot);
 KOBUFIG_API void draw_frame_element(FigureContext* ctx, platform::Dc* dc, int slot);
+// Kinds 5 and 6: characters, or the hatched box when too small, too large
+// or switched off.
+KOBUFIG_API void draw_text_element(FigureContext* ctx, platform::Dc* dc, int slot);
+
+// last_end_point before any line was drawn.
+constexpr double kNoEndPoint = -100000020.1;
 
 // Attribute fields of an element head.
 inline int element_layer(const FigureContext* ctx, int slot) { return ctx->c1[slot] & 0xFF; }

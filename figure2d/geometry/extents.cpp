@@ -1,8 +1,7 @@
 #include "figure2d/geometry/extents.h"
 
-#include <cstdint>
-
 #include "common/text/free_swap.h"
+#include "figure2d/core/arc_fields.h"
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/frame_corners.h"
@@ -10,7 +9,6 @@
 
 namespace {
 
-constexpr double kHighUnit = 2147483648.0;  // 2^31: weight of a centre's high part
 constexpr double kSpan = 4294967295.0;      // widest rectangle the 32-bit range holds
 constexpr double kLow = -2147483648.0;
 constexpr double kHigh = 2147483647.0;
@@ -87,11 +85,10 @@ void place_axis(int mode, double a1, double a2, double device_span, double scale
 }  // namespace
 
 void arc_extents(const FigureContext* ctx, int slot, ExtentBox& box, bool with_centre) {
-  const double cx = ctx->c4[slot] + ctx->c4[slot + 1] * kHighUnit;
-  const double cy = ctx->c5[slot] + ctx->c5[slot + 1] * kHighUnit;
-  const double r = static_cast<std::uint32_t>(ctx->c6[slot]);
-  double s = wrap_degrees(ctx->c6[slot + 1] / 1000000.0);
-  double e = wrap_degrees(ctx->c7[slot + 1] / 1000000.0);
+  const StoredArc arc = read_stored_arc(ctx, slot);
+  const double cx = arc.cx, cy = arc.cy, r = arc.r;
+  double s = wrap_degrees(arc.start);
+  double e = wrap_degrees(arc.end);
   if (s == e) {
     s = 0.0;
     e = 360.0;
