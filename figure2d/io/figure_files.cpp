@@ -71,7 +71,8 @@ int xtob_write(FigureContext* ctx, const char* path, int start, double mpp_unit)
   const std::string rebuilt = parts.joined();
   const FileKind kind = file_kind(path);
   int result = 0;
-  if (kind == FileKind::kMpw) result = write_mpw(ctx, rebuilt.c_str(), start);
+  if (kind == FileKind::kMpp) result = write_mpp(ctx, rebuilt.c_str(), start);
+  else if (kind == FileKind::kMpw) result = write_mpw(ctx, rebuilt.c_str(), start);
   // The control texts are cut off again whatever the outcome.
   ctx->c1[end] = kEndMarker;
   ctx->end_index = end;

@@ -8,6 +8,7 @@
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
+#include "figure2d/geometry/extents.h"
 #include "figure2d/io/file_access.h"
 #include "figure2d/io/mpw_header.h"
 #include "platform/atomic_file.h"
@@ -193,4 +194,33 @@ int write_mpp_scaled(FigureContext* ctx, const char* path, int start, const MppS
   for (const auto& column : col)
     file.write({reinterpret_cast<const char*>(column.data()), sizeof(std::int16_t) * column.size()});
   return file.commit() ? 1 : 0;
+}
+
+namespace {
+
+MppScale fit_scale(FigureContext* ctx, int start) {
+  double xmin, ymin, xmax, ymax;
+  ctx->select_all = 1;
+  figure_extents(ctx, start, &xmin, &ymin, &xmax, &ymax, 0);
+  ctx->select_all = 0;
+  return mpp_scale_for_box(xmin, ymin, xmax, ymax, ctx->plot_scale, ctx->mpp_unit);
+}
+
+}  // namespace
+
+double mpp_fit_scale(FigureContext* ctx, int start, double* scale, double* ox, double* oy) {
+  const MppScale fitted = fit_scale(ctx, start);
+  if (fitted.unit == 0.0) return 0.0;
+  if (scale != nullptr) *scale = fitted.m;
+  if (ox != nullptr) *ox = fitted.ox;
+  if (oy != nullptr) *oy = fitted.oy;
+  return fitted.unit;
+}
+
+int write_mpp(FigureContext* ctx, const char* path, int start) {
+  if (!(ctx->plot_scale > 0.0)) ctx->plot_scale = 1.0;
+  MppScale scale = fit_scale(ctx, start);
+  // Every element at one point: written unscaled.
+  if (scale.unit == 0.0) scale = MppScale{ctx->plot_scale, 1.0, 0.0, 0.0};
+  return write_mpp_scaled(ctx, path, start, scale);
 }

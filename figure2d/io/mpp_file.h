@@ -30,3 +30,8 @@ KOBUFIG_API int read_mpp(FigureContext* ctx, const char* path, int start);
 // 1 when every slot from start to the end marker was written with the
 // scale given, else 0; the previous file stays whole on failure.
 KOBUFIG_API int write_mpp_scaled(FigureContext* ctx, const char* path, int start, const MppScale& scale);
+// The .MPP unit for the figure from start (its extents over every element);
+// each output only when given. 0 (no output) when the extents have no size.
+KOBUFIG_API double mpp_fit_scale(FigureContext* ctx, int start, double* scale, double* ox, double* oy);
+// write_mpp_scaled with the fitted scale; plot_scale 0 or less becomes 1.
+KOBUFIG_API int write_mpp(FigureContext* ctx, const char* path, int start);
