@@ -20,7 +20,6 @@ TEST(ControlTexts, ReadingAppliesAndDeletesOnlyKeyedTexts) {
   s = lay_text(fig.get(), s, "<~LayerName=0A504C414E");
   s = lay_text(fig.get(), s, "<~LineStyle 5 1.0 2.0 0.5");
   fig->c1[s] = kEnd;
-  fig->layer_names[3] = nullptr;
   ASSERT_EQ(read_control_texts(fig.get(), 0, 1), 1);
   EXPECT_EQ(fig->settings_found, 1);
   EXPECT_EQ(fig->pen_color[0], 1u);
