@@ -25,3 +25,12 @@ KOBUFIG_API void clear_layer_names(FigureContext* ctx);
 // Value of count hexadecimal digits from position (other characters count
 // 0; the text's end stops the digits).
 KOBUFIG_API int hex_value(const char* text, int position, int count);
+// Adds one control text as a text element (kind 5, or 6 when it holds
+// double-byte characters) at slot (> 0) or in free slots searched from
+// -slot; the slot used. Texts over 1,023 bytes leave their slots empty.
+KOBUFIG_API int add_control_text(FigureContext* ctx, int slot, int layer, int group, double x, double y,
+                                 const std::string& text);
+// Appends the control texts of the context's settings from slot on layer
+// (negative: the lowest free layer from 2). 1 when every text was placed,
+// 0 when one was too long for a text element.
+KOBUFIG_API int write_control_texts(FigureContext* ctx, int slot, int layer);

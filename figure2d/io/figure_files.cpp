@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kFullTurn = 360'000'000;
+constexpr int kControlTextLayer = 200;
 
 // Visits each arc head from start to the end marker whose angles are equal.
 template <typename Visit>
@@ -67,11 +68,15 @@ int xtob_write(FigureContext* ctx, const char* path, int start, double mpp_unit)
   header_from_context(ctx);
   const int end = find_end(ctx, start);
   if (end < 0) return 0;
+  // A setting that cannot travel as a control text fails the save rather
+  // than vanishing from the file.
+  const bool settings_fit = ctx->control_text_write != 1 || write_control_texts(ctx, end, kControlTextLayer) == 1;
   const PathParts parts = split_figure_path(path);
   const std::string rebuilt = parts.joined();
   const FileKind kind = file_kind(path);
   int result = 0;
-  if (kind == FileKind::kMpp) result = write_mpp(ctx, rebuilt.c_str(), start);
+  if (!settings_fit) result = 0;
+  else if (kind == FileKind::kMpp) result = write_mpp(ctx, rebuilt.c_str(), start);
   else if (kind == FileKind::kMpw) result = write_mpw(ctx, rebuilt.c_str(), start);
   // The control texts are cut off again whatever the outcome.
   ctx->c1[end] = kEndMarker;

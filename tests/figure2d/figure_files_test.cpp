@@ -159,6 +159,7 @@ TEST(MpwFile, WrittenFileReadsInAnIndependentParser) {
   for (int& on : fig->disp_layer) on = 0;
   fig->disp_layer[0] = fig->disp_layer[9] = 1;
   fig->dwxmax = 640;
+  fig->control_text_write = 0;
   std::strcpy(fig->creator_text, "Made by RIRU32.DLL");
   xtob_line_set(fig.get(), 0, 1, 2, 300, 400);
   ASSERT_EQ(xtob_write(fig.get(), path_of(file).c_str(), 0, 0.0), 1);
@@ -191,6 +192,7 @@ TEST(MpwFile, WrittenFileReadsInAnIndependentParser) {
 TEST(MpwFile, EmptyFigureWritesOneSlotAndFailedSaveKeepsTheOldFile) {
   test_support::TempDir dir;
   OpenFigure fig;
+  fig->control_text_write = 0;
   const auto file = dir.path() / "empty.mpw";
   ASSERT_EQ(xtob_write(fig.get(), path_of(file).c_str(), 0, 0.0), 1);
   EXPECT_EQ(std::filesystem::file_size(file), 4124u);
@@ -256,6 +258,7 @@ TEST(MppScale, FitAndLadder) {
 TEST(MppFile, RoundTripKeepsWhatTheFormatHolds) {
   test_support::TempDir dir;
   OpenFigure fig;
+  fig->control_text_write = 0;
   xtob_line_set(fig.get(), 0, 0, 0, 127800, 1000);
   const int arc = xtob_en_set(fig.get(), -1, 5000, 500, 0.2, 10, 370);
   ASSERT_GT(arc, 0);
@@ -288,8 +291,9 @@ TEST(MppFile, RoundTripKeepsWhatTheFormatHolds) {
   ASSERT_EQ(xtob_write(back.get(), path_of(mpw).c_str(), 0, 0.0), 1);
   OpenFigure again;
   ASSERT_EQ(xtob_read(again.get(), path_of(mpw).c_str(), 0), 1);
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < 3; ++s)
     for (int c = 0; c < 7; ++c) EXPECT_EQ((again.get()->*kColumns[c])[s], (back.get()->*kColumns[c])[s]) << s;
+  EXPECT_EQ(again->c1[3], kEndMarker);
 }
 
 TEST(MppFile, VersionFourHeaderAndCorruptFiles) {
@@ -342,4 +346,61 @@ TEST(ReadMem, HeaderOnly) {
   EXPECT_STREQ(text, "Made by RIRU32.DLL");
   EXPECT_EQ(xfc_read_mem(path_of(dir.write("h.txt", "x")).c_str(), values, on, lock, text), 0);
   EXPECT_EQ(xfc_read_mem(path_of(dir.write("s.mpw", "short")).c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST(FigureFiles, SettingsTravelAsControlTextsAndAreCutOffAgain) {
+  test_support::TempDir dir;
+  OpenFigure fig;
+  xtob_line_set(fig.get(), 0, 0, 0, 1000, 1000);
+  fig->paint_layer_color[3] = 0x000080FF;
+  fig->paint_layer_color[4] = -2;
+  fig->pen_color[5] = 0x123456;
+  fig->layer_color[7] = 3;
+  xtob_set_layer_name(fig.get(), 10, "PLAN");
+  xtob_set_layer_group(fig.get(), 11, "\x93\xec");  // a double-byte name
+  fig->line_style_data[5][1] = 2.5;
+  const int end = find_end(fig.get(), 0);
+  const auto file = dir.path() / "settings.mpw";
+  ASSERT_EQ(xtob_write(fig.get(), path_of(file).c_str(), 0, 0.0), 1);
+  EXPECT_EQ(fig->end_index, end);
+  EXPECT_EQ(fig->c1[end], kEndMarker);
+  EXPECT_GT(std::filesystem::file_size(file), 4096u + 28 * 3);
+
+  OpenFigure back;
+  ASSERT_EQ(xtob_read(back.get(), path_of(file).c_str(), 0), 1);
+  EXPECT_EQ(back->settings_found, 1);
+  EXPECT_EQ(back->end_index, 1);  // only the line is left
+  EXPECT_EQ(back->paint_layer_color[3], 0x000080FF);
+  EXPECT_EQ(back->paint_layer_color[4], -2);
+  EXPECT_EQ(back->paint_layer_color[5], -1);
+  EXPECT_EQ(back->pen_color[5], 0x123456u);
+  EXPECT_EQ(back->layer_color[7], 3);
+  EXPECT_STREQ(back->layer_names[10], "PLAN");
+  EXPECT_STREQ(back->layer_group_names[11], "\x93\xec");
+  EXPECT_EQ(back->line_style_data[5][1], 2.5);
+  EXPECT_EQ(back->line_style_data[5][3], 2.5);
+
+  // With reading switched off the texts still go, the settings stay.
+  OpenFigure off;
+  off->control_text_read = 0;
+  ASSERT_EQ(xtob_read(off.get(), path_of(file).c_str(), 0), 1);
+  EXPECT_EQ(off->end_index, 1);
+  EXPECT_EQ(off->paint_layer_color[3], -1);
+}
+
+TEST(FigureFiles, NameTooLongForAControlTextFailsTheSave) {
+  test_support::TempDir dir;
+  OpenFigure fig;
+  const auto file = dir.path() / "long.mpw";
+  ASSERT_EQ(xtob_write(fig.get(), path_of(file).c_str(), 0, 0.0), 1);
+  const auto size = std::filesystem::file_size(file);
+  xtob_set_layer_name(fig.get(), 1, std::string(600, 'n').c_str());
+  EXPECT_EQ(xtob_write(fig.get(), path_of(file).c_str(), 0, 0.0), 0);
+  EXPECT_EQ(std::filesystem::file_size(file), size);  // the previous save stays
+  EXPECT_EQ(fig->c1[0], kEndMarker);
+  xtob_set_layer_name(fig.get(), 1, std::string(500, 'n').c_str());
+  ASSERT_EQ(xtob_write(fig.get(), path_of(file).c_str(), 0, 0.0), 1);
+  OpenFigure back;
+  ASSERT_EQ(xtob_read(back.get(), path_of(file).c_str(), 0), 1);
+  EXPECT_EQ(std::strlen(back->layer_names[1]), 500u);
 }
