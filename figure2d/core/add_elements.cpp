@@ -3,6 +3,10 @@
 #include <cstdlib>
 
 #include "figure2d/core/element_builders.h"
+#include "figure2d/core/engine_utils.h"
+#include "figure2d/draw/element_drawers.h"
+#include "figure2d/text/string_functions.h"
+#include "figure2d/text/text_layout.h"
 
 namespace {
 
@@ -22,22 +26,45 @@ class ActiveScope {
 
 }  // namespace
 
-int xtob_set_line(FigureContext* ctx, void* /*dc*/, int /*rop*/, int slot, double x1, double y1, double x2, double y2,
+int xtob_set_line(FigureContext* ctx, platform::Dc* dc, int rop, int slot, double x1, double y1, double x2, double y2,
                   int layer, int group, int color, int style) {
   int written;
   {
     ActiveScope scope(ctx, layer, group, color, style);
     written = xtob_line_set(ctx, slot, x1, y1, x2, y2);
   }
-  return written < 0 ? std::abs(slot) : written;
+  if (written < 0) return std::abs(slot);
+  if (dc != nullptr) xtob_gdisp_one(ctx, dc, written, rop);
+  return written;
 }
 
-int xtob_set_arc(FigureContext* ctx, void* /*dc*/, int /*rop*/, int slot, double cx, double cy, double r, double start,
+int xtob_set_arc(FigureContext* ctx, platform::Dc* dc, int rop, int slot, double cx, double cy, double r, double start,
                  double end, int layer, int group, int color, int style) {
   int written;
   {
     ActiveScope scope(ctx, layer, group, color, style);
     written = xtob_en_set(ctx, slot, cx, cy, r, start, end);
   }
-  return written < 0 ? slot : written;
+  if (written < 0) return slot;
+  if (dc != nullptr) xtob_gdisp_one(ctx, dc, written, rop);
+  return written;
+}
+
+int xtob_set_text(FigureContext* ctx, platform::Dc* dc, int rop, int slot, const char* text, int conversion, double x,
+                  double y, double width, double height, double spacing, double angle, double slant, int flags,
+                  int layer, int group, int color, int style) {
+  char* converted = nullptr;
+  if (conversion == kToHalfWidth) converted = xtob_new_kacnv_string(nullptr, text);
+  else if (conversion == kToFullWidth) converted = xtob_new_akcnv_string(nullptr, text);
+  const bool convert = conversion == kToHalfWidth || conversion == kToFullWidth;
+  if (convert && text != nullptr && converted == nullptr) return -1;  // no memory for the converted copy
+  const char* prepared = convert ? converted : text;
+  int head;
+  {
+    ActiveScope scope(ctx, layer, group, color, style);
+    head = xtob_moji_set(ctx, slot, prepared, x, y, flags, width, height, spacing, angle, slant);
+  }
+  safe_free(converted);
+  if (head >= 0 && dc != nullptr) xtob_gdisp_one(ctx, dc, head, rop);
+  return head;
 }

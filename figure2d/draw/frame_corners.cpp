@@ -1,6 +1,7 @@
 #include "figure2d/draw/frame_corners.h"
 
 #include "figure2d/core/engine_utils.h"
+#include "figure2d/draw/display_mapping.h"
 
 void frame_corners(FigureContext* ctx, int slot, double* x, double* y) {
   const double bx = ctx->c4[slot], by = ctx->c5[slot];
@@ -15,8 +16,11 @@ void frame_corners(FigureContext* ctx, int slot, double* x, double* y) {
     x[i] = bx + rx;
     y[i] = by + ry;
   }
+  x[4] = bx;
+  y[4] = by;
+  for (int i = 0; i < 5; ++i) view_transform(ctx, x[i], y[i], &x[i], &y[i]);
+  x[5] = x[4];
+  y[5] = y[4];
   x[4] = x[0];
   y[4] = y[0];
-  x[5] = bx;
-  y[5] = by;
 }

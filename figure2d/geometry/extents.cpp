@@ -6,6 +6,7 @@
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/frame_corners.h"
+#include "figure2d/text/text_box.h"
 
 namespace {
 
@@ -34,6 +35,18 @@ void add_frame(FigureContext* ctx, int slot, ExtentBox& box, bool with_centre) {
   frame_corners(ctx, slot, x, y);
   for (int i = 0; i < 4; ++i) box.add(x[i], y[i]);
   if (with_centre) box.add(x[5], y[5]);
+}
+
+// Measures a text only when its estimated box reaches beyond the box so far.
+void add_text(FigureContext* ctx, int slot, ExtentBox& box) {
+  double corners[8];
+  bool measure = false;
+  if (text_box_rough(ctx, slot, corners, 1) != 1) {
+    for (int i = 0; i < 4 && !measure; ++i) measure = box.outside(corners[2 * i], corners[2 * i + 1]);
+    if (!measure) return;
+    text_box_exact(ctx, slot, corners, nullptr);
+  }
+  for (int i = 0; i < 4; ++i) box.add(corners[2 * i], corners[2 * i + 1]);
 }
 
 // Puts one axis of a rectangle in order and into range (see normalize_window).
@@ -113,6 +126,10 @@ int figure_extents(FigureContext* ctx, int start, double* xmin, double* ymin, do
         break;
       case kKindArc:
         arc_extents(ctx, slot, box, with_centre == 1);
+        break;
+      case kKindAnk:
+      case kKindKanji:
+        add_text(ctx, slot, box);
         break;
       case kKindFrame:
         add_frame(ctx, slot, box, with_centre == 1);

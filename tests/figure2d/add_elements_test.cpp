@@ -2,6 +2,9 @@
 
 #include "figure2d/core/add_elements.h"
 #include "figure2d/core/element_builders.h"
+#include "figure2d/core/text_characters.h"
+
+#include <string>
 #include "open_figure.h"
 
 namespace {
@@ -66,4 +69,42 @@ TEST(SetArc, WritesWithGivenAttributes) {
   // A radius out of range writes nothing and hands back the slot argument.
   EXPECT_EQ(xtob_set_arc(fig.get(), nullptr, 13, -2, 0, 0, 1e12, 0, 90, 1, 1, 1, 1), -2);
   expect_active_kept(fig.get());
+}
+
+TEST(SetText, ConvertsWidthsAndKeepsTheActiveSet) {
+  struct Case {
+    int conversion;
+    const char* text;
+    const char* stored;
+    int kind;
+  };
+  const Case cases[] = {
+      {5, "\x82\x60\x82\x61", "AB", kKindAnk},           // full-width to half-width
+      {-1, "\x82\x60\x82\x61", "\x82\x60\x82\x61", kKindKanji},
+      {6, "AB", "\x82\x60\x82\x61", kKindKanji},
+      {-1, "AB", "AB", kKindAnk},
+  };
+  for (const Case& c : cases) {
+    OpenFigure fig;
+    set_active(fig.get());
+    const int head = xtob_set_text(fig.get(), nullptr, 13, -1, c.text, c.conversion, 10, 20, 3, 5, 0, 0, 0, 0, 9,
+                                   -1, 3, 50);
+    ASSERT_EQ(head, 0) << c.conversion << " " << c.text;
+    char buffer[64] = {};
+    xtob_getchar(fig.get(), head, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, c.stored);
+    EXPECT_EQ(fig->c1[head], c.kind << 8 | 9);
+    EXPECT_EQ(fig->c2[head], 40);
+    EXPECT_EQ((fig->c3[head] >> 8) & 0xFF, 3);
+    expect_active_kept(fig.get());
+  }
+}
+
+TEST(SetText, RefusedTextGivesMinusOne) {
+  OpenFigure fig;
+  set_active(fig.get());
+  const std::string long_text(2000, 'A');
+  EXPECT_EQ(xtob_set_text(fig.get(), nullptr, 13, -1, long_text.c_str(), 5, 0, 0, 3, 5, 0, 0, 0, 0, 1, 1, 1, 1), -1);
+  expect_active_kept(fig.get());
+  EXPECT_EQ(fig->c1[0], kEnd);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "figure2d/core/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/geometry/extents.h"
 #include "open_figure.h"
@@ -192,4 +193,24 @@ TEST(MakeWindow, NegativeModeFitsTheWholeFigureCentred) {
   xtob_make_window_d(fig.get(), -1, 0, 0, 0, 0, 0, 0, 1000, 1000);
   EXPECT_DOUBLE_EQ(fig->disp_bscale, 5.0);
   EXPECT_EQ((Box{fig->dwxmin, fig->dwymin, fig->dwxmax, fig->dwymax}), (Box{0, -50, 200, 150}));
+}
+
+TEST(FigureExtents, TextsAddTheirBoxWhenItReachesOut) {
+  OpenFigure fig;
+  xtob_line_set(fig.get(), -1, 0, 0, 1000, 1000);
+  xtob_set_text(fig.get(), nullptr, 13, -1, "AB", -1, 100, 100, 30, 50, 0, 0, 0, 0, 1, 1, 1, 1);
+  int result = 0;
+  EXPECT_EQ(extents_of(fig.get(), 0, 0, &result), (Box{0, 0, 1000, 1000}));
+  xtob_set_text(fig.get(), nullptr, 13, -1, "AB", -1, 2000, 3000, 30, 50, 0, 0, 0, 0, 1, 1, 1, 1);
+  const Box b = extents_of(fig.get());
+  EXPECT_EQ(b[0], 0);
+  EXPECT_GT(b[2], 2000);
+  EXPECT_GE(b[3], 3000);
+  EXPECT_LT(b[2], 2200);
+
+  OpenFigure only_text;  // a text alone counts even when measured
+  xtob_set_text(only_text.get(), nullptr, 13, -1, "AB", -1, 0, 0, 30, 50, 0, 0, 0, 0, 1, 1, 1, 1);
+  const Box t = extents_of(only_text.get(), 0, 0, &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_LT(t[2], 1000);
 }
