@@ -64,7 +64,7 @@ void header_from_context(FigureContext* ctx) {
     for (int k = 0; k < 3; ++k) header_value(mem, 70 + 3 * i + k) = ctx->window_memories[i][k];
   // The creator field ends at the guard value 107; a longer text is cut.
   std::memset(bytes + kCreatorByte, 0, kCreatorMax);
-  std::strncpy(reinterpret_cast<char*>(bytes + kCreatorByte), ctx->creator_text, kCreatorMax);
+  std::memcpy(bytes + kCreatorByte, ctx->creator_text, strnlen(ctx->creator_text, kCreatorMax));
 }
 
 void header_to_context(FigureContext* ctx) {
