@@ -28,14 +28,23 @@ const QString kRegisteredPrefix = QStringLiteral("application/x-kobu-registered-
 QString mime_for(unsigned format) {
   if (format == kClipText) return kSjisMime;
   if (format == kClipDib) return kDibMime;
-  if (const auto name = registered_name(format))
+  if (const auto name = registered_name(format)) {
+    // A name that is itself a media type ("image/x-wmf") is what other
+    // programs look for.
+    if (name->find('/') != std::string::npos) return QString::fromStdString(*name);
     return kRegisteredPrefix + QString::fromLatin1(QByteArray::fromStdString(*name).toHex());
+  }
   return kFormatPrefix + QString::number(format);
 }
 
 // The format a clipboard type stands for in this run; 0 for none.
 unsigned format_of(const QString& type) {
   bool ok = false;
+  if (type.count(QLatin1Char('/')) == 1 && !type.startsWith(QStringLiteral("application/x-kobu-"))) {
+    const QByteArray name = type.toLatin1();
+    if (const unsigned id = registered_number(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))))
+      return id;
+  }
   if (type.startsWith(kRegisteredPrefix)) {
     const QByteArray name = QByteArray::fromHex(type.mid(kRegisteredPrefix.size()).toLatin1());
     return register_name(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));

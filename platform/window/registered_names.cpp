@@ -55,4 +55,11 @@ std::optional<std::string> registered_name(std::uint32_t number) {
   return r.names[number - first_registered_number];
 }
 
+std::uint32_t registered_number(std::string_view name) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  const auto it = r.numbers.find(fold_case(name));
+  return it == r.numbers.end() ? 0 : it->second;
+}
+
 }  // namespace platform

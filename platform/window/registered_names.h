@@ -21,6 +21,10 @@ inline constexpr std::size_t max_registered_name_length = 255;
 // every number is taken. Safe from any thread.
 std::uint32_t register_name(std::string_view name);
 
+// The number of a name already registered, without registering it; 0 for
+// none.
+std::uint32_t registered_number(std::string_view name);
+
 // The name as first registered; nothing for a number no name has.
 std::optional<std::string> registered_name(std::uint32_t number);
 

@@ -235,3 +235,23 @@ TEST_F(QtClipboardTest, RegisteredFormatsTravelByName) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(QtClipboardTest, RegisteredMediaTypesAreOfferedAsThemselves) {
+  const unsigned wmf = register_name("image/x-wmf");
+  ASSERT_TRUE(clipboard_open());
+  clipboard_empty();
+  ASSERT_TRUE(clipboard_set_data(wmf, block_of("\xD7\xCD\xC6\x9A", 4)));
+  clipboard_close();
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-wmf")), QByteArray("\xD7\xCD\xC6\x9A", 4));
+  ASSERT_TRUE(clipboard_open());
+  EXPECT_TRUE(clipboard_has_format(wmf));
+  clipboard_close();
+  // A media type nobody registered here does not become a format.
+  EXPECT_EQ(registered_number("image/x-unheard-of"), 0u);
+}
+
+}  // namespace
+}  // namespace platform
