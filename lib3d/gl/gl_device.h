@@ -94,7 +94,9 @@ class KOBU3D_API CO3duGLDevice {
   int BuildEntityStrips(CO3duGLEntity* entity);
   void StencilVolumes(CO3duGLStructure* structure);
   void DrawEntityVolumes(CO3duGLEntity* entity, const OfuVector3& eye, bool perspective);
-  void DrawScreenQuad(double depth);
+  // A window-sized quad at depth (a fraction of the view's depth range),
+  // drawn either way round; depthTested false draws it over everything.
+  void DrawScreenQuad(double depth, bool depthTested);
 
   const COfuArray<_OfuBitmap>* m_textures = nullptr;
   PickState* m_pick = nullptr;

@@ -58,22 +58,19 @@ void CO3duGLDevice::DrawShadows(CO3duGLStructure* structure) {
   StencilVolumes(structure);
   // The overlay where the count is not 0.
   glDepthMask(GL_FALSE);
-  m_pScene->BeginScreenSpace();
   glStencilFunc(GL_NOTEQUAL, 0, ~0u);
   glColor4fv(m_pScene->m_shadowColor);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  DrawScreenQuad(0.5);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  m_pScene->EndScreenSpace();
+  DrawScreenQuad(0.5, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_LIGHTING);
   if (m_pScene->m_cullMode != 0) glDisable(GL_CULL_FACE);
 }
 
-void CO3duGLDevice::DrawScreenQuad(double depth) {
+void CO3duGLDevice::DrawScreenQuad(double depth, bool depthTested) {
+  m_pScene->BeginScreenSpace();
+  glDisable(GL_CULL_FACE);
+  if (!depthTested) glDisable(GL_DEPTH_TEST);
   const double w = m_pScene->m_viewport[2], h = m_pScene->m_viewport[3];
   const bool axonometric = m_pScene->m_cameraMode == 1;
   const double range = axonometric ? m_pScene->m_axoCamera.farClip - m_pScene->m_axoCamera.nearClip
@@ -85,6 +82,9 @@ void CO3duGLDevice::DrawScreenQuad(double depth) {
   glVertex3d(0, h, z);
   glVertex3d(w, h, z);
   glEnd();
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  m_pScene->EndScreenSpace();
 }
 
 void CO3duGLDevice::BuildShadows(CO3duGLStructure* structure, int force) {
@@ -206,13 +206,8 @@ void CO3duGLDevice::StencilVolumes(CO3duGLStructure* structure) {
 
   // The background never shows shadow: a quad just in front of the far
   // plane passes the depth test only where nothing was drawn.
-  m_pScene->BeginScreenSpace();
   glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-  glDisable(GL_CULL_FACE);
-  DrawScreenQuad(0.99999);
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  m_pScene->EndScreenSpace();
+  DrawScreenQuad(0.99999, true);
 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -239,13 +234,7 @@ void CO3duGLDevice::DrawEntityVolumes(CO3duGLEntity* entity, const OfuVector3& e
       const OfuVector3 toEye(eye.x - p0.x, eye.y - p0.y, eye.z - p0.z);
       if (R3idVectorAngle(normal, toEye) <= std::numbers::pi / 2 || normal.z <= 0) continue;
       if (R3idPointInTriangle2D(eye, p0, p1, p2, 0.00001) != 0) continue;
-      m_pScene->BeginScreenSpace();
-      glDisable(GL_CULL_FACE);
-      glDisable(GL_DEPTH_TEST);
-      DrawScreenQuad(0.5);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_CULL_FACE);
-      m_pScene->EndScreenSpace();
+      DrawScreenQuad(0.5, false);
     }
   }
   draw_strips(strips);

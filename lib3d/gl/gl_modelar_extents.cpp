@@ -27,6 +27,24 @@ void back_off(_R3idCamera& camera, double s) {
                           camera.eye.z - s * u.z / length);
 }
 
+// The cameras a fit starts from; c has the field of view it measures with.
+struct FitStart {
+  _R3idCamera c;
+  _R3idAxoCamera a;
+  OfuVector3 v;  // the axonometric view direction
+  double f0;     // c's own field of view
+  bool axonometric;
+
+  explicit FitStart(const CO3duGLScene& scene)
+      : c(scene.m_camera),
+        a(scene.m_axoCamera),
+        v(difference(a.target, a.eye)),
+        f0(c.fieldOfView),
+        axonometric(scene.m_cameraMode == 1) {
+    c.fieldOfView = fit_field_of_view(c);
+  }
+};
+
 }  // namespace
 
 void CO3duGLModelar::GetBoundingBox(OfuVector3& maximum, OfuVector3& minimum, int filter) {
@@ -60,12 +78,8 @@ void CO3duGLModelar::GetCenterPoint(OfuVector3& center, int filter) {
 
 void CO3duGLModelar::SetCameraForAllView_Low(int filter) {
   if (m_pScene == nullptr) return;
-  _R3idCamera c = m_pScene->m_camera;
-  _R3idAxoCamera a = m_pScene->m_axoCamera;
-  const OfuVector3 v = difference(a.target, a.eye);
-  const double f0 = c.fieldOfView;
-  c.fieldOfView = fit_field_of_view(c);
-  const bool axonometric = m_pScene->m_cameraMode == 1;
+  FitStart fit(*m_pScene);
+  auto& [c, a, v, f0, axonometric] = fit;
   OfuMatrix4x4 view;
   if (axonometric) {
     R3idLookAtMatrix(OfuVector3(), v, 1.0, view);
@@ -104,12 +118,8 @@ void CO3duGLModelar::SetCameraForAllView_Low(int filter) {
 void CO3duGLModelar::SetCameraForAllView_Hi(int filter) {
   if (m_pScene == nullptr) return;
   SetCameraForAllView_Low(filter);
-  _R3idCamera c = m_pScene->m_camera;
-  _R3idAxoCamera a = m_pScene->m_axoCamera;
-  const OfuVector3 v = difference(a.target, a.eye);
-  const double f0 = c.fieldOfView;
-  c.fieldOfView = fit_field_of_view(c);
-  const bool axonometric = m_pScene->m_cameraMode == 1;
+  FitStart fit(*m_pScene);
+  auto& [c, a, v, f0, axonometric] = fit;
   OfuMatrix4x4 projection;
   if (axonometric) {
     R3idLookAtMatrix(a.eye, OfuVector3(a.eye.x + v.x, a.eye.y + v.y, a.eye.z + v.z), 1.0, projection);

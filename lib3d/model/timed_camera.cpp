@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -51,6 +52,31 @@ void eased_loop(double duration, int& running, bool endAfterThrottle, FRAME fram
   }
 }
 
+void set_camera(CO3duModelar* model, const _R3idCamera& camera) { model->SetCamera(camera); }
+void set_camera(CO3duModelar* model, const _R3idAxoCamera& camera) { model->SetAxoCamera(camera); }
+
+// The perspective move is eased in eye and target; the axonometric one in
+// its window as well, and notices its end after the frame throttle.
+template <class CAMERA>
+void eased_move(CO3duModelar* model, const CAMERA& from, const CAMERA& to, double milliseconds,
+                platform::gl::DeviceContext* dc, int& running) {
+  constexpr bool axonometric = std::is_same_v<CAMERA, _R3idAxoCamera>;
+  eased_loop(
+      milliseconds, running, axonometric,
+      [&](double f) {
+        CAMERA camera = from;
+        camera.eye = eased(from.eye, to.eye, f);
+        camera.target = eased(from.target, to.target, f);
+        if constexpr (axonometric) {
+          camera.width = from.width + f * (to.width - from.width);
+          camera.height = from.height + f * (to.height - from.height);
+        }
+        set_camera(model, camera);
+        model->DrawModel(dc);
+      },
+      [&] { set_camera(model, to); });
+}
+
 }  // namespace
 
 O3duMessageTurn O3duPumpOne(int& running) {
@@ -64,32 +90,12 @@ O3duMessageTurn O3duPumpOne(int& running) {
 
 void CO3duMathCamera::AnimationCamera_Sec2(CO3duModelar* model, _R3idCamera from, _R3idCamera to,
                                            double milliseconds, platform::gl::DeviceContext* dc, int& running) {
-  eased_loop(
-      milliseconds, running, false,
-      [&](double f) {
-        _R3idCamera camera = from;
-        camera.eye = eased(from.eye, to.eye, f);
-        camera.target = eased(from.target, to.target, f);
-        model->SetCamera(camera);
-        model->DrawModel(dc);
-      },
-      [&] { model->SetCamera(to); });
+  eased_move(model, from, to, milliseconds, dc, running);
 }
 
 void CO3duMathCamera::AnimationCamera_Sec2(CO3duModelar* model, _R3idAxoCamera from, _R3idAxoCamera to,
                                            double milliseconds, platform::gl::DeviceContext* dc, int& running) {
-  eased_loop(
-      milliseconds, running, true,
-      [&](double f) {
-        _R3idAxoCamera camera = from;
-        camera.eye = eased(from.eye, to.eye, f);
-        camera.target = eased(from.target, to.target, f);
-        camera.width = from.width + f * (to.width - from.width);
-        camera.height = from.height + f * (to.height - from.height);
-        model->SetAxoCamera(camera);
-        model->DrawModel(dc);
-      },
-      [&] { model->SetAxoCamera(to); });
+  eased_move(model, from, to, milliseconds, dc, running);
 }
 
 void CO3duMathCamera::AnimationCamera_Sec(CO3duModelar* model, _R3idCamera from, _R3idCamera to,
