@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "figure2d/export.h"
 #include "figure2d/io/dim/dim_record.h"
 
 enum class DimFieldType { kInt, kReal, kText };
@@ -22,11 +23,11 @@ struct DimGroup {
 };
 
 // The six groups in file order.
-std::span<const DimGroup> dim_groups();
+KOBUFIG_API std::span<const DimGroup> dim_groups();
 // The group of that name (any letter case), or null.
-const DimGroup* find_dim_group(std::string_view name);
+KOBUFIG_API const DimGroup* find_dim_group(std::string_view name);
 // The field of that key (any letter case) in the group, or null.
-const DimField* find_dim_field(const DimGroup& group, std::string_view key);
+KOBUFIG_API const DimField* find_dim_field(const DimGroup& group, std::string_view key);
 
 inline int& dim_int(DimRecord& record, const DimField& field) {
   return *reinterpret_cast<int*>(reinterpret_cast<char*>(&record) + field.offset);

@@ -22,10 +22,9 @@ bool DimTable::start(int capacity) {
 }
 
 DimRecord* DimTable::append() {
-  if (count_ >= capacity_ && !grow_to(capacity_ + kGrowStep)) return nullptr;
-  DimRecord* record = &records_[count_++];
-  if (count_ + 10 > capacity_) grow_to(capacity_ + kGrowStep);  // a refusal is met on the next append
-  return record;
+  // Grown before the record is handed out, so that the pointer stays valid.
+  if (count_ + 1 + 10 > capacity_ && !grow_to(capacity_ + kGrowStep) && count_ >= capacity_) return nullptr;
+  return &records_[count_++];
 }
 
 void DimTable::clear() {

@@ -47,7 +47,7 @@ constexpr int kDimWritten = 32;
 
 // The records of one dimension read or write. The engine keeps a single
 // table, so no two such operations may overlap.
-class DimTable {
+class KOBUFIG_API DimTable {
  public:
   static constexpr int kGrowStep = 1000;
 
