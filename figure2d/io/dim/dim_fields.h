@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "figure2d/export.h"
 #include "figure2d/io/dim/dim_record.h"
@@ -29,12 +30,16 @@ KOBUFIG_API const DimGroup* find_dim_group(std::string_view name);
 // The field of that key (any letter case) in the group, or null.
 KOBUFIG_API const DimField* find_dim_field(const DimGroup& group, std::string_view key);
 
-inline int& dim_int(DimRecord& record, const DimField& field) {
-  return *reinterpret_cast<int*>(reinterpret_cast<char*>(&record) + field.offset);
+// The field of the record, const when the record is.
+template <typename T, typename Record>
+auto& dim_member(Record& record, const DimField& field) {
+  using Byte = std::conditional_t<std::is_const_v<Record>, const char, char>;
+  using Value = std::conditional_t<std::is_const_v<Record>, const T, T>;
+  return *reinterpret_cast<Value*>(reinterpret_cast<Byte*>(&record) + field.offset);
 }
-inline double& dim_real(DimRecord& record, const DimField& field) {
-  return *reinterpret_cast<double*>(reinterpret_cast<char*>(&record) + field.offset);
-}
-inline char*& dim_text(DimRecord& record, const DimField& field) {
-  return *reinterpret_cast<char**>(reinterpret_cast<char*>(&record) + field.offset);
-}
+template <typename Record>
+auto& dim_int(Record& record, const DimField& field) { return dim_member<int>(record, field); }
+template <typename Record>
+auto& dim_real(Record& record, const DimField& field) { return dim_member<double>(record, field); }
+template <typename Record>
+auto& dim_text(Record& record, const DimField& field) { return dim_member<char*>(record, field); }

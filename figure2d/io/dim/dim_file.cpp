@@ -1,8 +1,6 @@
 #include "figure2d/io/dim/dim_file.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +20,7 @@ constexpr int kKeyLineBytes = 512;
 constexpr std::string_view kEol = "\r\n";
 constexpr std::string_view kCutMarker = "__^^__";
 
-void append_field(std::string& out, DimRecord& record, const DimField& field) {
+void append_field(std::string& out, const DimRecord& record, const DimField& field) {
   char number[64];
   out += "\t\t";
   out += field.key;
@@ -54,7 +52,6 @@ void append_field(std::string& out, DimRecord& record, const DimField& field) {
 
 // Leading decimal integer, saturated to int32; 0 when there is none.
 int leading_int(const char* value) {
-  errno = 0;
   const long long n = std::strtoll(value, nullptr, 10);
   return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
@@ -96,8 +93,7 @@ void read_key_line(const char* line, const DimGroup& group, DimRecord& record) {
 
 }  // namespace
 
-void dim_write_record(std::string& out, const DimRecord& source) {
-  DimRecord& record = const_cast<DimRecord&>(source);  // the field accessors only read here
+void dim_write_record(std::string& out, const DimRecord& record) {
   out += "DIM{";
   out += kEol;
   for (const DimGroup& group : dim_groups()) {
@@ -125,8 +121,9 @@ void dim_read_line(const char* line, DimParseState& state) {
   copy_sjis_bounded(work, sizeof work, line != nullptr ? line : "");
   if (split_token(work, token, sizeof token, "[", "{", "(") != 0) {
     if (ascii_iequals(token, "DIM")) {
-      state.record = token;
-      engine_dim_table().append();
+      // Without room for the record its keys must not land in the one before.
+      if (engine_dim_table().append() != nullptr) state.record = token;
+      else state.record.clear();
     } else {
       state.block = token;
     }

@@ -31,8 +31,7 @@ constexpr int kTextPosition = 51;
 
 char* copy_text(const char* text) { return dyn_string_set(nullptr, text, nullptr, 0); }
 
-void fill_text_part(const FigureContext* ctx, const DimCandidate& c, DimTextPart& out) {
-  FigureContext* writable = const_cast<FigureContext*>(ctx);  // the text readers take a mutable context
+void fill_text_part(FigureContext* ctx, const DimCandidate& c, DimTextPart& out) {
   TextParams text{};
   read_text_params(ctx, c.text, &text);
   out.layer = c.layer;
@@ -49,7 +48,7 @@ void fill_text_part(const FigureContext* ctx, const DimCandidate& c, DimTextPart
   out.haba = own_widths == 1 ? 0.0 : text.w * ctx->plot_scale;
   out.kankaku = own_widths == 1 ? 0.0 : text.s * ctx->plot_scale;
   int link = 0, enable = 0, grouping = 0, zero_deletion = 0, mode = 0, unit = 0, decimals = 0;
-  xtob_get_link_attribute(writable, c.text, &link, &enable, &grouping, &zero_deletion, &mode, &unit, &decimals);
+  xtob_get_link_attribute(ctx, c.text, &link, &enable, &grouping, &zero_deletion, &mode, &unit, &decimals);
   out.nodec = enable != 0 ? decimals : 0;
   out.unit = unit;
   out.round = enable != 0 && mode == kDimRoundingFive ? 1 : 0;
@@ -61,10 +60,10 @@ void fill_text_part(const FigureContext* ctx, const DimCandidate& c, DimTextPart
   out.y = at.y;
   out.value = std::hypot(c.end.x - c.start.x, c.end.y - c.start.y) * ctx->plot_scale;
   char characters[kTextBytes];
-  xtob_getchar(writable, c.text, characters, sizeof characters);
+  xtob_getchar(ctx, c.text, characters, sizeof characters);
   out.text = copy_text(characters);
   char face[kFaceBytes + 1] = {};
-  xtob_get_font(writable, c.text, face);
+  xtob_get_font(ctx, c.text, face);
   out.font = copy_text(face);
 }
 
@@ -94,7 +93,7 @@ void fill_line_part(const FigureContext* ctx, const DimCandidate& c, DimLinePart
 }
 
 // The ".DIM" bytes of the candidates, through the engine-wide table.
-std::optional<std::string> dimension_file_bytes(const FigureContext* ctx, const DimSearch& search) {
+std::optional<std::string> dimension_file_bytes(FigureContext* ctx, const DimSearch& search) {
   DimTable& table = engine_dim_table();
   if (!table.start(static_cast<int>(search.candidates.size()))) return std::nullopt;
   std::string bytes;
