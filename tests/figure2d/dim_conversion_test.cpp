@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "figure2d/core/add_elements.h"
+#include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/text_characters.h"
 #include "figure2d/io/dim/dim_conversion.h"
@@ -82,17 +83,21 @@ TEST(DimConversion, OneDimensionGivesTheGoldenFileAndLeavesTheFigure) {
   OpenFigure fig;
   add_dimension(fig.get());
   add_lines(fig.get(), {{0, 1, 0, 50000}, {100000, 1, 100000, 50000}, {5, 5, 900, 900}});
+  xtob_set_layer_name(fig.get(), kDimLayer, "DIMS");
   const Store before = snapshot(fig.get());
   const std::string path = (dir.path() / "plan.mpw").string();
   ASSERT_EQ(xtob_dimconv_write(fig.get(), path.c_str(), 0), 1);
   expect_same_store(fig.get(), before);
   EXPECT_EQ(file_bytes(dir.path() / "plan.DIM"), file_bytes(KOBU_TEST_DATA_DIR "/figure2d/dim/one_record.dim"));
   EXPECT_EQ(mpw_lines(dir.path() / "plan.MPW"), std::vector<std::string>{"5,5,900,900"});
+  EXPECT_NE(file_bytes(dir.path() / "plan.LAY").find("DIMS"), std::string::npos);
 
   // Reading the pair rebuilds the dimension next to the rest of the figure.
   OpenFigure back;
   ASSERT_EQ(xtob_dimconv_read(back.get(), path.c_str(), 0), 1);
   EXPECT_EQ(back->control_text_read, 1);
+  ASSERT_NE(back->layer_names[kDimLayer], nullptr);
+  EXPECT_STREQ(back->layer_names[kDimLayer], "DIMS");
   int texts = 0, lines = 0, linked = 0;
   for (int s = 0; slot_code(back.get(), s) != kEndCode; ++s) {
     const int kind = code_kind(slot_code(back.get(), s));
@@ -162,6 +167,7 @@ TEST(DimConversion, UnpairedLinksAndDoubleByteTextsStayInTheFigure) {
   xtob_set_link_attribute(fig.get(), kanji, 9, 0, 0, 0, 0, 0, 0);
   const std::string path = (dir.path() / "u.mpw").string();
   ASSERT_EQ(xtob_dimconv_write(fig.get(), path.c_str(), 0), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "u.DIM"));
   EXPECT_EQ(file_bytes(dir.path() / "u.DIM"), "");
   EXPECT_EQ(mpw_lines(dir.path() / "u.MPW").size(), 1u);
 }
@@ -190,6 +196,7 @@ TEST(DimConversion, FailedWritesLeaveNoFilesAndTheFigureWhole) {
   test_support::TempDir dir;
   OpenFigure fig;
   add_dimension(fig.get());
+  xtob_set_layer_name(fig.get(), kDimLayer, "DIMS");
   const Store before = snapshot(fig.get());
   // No folder: nothing can be created.
   EXPECT_EQ(xtob_dimconv_write(fig.get(), (dir.path() / "missing" / "a.mpw").string().c_str(), 0), 0);
