@@ -6,6 +6,8 @@
 #include "figure2d/core/add_elements.h"
 #include "figure2d/core/text_characters.h"
 #include "figure2d/io/dim/dim_text.h"
+#include "draw_fixture.h"
+#include "figure2d/draw/element_drawers.h"
 #include "open_figure.h"
 
 namespace {
@@ -123,4 +125,19 @@ TEST(DimString, RecomputingReplacesTheTextKeepingPlaceLinkAndFormat) {
   for (int s = text; s < text + 3; ++s) EXPECT_EQ(fig->c1[s], 0) << s;
 
   EXPECT_EQ(xtob_change_dimstring_d(fig.get(), nullptr, 0, made, line, -1), -1);
+}
+
+TEST(DimString, RecomputingOnADeviceErasesTheOldTextAndDrawsTheNew) {
+  DrawFixture view;
+  FigureContext* ctx = view.fig.get();
+  const int line = xtob_set_line(ctx, nullptr, 0, 0, 0, 0, 1000, 0, 1, 1, 1, 1);
+  // A long old text from x 10 to about 190, a short new one ("1") at its start.
+  const int text = xtob_set_text(ctx, nullptr, 0, 0, "888888888", 0, 10, 100, 20, 30, 0, 0, 0, 0, 1, 1, 1, 1);
+  ASSERT_EQ(xtob_set_dimstring(ctx, nullptr, 0, 0, line, text, 1, 0, 0, 0, 0, 3), text);
+  xtob_gdisp_one(ctx, &view.dc, text, 13);
+  ASSERT_GT(view.lit_in(120, 50, 200, 110), 0);
+  const int made = xtob_change_dimstring_d(ctx, &view.dc, 0, line, text, -1);
+  ASSERT_GE(made, 0);
+  EXPECT_EQ(view.lit_in(40, 50, 200, 110), 0);  // the old text's tail is gone
+  EXPECT_GT(view.lit_in(0, 50, 40, 110), 0);    // the new text is drawn
 }
