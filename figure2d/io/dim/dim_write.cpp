@@ -154,8 +154,10 @@ int write_pair(FigureContext* ctx, const char* path, int start, int end) {
 
 int xtob_dimconv_write(FigureContext* ctx, const char* path, int start) {
   if (ctx == nullptr || path == nullptr) return 0;
-  const int end = find_end(ctx, 0);
-  if (end < 0 || start < 0 || start > end) return 0;
+  if (start < 0 || start >= ctx->max) return 0;
+  // The run from start ends the part of the store that is saved and searched.
+  const int end = find_end(ctx, start);
+  if (end < start) return 0;
   DimTableSession session;
   SavedFigure saved(ctx, end);
   if (!saved.ok()) return 0;
