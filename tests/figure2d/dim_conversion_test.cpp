@@ -27,34 +27,34 @@ struct Segment {
 };
 
 // The dimension line (0,0)-(100000,0) with link 7 and its text "100.00".
-void add_dimension(FigureContext* ctx) {
+void add_dimension(FigureContext* ctx, int from = 0) {
   ctx->plot_scale = 0.001;
   ctx->gentenx = ctx->genteny = 0.0;
   xtob_set_text_font(ctx, 2, "Gothic");
   ctx->ank.res[2] = 0;
-  const int line = xtob_set_line(ctx, nullptr, 0, 0, 0, 0, 100000, 0, kDimLayer, 2, 1, 1);
+  const int line = xtob_set_line(ctx, nullptr, 0, -from, 0, 0, 100000, 0, kDimLayer, 2, 1, 1);
   const int text =
-      xtob_set_text(ctx, nullptr, 0, 0, "100.00", 0, 50000, -1000, 2000, 3000, 500, 0, 0, 1, 4, 5, 2, 1);
+      xtob_set_text(ctx, nullptr, 0, -from, "100.00", 0, 50000, -1000, 2000, 3000, 500, 0, 0, 1, 4, 5, 2, 1);
   ASSERT_EQ(xtob_set_dimstring(ctx, nullptr, 0, 0, line, text, 1, 2, 0, 0, 0, 7), text);
 }
 
-void add_lines(FigureContext* ctx, const std::vector<Segment>& lines) {
-  for (const Segment& s : lines) xtob_set_line(ctx, nullptr, 0, 0, s.x1, s.y1, s.x2, s.y2, kDimLayer, 1, 1, 1);
+void add_lines(FigureContext* ctx, const std::vector<Segment>& lines, int from = 0) {
+  for (const Segment& s : lines) xtob_set_line(ctx, nullptr, 0, -from, s.x1, s.y1, s.x2, s.y2, kDimLayer, 1, 1, 1);
 }
 
 struct Store {
-  std::vector<std::int32_t> columns[7];
+  std::vector<std::int32_t> columns[7];  // slots 0 to the end marker of a run
 };
 
-Store snapshot(FigureContext* ctx) {
+Store snapshot(FigureContext* ctx, int run = 0) {
   Store s;
-  const int end = find_end(ctx, 0);
+  const int end = find_end(ctx, run);
   for (int c = 0; c < 7; ++c) s.columns[c].assign(ctx->*kColumns[c], (ctx->*kColumns[c]) + end + 1);
   return s;
 }
 
-void expect_same_store(FigureContext* ctx, const Store& before) {
-  const Store after = snapshot(ctx);
+void expect_same_store(FigureContext* ctx, const Store& before, int run = 0) {
+  const Store after = snapshot(ctx, run);
   for (int c = 0; c < 7; ++c) EXPECT_EQ(after.columns[c], before.columns[c]) << "column " << c + 1;
 }
 
@@ -213,4 +213,21 @@ TEST(DimConversion, FailedWritesLeaveNoFilesAndTheFigureWhole) {
   ASSERT_EQ(xtob_write(fig.get(), (dir.path() / "c.MPW").string().c_str(), 0, -1.0), 1);
   EXPECT_EQ(riru_dimconv_read(other.handle(), (dir.path() / "c.dim").string().c_str(), 0), 1);
   EXPECT_EQ(riru_dimconv_read(nullptr, (dir.path() / "c.dim").string().c_str(), 0), 0);
+}
+
+TEST(DimConversion, OnlyTheRunFromTheStartSlotIsSplitAndWritten) {
+  test_support::TempDir dir;
+  OpenFigure fig;
+  lay_codes(fig.get(), {kLine, kEnd, kEnd});
+  add_dimension(fig.get(), 2);
+  add_lines(fig.get(), {{0, 1, 0, 50000}, {7, 7, 70, 70}}, 2);
+  ASSERT_EQ(slot_code(fig.get(), 1), kEndCode);
+  const Store before = snapshot(fig.get(), 2);
+  ASSERT_EQ(xtob_dimconv_write(fig.get(), (dir.path() / "s.mpw").string().c_str(), 2), 1);
+  expect_same_store(fig.get(), before, 2);
+  EXPECT_EQ(mpw_lines(dir.path() / "s.MPW"), std::vector<std::string>{"7,7,70,70"});
+  DimTableSession session;
+  DimTable& t = read_back(dir.path() / "s.DIM");
+  ASSERT_EQ(t.count(), 1);
+  EXPECT_EQ(t[0].line.dimflag, 48);
 }
