@@ -6,6 +6,7 @@
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
+#include "figure2d/draw/element_drawers.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int xtob_yoyaku(FigureContext* ctx, int start, int count) {
   return i;
 }
 
-int xtob_line_set_d(FigureContext* ctx, void* /*dc*/, int slot, int layer, int group, int color, int style, double x1,
+int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style, double x1,
                     double y1, double x2, double y2, int skip_zero) {
   const int ix1 = round_int(x1), iy1 = round_int(y1), ix2 = round_int(x2), iy2 = round_int(y2);
   const int r = reserve_or_take(ctx, slot, 1);
@@ -78,6 +79,7 @@ int xtob_line_set_d(FigureContext* ctx, void* /*dc*/, int slot, int layer, int g
   ctx->c5[r] = iy1;
   ctx->c6[r] = ix2;
   ctx->c7[r] = iy2;
+  if (dc != nullptr) xtob_gdisp_one(ctx, static_cast<platform::Dc*>(dc), r, platform::kRopMergePen);
   return r;
 }
 

@@ -14,7 +14,7 @@ KOBUFIG_C int xtob_yoyaku(FigureContext* ctx, int start, int count);
 KOBUFIG_C int xtob_line_set(FigureContext* ctx, int slot, double x1, double y1, double x2, double y2);
 // A line with the given attributes, cut to their field widths. With
 // skip_zero 1 a line of zero length is not written (its slot stays empty).
-// The device context is drawn into by the drawing code; null draws nothing.
+// With a device context (a platform::Dc) the line is drawn at once.
 KOBUFIG_C int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style,
                               double x1, double y1, double x2, double y2, int skip_zero);
 // A circle or arc (degrees; equal angles make a full circle) with the

@@ -9,7 +9,9 @@
 
 using ColorRef = std::uint32_t;  // 0x00BBGGRR
 
-struct Pen;  // made by the drawing code, kept in the pen cache
+namespace platform {
+struct GdiObjectTag;  // a pen handle of the device layer, kept in the pen cache
+}
 
 constexpr int kPenRows = 48;
 constexpr int kPenStyles = 9;
@@ -36,7 +38,7 @@ struct FigureContext {
   std::uint32_t signature;  // set by riru_open; closing refuses blocks without it
 
   // Device and pens
-  Pen* pens[kPenRows][kPenStyles];
+  platform::GdiObjectTag* pens[kPenRows][kPenStyles];
   int real_draw;
   ColorRef lock_layer_color;
   int kind_pass[256];

@@ -130,7 +130,7 @@ TEST(FigureHandle, LinksAStrokeFontOnlyForLinkNames) {
 
 TEST(FigureHandle, PenCacheMadeOnDemandAndReleasedWithTheFigure) {
   OpenFigure fig;
-  Pen* pen = cached_pen(fig.get(), 20, 3, 0xC0C0C0, 2);
+  platform::GdiHandle pen = cached_pen(fig.get(), 20, 3, 0xC0C0C0, 2);
   ASSERT_NE(pen, nullptr);
   EXPECT_EQ(cached_pen(fig.get(), 20, 3, 0x0000FF, 9), pen);  // the cached one
   EXPECT_EQ(fig->pen_row_color[20], 0xC0C0C0);
