@@ -22,8 +22,10 @@ constexpr int kStringSlots = 10;
 constexpr int kNumberSlots = 240;
 constexpr int kBlockDepthLimit = 9;
 constexpr std::size_t kValueBytes = 1023;
-// Pairs that block expansions may read in one file, all levels together.
-constexpr long long kDefaultBlockBudget = 16'000'000;
+// Pairs that block expansions may read in one file, all levels together:
+// a floor for small files, and more for every byte of a larger one.
+constexpr long long kBlockBudgetFloor = 8'000'000;
+constexpr long long kBlockBudgetPerByte = 8;
 
 // A group pair read from the file; value points into the file's bytes.
 struct Pair {
@@ -85,7 +87,7 @@ struct ReadState {
   // first expansion instead of rescanning the file for every reference.
   std::unordered_map<std::string, std::size_t> blocks;
   bool blocks_indexed = false;
-  long long block_budget = kDefaultBlockBudget;
+  long long block_budget = kBlockBudgetFloor;
   bool budget_exceeded = false;
 
   double& n(int code) { return numbers[code]; }

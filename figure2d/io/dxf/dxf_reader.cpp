@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -347,5 +348,8 @@ int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long b
 }
 
 int dxf_read(FigureContext* ctx, const char* path, int start) {
-  return dxf_read_budget(ctx, path, start, dxf::kDefaultBlockBudget);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path != nullptr ? path : "", error);
+  const long long bytes = error ? 0 : static_cast<long long>(std::min<std::uintmax_t>(size, 1ULL << 40));
+  return dxf_read_budget(ctx, path, start, dxf::kBlockBudgetFloor + dxf::kBlockBudgetPerByte * bytes);
 }
