@@ -44,15 +44,20 @@ void set_plain_scale(FigureContext* ctx) {
   ctx->print_scale = 100;
 }
 
-// A comma-decimal locale, when the machine has one.
-const char* comma_locale() {
-  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr) return name;
+// Switches LC_NUMERIC to a comma-decimal locale, compiled into folder
+// when the machine has none installed; false when none can be had.
+bool use_comma_locale(const std::filesystem::path& folder) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) return true;
   }
-  return nullptr;
+  std::filesystem::create_directories(folder);
+  const auto made = test_support::run_program({"localedef", "-i", "de_DE", "-f", "UTF-8", (folder / "de_DE.UTF-8").string()});
+  if (!made || made->exit_code != 0) return false;
+  setenv("LOCPATH", folder.c_str(), 1);
+  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
 }
 
-TEST(DxfWrite, LineMatchesTheGoldenFileInAnyLocale) {
+TEST(DxfWrite, LineMatchesTheGoldenFileAndNumbersIgnoreTheLocale) {
   DxfFigure fig;
   set_plain_scale(fig.get());
   xtob_set_active(fig.get(), 3, 1, 2, 2);
@@ -62,11 +67,21 @@ TEST(DxfWrite, LineMatchesTheGoldenFileInAnyLocale) {
   const std::string golden = file_bytes(kDxfData + "line.golden");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(file_bytes(path), golden);
-  if (comma_locale() != nullptr) {
-    ASSERT_EQ(dxf_write(fig.get(), path.c_str(), 0), 1);
-    std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(file_bytes(path), golden);
-  }
+  ASSERT_TRUE(use_comma_locale(fig.dir().path() / "locales"));
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+  const int written = dxf_write(fig.get(), path.c_str(), 0);
+  // Reading, too, takes "." as the decimal point.
+  DxfFigure other;
+  ASSERT_EQ(other.read_text(dxf_entities({{0, "LINE"}, {8, "A"}, {10, "1.5"}, {20, "0"}, {11, "2.25"}, {21, "0"}})), 1);
+  std::setlocale(LC_NUMERIC, "C");
+  const auto lines = of_kind(elements_of(other.get()), kKindLine);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].x1, 1500);
+  EXPECT_EQ(lines[0].x2, 2250);
+  ASSERT_STREQ(printed, "1,5");  // the locale is really in force
+  ASSERT_EQ(written, 1);
+  EXPECT_EQ(file_bytes(path), golden);
 }
 
 TEST(DxfWrite, EmptyRunMatchesTheGoldenFile) {
