@@ -4,13 +4,6 @@
 
 namespace {
 
-void read_unscaled(DxfFigure& fig, const std::string& file) {
-  fig->plot_scale = 1;
-  fig->gentenx = fig->genteny = 0;
-  fig->c1[0] = kKindLine << 8 | 1;  // builders search for room from slot 0
-  ASSERT_EQ(fig.read_file(file, 1), 1);
-}
-
 std::vector<double> ends(const Element& e) { return {e.x1, e.y1, e.x2, e.y2}; }
 
 TEST(DxfBlocks, InsertsMoveScaleAndTurnTheirBlocks) {

@@ -97,6 +97,16 @@ class DxfFigure {
   test_support::TempDir dir_;
 };
 
+// Reads a fixture after slot 0 (which holds a line, as builders search
+// for room from slot 0) with one drawing unit per model unit and origin
+// (0, 0).
+inline void read_unscaled(DxfFigure& fig, const std::string& file) {
+  fig->plot_scale = 1;
+  fig->gentenx = fig->genteny = 0;
+  fig->c1[0] = kKindLine << 8 | 1;
+  ASSERT_EQ(fig.read_file(file, 1), 1);
+}
+
 // DXF text of the pairs given: code lines as "%3d", LF line ends.
 inline std::string dxf_pairs(const std::vector<std::pair<int, std::string>>& pairs) {
   std::string out;

@@ -197,6 +197,10 @@ TEST(DxfRead, HostileFilesAreReadCleanlyOrRefused) {
       }
     }
   }
+  // Limits far beyond the model range keep the scale and origin finite.
+  DxfFigure wild;
+  ASSERT_EQ(wild.read_file("hostile_wild.dxf"), 1);
+  EXPECT_TRUE(std::isfinite(wild->plot_scale) && std::isfinite(wild->gentenx) && std::isfinite(wild->genteny));
   // The long line's text is cut before the double-byte character that
   // would straddle the 1,023-byte limit; the line after it is read.
   DxfFigure fig;

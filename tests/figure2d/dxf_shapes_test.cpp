@@ -4,14 +4,6 @@
 
 namespace {
 
-// Read after slot 0 with one drawing unit per model unit and origin (0, 0).
-void read_unscaled(DxfFigure& fig, const std::string& file) {
-  fig->plot_scale = 1;
-  fig->gentenx = fig->genteny = 0;
-  fig->c1[0] = kKindLine << 8 | 1;  // builders search for room from slot 0
-  ASSERT_EQ(fig.read_file(file, 1), 1);
-}
-
 TEST(DxfShapes, BulgedLightweightPolylines) {
   DxfFigure fig;
   read_unscaled(fig, "polylines.dxf");

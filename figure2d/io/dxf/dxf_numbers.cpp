@@ -14,15 +14,19 @@ std::string_view skip_blanks(std::string_view text) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Skips blanks and a sign; true for a minus.
+bool take_sign(std::string_view& text) {
+  text = skip_blanks(text);
+  if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+  const bool negative = text.front() == '-';
+  text.remove_prefix(1);
+  return negative;
+}
+
 }  // namespace
 
 double parse_double(std::string_view text) {
-  text = skip_blanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = take_sign(text);
   // Only digits or a point may start the number: "nan" and "inf" read as 0.
   if (text.empty() || !(is_digit(text.front()) || text.front() == '.')) return 0.0;
   double value = 0.0;
@@ -33,12 +37,7 @@ double parse_double(std::string_view text) {
 }
 
 int parse_int(std::string_view text) {
-  text = skip_blanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = take_sign(text);
   long long value = 0;
   for (char c : text) {
     if (!is_digit(c)) break;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,17 +56,20 @@ bool looks_like_dxf(std::string_view data) {
 bool is_section_start(const Pair& p) { return p.code == 0 && is_(p.value, "SECTION"); }
 bool is_section_end(const Pair& p) { return p.code == 0 && is_(p.value, "ENDSEC"); }
 
+// The next pair of a section; false at its end, with pending set when the
+// pair that ended it begins the next section.
+bool next_in_section(PairReader& reader, Pair& pair, bool& pending) {
+  if (!reader.next(pair) || is_section_end(pair)) return false;
+  pending = is_section_start(pair);
+  return !pending;
+}
+
 // Reads the limits; true when a section pair is pending in `pair`.
 bool read_header(ReadState& st, PairReader& reader, Pair& pair) {
   FigureContext* ctx = st.ctx;
   int selected = -1;  // 0 $LIMMIN, 2 $LIMMAX
   bool pending = false;
-  while (reader.next(pair)) {
-    if (is_section_start(pair)) {
-      pending = true;
-      break;
-    }
-    if (is_section_end(pair)) break;
+  while (next_in_section(reader, pair, pending)) {
     if (pair.code == 9) selected = is_(pair.value, "$LIMMIN") ? 0 : is_(pair.value, "$LIMMAX") ? 2 : -1;
     else if (selected >= 0 && pair.code == 10) st.limits[selected] = parse_double(pair.value);
     else if (selected >= 0 && pair.code == 20) st.limits[selected + 1] = parse_double(pair.value);
@@ -74,9 +78,11 @@ bool read_header(ReadState& st, PairReader& reader, Pair& pair) {
   if (l[0] > l[2]) std::swap(l[0], l[2]);
   if (l[1] > l[3]) std::swap(l[1], l[3]);
   const double m = std::max(l[2] - l[0], l[3] - l[1]);
-  while (m / 2147483647.0 > ctx->plot_scale) ctx->plot_scale *= 10;
-  ctx->gentenx = -(l[0] + l[2]) * 0.5 / ctx->plot_scale;
-  ctx->genteny = (l[1] + l[3]) / 2 / ctx->plot_scale;
+  // Limits too far apart for a double leave the scale alone.
+  while (std::isfinite(m) && m / 2147483647.0 > ctx->plot_scale) ctx->plot_scale *= 10;
+  // Halves first, so that the centre of far-apart limits stays finite.
+  ctx->gentenx = -(l[0] * 0.5 + l[2] * 0.5) / ctx->plot_scale;
+  ctx->genteny = (l[1] / 2 + l[3] / 2) / ctx->plot_scale;
   return pending;
 }
 
@@ -107,12 +113,7 @@ void end_record(ReadState& st, TableRecord& r) {
 bool read_tables(ReadState& st, PairReader& reader, Pair& pair) {
   TableRecord record;
   bool pending = false;
-  while (reader.next(pair)) {
-    if (is_section_start(pair)) {
-      pending = true;
-      break;
-    }
-    if (is_section_end(pair)) break;
+  while (next_in_section(reader, pair, pending)) {
     switch (pair.code) {
       case 0: {
         end_record(st, record);

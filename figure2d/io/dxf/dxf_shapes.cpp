@@ -96,18 +96,24 @@ void finish_arc(ReadState& st) {
   add_arc(st, model_point(st, 10), model_radius(st), st.n(50), st.n(51));
 }
 
-void finish_vertex(ReadState& st) {
-  if ((static_cast<long long>(std::fmod(st.n(70), 65536.0)) & 16) != 0) return;
+// A complete polyline vertex in numbers 10/20: the first one starts the
+// polyline's group, every later one adds the segment that leads to it.
+void take_vertex(ReadState& st, bool first) {
   block_transform(st, 10, Transform::kPoint);
   st.current = model_point(st, 10);
-  if (st.poly_state == 1) {
+  if (first) {
     if (st.depth == 0) advance_group(st);
     st.first = st.current;
-    st.poly_state = 2;
   } else {
     add_segment(st, st.previous, st.current);
   }
   st.previous = st.current;
+}
+
+void finish_vertex(ReadState& st) {
+  if ((static_cast<long long>(std::fmod(st.n(70), 65536.0)) & 16) != 0) return;
+  take_vertex(st, st.poly_state == 1);
+  st.poly_state = 2;
 }
 
 void take_bulge(ReadState& st) {
@@ -162,16 +168,8 @@ void lw_vertex_step(ReadState& st) {
     if (st.string_set[8]) resolve_attributes(st);
     st.lw_state = 2;
   } else {
-    block_transform(st, 10, Transform::kPoint);
-    st.current = model_point(st, 10);
-    if (st.lw_state == 2) {
-      if (st.depth == 0) advance_group(st);
-      st.first = st.current;
-      st.lw_state = 3;
-    } else {
-      add_segment(st, st.previous, st.current);
-    }
-    st.previous = st.current;
+    take_vertex(st, st.lw_state == 2);
+    st.lw_state = 3;
   }
   take_bulge(st);
 }
