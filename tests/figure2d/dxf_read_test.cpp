@@ -207,6 +207,9 @@ TEST(DxfRead, HostileFilesAreReadCleanlyOrRefused) {
   ASSERT_EQ(fig.read_file("long_line.dxf"), 1);
   const auto all = elements_of(fig.get());
   EXPECT_EQ(of_kind(all, kKindLine).size(), 1u);
+  const auto texts = of_kind(all, kKindAnk);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].chars, std::string(1022, 'A'));
 }
 
 TEST(DxfRead, SelfInsertingBlockStopsAtTheWorkBudget) {
