@@ -51,6 +51,19 @@ void draw_arc_piece(FigureContext* ctx, platform::Dc* dc, int slot, int x, int y
     draw_polyline_arc(ctx, dc, x, y, radius, start, end);
 }
 
+// Texts draw with plain pens even when extended pens are switched on.
+void draw_text_with_plain_pens(FigureContext* ctx, platform::Dc* dc, int slot) {
+  if (ctx->ext_pen_sw != 1) {
+    draw_text_element(ctx, dc, slot);
+    return;
+  }
+  ctx->ext_pen_sw = 0;
+  release_pens(ctx);
+  draw_text_element(ctx, dc, slot);
+  release_pens(ctx);
+  ctx->ext_pen_sw = 1;
+}
+
 }  // namespace
 
 void set_arc_drawing_state(FigureContext* ctx) {
@@ -170,6 +183,8 @@ int xtob_gdisp_one(FigureContext* ctx, platform::Dc* dc, int slot, int rop) {
     case kKindLine: draw_line_element(ctx, dc, slot); break;
     case kKindArc: draw_arc_element(ctx, dc, slot); break;
     case kKindFrame: draw_frame_element(ctx, dc, slot); break;
+    case kKindAnk:
+    case kKindKanji: draw_text_with_plain_pens(ctx, dc, slot); break;
     default: break;
   }
   prepare_pen_widths(ctx, saved_widths, nullptr);

@@ -18,6 +18,9 @@ KOBUFIG_API void set_arc_drawing_state(FigureContext* ctx);
 KOBUFIG_API void draw_line_element(FigureContext* ctx, platform::Dc* dc, int slot);
 KOBUFIG_API void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot);
 KOBUFIG_API void draw_frame_element(FigureContext* ctx, platform::Dc* dc, int slot);
+// Kinds 5 and 6: characters, or the hatched box when too small, too large
+// or switched off.
+KOBUFIG_API void draw_text_element(FigureContext* ctx, platform::Dc* dc, int slot);
 
 // Attribute fields of an element head.
 inline int element_layer(const FigureContext* ctx, int slot) { return ctx->c1[slot] & 0xFF; }

@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "figure2d/core/engine_utils.h"
-#include "figure2d/core/figure_store.h"
-#include "figure2d/draw/element_drawers.h"
+#include "figure2d/draw/figure_drawing.h"
 #include "figure2d/draw/pen_cache.h"
 #include "figure2d/geometry/extents.h"
 #include "platform/clipboard/clipboard.h"
@@ -88,14 +87,6 @@ class BorrowedDisplay {
   int device_;
 };
 
-void draw_figure(FigureContext* ctx, platform::Dc& dc, int start) {
-  for (int s = start; s < ctx->mat; ++s) {
-    const int code = slot_code(ctx, s);
-    if (code == kEndCode) break;
-    if (code > 0) xtob_gdisp_one(ctx, &dc, s, 13);
-  }
-}
-
 bool place(unsigned format, platform::MemHandle block) {
   if (!platform::clipboard_open()) return false;
   const bool placed = platform::clipboard_set_data(format, block);
@@ -145,7 +136,7 @@ bool copy_picture(FigureContext* ctx, int start) {
   dc.set_viewport_ext(view_x, view_y);
   {
     BorrowedDisplay borrowed(ctx, size);
-    draw_figure(ctx, dc, start);
+    xtob_gdisp(ctx, &dc, start, 13, ctx->paint_mode);
   }
   const std::shared_ptr<const platform::Metafile> picture = dc.close();
   place_wmf(*picture, size, ctx->meta_dpi);

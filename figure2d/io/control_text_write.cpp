@@ -18,9 +18,9 @@ constexpr int kNameBytesMax = 1000;
 constexpr int kControlTextMax = 1023;
 
 void append(std::string& text, const char* format, auto... values) {
-  char piece[64];
-  std::snprintf(piece, sizeof piece, format, values...);
-  text += piece;
+  char formatted[64];
+  std::snprintf(formatted, sizeof formatted, format, values...);
+  text += formatted;
 }
 
 template <typename T>

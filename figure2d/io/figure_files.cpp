@@ -8,8 +8,14 @@
 #include "figure2d/io/mpp_file.h"
 #include "figure2d/io/mpw_file.h"
 #include "figure2d/io/mpw_header.h"
+#include "figure2d/settings/figure_files.h"
+#include "figure2d/settings/named_commands.h"
 
 namespace {
+
+void record_open_file(FigureContext* ctx, const PathParts& parts) {
+  xtob_set_open_file(ctx, nullptr, parts.drive.c_str(), parts.folder.c_str(), parts.name.c_str(), parts.ext.c_str());
+}
 
 constexpr int kFullTurn = 360'000'000;
 constexpr int kControlTextLayer = 200;
@@ -52,6 +58,7 @@ int xtob_read(FigureContext* ctx, const char* path, int start) {
   header_to_context(ctx);
   xtob_make_layer_exist(ctx, 0);
   read_control_texts(ctx, 0, ctx->control_text_read);
+  xtob_function(ctx, "SetFontType", 0, nullptr);
   record_open_file(ctx, parts);
   xtob_gpack(ctx, 0, -1, -1);
   resize_store(ctx, ctx->end_index + kGrowStep);

@@ -53,11 +53,3 @@ void path_without_extension(const char* path, char* out, int size) {
   parts.ext.clear();
   copy_sjis_bounded(out, size, parts.joined());
 }
-
-void record_open_file(FigureContext* ctx, const PathParts& parts) {
-  copy_sjis_bounded(ctx->open_path, sizeof ctx->open_path, parts.joined());
-  copy_sjis_bounded(ctx->open_drive, sizeof ctx->open_drive, parts.drive);
-  copy_sjis_bounded(ctx->open_dir, sizeof ctx->open_dir, parts.folder);
-  copy_sjis_bounded(ctx->open_name, sizeof ctx->open_name, parts.name);
-  copy_sjis_bounded(ctx->open_ext, sizeof ctx->open_ext, parts.ext);
-}

@@ -25,5 +25,3 @@ KOBUFIG_API FileKind file_kind(const char* path);
 // Drive, folder and name of path without its extension, into out (size
 // bytes, cut to fit).
 KOBUFIG_C void path_without_extension(const char* path, char* out, int size);
-// Records the parts as the context's open file (cut to their fields).
-KOBUFIG_API void record_open_file(FigureContext* ctx, const PathParts& parts);

@@ -20,6 +20,16 @@ struct OpenedFile {
 
 // The file opened for binary reading, or nothing.
 std::optional<OpenedFile> open_for_reading(const char* path);
+// A figure file of a header and columns of slots, opened for reading into
+// the store from slot start (which must lie inside it): its slot count,
+// bounded so that the store can grow to hold them. Nothing when the file
+// cannot be opened or holds no whole slot.
+struct SlotFile {
+  FilePtr file;
+  int slots = 0;
+};
+std::optional<SlotFile> open_slot_file(const char* path, int start, int store_top, std::uint64_t header_bytes,
+                                       std::uint64_t slot_bytes);
 // The host path a write of the stored path goes to, or nothing.
 std::optional<std::filesystem::path> host_for_writing(const char* path);
 // Reads count bytes; false when fewer were there.

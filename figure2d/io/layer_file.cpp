@@ -32,9 +32,11 @@ bool is_layer_header(const char* line) {
   return ascii_iequals(field, "[Layer]");
 }
 
+// A line without "=" names no layer: it is skipped rather than read as
+// layer 0 with an empty name.
 void read_section_line(FigureContext* ctx, char* line) {
   char number[kLineMax];
-  split_token(line, number, sizeof number, "=");
+  if (split_token(line, number, sizeof number, "=") != 1) return;
   trim_token(number);
   const long layer = std::strtol(number, nullptr, 10);
   if (layer < 0 || layer >= kLayers) return;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint64_t kMinMppSize = kMppHeaderBytes + kMppSlotBytes;
 constexpr int kTailFrom = 512;  // block bytes 512..1,027 travel from read to write
 
 using Columns = std::array<std::vector<std::int16_t>, 7>;
@@ -133,12 +132,9 @@ struct SlotWriter {
 
 int read_mpp(FigureContext* ctx, const char* path, int start) {
   if (start < 0) start = 0;
-  if (!slot_in_store(ctx, start)) return 0;
-  auto opened = open_for_reading(path);
-  if (!opened || opened->size < kMinMppSize) return 0;
-  const std::uint64_t slots = (opened->size - kMppHeaderBytes) / kMppSlotBytes;
-  if (slots > static_cast<std::uint64_t>(kMaxCapacity - kGrowStep - start)) return 0;
-  const int n = static_cast<int>(slots);
+  auto opened = open_slot_file(path, start, ctx->mat, kMppHeaderBytes, kMppSlotBytes);
+  if (!opened) return 0;
+  const int n = opened->slots;
   unsigned char block[kMppBlockBytes] = {};
   if (!read_exact(opened->file.get(), block + 4, kMppHeaderBytes)) return 0;
   header_set_defaults(ctx);

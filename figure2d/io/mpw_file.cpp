@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint64_t kMinMpwSize = kHeaderBytes + kMpwSlotBytes;
 
 std::string_view bytes_of(const void* data, std::size_t size) {
   return {static_cast<const char*>(data), size};
@@ -25,12 +24,9 @@ std::string_view bytes_of(const void* data, std::size_t size) {
 
 int read_mpw(FigureContext* ctx, const char* path, int start) {
   if (start < 0) start = 0;
-  if (!slot_in_store(ctx, start)) return 0;
-  auto opened = open_for_reading(path);
-  if (!opened || opened->size < kMinMpwSize) return 0;
-  const std::uint64_t slots = (opened->size - kHeaderBytes) / kMpwSlotBytes;
-  if (slots > static_cast<std::uint64_t>(kMaxCapacity - kGrowStep - start)) return 0;
-  const int n = static_cast<int>(slots);
+  auto opened = open_slot_file(path, start, ctx->mat, kHeaderBytes, kMpwSlotBytes);
+  if (!opened) return 0;
+  const int n = opened->slots;
   if (resize_store(ctx, start + n + kGrowStep) != 1) return 0;
   if (!read_exact(opened->file.get(), header_bytes(ctx), kHeaderBytes)) return 0;
   bool complete = true;

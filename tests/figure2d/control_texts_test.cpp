@@ -77,15 +77,17 @@ TEST(LayerFile, WriteExactAndReadLeniently) {
   EXPECT_EQ(file_bytes(dir.path() / "plan.LAY"), "[Layer]\r\n3=\"North wing\"\r\n");
 
   dir.write("other.LAY",
-            "7=Before\r\n[layer]\r\n3 = \"North wing\"\r\n12 = Stairs\r\n300=x\r\n[Other]\r\n5=no\r\n"
+            "7=Before\r\n[layer]\r\n3 = \"North wing\"\r\n\r\njunk\r\n12 = Stairs\r\n300=x\r\n[Other]\r\n5=no\r\n"
             "[LAYER]\r\n2=\"Two\"\r\n");
   OpenFigure read;
   xtob_set_layer_name(read.get(), 9, "kept");
+  xtob_set_layer_name(read.get(), 0, "ground");
   EXPECT_EQ(riru_read_layer_file(read.handle(), (dir.path() / "other.mpw").string().c_str(), 0), 1);
   EXPECT_STREQ(read->layer_names[3], "North wing");
   EXPECT_STREQ(read->layer_names[12], "Stairs");
   EXPECT_STREQ(read->layer_names[2], "Two");
   EXPECT_STREQ(read->layer_names[9], "kept");
+  EXPECT_STREQ(read->layer_names[0], "ground");  // blank and "=" -less lines name no layer
   EXPECT_TRUE(read->layer_names[7] == nullptr || read->layer_names[7][0] == '\0');
   EXPECT_TRUE(read->layer_names[5] == nullptr || read->layer_names[5][0] == '\0');
   EXPECT_EQ(riru_read_layer_file(read.handle(), (dir.path() / "other.mpw").string().c_str(), 1), 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "draw_fixture.h"
 #include "figure2d/core/add_elements.h"
 #include "figure2d/core/element_builders.h"
@@ -163,4 +165,56 @@ TEST(DrawElement, LineBuilderDrawsWhenGivenADevice) {
   DrawFixture f;
   xtob_line_set_d(f.fig.get(), &f.dc, -1, 1, 1, 2, 1, 10, 10, 10, 90, 0);
   EXPECT_EQ(f.lit_in(10, 10, 11, 90), 80);
+}
+
+namespace {
+
+// The pixels of one text "AB" at (20, 100) of the given height, 40 wide per character.
+QImage text_pixels(double height, int rop, void (*tune)(FigureContext*)) {
+  DrawFixture f;
+  if (tune != nullptr) tune(f.fig.get());
+  const int slot = xtob_set_text(f.fig.get(), nullptr, rop, -1, "AB", -1, 20, 100, 40, height, 0, 0, 0, 0, 1, 1, 2, 1);
+  EXPECT_EQ(xtob_gdisp_one(f.fig.get(), &f.dc, slot, rop), 1);
+  return f.dc.image().copy();
+}
+
+int lit_pixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(DrawText, SmallOrSwitchedOffTextsAreDrawnAsTheirBox) {
+  // A box of two cells: both diagonals of each, so the cell centres are lit.
+  const QImage small = text_pixels(5, kCopy, nullptr);
+  EXPECT_GT(lit_pixels(small), 40);
+  const QImage forced = text_pixels(40, kCopy, [](FigureContext* c) { c->disp_font_box_limit = 100; });
+  EXPECT_EQ(forced.pixel(40, 80) & 0xFFFFFF, kRed);  // centre of the first cell
+  EXPECT_EQ(forced.pixel(60, 80) & 0xFFFFFF, 0u);    // the cell border is not drawn for single-byte texts
+  const QImage off = text_pixels(40, kCopy, [](FigureContext* c) { c->draw_ank_mode = 0; });
+  EXPECT_EQ(off, forced);
+  const QImage xored = text_pixels(40, platform::kRopXorPen, nullptr);
+  EXPECT_EQ(xored.pixel(30, 90) & 0xFFFFFF, kRed);
+}
+
+TEST(DrawText, LegibleTextsAreDrawnWithTheirFont) {
+  const QImage font = text_pixels(40, kCopy, nullptr);
+  const QImage box = text_pixels(40, kCopy, [](FigureContext* c) { c->disp_font_box_limit = 100; });
+  EXPECT_NE(font, box);
+  EXPECT_GT(lit_pixels(font), 50);
+  // The characters lie within the box (20..100, 60..100).
+  int outside = 0;
+  for (int y = 0; y < font.height(); ++y)
+    for (int x = 0; x < font.width(); ++x)
+      if ((font.pixel(x, y) & 0xFFFFFF) != 0 && (x < 10 || x > 110 || y < 50 || y > 110)) ++outside;
+  EXPECT_EQ(outside, 0);
+  // The origin mark when switched on.
+  const QImage marked = text_pixels(40, kCopy, [](FigureContext* c) {
+    c->text_orgin_disp_sw = 1;
+    c->text_orgin_disp_size = 4;
+  });
+  EXPECT_NE(marked.pixel(16, 100) & 0xFFFFFF, 0u);
 }

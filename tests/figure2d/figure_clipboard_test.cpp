@@ -55,16 +55,20 @@ class FigureClipboard : public testing::Test {
   std::unique_ptr<platform::ClipboardStore> previous_;
 };
 
-// wmf2svg needs its base fonts; this font map lends it the DejaVu faces
-// when the Type 1 fonts it looks for are not installed.
+// wmf2svg needs its base fonts, each from its own file; this font map lends
+// it the DejaVu faces when the Type 1 fonts it looks for are not installed.
 std::optional<std::string> wmf_to_svg(const std::vector<std::uint8_t>& wmf) {
   test_support::TempDir dir;
-  const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
+  const std::string fonts = "/usr/share/fonts/truetype/dejavu/DejaVu";
+  const char* faces[][2] = {{"Times-Roman", "Serif"},          {"Times-Italic", "Serif-Italic"},
+                            {"Times-Bold", "Serif-Bold"},      {"Times-BoldItalic", "Serif-BoldItalic"},
+                            {"Helvetica", "Sans"},             {"Helvetica-Oblique", "Sans-Oblique"},
+                            {"Helvetica-Bold", "Sans-Bold"},   {"Helvetica-BoldOblique", "Sans-BoldOblique"},
+                            {"Courier", "SansMono"},           {"Courier-Oblique", "SansMono-Oblique"},
+                            {"Courier-Bold", "SansMono-Bold"}, {"Courier-BoldOblique", "SansMono-BoldOblique"},
+                            {"Symbol", "Sans"}};
   std::string map;
-  for (const char* name : {"Times-Roman", "Times-Italic", "Times-Bold", "Times-BoldItalic", "Helvetica",
-                           "Helvetica-Oblique", "Helvetica-Bold", "Helvetica-BoldOblique", "Courier",
-                           "Courier-Oblique", "Courier-Bold", "Courier-BoldOblique", "Symbol"})
-    map += std::string("/") + name + " (" + fonts + "DejaVuSans.ttf) ;\n";
+  for (const auto& face : faces) map += std::string("/") + face[0] + " (" + fonts + face[1] + ".ttf) ;\n";
   const auto map_path = dir.write("Fontmap", map);
   const auto wmf_path = dir.write("picture.wmf", std::string(wmf.begin(), wmf.end()));
   const auto svg_path = dir.path() / "picture.svg";
@@ -201,7 +205,8 @@ TEST_F(FigureClipboard, PictureReadsInWmf2svg) {
   ASSERT_GT(wmf.size(), 40u);
   const auto svg = wmf_to_svg(std::vector<std::uint8_t>(wmf.begin(), wmf.end()));
   ASSERT_TRUE(svg);
-  EXPECT_NE(svg->find("<line"), std::string::npos) << svg->substr(0, 2000);
+  for (const char* element : {"<line", "<ellipse"})
+    EXPECT_NE(svg->find(element), std::string::npos) << element << "\n" << svg->substr(0, 2000);
 }
 
 TEST(WmfExport, ShapesAndTextReadInWmf2svg) {

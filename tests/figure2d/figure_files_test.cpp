@@ -296,40 +296,65 @@ TEST(MppFile, RoundTripKeepsWhatTheFormatHolds) {
   EXPECT_EQ(again->c1[3], kEndMarker);
 }
 
+// The fixture's MBF singles are made by the script beside it, not by the
+// engine's own conversion.
 TEST(MppFile, VersionFourHeaderAndCorruptFiles) {
-  test_support::TempDir dir;
-  std::string bytes(1024 + 14 * 2, '\0');
-  auto* b = reinterpret_cast<unsigned char*>(bytes.data());
-  double_to_mbf(4.0, b);
-  double_to_mbf(0.001, b + 4);
-  double_to_mbf(640, b + 4 * 49);
-  b[200] = 0x80;  // only layer 0 on
-  b[248] = 0xFF;  // layers 0..7 locked
-  double_to_mbf(77, b + 280);
-  std::memcpy(b + 388, "old", 3);
-  const std::int16_t c1[2] = {static_cast<std::int16_t>(kKindArc << 8 | 1), -512};
-  std::memcpy(b + 1024, c1, 4);
-  const std::int16_t end_angle[2] = {0, static_cast<std::int16_t>(36000)};
-  std::memcpy(b + 1024 + 4 * 6, end_angle, 4);
+  const std::string fixture = KOBU_TEST_DATA_DIR "/figure2d/io/v4_arc.mpp";
   OpenFigure fig;
-  ASSERT_EQ(xtob_read(fig.get(), path_of(dir.write("v4.mpp", bytes)).c_str(), 0), 1);
+  for (int& lock : fig->lock_layer) lock = 1;
+  ASSERT_EQ(xtob_read(fig.get(), fixture.c_str(), 0), 1);
   EXPECT_EQ(header_value(fig->mem, 0), 5.0);  // never taken from the file
+  EXPECT_EQ(fig->plot_scale, 0.001);          // exact again after the MBF trip
   EXPECT_EQ(fig->dwxmax, 640);
+  EXPECT_EQ(fig->dwymax, 400);
+  EXPECT_EQ(fig->print_scale, 100.0);  // 0 in the file
   EXPECT_EQ(fig->disp_layer[0], 1);
   EXPECT_EQ(fig->disp_layer[1], 0);
-  EXPECT_EQ(fig->lock_layer[0], 0);
+  EXPECT_EQ(fig->lock_layer[0], 0);  // the lock set goes to the copy only
   EXPECT_EQ(header_bytes(fig.get())[432], 0xFF);
   EXPECT_EQ(header_value(fig->mem, 70), 0);  // no saved windows before version 5
   EXPECT_STREQ(fig->creator_text, "Made by RIRU32.DLL");
-  EXPECT_EQ(fig->c7[1], 36000 * 10000);  // read unsigned, past int16
-  EXPECT_EQ(fig->c1[2], kEndMarker);      // the file held none
+  EXPECT_EQ(fig->c4[0], 100);
+  EXPECT_EQ(fig->c6[0], 50);
+  EXPECT_EQ(fig->c7[1], 360'000'000);  // read unsigned, past int16
+  EXPECT_EQ(fig->end_index, 2);
 
+  test_support::TempDir dir;
+  const std::string bytes = file_bytes(fixture);
   for (std::size_t size : {0u, 1000u, 1024u, 1037u}) {
     OpenFigure other;
     other->c1[0] = kLine;
-    EXPECT_EQ(xtob_read(other.get(), path_of(dir.write("cut.mpp", bytes.substr(0, size))).c_str(), 0), 0);
+    EXPECT_EQ(xtob_read(other.get(), path_of(dir.write("cut.mpp", bytes.substr(0, size))).c_str(), 0), 0) << size;
     EXPECT_EQ(other->c1[0], kLine);
   }
+  // Slots without an end marker still end the run.
+  OpenFigure open_ended;
+  ASSERT_EQ(read_mpp(open_ended.get(), KOBU_TEST_DATA_DIR "/figure2d/io/no_end.mpp", 0), 1);
+  EXPECT_EQ(open_ended->c7[0], 4);
+  EXPECT_EQ(find_end(open_ended.get(), 0), 1);
+}
+
+TEST(FigureFiles, ReadingDropsZeroArcsAndALaterSlotKeepsTheSettings) {
+  test_support::TempDir dir;
+  OpenFigure source;
+  source->control_text_write = 0;
+  xtob_line_set(source.get(), 0, 0, 0, 10, 10);
+  const int arc = xtob_en_set(source.get(), -1, 50, 50, 10, 0, 90);
+  source->c7[arc + 1] = source->c6[arc + 1];  // written as it is by the .MPW writer itself
+  const auto file = dir.path() / "zero.mpw";
+  ASSERT_EQ(write_mpw(source.get(), path_of(file).c_str(), 0), 1);
+  OpenFigure fig;
+  ASSERT_EQ(xtob_read(fig.get(), path_of(file).c_str(), 0), 1);
+  EXPECT_EQ(fig->end_index, 1);  // the arc went, both its slots packed away
+
+  OpenFigure later;
+  later->settings_found = 7;
+  later->paint_layer_color[2] = 5;
+  ASSERT_EQ(xtob_read(later.get(), KOBU_TEST_DATA_DIR "/figure2d/io/three_slots.mpw", 100), 1);
+  EXPECT_EQ(later->settings_found, 7);
+  EXPECT_EQ(later->paint_layer_color[2], 5);
+  EXPECT_EQ(later->c4[101], 10);
+  EXPECT_EQ(later->c1[102], kEndMarker);
 }
 
 TEST(ReadMem, HeaderOnly) {
