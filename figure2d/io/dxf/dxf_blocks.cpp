@@ -20,7 +20,7 @@ std::string upper(std::string_view name) {
 
 // Where each block's entities begin (just after its name), in the first
 // BLOCKS section; the first definition of a name wins.
-void index_blocks(ReadState& st) {
+void index_blocks(DxfReadState& st) {
   st.blocks_indexed = true;
   PairReader reader(st.data);
   Pair pair;
@@ -47,7 +47,7 @@ void index_blocks(ReadState& st) {
 
 }  // namespace
 
-void block_transform(ReadState& st, int code, Transform kind) {
+void dxf_block_transform(DxfReadState& st, int code, Transform kind) {
   for (int d = st.depth; d >= 1; --d) {
     const BlockFrame& f = st.frames[d];
     switch (kind) {
@@ -66,7 +66,7 @@ void block_transform(ReadState& st, int code, Transform kind) {
   }
 }
 
-void finish_insert(ReadState& st, bool dimension) {
+void finish_insert(DxfReadState& st, bool dimension) {
   if (dimension) {
     st.n(10) = st.n(12);
     st.n(20) = st.n(22);
@@ -75,11 +75,11 @@ void finish_insert(ReadState& st, bool dimension) {
   if (st.depth == 0 && st.poly_state == 0 && st.lw_state == 0) advance_group(st);
   if (st.depth >= kBlockDepthLimit || st.budget_exceeded) return;
   ++st.depth;
-  expand_block(st);
+  dxf_expand_block(st);
   --st.depth;
 }
 
-int expand_block(ReadState& st) {
+int dxf_expand_block(DxfReadState& st) {
   if (--st.block_budget < 0) {
     st.budget_exceeded = true;
     return 1;
@@ -98,7 +98,7 @@ int expand_block(ReadState& st) {
   if (found == st.blocks.end()) return 1;
   st.set_string(0, "BLOCK");
   PairReader reader(st.data, found->second);
-  read_entities(st, reader);
+  dxf_read_entities(st, reader);
   return 1;
 }
 

@@ -95,7 +95,7 @@ MappingFile::MappingFile(const std::string& path) {
   }
 }
 
-int MappingFile::find_section(std::string_view name) const {
+int MappingFile::dxf_find_section(std::string_view name) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (ascii_iequals(first_field(lines_[i]), name)) return static_cast<int>(i) + 1;
   }
@@ -104,7 +104,7 @@ int MappingFile::find_section(std::string_view name) const {
 
 std::vector<std::string> MappingFile::section(std::string_view name) const {
   std::vector<std::string> entries;
-  const int found = find_section(name);
+  const int found = dxf_find_section(name);
   if (found < 0) return entries;
   for (size_t i = static_cast<size_t>(found); i < lines_.size(); ++i) {
     if (ascii_iequals(first_field(lines_[i]), "//end")) break;
@@ -134,14 +134,14 @@ void set_builtin_read_maps(ReadMaps& maps) {
   maps.line_types.assign(std::begin(kBuiltIn), std::end(kBuiltIn));
 }
 
-int line_style_of(const ReadMaps& maps, std::string_view name) {
+int dxf_line_style_of(const ReadMaps& maps, std::string_view name) {
   for (const LineTypeName& entry : maps.line_types) {
     if (ascii_iequals(entry.name, name)) return entry.style >= 1 && entry.style <= 8 ? entry.style : 1;
   }
   return 1;
 }
 
-void load_atodline(const MappingFile& file, ReadMaps& maps) {
+void dxf_load_atodline(const MappingFile& file, ReadMaps& maps) {
   for (const std::string& line : file.section("//atodline")) {
     const std::vector<std::string> f = fields_of(line, 2);
     const std::string name = trimmed(f[0]);
@@ -153,7 +153,7 @@ void load_atodline(const MappingFile& file, ReadMaps& maps) {
   }
 }
 
-void load_atodcolor(const MappingFile& file, ReadMaps& maps) {
+void dxf_load_atodcolor(const MappingFile& file, ReadMaps& maps) {
   for (const std::string& line : file.section("//atodcolor")) {
     const std::vector<std::string> f = fields_of(line, 3);
     const int first = parse_int(f[0]);
@@ -164,7 +164,7 @@ void load_atodcolor(const MappingFile& file, ReadMaps& maps) {
   }
 }
 
-void load_dtoaline(const MappingFile* file, DxfLineType* records) {
+void dxf_load_dtoaline(const MappingFile* file, DxfLineType* records) {
   std::memset(records, 0, sizeof(DxfLineType) * kLineTypeRecords);
   struct BuiltIn {
     const char* name;
@@ -205,7 +205,7 @@ void load_dtoaline(const MappingFile* file, DxfLineType* records) {
   }
 }
 
-void load_dtoacolor(const MappingFile* file, int* colors) {
+void dxf_load_dtoacolor(const MappingFile* file, int* colors) {
   static constexpr int kLow[7] = {7, 5, 1, 6, 3, 4, 2};
   for (int i = 0; i < kWriteColors; ++i) colors[i] = i < 7 ? kLow[i] : i;
   if (file == nullptr) return;

@@ -52,7 +52,7 @@ class MappingFile {
   explicit MappingFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   bool is_open() const { return open_; }
   // 1-based number of the first line whose first field is name, or -1.
-  int find_section(std::string_view name) const;
+  int dxf_find_section(std::string_view name) const;
   // The entry lines of a section (up to "//end" or the end of the file).
   std::vector<std::string> section(std::string_view name) const;
 
@@ -66,13 +66,13 @@ class MappingFile {
 KOBUFIG_API std::string mapping_file_path(const FigureContext* ctx);
 
 KOBUFIG_API void set_builtin_read_maps(ReadMaps& maps);
-KOBUFIG_API void load_atodline(const MappingFile& file, ReadMaps& maps);
-KOBUFIG_API void load_atodcolor(const MappingFile& file, ReadMaps& maps);
+KOBUFIG_API void dxf_load_atodline(const MappingFile& file, ReadMaps& maps);
+KOBUFIG_API void dxf_load_atodcolor(const MappingFile& file, ReadMaps& maps);
 // Built-in values, then the file's section when file is given.
-KOBUFIG_API void load_dtoaline(const MappingFile* file, DxfLineType* records);
-KOBUFIG_API void load_dtoacolor(const MappingFile* file, int* colors);
+KOBUFIG_API void dxf_load_dtoaline(const MappingFile* file, DxfLineType* records);
+KOBUFIG_API void dxf_load_dtoacolor(const MappingFile* file, int* colors);
 
 // The style of a line-type name (1..8), 1 for unknown names or styles.
-KOBUFIG_API int line_style_of(const ReadMaps& maps, std::string_view name);
+KOBUFIG_API int dxf_line_style_of(const ReadMaps& maps, std::string_view name);
 
 }  // namespace dxf

@@ -67,7 +67,7 @@ struct Point {
   double x = 0, y = 0;
 };
 
-struct ReadState {
+struct DxfReadState {
   FigureContext* ctx = nullptr;
   std::string_view data;
   int position = 0;
@@ -103,29 +103,29 @@ struct ReadState {
 };
 
 // Reader steps shared by the entity conversions.
-int layer_number(ReadState& st, std::string_view name, bool has_name);
-void advance_group(ReadState& st);
-void resolve_attributes(ReadState& st);
-void to_model(const ReadState& st, double x, double y, Point& out);
-Point model_point(ReadState& st, int code);
-void take_group(ReadState& st, const Pair& pair);
-void read_entities(ReadState& st, PairReader& reader);
+int dxf_layer_number(DxfReadState& st, std::string_view name, bool has_name);
+void advance_group(DxfReadState& st);
+void resolve_attributes(DxfReadState& st);
+void to_model(const DxfReadState& st, double x, double y, Point& out);
+Point model_point(DxfReadState& st, int code);
+void dxf_take_group(DxfReadState& st, const Pair& pair);
+void dxf_read_entities(DxfReadState& st, PairReader& reader);
 
 // Shapes: lines, faces, circles, arcs, polylines.
-void add_segment(ReadState& st, Point a, Point b);
-void lw_vertex_step(ReadState& st);
-void finish_shape(ReadState& st, std::string_view finished);
-void begin_polyline_end(ReadState& st, std::string_view starting);
+void dxf_add_segment(DxfReadState& st, Point a, Point b);
+void lw_vertex_step(DxfReadState& st);
+void finish_shape(DxfReadState& st, std::string_view finished);
+void begin_polyline_end(DxfReadState& st, std::string_view starting);
 
 // Texts.
-void finish_text(ReadState& st);
-void finish_mtext(ReadState& st);
+void finish_text(DxfReadState& st);
+void finish_mtext(DxfReadState& st);
 
 // Blocks.
 enum class Transform { kPoint, kLength, kAngle };
-void block_transform(ReadState& st, int code, Transform kind);
-void finish_insert(ReadState& st, bool dimension);
-int expand_block(ReadState& st);
+void dxf_block_transform(DxfReadState& st, int code, Transform kind);
+void finish_insert(DxfReadState& st, bool dimension);
+int dxf_expand_block(DxfReadState& st);
 
 }  // namespace dxf
 

@@ -65,7 +65,7 @@ bool next_in_section(PairReader& reader, Pair& pair, bool& pending) {
 }
 
 // Reads the limits; true when a section pair is pending in `pair`.
-bool read_header(ReadState& st, PairReader& reader, Pair& pair) {
+bool read_header(DxfReadState& st, PairReader& reader, Pair& pair) {
   FigureContext* ctx = st.ctx;
   int selected = -1;  // 0 $LIMMIN, 2 $LIMMAX
   bool pending = false;
@@ -94,14 +94,14 @@ struct TableRecord {
 
 // A layer colour of the table: a negative one marks a layer switched off
 // and keeps its colour; numbers the map lacks count as none.
-int table_color(const ReadState& st, int value) {
+int table_color(const DxfReadState& st, int value) {
   if (value < 0 && value > INT32_MIN) value = -value;
   return in_color_map(value) ? st.maps.color[value] : -1;
 }
 
-void end_record(ReadState& st, TableRecord& r) {
+void end_record(DxfReadState& st, TableRecord& r) {
   if (is_(r.type, "LAYER")) {
-    LayerEntry& layer = st.layers[layer_number(st, r.name, r.has_name)];
+    LayerEntry& layer = st.layers[dxf_layer_number(st, r.name, r.has_name)];
     layer.style = r.style >= 0 ? r.style : 1;
     layer.color = r.color >= 0 ? r.color : 1;
   } else if (is_(r.type, "STYLE") && r.has_name && st.styles.size() < kStyleEntries) {
@@ -110,7 +110,7 @@ void end_record(ReadState& st, TableRecord& r) {
   r = TableRecord{};
 }
 
-bool read_tables(ReadState& st, PairReader& reader, Pair& pair) {
+bool read_tables(DxfReadState& st, PairReader& reader, Pair& pair) {
   TableRecord record;
   bool pending = false;
   while (next_in_section(reader, pair, pending)) {
@@ -124,7 +124,7 @@ bool read_tables(ReadState& st, PairReader& reader, Pair& pair) {
         record.name.assign(pair.value);
         record.has_name = true;
         break;
-      case 6: record.style = line_style_of(st.maps, pair.value); break;
+      case 6: record.style = dxf_line_style_of(st.maps, pair.value); break;
       case 62: record.color = table_color(st, parse_int(pair.value)); break;
       case 70: record.flags = parse_int(pair.value); break;
       default: break;
@@ -134,7 +134,7 @@ bool read_tables(ReadState& st, PairReader& reader, Pair& pair) {
   return pending;
 }
 
-void reset_for(ReadState& st, std::string_view entity) {
+void reset_for(DxfReadState& st, std::string_view entity) {
   double* n = st.numbers;
   if (is_(entity, "TEXT") || is_(entity, "ATTRIB")) {
     st.clear_string(7);
@@ -172,7 +172,7 @@ void reset_for(ReadState& st, std::string_view entity) {
   }
 }
 
-void end_entity(ReadState& st, std::string_view starting) {
+void end_entity(DxfReadState& st, std::string_view starting) {
   const std::string finished = st.s(0);
   // A POLYLINE header's attributes serve its segments; vertices keep them.
   if (st.string_set[8] && (!is_polyline_part(finished) || is_(finished, "POLYLINE"))) resolve_attributes(st);
@@ -192,7 +192,7 @@ void end_entity(ReadState& st, std::string_view starting) {
 
 }  // namespace
 
-int layer_number(ReadState& st, std::string_view name, bool has_name) {
+int dxf_layer_number(DxfReadState& st, std::string_view name, bool has_name) {
   if (!has_name) return kNoLayer;
   for (int i = 0; i < kLayerEntries; ++i) {
     if (st.layers[i].named && is_(st.layers[i].name, name)) return i;
@@ -209,14 +209,14 @@ int layer_number(ReadState& st, std::string_view name, bool has_name) {
   return chosen;
 }
 
-void advance_group(ReadState& st) {
+void advance_group(DxfReadState& st) {
   FigureContext* ctx = st.ctx;
   if (++ctx->active_group > kGroupLimit) ctx->active_group = 1;
 }
 
-void resolve_attributes(ReadState& st) {
+void resolve_attributes(DxfReadState& st) {
   FigureContext* ctx = st.ctx;
-  const int layer = layer_number(st, st.s(8), true);
+  const int layer = dxf_layer_number(st, st.s(8), true);
   const int style = st.n(6) != -1 ? truncated(st.n(6)) : st.layers[layer].style;
   // Colours outside the map (256 "by layer", negative numbers) take the layer's.
   const int number = truncated(st.n(62));
@@ -228,23 +228,23 @@ void resolve_attributes(ReadState& st) {
   ctx->active_style = style;
 }
 
-void to_model(const ReadState& st, double x, double y, Point& out) {
+void to_model(const DxfReadState& st, double x, double y, Point& out) {
   out.x = x / st.ctx->plot_scale + st.ctx->gentenx;
   out.y = -y / st.ctx->plot_scale + st.ctx->genteny;
 }
 
-Point model_point(ReadState& st, int code) {
+Point model_point(DxfReadState& st, int code) {
   Point p;
   to_model(st, st.n(code), st.n(code + 10), p);
   return p;
 }
 
-void take_group(ReadState& st, const Pair& pair) {
+void dxf_take_group(DxfReadState& st, const Pair& pair) {
   const int code = pair.code;
   if (code == 0) {
     end_entity(st, pair.value);
   } else if (code == 6) {
-    st.n(6) = line_style_of(st.maps, pair.value);
+    st.n(6) = dxf_line_style_of(st.maps, pair.value);
   } else if (code == 10 && st.lw_state != 0) {
     lw_vertex_step(st);
   }
@@ -252,7 +252,7 @@ void take_group(ReadState& st, const Pair& pair) {
   else if (code >= 10 && code < kNumberSlots) st.n(code) = parse_double(pair.value);
 }
 
-void read_entities(ReadState& st, PairReader& reader) {
+void dxf_read_entities(DxfReadState& st, PairReader& reader) {
   Pair pair;
   while (!st.budget_exceeded && reader.next(pair)) {
     if (st.depth >= 1 && --st.block_budget < 0) {
@@ -261,7 +261,7 @@ void read_entities(ReadState& st, PairReader& reader) {
     }
     const bool section_end = is_section_end(pair);
     const bool block_end = st.depth >= 1 && pair.code == 0 && is_(pair.value, "ENDBLK");
-    take_group(st, pair);
+    dxf_take_group(st, pair);
     if (section_end || block_end) return;
   }
 }
@@ -270,7 +270,7 @@ void read_entities(ReadState& st, PairReader& reader) {
 
 using dxf::Pair;
 using dxf::PairReader;
-using dxf::ReadState;
+using dxf::DxfReadState;
 
 void dxf_to_model(const FigureContext* ctx, double x, double y, double* mx, double* my) {
   *mx = x / ctx->plot_scale + ctx->gentenx;
@@ -284,7 +284,7 @@ int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long b
   if (!dxf::looks_like_dxf(bytes)) return 0;
   if (start < 0) start = 0;
   if (!slot_in_store(ctx, start)) return 0;
-  auto st = std::make_unique<ReadState>();
+  auto st = std::make_unique<DxfReadState>();
   st->ctx = ctx;
   st->data = bytes;
   st->block_budget = block_budget;
@@ -292,8 +292,8 @@ int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long b
   const std::string mapping = dxf::mapping_file_path(ctx);
   if (!mapping.empty()) {
     const dxf::MappingFile file(mapping);
-    dxf::load_atodline(file, st->maps);
-    dxf::load_atodcolor(file, st->maps);
+    dxf::dxf_load_atodline(file, st->maps);
+    dxf::dxf_load_atodcolor(file, st->maps);
   }
   // No entity has given a colour or line type yet.
   st->n(6) = st->n(62) = -1;
@@ -327,7 +327,7 @@ int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long b
       st->poly_state = st->lw_state = st->closed = 0;
       st->set_string(0, "");
       st->set_string(2, "");
-      dxf::read_entities(*st, reader);
+      dxf::dxf_read_entities(*st, reader);
       break;
     }
   }

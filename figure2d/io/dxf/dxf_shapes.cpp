@@ -14,33 +14,33 @@ bool is_(std::string_view a, std::string_view b) { return ascii_iequals(a, b); }
 
 // A failed builder keeps the position, so that later elements never search
 // below the start slot.
-void take_slot(ReadState& st, int slot) {
+void take_slot(DxfReadState& st, int slot) {
   if (slot >= 0) st.position = slot;
 }
 
-void add_line(ReadState& st, Point a, Point b) {
+void add_line(DxfReadState& st, Point a, Point b) {
   take_slot(st, xtob_line_set(st.ctx, -std::abs(st.position), a.x, a.y, b.x, b.y));
 }
 
-void add_arc(ReadState& st, Point centre, double r, double start, double end) {
+void add_arc(DxfReadState& st, Point centre, double r, double start, double end) {
   take_slot(st, xtob_en_set(st.ctx, -std::abs(st.position), centre.x, centre.y, r, start, end));
 }
 
-double model_radius(ReadState& st) {
+double model_radius(DxfReadState& st) {
   const double r = st.n(40) / st.ctx->plot_scale;
   return r < 1 ? 1 : r;
 }
 
-void finish_line(ReadState& st) {
-  block_transform(st, 10, Transform::kPoint);
-  block_transform(st, 11, Transform::kPoint);
+void finish_line(DxfReadState& st) {
+  dxf_block_transform(st, 10, Transform::kPoint);
+  dxf_block_transform(st, 11, Transform::kPoint);
   if (st.n(10) == st.n(11) && st.n(20) == st.n(21)) st.n(11) += 1;
   st.current = model_point(st, 10);
   st.second = model_point(st, 11);
-  add_segment(st, st.current, st.second);
+  dxf_add_segment(st, st.current, st.second);
 }
 
-void finish_face(ReadState& st) {
+void finish_face(DxfReadState& st) {
   double* n = st.numbers;
   n[14] = n[10];
   n[24] = n[20];
@@ -69,66 +69,66 @@ void finish_face(ReadState& st) {
   for (int i = 0; i <= count; ++i) {
     n[10 + i] = x[i];
     n[20 + i] = y[i];
-    block_transform(st, 10 + i, Transform::kPoint);
+    dxf_block_transform(st, 10 + i, Transform::kPoint);
   }
   for (int i = 0; i < count; ++i) {
     if (edge[i] != 0) continue;
     if (n[10 + i] == n[11 + i] && n[20 + i] == n[21 + i]) continue;
-    add_segment(st, model_point(st, 10 + i), model_point(st, 11 + i));
+    dxf_add_segment(st, model_point(st, 10 + i), model_point(st, 11 + i));
   }
 }
 
-void finish_circle(ReadState& st) {
-  block_transform(st, 40, Transform::kLength);
-  block_transform(st, 10, Transform::kPoint);
+void finish_circle(DxfReadState& st) {
+  dxf_block_transform(st, 40, Transform::kLength);
+  dxf_block_transform(st, 10, Transform::kPoint);
   add_arc(st, model_point(st, 10), model_radius(st), 0, 360);
 }
 
-void finish_arc(ReadState& st) {
-  block_transform(st, 40, Transform::kLength);
-  block_transform(st, 50, Transform::kAngle);
-  block_transform(st, 51, Transform::kAngle);
+void finish_arc(DxfReadState& st) {
+  dxf_block_transform(st, 40, Transform::kLength);
+  dxf_block_transform(st, 50, Transform::kAngle);
+  dxf_block_transform(st, 51, Transform::kAngle);
   if (st.depth >= 1) {
     const BlockFrame& f = st.frames[st.depth];
     if (f.sx * f.sy < 0) std::swap(st.n(50), st.n(51));
   }
-  block_transform(st, 10, Transform::kPoint);
+  dxf_block_transform(st, 10, Transform::kPoint);
   add_arc(st, model_point(st, 10), model_radius(st), st.n(50), st.n(51));
 }
 
 // A complete polyline vertex in numbers 10/20: the first one starts the
 // polyline's group, every later one adds the segment that leads to it.
-void take_vertex(ReadState& st, bool first) {
-  block_transform(st, 10, Transform::kPoint);
+void take_vertex(DxfReadState& st, bool first) {
+  dxf_block_transform(st, 10, Transform::kPoint);
   st.current = model_point(st, 10);
   if (first) {
     if (st.depth == 0) advance_group(st);
     st.first = st.current;
   } else {
-    add_segment(st, st.previous, st.current);
+    dxf_add_segment(st, st.previous, st.current);
   }
   st.previous = st.current;
 }
 
-void finish_vertex(ReadState& st) {
+void finish_vertex(DxfReadState& st) {
   if ((static_cast<long long>(std::fmod(st.n(70), 65536.0)) & 16) != 0) return;
   take_vertex(st, st.poly_state == 1);
   st.poly_state = 2;
 }
 
-void take_bulge(ReadState& st) {
+void take_bulge(DxfReadState& st) {
   st.pending_bulge = st.n(42);
   st.n(42) = 0;
 }
 
-void finish_lightweight(ReadState& st) {
+void finish_lightweight(DxfReadState& st) {
   if (st.lw_state == 3) {
-    block_transform(st, 10, Transform::kPoint);
+    dxf_block_transform(st, 10, Transform::kPoint);
     st.current = model_point(st, 10);
-    add_segment(st, st.previous, st.current);
+    dxf_add_segment(st, st.previous, st.current);
     st.previous = st.current;
     take_bulge(st);
-    if (st.closed != 0) add_segment(st, st.previous, st.first);
+    if (st.closed != 0) dxf_add_segment(st, st.previous, st.first);
     if (st.depth == 0) advance_group(st);
   }
   st.lw_state = 0;
@@ -139,7 +139,7 @@ int bit0(double value) { return (static_cast<long long>(std::fmod(value, 2.0)) &
 
 }  // namespace
 
-void add_segment(ReadState& st, Point a, Point b) {
+void dxf_add_segment(DxfReadState& st, Point a, Point b) {
   const double bulge = st.pending_bulge;
   if (bulge == 0) {
     add_line(st, a, b);
@@ -161,7 +161,7 @@ void add_segment(ReadState& st, Point a, Point b) {
   else add_arc(st, centre, r, a2, a1);
 }
 
-void lw_vertex_step(ReadState& st) {
+void lw_vertex_step(DxfReadState& st) {
   if (st.lw_state == 1) {
     // The polyline's own layer, colour and line type come before its first
     // vertex; its segments take them.
@@ -174,7 +174,7 @@ void lw_vertex_step(ReadState& st) {
   take_bulge(st);
 }
 
-void finish_shape(ReadState& st, std::string_view finished) {
+void finish_shape(DxfReadState& st, std::string_view finished) {
   if (is_(finished, "POLYLINE")) {
     st.closed = bit0(st.n(70));
   } else if (is_(finished, "VERTEX")) {
@@ -194,9 +194,9 @@ void finish_shape(ReadState& st, std::string_view finished) {
   if (st.poly_state != 0) take_bulge(st);
 }
 
-void begin_polyline_end(ReadState& st, std::string_view starting) {
+void begin_polyline_end(DxfReadState& st, std::string_view starting) {
   if (st.poly_state == 0 || !is_(starting, "SEQEND")) return;
-  if (st.closed != 0 && st.poly_state == 2) add_segment(st, st.previous, st.first);
+  if (st.closed != 0 && st.poly_state == 2) dxf_add_segment(st, st.previous, st.first);
   if (st.depth == 0) advance_group(st);
   st.poly_state = 0;
   st.pending_bulge = st.n(42) = 0;

@@ -18,7 +18,7 @@ struct TextLayout {
 
 // 1 single-byte character, 2 lead byte with its trail byte, 0 anything
 // else; a lead byte without a trail byte ends the text.
-int char_class(std::string_view text, std::size_t at) {
+int dxf_char_class(std::string_view text, std::size_t at) {
   if (at >= text.size()) return 0;
   const unsigned char c = static_cast<unsigned char>(text[at]);
   if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xDF)) return 1;
@@ -26,17 +26,17 @@ int char_class(std::string_view text, std::size_t at) {
   return 0;
 }
 
-void add_runs(ReadState& st, std::string_view text, const TextLayout& t, bool whole_text_rule) {
+void add_runs(DxfReadState& st, std::string_view text, const TextLayout& t, bool whole_text_rule) {
   const double total = static_cast<double>(text.size());
   const int h = t.code & 3;
   const double reference = h == 1 ? total / 2 : h == 2 ? total : 0;
   const double turn = t.angle / 180 * kPi;
   std::size_t p0 = 0;
   for (;;) {
-    const int c = char_class(text, p0);
+    const int c = dxf_char_class(text, p0);
     if (c == 0) return;
     std::size_t p1 = p0;
-    while (char_class(text, p1) == c) p1 += static_cast<std::size_t>(c);
+    while (dxf_char_class(text, p1) == c) p1 += static_cast<std::size_t>(c);
     const double anchor = h == 1 ? (p0 + p1) / 2.0 : h == 2 ? static_cast<double>(p1) : static_cast<double>(p0);
     const double d = (anchor - reference) * t.width;
     const double x = t.base.x + d * std::cos(turn);
@@ -51,7 +51,7 @@ void add_runs(ReadState& st, std::string_view text, const TextLayout& t, bool wh
   }
 }
 
-int style_vertical(const ReadState& st) {
+int style_vertical(const DxfReadState& st) {
   if (!st.string_set[7]) return 0;
   for (const TextStyle& style : st.styles) {
     if (ascii_iequals(style.name, st.s(7))) return style.vertical;
@@ -59,7 +59,7 @@ int style_vertical(const ReadState& st) {
   return 0;
 }
 
-void apply_style(const ReadState& st, TextLayout& t) {
+void apply_style(const DxfReadState& st, TextLayout& t) {
   t.vertical = style_vertical(st);
   if (t.vertical == 0) return;
   t.angle = wrapped_degrees(t.angle + 270);
@@ -76,16 +76,16 @@ double at_least_one(double value) { return value < 1.0 || !std::isfinite(value) 
 
 }  // namespace
 
-void finish_text(ReadState& st) {
+void finish_text(DxfReadState& st) {
   if (!st.string_set[1] || st.s(1).empty()) return;
   const std::string text = st.s(1);
   const double n = static_cast<double>(text.size());
-  block_transform(st, 40, Transform::kLength);
-  block_transform(st, 50, Transform::kAngle);
+  dxf_block_transform(st, 40, Transform::kLength);
+  dxf_block_transform(st, 50, Transform::kAngle);
   const int h = truncated(st.n(72));
   const int v = truncated(st.n(73));
-  block_transform(st, 10, Transform::kPoint);
-  block_transform(st, 11, Transform::kPoint);
+  dxf_block_transform(st, 10, Transform::kPoint);
+  dxf_block_transform(st, 11, Transform::kPoint);
   const double scale = st.ctx->plot_scale;
   TextLayout t{};
   t.angle = wrapped_degrees(st.n(50));
@@ -119,18 +119,18 @@ void finish_text(ReadState& st) {
   add_runs(st, text, t, true);
 }
 
-void finish_mtext(ReadState& st) {
+void finish_mtext(DxfReadState& st) {
   const std::string& whole = st.s(1);
   const std::size_t semicolon = whole.find(';');
   std::string text;
   if (st.string_set[1] && semicolon != std::string::npos && semicolon + 1 < whole.size())
     text = whole.substr(semicolon + 1, whole.size() - 1 - (semicolon + 1));
-  block_transform(st, 40, Transform::kLength);
+  dxf_block_transform(st, 40, Transform::kLength);
   st.n(50) = std::atan2(st.n(21), st.n(11)) * 180 / kPi;
-  block_transform(st, 50, Transform::kAngle);
+  dxf_block_transform(st, 50, Transform::kAngle);
   static constexpr int kAttachment[10] = {0, 8, 9, 10, 4, 5, 6, 0, 1, 2};
   const int attachment = truncated(st.n(71));
-  block_transform(st, 10, Transform::kPoint);
+  dxf_block_transform(st, 10, Transform::kPoint);
   TextLayout t{};
   t.code = attachment >= 1 && attachment <= 9 ? kAttachment[attachment] : 0;
   t.angle = wrapped_degrees(st.n(50));

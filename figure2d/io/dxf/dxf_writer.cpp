@@ -249,8 +249,8 @@ int dxf_write(FigureContext* ctx, const char* path, int start) {
   const dxf::MappingFile* given = map_file.is_open() ? &map_file : nullptr;
   auto records = std::make_unique<dxf::DxfLineType[]>(dxf::kLineTypeRecords);
   int colors[dxf::kWriteColors];
-  dxf::load_dtoaline(given, records.get());
-  dxf::load_dtoacolor(given, colors);
+  dxf::dxf_load_dtoaline(given, records.get());
+  dxf::dxf_load_dtoacolor(given, colors);
   dxf::write_header(ctx, out);
   dxf::write_tables(ctx, out, records.get());
   out.lines({"  0", "SECTION", "  2", "ENTITIES"});
