@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,24 @@ TEST(NextWideField, SplitsFullWidthFields) {
   EXPECT_STREQ(field, "\x82\x64");
   EXPECT_EQ(next_wide_field(text, field, sizeof field), 0);
   EXPECT_STREQ(text, "");
+}
+
+TEST(NextWideField, OddLengthsNeverReadPastTheText) {
+  // Texts with a lone byte at the end, where every step of two would run
+  // past the terminator; exact-size heap copies let ASan see any overrun.
+  const char* const cases[] = {"\x82\x60" "A", "\x81\x40\x81\x40" "Z", "\x81\x68\x82\x60" "Q",
+                               "\x81\x43" "X", "\x81", "\x81\x68"};
+  for (const char* c : cases) {
+    const std::size_t n = std::strlen(c) + 1;
+    std::unique_ptr<char[]> text(new char[n]);
+    std::memcpy(text.get(), c, n);
+    char field[8];
+    for (int round = 0; round < 4 && text[0] != '\0'; ++round) {
+      const int length = next_wide_field(text.get(), field, sizeof field);
+      EXPECT_GE(length, 0);
+      EXPECT_LT(std::strlen(field), sizeof field);
+    }
+  }
 }
 
 TEST(TrimField, StripsBlanksQuotesAndLineFeeds) {
