@@ -94,9 +94,9 @@ bool DrawingDc::select_clip_region(GdiHandle region) {
     return true;
   }
   const auto value = gdi_object(region);
-  const auto* spec = value ? std::get_if<RegionSpec>(&*value) : nullptr;
-  if (spec == nullptr) return false;
-  clip_ = spec->rect;
+  const auto* clip_rect = value ? std::get_if<RegionSpec>(&*value) : nullptr;
+  if (clip_rect == nullptr) return false;
+  clip_ = clip_rect->rect;
   return true;
 }
 

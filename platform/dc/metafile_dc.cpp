@@ -74,9 +74,9 @@ bool MetafileDc::select_clip_region(GdiHandle region) {
     return true;
   }
   const auto value = gdi_object(region);
-  const auto* spec = value ? std::get_if<RegionSpec>(&*value) : nullptr;
-  if (spec == nullptr) return false;
-  metafile_->add(MetaOp::kSelectClip, {spec->rect.left, spec->rect.top, spec->rect.right, spec->rect.bottom});
+  const auto* clip_rect = value ? std::get_if<RegionSpec>(&*value) : nullptr;
+  if (clip_rect == nullptr) return false;
+  metafile_->add(MetaOp::kSelectClip, {clip_rect->rect.left, clip_rect->rect.top, clip_rect->rect.right, clip_rect->rect.bottom});
   return true;
 }
 
