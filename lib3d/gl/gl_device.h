@@ -41,6 +41,11 @@ class KOBU3D_API CO3duGLDevice {
   // Picks at window point (x, y) from the viewport's top-left corner.
   int PickNearest(CO3duGLStructure* structure, int x, int y, _R3idSelect* hit);
   int PickAll(CO3duGLStructure* structure, int x, int y, COfuArray<_R3idSelect>& hits);
+  // By depth, nearest first (comb sort; equal depths in no set order).
+  static void SortHits(COfuArray<_R3idSelect>& hits);
+
+  // Shadow volumes of every entity (force) or of the dirty ones.
+  void BuildShadows(CO3duGLStructure* structure, int force);
 
   CO3duGLScene* m_pScene;
   GLenum m_materialFace;
@@ -79,5 +84,20 @@ class KOBU3D_API CO3duGLDevice {
   void BeginEntity(CO3duGLEntity* entity, bool shading);
   void EndEntity(CO3duGLEntity* entity, bool shading);
 
+  // Picking: one (node, pass) candidate per drawing of a pickable entity.
+  struct PickState;
+  int PickEntityPass(CO3duGLEntity* entity);
+  // Runs every pickable entity through the hooks, once per pass, each pass
+  // a candidate marked by stencil identifier or selection name.
+  void DrawPickCandidates(CO3duGLStructure* structure, PickState& state);
+  // Shadows: strips of one hook pass; volumes into the stencil; overlay.
+  int BuildEntityStrips(CO3duGLEntity* entity);
+  void StencilVolumes(CO3duGLStructure* structure);
+  void DrawEntityVolumes(CO3duGLEntity* entity, const OfuVector3& eye, bool perspective);
+  // A window-sized quad at depth (a fraction of the view's depth range),
+  // drawn either way round; depthTested false draws it over everything.
+  void DrawScreenQuad(double depth, bool depthTested);
+
   const COfuArray<_OfuBitmap>* m_textures = nullptr;
+  PickState* m_pick = nullptr;
 };

@@ -6,6 +6,11 @@
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
 
+class CO3duModelar;
+namespace platform::gl {
+class DeviceContext;
+}
+
 class KOBU3D_API CO3duMathCamera {
  public:
   CO3duMathCamera() = default;
@@ -46,4 +51,36 @@ class KOBU3D_API CO3duMathCamera {
 
   // The orthographic view rectangle around the target.
   static void TargetToScreen(_R3idAxoCamera& camera, _OFUDRECT& rect);
+
+  // Timed moves of a container's camera that draw every frame on dc and
+  // keep the window responsive: each turn takes one posted message and
+  // passes it on; a cancel (the Cancel command or a click on the close
+  // box) or a handler clearing `running` ends the move where it is.
+  // Eased out: the fraction done after e of T milliseconds is
+  // 1 - (1 - e/T)^2; the end camera is set, not drawn.
+  static void AnimationCamera_Sec2(CO3duModelar* model, _R3idCamera from, _R3idCamera to, double milliseconds,
+                                   platform::gl::DeviceContext* dc, int& running);
+  static void AnimationCamera_Sec2(CO3duModelar* model, _R3idAxoCamera from, _R3idAxoCamera to,
+                                   double milliseconds, platform::gl::DeviceContext* dc, int& running);
+  static void AnimationCamera_Sec(CO3duModelar* model, _R3idCamera from, _R3idCamera to, double milliseconds,
+                                  platform::gl::DeviceContext* dc);
+  // Fits the shapes that pass the filter bits and moves there.
+  static void ModelarAllmodelView(CO3duModelar* model, int filter, platform::gl::DeviceContext* dc,
+                                  int milliseconds);
+  // The same with the perspective camera looking along direction.
+  static void ModelarAllmodelView_vp(CO3duModelar* model, int filter, platform::gl::DeviceContext* dc,
+                                     int milliseconds, OfuVector3 direction);
+  // Loops drawing on the window's device context until stopped: a second
+  // call while `running` is set clears it and returns 0. The turntable
+  // turns once per period (milliseconds) at any frame rate; the walk flies
+  // at random over a mesh laid around the model.
+  static int RoundAnimationStart(CO3duModelar& model, int& running, platform::gl::DeviceContext* windowDC,
+                                 int period);
+  static int Walk(CO3duModelar* model, int filter, int& running, platform::gl::DeviceContext* windowDC);
 };
+
+// How the timed moves wait (milliseconds); null restores waiting for a
+// posted message or the time, whichever comes first. Tests that run the
+// moves on a manual clock advance it here.
+using O3duSleeper = void (*)(int milliseconds);
+KOBU3D_API void O3duSetSleeper(O3duSleeper sleeper);

@@ -1,19 +1,11 @@
 #include "lib3d/model/o3du_modelar.h"
 
-#include "platform/clock.h"
+#include "lib3d/model/timed_loop.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 
 namespace {
-
-// Milliseconds of the steady counter, wrapping as a 32-bit count.
-std::uint32_t milliseconds_now() {
-  const platform::Clock& c = platform::clock();
-  return static_cast<std::uint32_t>(c.counter() * 1000 / c.counter_frequency());
-}
 
 OfuVector3 lerp(const OfuVector3& a, const OfuVector3& b, double f) {
   return OfuVector3(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z));
@@ -23,13 +15,13 @@ OfuVector3 lerp(const OfuVector3& a, const OfuVector3& b, double f) {
 // 10 ms, until the duration has passed (no frame at f = 1).
 template <class FRAME>
 void run_timed(double duration, FRAME frame) {
-  const std::uint32_t start = milliseconds_now();
+  const std::uint32_t start = O3duMilliseconds();
   std::int32_t last = 0;
   for (;;) {
-    const std::int32_t elapsed = static_cast<std::int32_t>(milliseconds_now() - start);
+    const std::int32_t elapsed = static_cast<std::int32_t>(O3duMilliseconds() - start);
     if (elapsed >= duration) return;
     if (std::abs(last - elapsed) < 10) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      O3duSleep(10);
       last = elapsed;
       continue;
     }

@@ -86,6 +86,29 @@ int pump_messages() {
   return dispatch_posted_messages();
 }
 
+bool take_posted_message(PostedMessage& out) {
+  if (!on_ui_thread()) return false;
+  Queue& q = queue();
+  MessagePumpBackend* backend = nullptr;
+  {
+    std::lock_guard lock(q.mutex);
+    backend = q.backend;
+  }
+  if (backend) backend->process_events();
+  for (;;) {
+    Posted p{};
+    {
+      std::lock_guard lock(q.mutex);
+      if (q.items.empty()) return false;
+      p = q.items.front();
+      q.items.pop_front();
+    }
+    if (!is_window(p.window)) continue;
+    out = {p.window, p.message, p.w, p.l};
+    return true;
+  }
+}
+
 bool wait_for_message(std::chrono::milliseconds timeout) {
   Queue& q = queue();
   std::unique_lock lock(q.mutex);

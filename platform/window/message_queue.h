@@ -24,6 +24,18 @@ bool post_message(WindowHandle h, Message m, WParam w = 0, LParam l = 0);
 // UI thread.
 int pump_messages();
 
+struct PostedMessage {
+  WindowHandle window = WindowHandle::none;
+  Message message = 0;
+  WParam w = 0;
+  LParam l = 0;
+};
+
+// On the UI thread: lets the back end run its own events, then removes the
+// oldest queued message of a live window without dispatching it (loops that
+// must look at a message before passing it on). False when none is queued.
+bool take_posted_message(PostedMessage& out);
+
 // The dispatch half of pump_messages(), for back ends to call when woken.
 int dispatch_posted_messages();
 
