@@ -1,0 +1,14 @@
+#pragma once
+// The process-wide table behind the flat interface: 16 model slots and the
+// one primitive kept for copying shapes between models.
+
+#include "lib3d/model/o3du_modelar.h"
+
+namespace o3dx {
+
+inline constexpr long kModelSlots = 16;
+
+// The model of handle, or null when the handle is out of range or free.
+CO3duModelar* model_of(long handle);
+
+}  // namespace o3dx
