@@ -25,8 +25,15 @@ GLuint read_stencil(int x, GLint row) {
   return stencil;
 }
 
+// Only the picked pixel is ever read: nothing else need be rasterised.
+void begin_pixel(int x, GLint row) {
+  glScissor(x, row, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
+}
+
 // The state the next frame relies on.
 void end_pick() {
+  glDisable(GL_SCISSOR_TEST);
   glDisableClientState(GL_VERTEX_ARRAY);
   glEnable(GL_LIGHTING);
 }
@@ -114,6 +121,7 @@ int CO3duGLDevice::PickNearest(CO3duGLStructure* structure, int x, int y, _R3idS
   if (bits >= 1 && bits <= 16) state.m = (1 << bits) - 1;
   state.x = x;
   state.row = m_pScene->m_viewport[3] - y;
+  begin_pixel(x, state.row);
   DrawPickCandidates(structure, state);
   glDisable(GL_STENCIL_TEST);
   state.ReadPixel();
@@ -171,6 +179,7 @@ int CO3duGLDevice::PickAll(CO3duGLStructure* structure, int x, int y, COfuArray<
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   glClearDepth(1.0);
+  begin_pixel(x, row);
   // Hits that only touched the pick region, not the pixel, drop out here.
   CO3duGLModelar* modelar = m_pScene->m_pModelar;
   for (int i = 0; i < touched.GetSize(); ++i) {

@@ -77,6 +77,41 @@ void eased_move(CO3duModelar* model, const CAMERA& from, const CAMERA& to, doubl
       [&] { set_camera(model, to); });
 }
 
+void get_camera(CO3duModelar* model, _R3idCamera& camera) { model->GetCamera(camera); }
+void get_camera(CO3duModelar* model, _R3idAxoCamera& camera) { model->GetAxoCamera(camera); }
+
+void linear_move(CO3duModelar* model, const _R3idCamera& from, const _R3idCamera& to, double ms,
+                 platform::gl::DeviceContext* dc) {
+  model->AnimationCamera(from, to, ms, dc);
+}
+void linear_move(CO3duModelar* model, const _R3idAxoCamera& from, const _R3idAxoCamera& to, double ms,
+                 platform::gl::DeviceContext* dc) {
+  model->AnimationAxoCamera(from, to, ms, dc);
+}
+
+// The camera moved bodily so that it looks at c.
+template <class CAMERA>
+CAMERA look_at(CAMERA camera, const OfuVector3& c) {
+  camera.eye = OfuVector3(camera.eye.x + c.x - camera.target.x, camera.eye.y + c.y - camera.target.y,
+                          camera.eye.z + c.z - camera.target.z);
+  camera.target = c;
+  return camera;
+}
+
+// Fits the view from the working camera, then moves there from start and
+// draws the end.
+template <class CAMERA>
+void fit_and_move(CO3duModelar* model, int filter, platform::gl::DeviceContext* dc, int milliseconds,
+                  const CAMERA& start, const CAMERA& work) {
+  set_camera(model, work);
+  model->SetCameraForAllView_Hi(filter);
+  CAMERA fitted = work;
+  get_camera(model, fitted);
+  linear_move(model, start, fitted, milliseconds, dc);
+  set_camera(model, fitted);
+  model->DrawModel(dc);
+}
+
 }  // namespace
 
 O3duMessageTurn O3duPumpOne(int& running) {
@@ -108,50 +143,27 @@ void CO3duMathCamera::ModelarAllmodelView(CO3duModelar* model, int filter, platf
                                           int milliseconds) {
   OfuVector3 c;
   model->GetCenterPoint(c, filter);
-  auto look_at_center = [&](auto& camera) {
-    const OfuVector3 shift(c.x - camera.target.x, c.y - camera.target.y, c.z - camera.target.z);
-    camera.eye = OfuVector3(camera.eye.x + shift.x, camera.eye.y + shift.y, camera.eye.z + shift.z);
-    camera.target = c;
-  };
   if (model->GetCameraMode() != 0) {
-    _R3idAxoCamera start, work, fitted;
-    model->GetAxoCamera(work);
+    _R3idAxoCamera start;
     model->GetAxoCamera(start);
-    look_at_center(work);
-    model->SetAxoCamera(work);
-    model->SetCameraForAllView_Hi(filter);
-    model->GetAxoCamera(fitted);
-    model->AnimationAxoCamera(start, fitted, milliseconds, dc);
-    model->SetAxoCamera(fitted);
+    fit_and_move(model, filter, dc, milliseconds, start, look_at(start, c));
   } else {
-    _R3idCamera start, work, fitted;
-    model->GetCamera(work);
+    _R3idCamera start;
     model->GetCamera(start);
-    look_at_center(work);
-    model->SetCamera(work);
-    model->SetCameraForAllView_Hi(filter);
-    model->GetCamera(fitted);
-    model->AnimationCamera(start, fitted, milliseconds, dc);
-    model->SetCamera(fitted);
+    fit_and_move(model, filter, dc, milliseconds, start, look_at(start, c));
   }
-  model->DrawModel(dc);
 }
 
 void CO3duMathCamera::ModelarAllmodelView_vp(CO3duModelar* model, int filter, platform::gl::DeviceContext* dc,
                                              int milliseconds, OfuVector3 direction) {
   OfuVector3 c;
   model->GetCenterPoint(c, filter);
-  _R3idCamera start, work, fitted;
+  _R3idCamera start;
   model->GetCamera(start);
-  work = start;
+  _R3idCamera work = start;
   work.target = c;
   work.eye = OfuVector3(c.x - direction.x, c.y - direction.y, c.z - direction.z);
-  model->SetCamera(work);
-  model->SetCameraForAllView_Hi(filter);
-  model->GetCamera(fitted);
-  model->AnimationCamera(start, fitted, milliseconds, dc);
-  model->SetCamera(fitted);
-  model->DrawModel(dc);
+  fit_and_move(model, filter, dc, milliseconds, start, work);
 }
 
 int CO3duMathCamera::RoundAnimationStart(CO3duModelar& model, int& running, platform::gl::DeviceContext* windowDC,
