@@ -22,11 +22,10 @@ void order_by(CO3duModelar& model, _OfuPosition*& position, double opacity) {
 // Both read the shape's own 2D flag before the change, which would
 // otherwise take a fresh primitive's.
 long O3dxSetDrawMode(const long& handle, _OfuPosition* const& position, const long& mode) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  _OfuPosition* copy = position;
-  model->SetDrawMode(copy, mode);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) {
+    _OfuPosition* copy = position;
+    model.SetDrawMode(copy, mode);
+  });
 }
 
 long O3dxSetMatrix(const long& handle, _OfuPosition* const& position, const double* matrix) {
@@ -60,10 +59,9 @@ long O3dxSetMaterial(const long& handle, _OfuPosition*& position, const double* 
 }
 
 long O3dxSetProp(const long& handle, _OfuPosition* const& position, const long& key, const long& value) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->SetProp1(position, static_cast<int>(key), static_cast<int>(value));
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) {
+    model.SetProp1(position, static_cast<int>(key), static_cast<int>(value));
+  });
 }
 
 long O3dxGetProp(const long& handle, _OfuPosition* const& position, const long& key, long& value) {

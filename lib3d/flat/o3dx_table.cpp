@@ -57,18 +57,14 @@ long O3dxOpen(O3duDC& dc) {
 }
 
 long O3dxInitialize(const long& handle, O3duDC& dc) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->Initialize(dc);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) { model.Initialize(dc); });
 }
 
 long O3dxDrawModel(const long& handle, O3duDC& dc) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->SetCurrent(dc);
-  model->DrawModel(dc);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) {
+    model.SetCurrent(dc);
+    model.DrawModel(dc);
+  });
 }
 
 _OfuPosition* O3dxRead(const long& handle, const char* path) {
@@ -98,11 +94,10 @@ _OfuPosition* O3dxAddPrimitive(const long& handle) {
 }
 
 long O3dxRemoveShapeAt(const long& handle, _OfuPosition* const& position) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  _OfuPosition* copy = position;
-  model->RemoveShapeAt(copy);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) {
+    _OfuPosition* copy = position;  // the caller's variable keeps its value
+    model.RemoveShapeAt(copy);
+  });
 }
 
 _OfuPosition* O3dxHitTest(const long& handle, const int& x, const int& y, O3duDC& dc) {

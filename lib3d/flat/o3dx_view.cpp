@@ -69,10 +69,9 @@ long O3dxSetCamera(const long& handle, const double* camera) {
 }
 
 long O3dxSetCameraForAllView(const long& handle, const long& mode, O3duDC& dc) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  CO3duMathCamera::ModelarAllmodelView(model, 3, dc, static_cast<int>(mode));
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) {
+    CO3duMathCamera::ModelarAllmodelView(&model, 3, dc, static_cast<int>(mode));
+  });
 }
 
 long O3dxAnimationCamera(const long& handle, const double* from, const double* to, const double& milliseconds,
@@ -84,41 +83,30 @@ long O3dxAnimationCamera(const long& handle, const double* from, const double* t
 }
 
 long O3dxPanTilt(const long& handle, const double& pan, const double& tilt) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->PanTilt(pan, tilt);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) { model.PanTilt(pan, tilt); });
 }
 
 long O3dxDolly(const long& handle, const double& forward, const double& left, const double& up,
                const long& keepTarget) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->Dolly(forward, left, up, static_cast<int>(keepTarget));
-  return 1;
+  return o3dx::with_model(handle,
+                          [&](CO3duModelar& model) { model.Dolly(forward, left, up, static_cast<int>(keepTarget)); });
 }
 
 long O3dxFly(const long& handle, const double& forward, const double& right, const double& up,
              const long& keepTarget) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->Fly(forward, right, up, static_cast<int>(keepTarget));
-  return 1;
+  return o3dx::with_model(handle,
+                          [&](CO3duModelar& model) { model.Fly(forward, right, up, static_cast<int>(keepTarget)); });
 }
 
 long O3dxRoundDolly(const long& handle, const double& elevation, const double& azimuth) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->RoundDolly(elevation, azimuth);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) { model.RoundDolly(elevation, azimuth); });
 }
 
 long O3dxApproachCamera(const long& handle, const double& x, const double& y, const double& distance,
                         const long& pick, O3duDC& dc) {
-  CO3duModelar* model = o3dx::model_of(handle);
-  if (model == nullptr) return 0;
-  model->ApproachCamera(OfuVector2(x, y), distance, static_cast<int>(pick), dc);
-  return 1;
+  return o3dx::with_model(handle, [&](CO3duModelar& model) {
+    model.ApproachCamera(OfuVector2(x, y), distance, static_cast<int>(pick), dc);
+  });
 }
 
 long O3dxGetLight(const long& handle, const long& number, double* light) {
