@@ -18,13 +18,24 @@ double fit_field_of_view(const _R3idCamera& camera) {
 
 OfuVector3 difference(const OfuVector3& a, const OfuVector3& b) { return OfuVector3(a.x - b.x, a.y - b.y, a.z - b.z); }
 
-// Moves the eye back along the view by s (the target stays).
+// Moves the eye back along the view by s (the target stays). A model
+// smaller than the near distance would ask for the eye on or past the
+// target, where nothing draws: the eye keeps twice the near distance.
 void back_off(_R3idCamera& camera, double s) {
   OfuVector3 u = difference(camera.target, camera.eye);
   const double length = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
   if (length == 0.0) return;
+  s = std::max(s, 2.0 * camera.nearClip - length);
   camera.eye = OfuVector3(camera.eye.x - s * u.x / length, camera.eye.y - s * u.y / length,
                           camera.eye.z - s * u.z / length);
+}
+
+// A small model fitted from far away can end beyond the far plane: the
+// far plane keeps at least twice the eye's distance to the target.
+void keep_target_before_far(_R3idCamera& camera) {
+  const OfuVector3 u = difference(camera.target, camera.eye);
+  const double length = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+  camera.farClip = std::max(camera.farClip, 2.0 * length);
 }
 
 // The cameras a fit starts from; c has the field of view it measures with.
@@ -112,6 +123,7 @@ void CO3duGLModelar::SetCameraForAllView_Low(int filter) {
   c.fieldOfView = f0;
   // A flat model keeps the far plane beyond the near one.
   if (10 * e > c.nearClip) c.farClip = 10 * e;
+  keep_target_before_far(c);
   SetCamera(c);
 }
 
@@ -151,5 +163,6 @@ void CO3duGLModelar::SetCameraForAllView_Hi(int filter) {
   const double g = std::max(std::fabs(kept.x), std::fabs(kept.y));
   back_off(c, g / std::tan(c.fieldOfView / 2 * kRadians) + kept.z - c.nearClip);
   c.fieldOfView = f0;
+  keep_target_before_far(c);
   SetCamera(c);
 }

@@ -134,6 +134,25 @@ TEST(GlFit, ACubeOfEdge100SetsFarTo1000AndFillsTheView) {
   expect_fitted(view);
 }
 
+TEST(GlFit, AModelSmallerThanTheNearDistanceStaysInFrontOfTheEye) {
+  GlView view(48, 48);
+  ASSERT_TRUE(view.ready());
+  CO3duGLModelar& model = view.model();
+  view.add(cube(0.1, flat_material(0.8f, 0.8f, 0.8f)));
+  for (const bool high : {false, true}) {
+    if (high) model.SetCameraForAllView_Hi(0);
+    else model.SetCameraForAllView_Low(0);
+    _R3idCamera camera;
+    model.GetCamera(camera);
+    const double dx = camera.target.x - camera.eye.x, dy = camera.target.y - camera.eye.y,
+                 dz = camera.target.z - camera.eye.z;
+    EXPECT_GE(std::sqrt(dx * dx + dy * dy + dz * dz), 2 * camera.nearClip - 1e-9) << high;
+    EXPECT_LT(camera.eye.y, camera.target.y) << "the eye stays on its side of the target";
+    view.draw();
+    EXPECT_EQ(view.pixel(24, 24), (Rgb{204, 204, 204})) << "the cube is seen at the centre";
+  }
+}
+
 TEST(GlFit, TheAxonometricFitFillsTheView) {
   GlView view(48, 48);
   ASSERT_TRUE(view.ready());
