@@ -32,18 +32,33 @@ static void round_trip(const char* folder) {
   CHECK(riru_moji_set(figure, 0, "KOBU", 5.0, 6.0, 0.0, 10.0, 10.0, 0.0, 0.0, 0.0) >= 0);
   CHECK(riru_write(figure, path, 0, 0.0) == 1);
 
-  /* Emptying keeps layer names and the settings. */
+  /* Emptying resets the layer tables and the creator text, and keeps layer
+     names, active values and the other settings. */
   char walls[] = "walls";
   CHECK(riru_layer_name(figure, 3, walls, 0, 1) == 5);
+  CHECK(riru_set_active(figure, 7, 8, 9, 2) == 0);
+  KobufigContext* ctx = riru_lock(figure);
+  if (ctx != NULL) {
+    ctx->disp_layer[4] = 0;
+    ctx->lock_layer[4] = 1;
+    ctx->layer_exist[4] = 1;
+    ctx->paint_layer_color[4] = 3;
+    strcpy(ctx->creator_text, "someone");
+    riru_unlock(figure);
+  }
   CHECK(riru_new(figure) == 0);
   CHECK(riru_search_data(figure, 0, KIND_LINE, -1, -1, -1, -1) < 0);
   char name[64] = "";
   CHECK(riru_layer_name(figure, 3, name, sizeof name, 0) == 5 && strcmp(name, "walls") == 0);
-  KobufigContext* ctx = riru_lock(figure);
+  CHECK(riru_get_val(figure, "print_scale", 0) == 100.0);
+  ctx = riru_lock(figure);
   CHECK(ctx != NULL);
   if (ctx != NULL) {
     CHECK(ctx->max == 5000 && ctx->c1[0] == 0xFFFF && ctx->end_index == 0);
     CHECK(strcmp(ctx->open_name, "untitled") == 0 && strcmp(ctx->open_ext, ".MPW") == 0);
+    CHECK(ctx->disp_layer[4] == 1 && ctx->lock_layer[4] == 0 && ctx->layer_exist[4] == 0);
+    CHECK(ctx->paint_layer_color[4] == -1 && ctx->creator_text[0] == '\0');
+    CHECK(ctx->active_layer == 7 && ctx->active_group == 8 && ctx->active_color == 9 && ctx->active_style == 2);
     riru_unlock(figure);
   }
 
@@ -67,6 +82,22 @@ static void round_trip(const char* folder) {
     riru_unlock(figure);
   }
   CHECK(riru_close(figure) == 1);
+}
+
+/* The two-handle wrappers reach both figures. */
+static void two_figures(void) {
+  KobufigHandle source = riru_open();
+  KobufigHandle target = riru_open();
+  const int line = riru_line_set(source, 0, 1.0, 2.0, 3.0, 4.0);
+  CHECK(line >= 0);
+  CHECK(riru_bridge(source, line, line, target, 0) >= 0);
+  CHECK(riru_search_data(target, 0, KIND_LINE, -1, -1, -1, -1) >= 0);
+
+  CHECK(riru_set_val(source, "print_scale", 0, 250.0) == 1);
+  CHECK(riru_equ(target, source) == 1);
+  CHECK(riru_get_val(target, "print_scale", 0) == 250.0);
+  CHECK(riru_close(source) == 1);
+  CHECK(riru_close(target) == 1);
 }
 
 static void stroke_font(const char* fonts) {
@@ -212,6 +243,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   round_trip(argv[1]);
+  two_figures();
   stroke_font(argv[2]);
   dead_handle();
   constant_results();
