@@ -51,7 +51,7 @@ static_assert(std::is_standard_layout_v<Public>);
 static_assert(sizeof(Public) <= sizeof(FigureContext));
 static_assert(sizeof(kobufig_font_slots) == sizeof(FontSlots));
 
-#define SAME_PLACE(field)                                                        \
+#define SAME_PLACE(field)                                                           \
   static_assert(offsetof(Public, field) == offsetof(FigureContext, field), #field); \
   static_assert(sizeof(std::declval<Public&>().field) == sizeof(std::declval<FigureContext&>().field), #field)
 

@@ -73,5 +73,6 @@ int riru_paint_group(FigureHandle handle, platform::Dc* dc, int start, int rop, 
 }
 
 int riru_paint_layer(FigureHandle handle, platform::Dc* dc, int start, int rop, int first, int last, int colour) {
-  return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_paint_layer(ctx, dc, start, rop, first, last, colour); });
+  return xtob_call(handle, 0,
+                   [&](FigureContext* ctx) { return xtob_paint_layer(ctx, dc, start, rop, first, last, colour); });
 }

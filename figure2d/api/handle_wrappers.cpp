@@ -56,8 +56,10 @@ int riru_gbig(FigureHandle handle, int start, double cx, double cy, double sx, d
   });
 }
 
-int riru_gcltrn(FigureHandle handle, int start, double x1, double y1, double x2, double y2, double seg_tol, double elem_tol) {
-  return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_gcltrn(ctx, start, x1, y1, x2, y2, seg_tol, elem_tol); });
+int riru_gcltrn(FigureHandle handle, int start, double x1, double y1, double x2, double y2, double seg_tol,
+                double elem_tol) {
+  return xtob_call(handle, -1,
+                   [&](FigureContext* ctx) { return xtob_gcltrn(ctx, start, x1, y1, x2, y2, seg_tol, elem_tol); });
 }
 
 int riru_gdxdy(FigureHandle handle, int start, double dx, double dy) {
@@ -93,7 +95,8 @@ int riru_get_string(FigureHandle handle, const char* kind, int slot, char* buffe
   return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_get_string(ctx, kind, slot, buffer); });
 }
 
-int riru_get_text_4point(FigureHandle handle, int index, double* x0, double* y0, double* x1, double* y1, double* x2, double* y2, double* x3, double* y3) {
+int riru_get_text_4point(FigureHandle handle, int index, double* x0, double* y0, double* x1, double* y1, double* x2,
+                         double* y2, double* x3, double* y3) {
   return xtob_call(handle, -1, [&](FigureContext* ctx) {
     xtob_get_text_4point(ctx, index, x0, y0, x1, y1, x2, y2, x3, y3);
     return 0;
@@ -142,8 +145,11 @@ int riru_grota(FigureHandle handle, int start, double cx, double cy, double angl
   });
 }
 
-int riru_gsearch(FigureHandle handle, int start, double x, double y, double tolerance, int max, int* kinds, int* slots, double* distances) {
-  return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_gsearch(ctx, start, x, y, tolerance, max, kinds, slots, distances); });
+int riru_gsearch(FigureHandle handle, int start, double x, double y, double tolerance, int max, int* kinds, int* slots,
+                 double* distances) {
+  return xtob_call(handle, -1, [&](FigureContext* ctx) {
+    return xtob_gsearch(ctx, start, x, y, tolerance, max, kinds, slots, distances);
+  });
 }
 
 int riru_gsegm(FigureHandle handle, int start, int group) {
@@ -159,11 +165,15 @@ int riru_inside_group(FigureHandle handle, double px, double py, int group, int 
 }
 
 int riru_kiritori_by_circle(FigureHandle handle, int start, int mode, double cx, double cy, double r, int frame) {
-  return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_kiritori_by_circle(ctx, start, mode, cx, cy, r, frame); });
+  return xtob_call(handle, 0,
+                   [&](FigureContext* ctx) { return xtob_kiritori_by_circle(ctx, start, mode, cx, cy, r, frame); });
 }
 
-int riru_kiritori_by_rect(FigureHandle handle, int start, int mode, double xmin, double ymin, double xmax, double ymax, int frame) {
-  return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_kiritori_by_rect(ctx, start, mode, xmin, ymin, xmax, ymax, frame); });
+int riru_kiritori_by_rect(FigureHandle handle, int start, int mode, double xmin, double ymin, double xmax, double ymax,
+                          int frame) {
+  return xtob_call(handle, 0, [&](FigureContext* ctx) {
+    return xtob_kiritori_by_rect(ctx, start, mode, xmin, ymin, xmax, ymax, frame);
+  });
 }
 
 int riru_line_set(FigureHandle handle, int slot, double x1, double y1, double x2, double y2) {
@@ -177,16 +187,22 @@ int riru_make_layer_exist(FigureHandle handle, int start) {
   });
 }
 
-int riru_make_window_d(FigureHandle handle, int mode, double mx1, double my1, double mx2, double my2, double dx1, double dy1, double dx2, double dy2) {
-  return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_make_window_d(ctx, mode, mx1, my1, mx2, my2, dx1, dy1, dx2, dy2); });
+int riru_make_window_d(FigureHandle handle, int mode, double mx1, double my1, double mx2, double my2, double dx1,
+                       double dy1, double dx2, double dy2) {
+  return xtob_call(handle, 0, [&](FigureContext* ctx) {
+    return xtob_make_window_d(ctx, mode, mx1, my1, mx2, my2, dx1, dy1, dx2, dy2);
+  });
 }
 
 int riru_moji_change(FigureHandle handle, int index, const char* text, int mode) {
   return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_moji_change(ctx, index, text, mode); });
 }
 
-int riru_moji_set(FigureHandle handle, int start, const char* text, double x, double y, double flags, double w, double h, double s, double angle, double slant) {
-  return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_moji_set(ctx, start, text, x, y, flags, w, h, s, angle, slant); });
+int riru_moji_set(FigureHandle handle, int start, const char* text, double x, double y, double flags, double w,
+                  double h, double s, double angle, double slant) {
+  return xtob_call(handle, -1, [&](FigureContext* ctx) {
+    return xtob_moji_set(ctx, start, text, x, y, flags, w, h, s, angle, slant);
+  });
 }
 
 int riru_move_primitive(FigureHandle handle, int slot, int target) {
@@ -201,20 +217,27 @@ int riru_search_array(FigureHandle handle, const char* name, double value, int f
   return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_search_array(ctx, name, value, first, last); });
 }
 
-int riru_search_cross(FigureHandle handle, int start, double x, double y, double tolerance, double* cross_x, double* cross_y, double* distance, int* first, int* second) {
-  return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_search_cross(ctx, start, x, y, tolerance, cross_x, cross_y, distance, first, second); });
+int riru_search_cross(FigureHandle handle, int start, double x, double y, double tolerance, double* cross_x,
+                      double* cross_y, double* distance, int* first, int* second) {
+  return xtob_call(handle, 0, [&](FigureContext* ctx) {
+    return xtob_search_cross(ctx, start, x, y, tolerance, cross_x, cross_y, distance, first, second);
+  });
 }
 
 int riru_search_data(FigureHandle handle, int start, int kind, int layer, int group, int color, int style) {
-  return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_search_data(ctx, start, kind, layer, group, color, style); });
+  return xtob_call(handle, -1,
+                   [&](FigureContext* ctx) { return xtob_search_data(ctx, start, kind, layer, group, color, style); });
 }
 
 int riru_search_keyword(FigureHandle handle, int start, const char* keyword) {
   return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_search_keyword(ctx, start, keyword); });
 }
 
-int riru_search_point(FigureHandle handle, int start, double x, double y, double tolerance, int max, int* kinds, int* slots, double* distances, double* xs, double* ys) {
-  return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_search_point(ctx, start, x, y, tolerance, max, kinds, slots, distances, xs, ys); });
+int riru_search_point(FigureHandle handle, int start, double x, double y, double tolerance, int max, int* kinds,
+                      int* slots, double* distances, double* xs, double* ys) {
+  return xtob_call(handle, -1, [&](FigureContext* ctx) {
+    return xtob_search_point(ctx, start, x, y, tolerance, max, kinds, slots, distances, xs, ys);
+  });
 }
 
 int riru_set_active(FigureHandle handle, int layer, int group, int color, int style) {
@@ -239,8 +262,10 @@ int riru_set_layer(FigureHandle handle, int first, int last, int value) {
   return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_set_layer(ctx, first, last, value); });
 }
 
-int riru_set_open_file(FigureHandle handle, const char* path, const char* drive, const char* folder, const char* name, const char* extension) {
-  return xtob_call(handle, 0, [&](FigureContext* ctx) { return xtob_set_open_file(ctx, path, drive, folder, name, extension); });
+int riru_set_open_file(FigureHandle handle, const char* path, const char* drive, const char* folder, const char* name,
+                       const char* extension) {
+  return xtob_call(handle, 0,
+                   [&](FigureContext* ctx) { return xtob_set_open_file(ctx, path, drive, folder, name, extension); });
 }
 
 int riru_set_string(FigureHandle handle, const char* kind, int slot, const char* face) {
@@ -256,7 +281,8 @@ int riru_set_val(FigureHandle handle, const char* name, int index, double value)
 }
 
 int riru_sort_polyline(FigureHandle handle, int start, int layer, int group, int* first, int* next) {
-  return xtob_call(handle, -1, [&](FigureContext* ctx) { return xtob_sort_polyline(ctx, start, layer, group, first, next); });
+  return xtob_call(handle, -1,
+                   [&](FigureContext* ctx) { return xtob_sort_polyline(ctx, start, layer, group, first, next); });
 }
 
 int riru_write(FigureHandle handle, const char* path, int start, double mpp_unit) {
@@ -270,7 +296,8 @@ int riru_yoyaku(FigureHandle handle, int start, int count) {
 int riru_bridge(FigureHandle source, int first, int last, FigureHandle target, int target_slot) {
   LockedFigure to(target);
   if (!to) return -1;
-  return xtob_call(source, -1, [&](FigureContext* from) { return xtob_bridge(from, first, last, to.get(), target_slot); });
+  return xtob_call(source, -1,
+                   [&](FigureContext* from) { return xtob_bridge(from, first, last, to.get(), target_slot); });
 }
 
 int riru_equ(FigureHandle first, FigureHandle second) {
