@@ -3,6 +3,7 @@
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/io/control_texts.h"
+#include "figure2d/io/dxf/dxf_io.h"
 #include "figure2d/io/figure_paths.h"
 #include "figure2d/io/mpp_file.h"
 #include "figure2d/io/mpw_file.h"
@@ -43,6 +44,7 @@ int xtob_read(FigureContext* ctx, const char* path, int start) {
   int result = 0;
   if (kind == FileKind::kMpp) result = read_mpp(ctx, rebuilt.c_str(), start);
   else if (kind == FileKind::kMpw) result = read_mpw(ctx, rebuilt.c_str(), start);
+  else if (kind == FileKind::kDxf) result = dxf_read(ctx, rebuilt.c_str(), start);
   if (result != 1) return 0;
   if (ctx->zero_arc_sw != 0) {
     for_each_zero_arc(ctx, start, [ctx](int s) { ctx->c1[s] = ctx->c1[s + 1] = 0; });
@@ -85,6 +87,7 @@ int xtob_write(FigureContext* ctx, const char* path, int start, double mpp_unit)
   if (!settings_fit) result = 0;
   else if (kind == FileKind::kMpp) result = write_mpp(ctx, rebuilt.c_str(), start);
   else if (kind == FileKind::kMpw) result = write_mpw(ctx, rebuilt.c_str(), start);
+  else if (kind == FileKind::kDxf) result = dxf_write(ctx, rebuilt.c_str(), start);
   // The control texts are cut off again whatever the outcome.
   ctx->c1[end] = kEndMarker;
   ctx->end_index = end;

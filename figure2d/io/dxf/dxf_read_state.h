@@ -1,0 +1,131 @@
+#pragma once
+// The working state of one DXF read: the file's bytes, the group table,
+// the translation tables, the polyline and block state and the working
+// points the entity conversions share.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "figure2d/io/dxf/dxf_mapping.h"
+#include "figure2d/io/dxf/dxf_numbers.h"
+
+struct FigureContext;
+
+namespace dxf {
+
+constexpr int kLayerEntries = 201;
+constexpr int kStyleEntries = 256;
+constexpr int kStringSlots = 10;
+constexpr int kNumberSlots = 240;
+constexpr int kBlockDepthLimit = 9;
+constexpr std::size_t kValueBytes = 1023;
+// Pairs that block expansions may read in one file, all levels together:
+// a floor for small files, and more for every byte of a larger one.
+constexpr long long kBlockBudgetFloor = 8'000'000;
+constexpr long long kBlockBudgetPerByte = 8;
+
+// A group pair read from the file; value points into the file's bytes.
+struct Pair {
+  int code = -1;
+  std::string_view value;
+};
+
+// Pairs of the file's bytes from an offset on.
+class PairReader {
+ public:
+  PairReader(std::string_view data, std::size_t offset = 0) : data_(data), at_(offset) {}
+  // The next pair; false at the end of the bytes.
+  bool next(Pair& pair);
+  std::size_t offset() const { return at_; }
+
+ private:
+  std::string_view line();
+  std::string_view data_;
+  std::size_t at_;
+};
+
+struct LayerEntry {
+  std::string name;
+  bool named = false;
+  int color = 0;
+  int style = 0;
+};
+
+struct TextStyle {
+  std::string name;
+  int vertical;
+};
+
+struct BlockFrame {
+  double x = 0, y = 0, sx = 1, sy = 1, angle = 0, sin = 0, cos = 1, base_x = 0, base_y = 0;
+};
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+struct DxfReadState {
+  FigureContext* ctx = nullptr;
+  std::string_view data;
+  int position = 0;
+  int poly_state = 0, closed = 0, lw_state = 0;
+  double pending_bulge = 0;
+  ReadMaps maps;
+  LayerEntry layers[kLayerEntries];
+  std::vector<TextStyle> styles;
+  std::string strings[kStringSlots];
+  bool string_set[kStringSlots] = {};
+  double numbers[kNumberSlots] = {};
+  int depth = 0;
+  BlockFrame frames[kBlockDepthLimit + 1];
+  double limits[4] = {};  // lower x, lower y, upper x, upper y
+  Point current, second, previous, first;
+  // Where each block's entities begin, by upper-case name; built at the
+  // first expansion instead of rescanning the file for every reference.
+  std::unordered_map<std::string, std::size_t> blocks;
+  bool blocks_indexed = false;
+  long long block_budget = kBlockBudgetFloor;
+  bool budget_exceeded = false;
+
+  double& n(int code) { return numbers[code]; }
+  const std::string& s(int code) const { return strings[code]; }
+  void set_string(int code, std::string_view value) {
+    strings[code].assign(value);
+    string_set[code] = true;
+  }
+  void clear_string(int code) {
+    strings[code].clear();
+    string_set[code] = false;
+  }
+};
+
+// Reader steps shared by the entity conversions.
+int dxf_layer_number(DxfReadState& st, std::string_view name, bool has_name);
+void advance_group(DxfReadState& st);
+void resolve_attributes(DxfReadState& st);
+void to_model(const DxfReadState& st, double x, double y, Point& out);
+Point model_point(DxfReadState& st, int code);
+void dxf_take_group(DxfReadState& st, const Pair& pair);
+void dxf_read_entities(DxfReadState& st, PairReader& reader);
+
+// Shapes: lines, faces, circles, arcs, polylines.
+void dxf_add_segment(DxfReadState& st, Point a, Point b);
+void lw_vertex_step(DxfReadState& st);
+void finish_shape(DxfReadState& st, std::string_view finished);
+void begin_polyline_end(DxfReadState& st, std::string_view starting);
+
+// Texts.
+void finish_text(DxfReadState& st);
+void finish_mtext(DxfReadState& st);
+
+// Blocks.
+enum class Transform { kPoint, kLength, kAngle };
+void dxf_block_transform(DxfReadState& st, int code, Transform kind);
+void finish_insert(DxfReadState& st, bool dimension);
+int dxf_expand_block(DxfReadState& st);
+
+}  // namespace dxf
+
