@@ -28,6 +28,8 @@
 #include "figure2d/geometry/figure_search.h"
 #include "figure2d/geometry/plane_crossings.h"
 #include "figure2d/geometry/polyline_chains.h"
+#include "figure2d/io/dim/dim_conversion.h"
+#include "figure2d/io/dim/dim_text.h"
 #include "figure2d/io/figure_clipboard.h"
 #include "figure2d/io/figure_files.h"
 #include "figure2d/io/mbf_float.h"

@@ -199,6 +199,8 @@ KOBUFIG_EXPORT int riru_sort_polyline(KobufigHandle handle, int start, int layer
 KOBUFIG_EXPORT int riru_yoyaku(KobufigHandle handle, int start, int count);
 
 /* 0 on a failed lock. */
+KOBUFIG_EXPORT int riru_dimconv_read(KobufigHandle handle, const char* path, int start);
+KOBUFIG_EXPORT int riru_dimconv_write(KobufigHandle handle, const char* path, int start);
 KOBUFIG_EXPORT int riru_draw_text_origin(KobufigHandle handle, KobufigDc* dc, int start, int rop);
 KOBUFIG_EXPORT int riru_fn_mcx(KobufigHandle handle, double x);
 KOBUFIG_EXPORT int riru_fn_mcy(KobufigHandle handle, double y);
@@ -257,6 +259,8 @@ KOBUFIG_EXPORT double riru_function(KobufigHandle handle, const char* command, d
 KOBUFIG_EXPORT char* xtob_mid_string(const char* source, int start, int count, char* dest, int dest_size);
 KOBUFIG_EXPORT char* xtob_new_akcnv_string(char* old, const char* source);
 KOBUFIG_EXPORT char* xtob_new_kacnv_string(char* old, const char* source);
+KOBUFIG_EXPORT char* xtob_new_marume(char* reuse, double value, int flags, int decimals, int unit, int grouping,
+                                     int square, int zero_deletion);
 KOBUFIG_EXPORT char* xtob_new_mid_string(char* block, const char* source, int start, int count);
 KOBUFIG_EXPORT char* xtob_new_right_string(char* block, const char* source, int n);
 KOBUFIG_EXPORT char* xtob_new_string_memory(char* block, int n);
@@ -276,11 +280,14 @@ KOBUFIG_EXPORT int xtob_add_mpw_mem(KobufigContext* ctx, int capacity);
 KOBUFIG_EXPORT int xtob_bridge(KobufigContext* source, int first, int last, KobufigContext* target, int target_slot);
 KOBUFIG_EXPORT int xtob_cboard_copy(KobufigContext* ctx, int start);
 KOBUFIG_EXPORT int xtob_cboard_paste(KobufigContext* ctx, int start);
+KOBUFIG_EXPORT int xtob_change_dimstring_d(KobufigContext* ctx, KobufigDc* dc, int mode, int line, int text, int slot);
 KOBUFIG_EXPORT int xtob_change_new_link_code(KobufigContext* ctx, int start);
 KOBUFIG_EXPORT int xtob_cross_point_by_primitive(KobufigContext* ctx, int i, int j, double* px, double* py, double* ox,
                                                  double* oy);
 KOBUFIG_EXPORT int xtob_delete_delimit_code(KobufigContext* ctx, int start, int last);
 KOBUFIG_EXPORT int xtob_delete_primitive(KobufigContext* ctx, int slot);
+KOBUFIG_EXPORT int xtob_dimconv_read(KobufigContext* ctx, const char* path, int start);
+KOBUFIG_EXPORT int xtob_dimconv_write(KobufigContext* ctx, const char* path, int start);
 KOBUFIG_EXPORT int xtob_disp_black_pen_width(KobufigContext* ctx, int color);
 KOBUFIG_EXPORT int xtob_disp_bscale(KobufigContext* ctx, KobufigDc* dc, const char* word);
 KOBUFIG_EXPORT int xtob_disp_or_not(KobufigContext* ctx, int slot);
@@ -373,6 +380,8 @@ KOBUFIG_EXPORT int xtob_set_arc(KobufigContext* ctx, KobufigDc* dc, int rop, int
                                 double start, double end, int layer, int group, int color, int style);
 KOBUFIG_EXPORT int xtob_set_array(KobufigContext* ctx, const char* name, const double* in, int first, int last);
 KOBUFIG_EXPORT int xtob_set_char_dat(KobufigContext* ctx, int slot, const char* bytes);
+KOBUFIG_EXPORT int xtob_set_dimstring(KobufigContext* ctx, KobufigDc* dc, int mode, int recompute, int line, int text,
+                                      int flags, int decimals, int grouping, int unit, int zero_deletion, int link);
 KOBUFIG_EXPORT int xtob_set_execpath(KobufigContext* ctx, const char* folder);
 KOBUFIG_EXPORT int xtob_set_layer(KobufigContext* ctx, int first, int last, int value);
 KOBUFIG_EXPORT int xtob_set_layer_group(KobufigContext* ctx, int layer, const char* text);

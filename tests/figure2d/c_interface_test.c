@@ -148,6 +148,8 @@ static void dead_handle(void) {
   CHECK(riru_cboard_paste(h, 0) == -1);
   CHECK(riru_delete_delimit_code(h, 0, 0) == -1);
   CHECK(riru_delete_primitive(h, 0) == -1);
+  CHECK(riru_dimconv_read(h, "none.MPW", 0) == 0);
+  CHECK(riru_dimconv_write(h, "none.MPW", 0) == 0);
   CHECK(riru_disp_bscale(h, NULL, "Create") == -1);
   CHECK(riru_draw_text_origin(h, NULL, 0, 13) == 0);
   CHECK(riru_en_set(h, 0, 0, 0, 1, 0, 90) == -1);
