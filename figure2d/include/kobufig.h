@@ -7,7 +7,8 @@
    until riru_unlock; the block may move while it is unlocked. Every riru_
    function other than the life-cycle and lock functions locks the handle,
    calls the xtob_ operation of the same name on the record and unlocks it;
-   when the handle cannot be locked it returns the value noted beside it.
+   when the handle cannot be locked it returns the fixed value its group
+   below names.
    Strings are Shift-JIS bytes. Results of the xtob_new_ string functions
    are freed by the caller with free(). */
 
@@ -256,26 +257,6 @@ KOBUFIG_EXPORT double riru_get_val(KobufigHandle handle, const char* name, int i
 KOBUFIG_EXPORT double riru_function(KobufigHandle handle, const char* command, double value, void* pointer);
 
 /* Operations on a locked figure. */
-KOBUFIG_EXPORT char* xtob_mid_string(const char* source, int start, int count, char* dest, int dest_size);
-KOBUFIG_EXPORT char* xtob_new_akcnv_string(char* old, const char* source);
-KOBUFIG_EXPORT char* xtob_new_kacnv_string(char* old, const char* source);
-KOBUFIG_EXPORT char* xtob_new_marume(char* reuse, double value, int flags, int decimals, int unit, int grouping,
-                                     int square, int zero_deletion);
-KOBUFIG_EXPORT char* xtob_new_mid_string(char* block, const char* source, int start, int count);
-KOBUFIG_EXPORT char* xtob_new_right_string(char* block, const char* source, int n);
-KOBUFIG_EXPORT char* xtob_new_string_memory(char* block, int n);
-KOBUFIG_EXPORT char* xtob_new_string_string(char* block, int count, const char* text);
-KOBUFIG_EXPORT char* xtob_right_string(const char* source, int n, char* dest, int dest_size);
-KOBUFIG_EXPORT char* xtob_str_string(double x, int option, char* dest, int dest_size);
-KOBUFIG_EXPORT char* xtob_string_string(int count, const char* text, char* dest, int dest_size);
-KOBUFIG_EXPORT double xtob_basic_float(const unsigned char* bytes);
-KOBUFIG_EXPORT double xtob_fn_gcx(KobufigContext* ctx, double device_x);
-KOBUFIG_EXPORT double xtob_fn_gcy(KobufigContext* ctx, double device_y);
-KOBUFIG_EXPORT double xtob_fn_mcl(KobufigContext* ctx, double length);
-KOBUFIG_EXPORT double xtob_fn_mcxr(KobufigContext* ctx, double x);
-KOBUFIG_EXPORT double xtob_fn_mcyr(KobufigContext* ctx, double y);
-KOBUFIG_EXPORT double xtob_function(KobufigContext* ctx, const char* command, double value, void* pointer);
-KOBUFIG_EXPORT double xtob_get_val(KobufigContext* ctx, const char* name, int index);
 KOBUFIG_EXPORT int xtob_add_mpw_mem(KobufigContext* ctx, int capacity);
 KOBUFIG_EXPORT int xtob_bridge(KobufigContext* source, int first, int last, KobufigContext* target, int target_slot);
 KOBUFIG_EXPORT int xtob_cboard_copy(KobufigContext* ctx, int start);
@@ -295,8 +276,14 @@ KOBUFIG_EXPORT int xtob_draw_link_line(KobufigContext* ctx, KobufigDc* dc, int s
 KOBUFIG_EXPORT int xtob_draw_text_origin(KobufigContext* ctx, KobufigDc* dc, int start, int rop);
 KOBUFIG_EXPORT int xtob_en_set(KobufigContext* ctx, int slot, double cx, double cy, double r, double start, double end);
 KOBUFIG_EXPORT int xtob_equ(KobufigContext* target, const KobufigContext* source);
+KOBUFIG_EXPORT double xtob_fn_gcx(KobufigContext* ctx, double device_x);
+KOBUFIG_EXPORT double xtob_fn_gcy(KobufigContext* ctx, double device_y);
+KOBUFIG_EXPORT double xtob_fn_mcl(KobufigContext* ctx, double length);
 KOBUFIG_EXPORT int xtob_fn_mcx(KobufigContext* ctx, double x);
+KOBUFIG_EXPORT double xtob_fn_mcxr(KobufigContext* ctx, double x);
 KOBUFIG_EXPORT int xtob_fn_mcy(KobufigContext* ctx, double y);
+KOBUFIG_EXPORT double xtob_fn_mcyr(KobufigContext* ctx, double y);
+KOBUFIG_EXPORT double xtob_function(KobufigContext* ctx, const char* command, double value, void* pointer);
 KOBUFIG_EXPORT int xtob_gatrn(KobufigContext* ctx, int start, double x1, double y1, double x2, double y2);
 KOBUFIG_EXPORT int xtob_gbaketu(KobufigContext* ctx, int start);
 KOBUFIG_EXPORT int xtob_gbig(KobufigContext* ctx, int start, double cx, double cy, double sx, double sy);
@@ -320,6 +307,7 @@ KOBUFIG_EXPORT int xtob_get_string(KobufigContext* ctx, const char* kind, int sl
 KOBUFIG_EXPORT int xtob_get_text_4point(KobufigContext* ctx, int index, double* x0, double* y0, double* x1, double* y1,
                                         double* x2, double* y2, double* x3, double* y3);
 KOBUFIG_EXPORT int xtob_get_text_font(KobufigContext* ctx, int slot, char* buffer);
+KOBUFIG_EXPORT double xtob_get_val(KobufigContext* ctx, const char* name, int index);
 KOBUFIG_EXPORT int xtob_getchar(KobufigContext* ctx, int slot, char* buffer, int size);
 KOBUFIG_EXPORT int xtob_gmxmn(KobufigContext* ctx, int start, double* xmin, double* ymin, double* xmax, double* ymax);
 KOBUFIG_EXPORT int xtob_gntrn(KobufigContext* ctx, int first, int last, int dest);
@@ -338,11 +326,8 @@ KOBUFIG_EXPORT int xtob_gsncl(KobufigContext* ctx, int start, double x1, double 
 KOBUFIG_EXPORT int xtob_henkei(KobufigContext* ctx, int start, double cx, double cy, double sx, double sy, double angle,
                                double tx, double ty, int apply);
 KOBUFIG_EXPORT int xtob_init_array(KobufigContext* ctx, const char* name, double value, int first, int last);
-KOBUFIG_EXPORT int xtob_input_string(char* source, char* token, int token_size, const char* d1, const char* d2,
-                                     const char* d3, const char* d4, const char* d5, const char* d6);
 KOBUFIG_EXPORT int xtob_insert_space(KobufigContext* ctx, int slot, int last, int count);
 KOBUFIG_EXPORT int xtob_inside_group(KobufigContext* ctx, double px, double py, int group, int start);
-KOBUFIG_EXPORT int xtob_instr(int start, const char* string, const char* text);
 KOBUFIG_EXPORT int xtob_kiritori_by_circle(KobufigContext* ctx, int start, int mode, double cx, double cy, double r,
                                            int frame);
 KOBUFIG_EXPORT int xtob_kiritori_by_rect(KobufigContext* ctx, int start, int mode, double xmin, double ymin,
@@ -402,6 +387,25 @@ KOBUFIG_EXPORT int xtob_sort_polyline(KobufigContext* ctx, int start, int layer,
 KOBUFIG_EXPORT int xtob_write(KobufigContext* ctx, const char* path, int start, double mpp_unit);
 KOBUFIG_EXPORT int xtob_yoyaku(KobufigContext* ctx, int start, int count);
 
+/* String, number and file-header functions that need no figure. */
+KOBUFIG_EXPORT double xtob_basic_float(const unsigned char* bytes);
+KOBUFIG_EXPORT int xfc_read_mem(const char* path, double* values, int* layer_on, int* layer_lock, char* text);
+KOBUFIG_EXPORT int xtob_input_string(char* source, char* token, int token_size, const char* d1, const char* d2,
+                                     const char* d3, const char* d4, const char* d5, const char* d6);
+KOBUFIG_EXPORT int xtob_instr(int start, const char* string, const char* text);
+KOBUFIG_EXPORT char* xtob_mid_string(const char* source, int start, int count, char* dest, int dest_size);
+KOBUFIG_EXPORT char* xtob_new_akcnv_string(char* old, const char* source);
+KOBUFIG_EXPORT char* xtob_new_kacnv_string(char* old, const char* source);
+KOBUFIG_EXPORT char* xtob_new_marume(char* reuse, double value, int flags, int decimals, int unit, int grouping,
+                                     int square, int zero_deletion);
+KOBUFIG_EXPORT char* xtob_new_mid_string(char* block, const char* source, int start, int count);
+KOBUFIG_EXPORT char* xtob_new_right_string(char* block, const char* source, int n);
+KOBUFIG_EXPORT char* xtob_new_string_memory(char* block, int n);
+KOBUFIG_EXPORT char* xtob_new_string_string(char* block, int count, const char* text);
+KOBUFIG_EXPORT char* xtob_right_string(const char* source, int n, char* dest, int dest_size);
+KOBUFIG_EXPORT char* xtob_str_string(double x, int option, char* dest, int dest_size);
+KOBUFIG_EXPORT char* xtob_string_string(int count, const char* text, char* dest, int dest_size);
+
 /* Plane geometry on doubles. */
 KOBUFIG_EXPORT int xfc_arc_clip_by_arc(double ccx, double ccy, double cr, double cstart, double cend, double cx,
                                        double cy, double r, double start, double end, int* count, int* inside,
@@ -412,7 +416,6 @@ KOBUFIG_EXPORT int xfc_cross_or_not(double x1, double y1, double x2, double y2, 
                                     double y4, double* px, double* py, double t1, double t2);
 KOBUFIG_EXPORT int xfc_line_clip_by_rect(double xmin, double ymin, double xmax, double ymax, double x1, double y1,
                                          double x2, double y2, double* ox1, double* oy1, double* ox2, double* oy2);
-KOBUFIG_EXPORT int xfc_read_mem(const char* path, double* values, int* layer_on, int* layer_lock, char* text);
 KOBUFIG_EXPORT int xcf_cross_arc_arc(double cx1, double cy1, double r1, double start1, double end1, double cx2,
                                      double cy2, double r2, double start2, double end2, double* xs, double* ys,
                                      double tol);
