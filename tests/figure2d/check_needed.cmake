@@ -1,0 +1,23 @@
+# A program needs libkobufig.so and no other library of this project.
+# cmake -DREADELF=... -DPROGRAM=... -P check_needed.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" entries "${dynamic}")
+set(needed)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "Shared library: \\[([^]]+)\\]" "\\1" name "${entry}")
+  list(APPEND needed ${name})
+endforeach()
+if(NOT "libkobufig.so" IN_LIST needed)
+  message(FATAL_ERROR "libkobufig.so is not needed: ${needed}")
+endif()
+foreach(name IN LISTS needed)
+  # The C library and the sanitizer run-times are the system's.
+  if(NOT name MATCHES "^(libkobufig\\.so|libc\\.so\\.[0-9]+|libm\\.so\\.[0-9]+|libasan\\.so\\.[0-9]+|libubsan\\.so\\.[0-9]+|libgcc_s\\.so\\.[0-9]+|ld-linux.*)$")
+    message(FATAL_ERROR "${PROGRAM} needs ${name}")
+  endif()
+endforeach()
+message(STATUS "needed: ${needed}")
