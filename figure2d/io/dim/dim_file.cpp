@@ -31,11 +31,9 @@ void append_field(std::string& out, const DimRecord& record, const DimField& fie
       out += number;
       break;
     case DimFieldType::kReal: {
-      // %f of a huge value runs to hundreds of digits; the format keeps it whole.
-      const int n = std::snprintf(nullptr, 0, "%f", dim_real(record, field));
-      std::string text(static_cast<std::size_t>(n) + 1, '\0');
-      std::snprintf(text.data(), text.size(), "%f", dim_real(record, field));
-      text.resize(static_cast<std::size_t>(n));
+      // %f of the largest double takes 316 characters with its sign.
+      char text[400];
+      std::snprintf(text, sizeof text, "%f", dim_real(record, field));
       out += text;
       break;
     }
