@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/open_figure.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/io/dxf/dxf_io.h"
@@ -16,19 +17,6 @@ namespace {
 
 constexpr std::size_t kTargetBytes = 20u << 20;
 
-class Figure {
- public:
-  Figure() : handle_(riru_open()), ctx_(riru_lock(handle_)) {}
-  ~Figure() {
-    riru_unlock(handle_);
-    riru_close(handle_);
-  }
-  FigureContext* get() const { return ctx_; }
-
- private:
-  FigureHandle handle_;
-  FigureContext* ctx_;
-};
 
 // Writes the drawing once: layers, then lines and texts in turn; its path.
 const std::string& sample_file() {

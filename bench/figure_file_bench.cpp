@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/open_figure.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/io/figure_files.h"
@@ -18,19 +19,6 @@ namespace {
 
 constexpr int kElements = 100'000;
 
-class Figure {
- public:
-  Figure() : handle_(riru_open()), ctx_(riru_lock(handle_)) {}
-  ~Figure() {
-    riru_unlock(handle_);
-    riru_close(handle_);
-  }
-  FigureContext* get() const { return ctx_; }
-
- private:
-  FigureHandle handle_;
-  FigureContext* ctx_;
-};
 
 std::string bench_path(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string("kobu_figure_bench_") + name)).string();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/open_figure.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/geometry/distance_tests.h"
@@ -22,40 +23,32 @@ constexpr int kMaxHits = 16;
 
 using Record = std::array<std::int32_t, 7>;
 
-class Figure {
+// Lines on a 316 x 316 grid of cells, each a short diagonal.
+Record record(int i) {
+  const int x = (i % 316) * 100;
+  const int y = (i / 316) * 100;
+  return {0x0201, 1, 0x0501, x, y, x + 60, y + 40};
+}
+
+// The benchmarks' figure of kElements such lines.
+class GridFigure : public Figure {
  public:
-  Figure() : handle_(riru_open()), ctx_(riru_lock(handle_)) {
+  GridFigure() {
     for (int i = 0; i < kElements; ++i) {
       const Record r = record(i);
-      xtob_line_set_d(ctx_, nullptr, -(ctx_->end_index), 1, 1, 5, 1, r[3], r[4], r[5], r[6], 0);
+      xtob_line_set_d(get(), nullptr, -(get()->end_index), 1, 1, 5, 1, r[3], r[4], r[5], r[6], 0);
     }
   }
-  ~Figure() {
-    riru_unlock(handle_);
-    riru_close(handle_);
-  }
-  FigureContext* get() const { return ctx_; }
-
-  // Lines on a 316 x 316 grid of cells, each a short diagonal.
-  static Record record(int i) {
-    const int x = (i % 316) * 100;
-    const int y = (i / 316) * 100;
-    return {0x0201, 1, 0x0501, x, y, x + 60, y + 40};
-  }
-
- private:
-  FigureHandle handle_;
-  FigureContext* ctx_;
 };
 
 std::vector<Record> plain_records() {
   std::vector<Record> records;
-  for (int i = 0; i < kElements; ++i) records.push_back(Figure::record(i));
+  for (int i = 0; i < kElements; ++i) records.push_back(record(i));
   return records;
 }
 
 void BM_FigureNearestElements(benchmark::State& state) {
-  Figure fig;
+  GridFigure fig;
   int kinds[kMaxHits], slots[kMaxHits];
   double distances[kMaxHits];
   for (auto _ : state)
@@ -79,7 +72,7 @@ void BM_PlainNearestElements(benchmark::State& state) {
 }
 
 void BM_FigureNearestPoints(benchmark::State& state) {
-  Figure fig;
+  GridFigure fig;
   int kinds[kMaxHits], slots[kMaxHits];
   double distances[kMaxHits], xs[kMaxHits], ys[kMaxHits];
   for (auto _ : state)
@@ -107,7 +100,7 @@ void BM_PlainNearestPoints(benchmark::State& state) {
 }
 
 void BM_FigureFirstCrossingLine(benchmark::State& state) {
-  Figure fig;
+  GridFigure fig;
   // A segment that crosses only the last row of lines.
   for (auto _ : state) benchmark::DoNotOptimize(xtob_gscl(fig.get(), 0, 0, 31620, 31600, 31620, 0, 0));
   state.SetItemsProcessed(state.iterations() * kElements);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/open_figure.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/store_maintenance.h"
@@ -17,19 +18,6 @@ namespace {
 
 using Record = std::array<std::int32_t, 7>;
 
-class Figure {
- public:
-  Figure() : handle_(riru_open()), ctx_(riru_lock(handle_)) {}
-  ~Figure() {
-    riru_unlock(handle_);
-    riru_close(handle_);
-  }
-  FigureContext* get() const { return ctx_; }
-
- private:
-  FigureHandle handle_;
-  FigureContext* ctx_;
-};
 
 void fill_lines(FigureContext* ctx, int n) {
   for (int i = 0; i < n; ++i) xtob_line_set(ctx, -(ctx->end_index), i, i, i + 10, i + 10);
