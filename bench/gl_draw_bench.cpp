@@ -2,9 +2,8 @@
 // 100,000 lit triangles in 1,000 shapes, beside a bare glDrawElements loop
 // of the same triangles in the same context. Both frames clear, draw and
 // read the picture back (a window target presents what it read back).
-#include "lib3d/gl/gl_modelar.h"
+#include "bench/gl_bench_view.h"
 #include "platform/gl/device_context.h"
-#include "platform/window/window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,41 +55,19 @@ CO3duPrimitive grid_shape(int index) {
   return p;
 }
 
-struct Scene {
-  Scene() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, kWidth, kHeight};
-    window = platform::create_window(desc);
-    target = std::make_unique<platform::gl::WindowTarget>(window);
-    dc = target.get();
-    model.Initialize(dc);
+struct Scene : BenchView {
+  Scene() : BenchView(kWidth, kHeight) {
     OfuLight head;
     head.diffuse = {1, 1, 1, 1};
     head.ambient = {0.2f, 0.2f, 0.2f, 1};
     head.specular = {0, 0, 0, 1};
     model.SetLight(0, head);
-    _R3idCamera camera;
-    model.GetCamera(camera);
-    camera.eye = OfuVector3(0, -60, 0);
-    camera.target = OfuVector3(0, 0, 0);
-    camera.nearClip = 1;
-    camera.farClip = 200;
-    model.SetCamera(camera);
     for (int i = 0; i < kShapes; ++i) {
       CO3duPrimitive p = grid_shape(i);
       model.AddPrimitive(p);
       shapes.push_back(p);
     }
   }
-  ~Scene() {
-    model.Finalize();
-    target.reset();
-    platform::destroy_window(window);
-  }
-  platform::WindowHandle window;
-  std::unique_ptr<platform::gl::WindowTarget> target;
-  O3duDC dc;
-  CO3duGLModelar model;
   std::vector<CO3duPrimitive> shapes;
 };
 

@@ -2,13 +2,11 @@
 // nearest pick (stencil marks, four batches of 255 on an 8-bit stencil)
 // and the full pick (selection buffer, then each hit drawn alone), beside
 // drawing and presenting the same frame.
-#include "lib3d/gl/gl_modelar.h"
+#include "bench/gl_bench_view.h"
 #include "platform/gl/device_context.h"
-#include "platform/window/window.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 namespace {
 
@@ -38,35 +36,13 @@ CO3duPrimitive wall_quad(int index) {
   return p;
 }
 
-struct Scene {
-  Scene() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, kWidth, kHeight};
-    window = platform::create_window(desc);
-    target = std::make_unique<platform::gl::WindowTarget>(window);
-    dc = target.get();
-    model.Initialize(dc);
-    _R3idCamera camera;
-    model.GetCamera(camera);
-    camera.eye = OfuVector3(0, -60, 0);
-    camera.target = OfuVector3(0, 0, 0);
-    camera.nearClip = 1;
-    camera.farClip = 200;
-    model.SetCamera(camera);
+struct Scene : BenchView {
+  Scene() : BenchView(kWidth, kHeight) {
     for (int i = 0; i < kShapes; ++i) {
       CO3duPrimitive p = wall_quad(i);
       model.AddPrimitive(p);
     }
   }
-  ~Scene() {
-    model.Finalize();
-    target.reset();
-    platform::destroy_window(window);
-  }
-  platform::WindowHandle window;
-  std::unique_ptr<platform::gl::WindowTarget> target;
-  O3duDC dc;
-  CO3duGLModelar model;
 };
 
 Scene& scene() {
