@@ -6,6 +6,6 @@
 
 char* set_text_field(char* old, std::string_view field) {
   char* text = str_alloc_zeroed(old, static_cast<int>(field.size()));
-  std::memcpy(text, field.data(), field.size());
+  if (!field.empty()) std::memcpy(text, field.data(), field.size());
   return text;
 }
