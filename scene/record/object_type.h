@@ -19,3 +19,6 @@ enum ObjectTypeCode : int {
   kObjectPose = 22,
   kObjectStage = 23,
 };
+
+// The kind word of the standard shape keyword table ("" for kinds without one).
+const char* object_type_word(int kind);

@@ -9,18 +9,9 @@
 #include "common/files/path_resolve.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
+#include "scene/record/object_type.h"
 
 namespace scene_test {
-
-namespace {
-
-// Slots of the view's shape keyword table.
-const char* const kKeywords[] = {"",      "trunk",  "box",     "ball",   "hankyuu", "sui",
-                                 "cylinder", "poly", "hpoly",  "zpoly",  "d3poly",  "kaiten",
-                                 "",      "",       "",        "",       "",        "",
-                                 "",      "",       "refer",   "putref", "pose",    "stage"};
-
-}  // namespace
 
 FakeHost::FakeHost() { view_projection_init(&projection); }
 
@@ -198,10 +189,7 @@ platform::MemHandle FakeHost::RenderToDib(int width, int height) {
   return nullptr;
 }
 
-const char* FakeHost::ShapeKeyword(int kind) const {
-  constexpr int count = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
-  return kind >= 0 && kind < count ? kKeywords[kind] : "";
-}
+const char* FakeHost::ShapeKeyword(int kind) const { return object_type_word(kind); }
 
 bool FakeHost::MovieFrameSize(int* width, int* height) const {
   if (!recording_movie) return false;
