@@ -47,10 +47,12 @@ TEST(LeavesParams, LimitEntriesOtherThanAAreIgnored) {
   ASSERT_NE(item->limits(), nullptr);
   EXPECT_EQ(item->limits()[kDz].has_minimum, 0);
   EXPECT_EQ(item->limits()[1].minimum, 5);
-  // A maximum "free" followed straight by "|" runs on into the next entry.
+  // A maximum "free" followed straight by "|" runs on into the next entry
+  // and reads as 0, in force (so the bounds swap).
   item->ParseLimits("a;dz;1;free|a;rx;2;3;|");
   EXPECT_EQ(item->limits()[kDz].has_maximum, 1);
-  EXPECT_EQ(item->limits()[kDz].maximum, 0);
+  EXPECT_EQ(item->limits()[kDz].minimum, 0);
+  EXPECT_EQ(item->limits()[kDz].maximum, 1);
   EXPECT_EQ(item->limits()[kRx].minimum, 2);
 }
 

@@ -149,17 +149,26 @@ TEST(TrunkPlacement, CameraFixedTrunksStayOnScreen) {
     EXPECT_EQ(menu->camera_pass, 1);
     EXPECT_EQ(child->camera_pass, 1);
     EXPECT_EQ(plain->camera_pass, 0);
+    ScenePoint view;
+    const ScenePoint world = image(ahead, menu->head()->world);
+    proj_model_to_view(&s.host.projection, &world, &view);
+    // (x, y, depth): 1000 ahead of the eye and 100 below it.
+    EXPECT_NEAR(view.x, 0, 1e-6);
+    EXPECT_NEAR(view.y, -100, 1e-6);
+    EXPECT_NEAR(view.z, 1000, 1e-6);
     seen[k][0] = screen_of(&s.host.projection, image(ahead, menu->head()->world));
     seen[k][1] = screen_of(&s.host.projection, image(ahead, child->head()->world));
     plain_world[k] = image({0, 0, 0}, plain->head()->world);
   }
-  EXPECT_EQ(seen[0][0].x, seen[1][0].x);
-  EXPECT_EQ(seen[0][0].y, seen[1][0].y);
-  EXPECT_EQ(seen[0][1].x, seen[1][1].x);
-  EXPECT_EQ(seen[0][1].y, seen[1][1].y);
+  // Equal up to the truncation of nearly equal reals to pixels.
+  for (int j = 0; j < 2; ++j) {
+    EXPECT_NEAR(seen[0][j].x, seen[1][j].x, 1);
+    EXPECT_NEAR(seen[0][j].y, seen[1][j].y, 1);
+  }
   // The point ahead of the camera lies below the screen centre.
-  EXPECT_EQ(seen[0][0].x, 100);
-  EXPECT_GT(seen[0][0].y, 100);
+  EXPECT_NEAR(seen[0][0].x, 100, 1);
+  EXPECT_GT(seen[0][0].y, 110);
+  EXPECT_GT(seen[0][0].y, seen[0][1].y);
   // Trunks not fixed to the camera keep their world place.
   expect_point(plain_world[1], 500, 0, 0);
 }
