@@ -167,7 +167,7 @@ TEST(TrunkPlacement, CameraFixedTrunksStayOnScreen) {
   }
   // The point ahead of the camera lies below the screen centre.
   EXPECT_NEAR(seen[0][0].x, 100, 1);
-  EXPECT_GT(seen[0][0].y, 110);
+  EXPECT_NEAR(seen[0][0].y, 110, 1);
   EXPECT_GT(seen[0][0].y, seen[0][1].y);
   // Trunks not fixed to the camera keep their world place.
   expect_point(plain_world[1], 500, 0, 0);
