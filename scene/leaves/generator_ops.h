@@ -1,0 +1,44 @@
+#pragma once
+// Values the solid generators share (XLeaves' generator operations): arcs
+// of ellipses, the sizes of cones and cylinders, the angles of sphere cells
+// and the bend of a bent cylinder.
+
+#include "common/geometry/scene_point.h"
+
+struct ArcSpan {
+  int partial;  // 0 for a full turn
+  double sweep;  // (0, 360]
+  double start;
+  double end;
+};
+
+struct CylinderParams {
+  double width;
+  double depth;
+  double height;
+  double depth_ratio;
+  double top_width;
+  double sweep_written;
+  double divisions;
+  ArcSpan arc;
+  double start_radians;
+  double end_radians;
+  double volume;
+  double bottom_area;
+  int thickness_switch;
+  double bottom_thickness;
+  double top_thickness;
+};
+
+struct CellAngles {
+  double longitude0;
+  double longitude1;
+  double elevation0;  // the upper edge of the cell
+  double elevation1;
+};
+
+struct Bend {
+  double axis_height;
+  double cosine;
+  double sine;
+};
