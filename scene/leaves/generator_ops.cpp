@@ -160,3 +160,56 @@ PasteItem* XLeaves::FindWrappedPasteItem(int face_number, double default_width, 
   item->fixed_v = v_origin;
   return item;
 }
+
+int XLeaves::StoreBentFace(int face_number, const PasteItem* paste, int clear_mark, StoredBentFace* cells, int k,
+                           const ScenePoint& c0, const ScenePoint& c1, const ScenePoint& c2, const ScenePoint& c3) {
+  StoredBentFace& cell = cells[k];
+  cell.clear_mark = clear_mark;
+  if (clear_mark != 0) return 1;
+  GetFaceColour(*record_, face_number, &cell.colour, nullptr);
+  cell.corners[0] = c0;
+  cell.corners[1] = c1;
+  cell.corners[2] = c2;
+  cell.corners[3] = c3;
+  cell.has_paste = paste != nullptr;
+  cell.paste = paste != nullptr ? *paste : PasteItem{};
+  return 1;
+}
+
+void XLeaves::AddBentFaces(StoredBentFace* cells, StoredBentFace* spare, int rows, int columns, int open, int base,
+                           int e, int f, int g, int h) {
+  const int count = rows * columns;
+  for (int c = 0; c < count; ++c)
+    poly_normal_area(cells[c].corners, 4, &cells[c].normal, nullptr);
+  spare->normal = ScenePoint{0, 0, 0};
+  const auto at = [&](int i, int k) -> const ScenePoint& {
+    if (i < 0 || i >= rows) return spare->normal;
+    if (k < 0 || k >= columns) {
+      if (open != 0) return spare->normal;
+      k = (k % columns + columns) % columns;
+    }
+    return cells[i * columns + k].normal;
+  };
+  const auto corner = [&](int i0, int k0) {
+    ScenePoint total = sum(sum(at(i0, k0), at(i0, k0 + 1)), sum(at(i0 + 1, k0), at(i0 + 1, k0 + 1)));
+    return scaled_unit(total, 1.0);
+  };
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0; k < columns; ++k) {
+      StoredBentFace& cell = cells[i * columns + k];
+      cell.vertex_normals[e] = corner(i - 1, k - 1);
+      cell.vertex_normals[f] = corner(i - 1, k);
+      cell.vertex_normals[g] = corner(i, k - 1);
+      cell.vertex_normals[h] = corner(i, k);
+    }
+  }
+  const bool smooth = record_->normals_mode == 2;
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0; k < columns; ++k) {
+      StoredBentFace& cell = cells[i * columns + k];
+      if (cell.clear_mark == 1) continue;
+      AddFace(cell.corners, 4, &cell.colour, smooth ? cell.vertex_normals : nullptr,
+              cell.has_paste ? &cell.paste : nullptr, base + k);
+    }
+  }
+}

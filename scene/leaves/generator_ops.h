@@ -4,6 +4,8 @@
 // and the bend of a bent cylinder.
 
 #include "common/geometry/scene_point.h"
+#include "common/rules/paste_item.h"
+#include "common/text/colour.h"
 
 struct ArcSpan {
   int partial;  // 0 for a full turn
@@ -41,4 +43,16 @@ struct Bend {
   double axis_height;
   double cosine;
   double sine;
+};
+
+// One cell of a bent cylinder's surface grid, kept until every cell's face
+// normal is known so that vertex normals can be smoothed across cells.
+struct StoredBentFace {
+  int clear_mark = 0;  // 1: the cell is not shown
+  MaterialColor colour;
+  ScenePoint corners[4] = {};
+  bool has_paste = false;
+  PasteItem paste;  // a view of the record's entry, not owned
+  ScenePoint normal{0, 0, 0};
+  ScenePoint vertex_normals[4] = {};
 };

@@ -130,6 +130,16 @@ class XLeaves {
   static ScenePoint CylinderSideNormals(const ScenePoint* first, const ScenePoint* second, int n, int i,
                                         int closed, double sign, ScenePoint out[4]);
   static ScenePoint BendPoint(const ScenePoint& p, const Bend& bend);
+  // Keeps one cell of a bent surface: its clear mark and, for a shown
+  // cell, its colour block, corners and paste entry. Returns 1.
+  int StoreBentFace(int face_number, const PasteItem* paste, int clear_mark, StoredBentFace* cells, int k,
+                    const ScenePoint& c0, const ScenePoint& c1, const ScenePoint& c2, const ScenePoint& c3);
+  // Smooths the vertex normals of a rows x columns grid of cells (row
+  // i * columns + k; columns wrap round unless open, the spare cell stands
+  // for what lies outside) into the slots e, f, g and h, then adds every
+  // shown cell as a face numbered base + column.
+  void AddBentFaces(StoredBentFace* cells, StoredBentFace* spare, int rows, int columns, int open, int base, int e,
+                    int f, int g, int h);
   // The colour block of a face number (the record's, with the colour of the
   // first paste entry whose range holds the number) and that entry; 1 when
   // the number opens the range, 2 when it closes it, else 0.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/faces/xleaf.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {
@@ -111,6 +113,58 @@ TEST(GeneratorOps, BendTurnsAboutTheAxis) {
   EXPECT_DOUBLE_EQ(p.x, 5);
   EXPECT_DOUBLE_EQ(p.y, 100);
   EXPECT_DOUBLE_EQ(p.z, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A square band of 2 rows and 4 columns around the z axis.
+TEST(GeneratorOps, BentFacesSmoothAcrossCellsAndWrapRound) {
+  SceneFixture s;
+  CBusMDL bridge;
+  s.host.bridge = &bridge;
+  XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "band");
+  item->record().normals_mode = 2;
+  item->record().colour.rgb = 0x0A0B0C;
+  const double corner[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+  std::vector<StoredBentFace> cells(8);
+  StoredBentFace spare;
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 4; ++k) {
+      const double* a = corner[k];
+      const double* b = corner[(k + 1) % 4];
+      const double z0 = 10.0 * i, z1 = z0 + 10;
+      EXPECT_EQ(item->StoreBentFace(5000 + k, nullptr, i == 1 && k == 2 ? 1 : 0, cells.data(), i * 4 + k,
+                                    {a[0], a[1], z0}, {b[0], b[1], z0}, {b[0], b[1], z1}, {a[0], a[1], z1}),
+                1);
+    }
+  EXPECT_EQ(cells[0].colour.rgb, 0x0A0B0C);
+  item->AddBentFaces(cells.data(), &spare, 2, 4, 0, 5000, 0, 1, 3, 2);
+  ASSERT_EQ(item->face_count(), 7);  // the cleared cell is left out
+  EXPECT_EQ(item->face(3)->face_number, 5003);
+  EXPECT_EQ(item->face(6)->face_number, 5003);
+  // The first cell's first corner lies between the last column (-y) and
+  // the first (+x): its normal is their mean, wrapped round the band.
+  const FaceRecord& first = bridge.face_records[0];
+  const double r = 1 / std::sqrt(2.0);
+  EXPECT_NEAR(first.normals[0].x, r, 1e-12);
+  EXPECT_NEAR(first.normals[0].y, -r, 1e-12);
+  EXPECT_NEAR(first.normals[0].z, 0, 1e-12);
+  EXPECT_NEAR(first.normals[1].y, r, 1e-12);
+
+  // Open grids do not wrap: the first corner keeps its own column's normal.
+  CBusMDL open_bridge;
+  s.host.bridge = &open_bridge;
+  item->AddBentFaces(cells.data(), &spare, 2, 4, 1, 5000, 0, 1, 3, 2);
+  EXPECT_NEAR(open_bridge.face_records[0].normals[0].x, 1, 1e-12);
+  EXPECT_NEAR(open_bridge.face_records[0].normals[0].y, 0, 1e-12);
+  // Flat shading unless the record asks for smooth normals.
+  item->record().normals_mode = 1;
+  CBusMDL flat_bridge;
+  s.host.bridge = &flat_bridge;
+  item->AddBentFaces(cells.data(), &spare, 2, 4, 0, 5000, 0, 1, 3, 2);
+  EXPECT_NEAR(flat_bridge.face_records[0].normals[0].x, 1, 1e-12);
 }
 
 }  // namespace
