@@ -30,7 +30,6 @@ auto* colour_slot(Colour& c, int index) {
     case 25: return &c.ambient;
     case 26: return &c.diffuse;
     case 27: return &c.specular;
-    case 28: return &c.trans;
     default: return Slot{};
   }
 }
@@ -48,10 +47,6 @@ double shape_value(const ObjectNumbers& n, int index) {
 }
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-}  // namespace
-
-namespace {
 
 // The low byte of the integer part; values from files may be far outside
 // the int range, so the part is reduced modulo 256 before conversion.
