@@ -117,7 +117,9 @@ void plain_nearest_points(const std::vector<Record>& records, NearestHits& hits)
   for (const Record& r : records)
     for (int end = 0; end < 2; ++end) {
       const double px = r[3 + 2 * end], py = r[4 + 2 * end];
-      const double d = std::hypot(px - kX, py - kY);
+      const double dx = px - kX, dy = py - kY;
+      if (std::abs(dx) > kTolerance || std::abs(dy) > kTolerance) continue;
+      const double d = std::sqrt(dx * dx + dy * dy);
       if (d <= kTolerance) hits.offer(d, {px, py, 0, 0});
     }
 }
