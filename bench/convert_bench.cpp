@@ -2,6 +2,8 @@
 // triangulation of polygons with holes, at 100, 1,000 and 10,000 corners,
 // with and without 10 holes, in triangles per second. The raw cost beside
 // them is a fan over the same corners written into the same index list.
+// After timing, every triangulation must hold the triangles a polygon of
+// its corners and holes has (n + 2h - 2) and cover its area.
 #include "lib3d/convert/hole_polygon_to_primitive.h"
 #include "lib3d/convert/polygon_to_primitive.h"
 
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -50,28 +53,72 @@ void report(benchmark::State& state, long long triangles) {
                          benchmark::Counter::kIsRate);
 }
 
+double ring_area(const COfuArray<OfuVector3>& p) {
+  double twice = 0;
+  for (int k = 0; k < p.GetSize(); ++k) {
+    const OfuVector3& a = p[k];
+    const OfuVector3& b = p[(k + 1) % p.GetSize()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::abs(twice / 2);
+}
+
+// Empty if the set holds n + 2h - 2 triangles covering the outline less
+// the holes.
+std::string triangulation_fault(const CO3duPolygonList& list, const COfuHolePolygon& polygon) {
+  if (list.GetSize() != 1) return "not one polygon set";
+  const CO3duTrianglePolys& set = list[0];
+  int corners = polygon.m_points.GetSize();
+  double area = ring_area(polygon.m_points);
+  for (int h = 0; h < polygon.m_holes.GetSize(); ++h) {
+    corners += polygon.m_holes[h].m_points.GetSize();
+    area -= ring_area(polygon.m_holes[h].m_points);
+  }
+  const int expected = corners + 2 * polygon.m_holes.GetSize() - 2;
+  if (set.m_indexList.GetSize() != expected)
+    return "triangles " + std::to_string(set.m_indexList.GetSize()) + ", expected " + std::to_string(expected);
+  double covered = 0;
+  for (int t = 0; t < set.m_indexList.GetSize(); ++t) {
+    const auto& i = set.m_indexList[t].index;
+    if (i[0] >= static_cast<std::uint32_t>(set.m_vertexList.GetSize()) ||
+        i[1] >= static_cast<std::uint32_t>(set.m_vertexList.GetSize()) ||
+        i[2] >= static_cast<std::uint32_t>(set.m_vertexList.GetSize()))
+      return "a triangle names no vertex";
+    const OfuVector3& a = set.m_vertexList[static_cast<int>(i[0])].position;
+    const OfuVector3& b = set.m_vertexList[static_cast<int>(i[1])].position;
+    const OfuVector3& c = set.m_vertexList[static_cast<int>(i[2])].position;
+    covered += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+  }
+  if (std::abs(covered - area) > 1e-6 * area) return "the triangles cover " + std::to_string(covered) + " of " + std::to_string(area);
+  return {};
+}
+
 // Converts the polygon on every iteration and reports its triangles.
 template <class Convert>
-void run_conversion(benchmark::State& state, Convert convert) {
+void run_conversion(benchmark::State& state, const COfuHolePolygon& polygon, Convert convert) {
   long long triangles = 0;
+  CO3duPolygonList list;
   for (auto _ : state) {
-    CO3duPolygonList list;
+    list.RemoveAll();
     convert(list);
     triangles = list.GetSize() > 0 ? list[0].m_indexList.GetSize() : 0;
     benchmark::DoNotOptimize(list);
   }
+  const std::string fault = triangulation_fault(list, polygon);
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
   report(state, triangles);
 }
 
 void BM_EarClipping(benchmark::State& state) {
-  COfuPolygon polygon = star_polygon(static_cast<int>(state.range(0)), 0);
-  run_conversion(state, [&](CO3duPolygonList& list) { CO3duPolygonToPrimitive::ConvertPolygon(&polygon, list, 0, 0, 1); });
+  COfuHolePolygon shape = star_polygon(static_cast<int>(state.range(0)), 0);
+  COfuPolygon polygon = shape;
+  run_conversion(state, shape, [&](CO3duPolygonList& list) { CO3duPolygonToPrimitive::ConvertPolygon(&polygon, list, 0, 0, 1); });
 }
 BENCHMARK(BM_EarClipping)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_HolePolygon(benchmark::State& state) {
   COfuHolePolygon polygon = star_polygon(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  run_conversion(state,
+  run_conversion(state, polygon,
                  [&](CO3duPolygonList& list) { CO3duHolePolygonToPrimitive::ConvertHolePolygon(&polygon, list, 0, 0, 1); });
 }
 BENCHMARK(BM_HolePolygon)
@@ -86,8 +133,9 @@ BENCHMARK(BM_HolePolygon)
 // The floor: n - 2 triangles of a fan written into an index list.
 void BM_PlainFan(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  CO3duVertexIndexList indices;
   for (auto _ : state) {
-    CO3duVertexIndexList indices;
+    indices.RemoveAll();
     indices.SetSize(n - 2, -1);
     for (int k = 0; k < n - 2; ++k) {
       indices[k].index[0] = 0;
@@ -96,6 +144,8 @@ void BM_PlainFan(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(indices);
   }
+  if (indices.GetSize() != n - 2 || indices[n - 3].index[2] != static_cast<std::uint32_t>(n - 1))
+    state.SkipWithError("the fan is not whole");
   report(state, n - 2);
 }
 BENCHMARK(BM_PlainFan)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,20 @@
 // Drawing a figure of 100,000 lines, arcs and texts into a 2000 x 2000
 // raster through the figure engine, against the raw device calls that draw
-// the same shapes at the same device coordinates.
+// the same shapes at the same device coordinates. After timing, each side's
+// picture must show ink within a pixel of every line's middle, and the
+// engine must report every pass complete.
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "figure2d/core/add_elements.h"
 #include "figure2d/core/figure_handle.h"
+#include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/figure_drawing.h"
 #include "figure2d/geometry/extents.h"
 #include "platform/dc/raster_dc.h"
@@ -52,6 +57,26 @@ std::vector<Shape> make_shapes() {
   return shapes;
 }
 
+// Lines whose middle, mapped to the device, has no ink within a pixel.
+template <class Map>
+int unseen_lines(const QImage& image, const std::vector<Shape>& shapes, Map to_device) {
+  int unseen = 0;
+  for (const Shape& s : shapes) {
+    if (s.kind != 2) continue;
+    const auto [x, y] = to_device((s.a + s.c) / 2, (s.b + s.d) / 2);
+    if (x < 1 || y < 1 || x >= kDevice - 1 || y >= kDevice - 1) continue;
+    bool ink = false;
+    for (int dy = -1; dy <= 1 && !ink; ++dy)
+      for (int dx = -1; dx <= 1 && !ink; ++dx) ink = (image.pixel(x + dx, y + dy) & 0xFFFFFF) != 0;
+    unseen += !ink;
+  }
+  return unseen;
+}
+
+void check_lines_seen(benchmark::State& state, int unseen) {
+  if (unseen > 0) state.SkipWithError((std::to_string(unseen) + " lines left no ink").c_str());
+}
+
 void BM_FigureDraw(benchmark::State& state) {
   ensure_gui();
   FigureHandle handle = riru_open();
@@ -63,7 +88,12 @@ void BM_FigureDraw(benchmark::State& state) {
   }
   xtob_make_window_d(ctx, 0, 0, 0, kModel, kModel, 0, 0, kDevice, kDevice);
   platform::RasterDc dc(kDevice, kDevice);
-  for (auto _ : state) benchmark::DoNotOptimize(xtob_gdisp(ctx, &dc, 0, 13, 0));
+  int complete = 1;
+  for (auto _ : state) complete &= xtob_gdisp(ctx, &dc, 0, 13, 0);
+  if (complete != 1) state.SkipWithError("a drawing pass stopped");
+  check_lines_seen(state, unseen_lines(dc.image(), make_shapes(), [&](double x, double y) {
+                     return std::pair{xtob_fn_mcx(ctx, x), xtob_fn_mcy(ctx, y)};
+                   }));
   state.SetItemsProcessed(state.iterations() * kElements);
   riru_unlock(handle);
   riru_close(handle);
@@ -79,6 +109,7 @@ void BM_RawDeviceCalls(benchmark::State& state) {
   dc.select_object(pen);
   dc.select_object(platform::stock_object(platform::kStockNullBrush));
   dc.set_bk_mode(platform::kBkTransparent);
+  dc.set_text_color(0x0000FF);
   platform::LogFont lf;
   lf.height = 20;
   lf.width = 12;
@@ -102,6 +133,9 @@ void BM_RawDeviceCalls(benchmark::State& state) {
       }
     }
   }
+  check_lines_seen(state, unseen_lines(dc.image(), shapes, [&](double x, double y) {
+                     return std::pair{static_cast<int>(x * k), static_cast<int>(y * k)};
+                   }));
   state.SetItemsProcessed(state.iterations() * kElements);
   dc.select_object(platform::stock_object(platform::kStockSystemFont));
   platform::delete_object(font);

@@ -1,6 +1,8 @@
 // Native figure files of 100,000 elements: reading and writing an .MPW
 // through the engine (header, columns, control texts, packing) against a
-// plain read and write of the same bytes with stdio.
+// plain read and write of the same bytes with stdio. After timing, the
+// figure read must hold every line, the file written must read back whole,
+// and the plain copies must hold every byte.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,12 +15,12 @@
 #include "bench/open_figure.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
+#include "figure2d/core/figure_store.h"
 #include "figure2d/io/figure_files.h"
 
 namespace {
 
 constexpr int kElements = 100'000;
-
 
 std::string bench_path(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string("kobu_figure_bench_") + name)).string();
@@ -36,6 +38,23 @@ const std::string& sample_file() {
   return path;
 }
 
+// Empty if the figure holds the sample's lines, the last one unchanged.
+std::string figure_fault(FigureContext* ctx) {
+  const int end = find_end(ctx, 0);
+  int lines = 0, last = -1;
+  for (int i = 0; i < end; ++i)
+    if (code_kind(slot_code(ctx, i)) == kKindLine) ++lines, last = i;
+  if (lines != kElements) return "lines " + std::to_string(lines) + " of " + std::to_string(kElements);
+  const int n = kElements - 1;
+  if (ctx->c4[last] != n || ctx->c5[last] != n || ctx->c6[last] != n + 10 || ctx->c7[last] != n + 20)
+    return "the last line has moved";
+  return {};
+}
+
+void check(benchmark::State& state, const std::string& fault) {
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
+}
+
 std::vector<char> plain_read(const std::string& path) {
   std::vector<char> bytes(std::filesystem::file_size(path));
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -47,16 +66,27 @@ std::vector<char> plain_read(const std::string& path) {
 
 void BM_MpwRead(benchmark::State& state) {
   const std::string& path = sample_file();
+  std::string fault;
+  bool first = true;
   for (auto _ : state) {
     Figure fig;
-    benchmark::DoNotOptimize(xtob_read(fig.get(), path.c_str(), 0));
+    const int read = xtob_read(fig.get(), path.c_str(), 0);
+    if (first) {
+      state.PauseTiming();
+      fault = read == 1 ? figure_fault(fig.get()) : "the file was not read";
+      first = false;
+      state.ResumeTiming();
+    }
   }
+  check(state, fault);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
 }
 
 void BM_PlainRead(benchmark::State& state) {
   const std::string& path = sample_file();
-  for (auto _ : state) benchmark::DoNotOptimize(plain_read(path));
+  std::size_t got = 0;
+  for (auto _ : state) got = plain_read(path).size();
+  if (got != std::filesystem::file_size(path)) state.SkipWithError("the file was not read whole");
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
 }
 
@@ -64,7 +94,10 @@ void BM_MpwWrite(benchmark::State& state) {
   Figure fig;
   xtob_read(fig.get(), sample_file().c_str(), 0);
   const std::string out = bench_path("out.mpw");
-  for (auto _ : state) benchmark::DoNotOptimize(xtob_write(fig.get(), out.c_str(), 0, 0.0));
+  int written = 1;
+  for (auto _ : state) written &= xtob_write(fig.get(), out.c_str(), 0, 0.0);
+  Figure back;
+  check(state, written != 1 ? "the file was not written" : xtob_read(back.get(), out.c_str(), 0) != 1 ? "the file written does not read" : figure_fault(back.get()));
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(out)));
 }
 
@@ -72,13 +105,14 @@ void BM_MpwWrite(benchmark::State& state) {
 void BM_PlainWrite(benchmark::State& state) {
   const std::vector<char> bytes = plain_read(sample_file());
   const std::string out = bench_path("plain.mpw");
+  bool whole = true;
   for (auto _ : state) {
     std::FILE* file = std::fopen(out.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fflush(file);
-    fsync(fileno(file));
-    std::fclose(file);
+    whole &= file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    whole &= file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (file != nullptr) std::fclose(file);
   }
+  if (!whole || plain_read(out) != bytes) state.SkipWithError("the bytes were not written");
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
 }
 

@@ -1,6 +1,8 @@
 // The figure store on a large figure: appending lines, searching a column
 // by name, and packing away every other slot, each against a plain
-// std::vector of the same seven-int records doing the same work.
+// std::vector of the same seven-int records doing the same work. After
+// timing, each side's result is checked: every line stored, the value
+// found in the last slot, half the lines left after packing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "bench/open_figure.h"
+#include "figure2d/core/figure_store.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/store_maintenance.h"
@@ -18,6 +21,15 @@ namespace {
 
 using Record = std::array<std::int32_t, 7>;
 
+int stored_lines(FigureContext* ctx) {
+  int lines = 0;
+  for (int i = 0, end = find_end(ctx, 0); i < end; ++i) lines += code_kind(slot_code(ctx, i)) == kKindLine;
+  return lines;
+}
+
+void expect(benchmark::State& state, bool sound, const char* fault) {
+  if (!sound) state.SkipWithError(fault);
+}
 
 void fill_lines(FigureContext* ctx, int n) {
   for (int i = 0; i < n; ++i) xtob_line_set(ctx, -(ctx->end_index), i, i, i + 10, i + 10);
@@ -25,21 +37,29 @@ void fill_lines(FigureContext* ctx, int n) {
 
 void BM_StoreAppendLines(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  int lines = 0;
   for (auto _ : state) {
     Figure fig;
     fill_lines(fig.get(), n);
     benchmark::DoNotOptimize(fig.get()->c1);
+    state.PauseTiming();
+    lines = stored_lines(fig.get());
+    state.ResumeTiming();
   }
+  expect(state, lines == n, "not every line was stored");
   state.SetItemsProcessed(state.iterations() * n);
 }
 
 void BM_VectorAppendRecords(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  std::size_t stored = 0;
   for (auto _ : state) {
     std::vector<Record> records;
     for (int i = 0; i < n; ++i) records.push_back({0x0201, 1, 0x0501, i, i, i + 10, i + 10});
     benchmark::DoNotOptimize(records.data());
+    stored = records.size();
   }
+  expect(state, stored == static_cast<std::size_t>(n), "not every record was stored");
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -47,8 +67,13 @@ void BM_StoreSearchColumn(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Figure fig;
   fill_lines(fig.get(), n);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(xtob_search_array(fig.get(), "c4", static_cast<double>(n - 1), 0, -1));
+  int found = -1;
+  for (auto _ : state) {
+    found = xtob_search_array(fig.get(), "c4", static_cast<double>(n - 1), 0, -1);
+    benchmark::DoNotOptimize(found);
+  }
+  expect(state, found >= 0 && fig.get()->c4[found] == n - 1 && code_kind(slot_code(fig.get(), found)) == kKindLine,
+         "the last line was not found");
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -57,8 +82,12 @@ void BM_VectorSearchColumn(benchmark::State& state) {
   std::vector<Record> records;
   for (int i = 0; i < n; ++i) records.push_back({0x0201, 1, 0x0501, i, i, i + 10, i + 10});
   const std::int32_t wanted = n - 1;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(std::find_if(records.begin(), records.end(), [wanted](const Record& r) { return r[3] == wanted; }));
+  auto found = records.end();
+  for (auto _ : state) {
+    found = std::find_if(records.begin(), records.end(), [wanted](const Record& r) { return r[3] == wanted; });
+    benchmark::DoNotOptimize(found);
+  }
+  expect(state, found == records.end() - 1, "the last record was not found");
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -72,6 +101,7 @@ void BM_StorePackHalfEmpty(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(xtob_gpack(fig.get(), 0, -1, -1));
     state.PauseTiming();
+    expect(state, stored_lines(fig.get()) == n / 2 && find_end(fig.get(), 0) == n / 2, "packing did not keep half");
     fig.get()->c1[0] = 0xFFFF;
     fig.get()->end_index = 0;
     state.ResumeTiming();
@@ -89,6 +119,7 @@ void BM_VectorPackHalfEmpty(benchmark::State& state) {
     records.erase(std::remove_if(records.begin(), records.end(), [](const Record& r) { return r[0] == 0; }),
                   records.end());
     benchmark::DoNotOptimize(records.data());
+    expect(state, records.size() == static_cast<std::size_t>(n / 2) && records.back()[3] == n - 1, "packing did not keep half");
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

@@ -1,5 +1,7 @@
 // Drawing text into a raster target: stroke-font text and face-table text
-// against the raw cost of drawing the same strokes as plain lines.
+// against the raw cost of drawing the same strokes as plain lines. After
+// timing, stroke text must paint the pixels the plain lines paint, and
+// face-table text must put ink in each of its sixteen character cells.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "figure2d/core/figure_handle.h"
@@ -76,18 +79,8 @@ struct Scene {
   StrokeText text{};
 };
 
-void BM_StrokeText(benchmark::State& state) {
-  app();
-  Scene scene;
-  for (auto _ : state) draw_ank_stroke_text(scene.ctx, &scene.dc, scene.text);
-  state.SetItemsProcessed(state.iterations() * (sizeof kText - 1));
-}
-BENCHMARK(BM_StrokeText);
-
-// The same strokes, already in device units, drawn with move_to/line_to.
-void BM_PlainLines(benchmark::State& state) {
-  app();
-  Scene scene;
+// The strokes of the text in device units, as pairs of line ends.
+std::vector<platform::DcPoint> stroke_ends(const Scene& scene) {
   std::vector<platform::DcPoint> ends;
   const StrokeText& t = scene.text;
   for (int c = 0; c < static_cast<int>(sizeof kText - 1); ++c) {
@@ -99,11 +92,62 @@ void BM_PlainLines(benchmark::State& state) {
       ends.push_back({static_cast<int>(left + s.x2 / 194.0 * t.w), static_cast<int>(t.y0 - s.y2 / 194.0 * t.h)});
     }
   }
-  for (auto _ : state)
-    for (std::size_t i = 0; i < ends.size(); i += 2) {
-      scene.dc.move_to(ends[i].x, ends[i].y);
-      scene.dc.line_to(ends[i + 1].x, ends[i + 1].y);
-    }
+  return ends;
+}
+
+void draw_lines(platform::Dc& dc, const std::vector<platform::DcPoint>& ends) {
+  for (std::size_t i = 0; i < ends.size(); i += 2) {
+    dc.move_to(ends[i].x, ends[i].y);
+    dc.line_to(ends[i + 1].x, ends[i + 1].y);
+  }
+}
+
+// Pixels painted (not black) in the rectangle [x0, x1) x [y0, y1).
+long ink(const QImage& image, int x0, int y0, int x1, int y1) {
+  long count = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x) count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+  return count;
+}
+
+// Painted pixels of a with no painted pixel of b within one pixel.
+long ink_apart(const QImage& a, const QImage& b) {
+  long count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if ((a.pixel(x, y) & 0xFFFFFF) != 0 && ink(b, x - 1, y - 1, x + 2, y + 2) == 0) ++count;
+  return count;
+}
+
+// Stroke text rounds its points its own way, so its strokes may lie a
+// pixel off the plain lines, but no further.
+void check_like_plain_lines(benchmark::State& state, Scene& scene) {
+  Scene plain;
+  draw_lines(plain.dc, stroke_ends(plain));
+  const QImage& text = scene.dc.image();
+  const QImage& lines = plain.dc.image();
+  const long apart = ink_apart(text, lines) + ink_apart(lines, text);
+  if (ink(lines, 0, 0, lines.width(), lines.height()) == 0 || apart > 0)
+    state.SkipWithError(("the text lies " + std::to_string(apart) + " pixels off the plain lines").c_str());
+}
+
+void BM_StrokeText(benchmark::State& state) {
+  app();
+  Scene scene;
+  for (auto _ : state) draw_ank_stroke_text(scene.ctx, &scene.dc, scene.text);
+  check_like_plain_lines(state, scene);
+  state.SetItemsProcessed(state.iterations() * (sizeof kText - 1));
+}
+BENCHMARK(BM_StrokeText);
+
+// The same strokes, already in device units, drawn with move_to/line_to.
+void BM_PlainLines(benchmark::State& state) {
+  app();
+  Scene scene;
+  const std::vector<platform::DcPoint> ends = stroke_ends(scene);
+  for (auto _ : state) draw_lines(scene.dc, ends);
+  if (ends.size() != 2 * kStrokesPerGlyph * (sizeof kText - 1) || ink(scene.dc.image(), 0, 0, 800, 200) == 0)
+    state.SkipWithError("the strokes were not drawn");
   state.SetItemsProcessed(state.iterations() * (sizeof kText - 1));
 }
 BENCHMARK(BM_PlainLines);
@@ -124,6 +168,20 @@ void BM_FaceTableText(benchmark::State& state) {
   t.res = state.range(0);
   t.kind = 5;
   for (auto _ : state) draw_windows_font_text(scene.ctx, &scene.dc, t);
+  // Per cell every cell holds a character; in one output the proportional
+  // face sets the advance, so ink must reach from the first cell past the
+  // middle of the run.
+  const int cell = t.char_width + t.spacing;
+  const int cells = static_cast<int>(sizeof kText - 1);
+  for (int c = 0; c < cells; ++c) {
+    const int left = t.anchor_x + c * cell;
+    const bool wanted = t.res == 0 || c == 0 || c == cells / 2;
+    const int right = t.res == 0 ? left + cell : 800;
+    if (wanted && ink(scene.dc.image(), left, 0, right, 200) == 0) {
+      state.SkipWithError(("no ink from character cell " + std::to_string(c)).c_str());
+      break;
+    }
+  }
   state.SetItemsProcessed(state.iterations() * (sizeof kText - 1));
 }
 BENCHMARK(BM_FaceTableText)->Arg(1)->Arg(0);  // whole text in one output / per character cell

@@ -2,6 +2,7 @@
 // 100,000 lit triangles in 1,000 shapes, beside a bare glDrawElements loop
 // of the same triangles in the same context. Both frames clear, draw and
 // read the picture back (a window target presents what it read back).
+// After timing, both pictures must show the wall: the same pixels covered.
 #include "bench/gl_bench_view.h"
 #include "platform/gl/device_context.h"
 
@@ -10,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -76,9 +78,18 @@ Scene& scene() {
   return s;
 }
 
+// The wall's 40 x 25 cells fill the view across; the gaps between cells
+// and the rows above and below stay background.
+void expect_wall(benchmark::State& state, long covered) {
+  const double share = static_cast<double>(covered) / (kWidth * kHeight);
+  state.counters["covered"] = share;
+  if (share < 0.5 || share > 0.95) state.SkipWithError("the picture does not show the wall");
+}
+
 void BM_ContainerFrame(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) s.model.DrawModel(s.dc);
+  expect_wall(state, s.covered_pixels());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles"] = 100.0 * kShapes;
 }
@@ -127,6 +138,23 @@ void BM_BareDrawElements(benchmark::State& state) {
     platform::gl::swap_buffers(*s.dc);
     platform::gl::make_current(nullptr, nullptr);
   }
+  platform::gl::make_current(s.dc, context);
+  std::vector<std::uint8_t> rgb(3u * kWidth * kHeight);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  platform::gl::make_current(nullptr, nullptr);
+  long covered = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(rgb[i + k] - int(clear[k] * 255 + 0.5f)) > 2) {
+        ++covered;
+        break;
+      }
+  const long container = s.covered_pixels();
+  expect_wall(state, covered);
+  if (std::abs(covered - container) > kWidth * kHeight / 100) state.SkipWithError("the bare loop covers other pixels than the container");
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -1,7 +1,9 @@
 // Picks over 1,000 shapes at 640 x 480 on the software rasteriser: the
 // nearest pick (stencil marks, four batches of 255 on an 8-bit stencil)
 // and the full pick (selection buffer, then each hit drawn alone), beside
-// drawing and presenting the same frame.
+// drawing and presenting the same frame. After timing, the nearest pick
+// must name the nearest spanning shape, the full pick all 100 over the
+// pixel, and the frame must show the wall.
 #include "bench/gl_bench_view.h"
 #include "platform/gl/device_context.h"
 
@@ -53,7 +55,12 @@ Scene& scene() {
 void BM_NearestPick(benchmark::State& state) {
   Scene& s = scene();
   _R3idSelect hit;
-  for (auto _ : state) benchmark::DoNotOptimize(s.model.HitTest(s.dc, kWidth / 2, kHeight / 2, &hit, 1));
+  int found = 0;
+  for (auto _ : state) found = s.model.HitTest(s.dc, kWidth / 2, kHeight / 2, &hit, 1);
+  // The spanning quads lie nearer the eye the higher their number: 990 is nearest.
+  CO3duPosList shapes;
+  s.model.GetPosArray(shapes);
+  if (found != 1 || hit.position != shapes[990]) state.SkipWithError("the nearest pick missed the nearest shape");
 }
 
 void BM_FullPick(benchmark::State& state) {
@@ -62,11 +69,22 @@ void BM_FullPick(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) found = s.model.HitTest(s.dc, kWidth / 2, kHeight / 2, hits, kShapes);
   state.counters["hits"] = found;
+  CO3duPosList shapes;
+  s.model.GetPosArray(shapes);
+  bool spanning = found == kShapes / 10;
+  for (int i = 0; i < found && spanning; ++i) {
+    int index = 0;
+    while (index < kShapes && shapes[index] != hits[i].position) ++index;
+    spanning = index % 10 == 0;
+  }
+  if (!spanning) state.SkipWithError("the full pick did not find the 100 spanning shapes alone");
 }
 
 void BM_Frame(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) s.model.DrawModel(s.dc);
+  // The spanning quads cover the view.
+  if (s.covered_pixels() < kWidth * kHeight / 2) state.SkipWithError("the frame does not show the wall");
 }
 
 BENCHMARK(BM_NearestPick)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 // Message traffic of the 3D window (mouse moves, ticks): a synchronous send
 // and a post drained by the pump, against a bare call of the same handler.
+// After timing, results and the count of messages handled are checked.
 #include "platform/window/message_queue.h"
 
 #include <benchmark/benchmark.h>
@@ -8,20 +9,37 @@ namespace {
 
 using namespace platform;
 
+long handled = 0;
+
 LResult handler(WindowHandle, Message m, WParam w, LParam l) {
   benchmark::DoNotOptimize(m);
+  ++handled;
   return static_cast<LResult>(w) + l;
+}
+
+void expect_result(benchmark::State& state, LResult got) {
+  if (got != pack_point(3, 4)) state.SkipWithError("the handler's result was lost");
 }
 
 void BM_BareHandlerCall(benchmark::State& state) {
   const WindowProc proc = handler;
-  for (auto _ : state) benchmark::DoNotOptimize(proc(WindowHandle::none, wm::mouse_move, 0, pack_point(3, 4)));
+  LResult got = 0;
+  for (auto _ : state) {
+    got = proc(WindowHandle::none, wm::mouse_move, 0, pack_point(3, 4));
+    benchmark::DoNotOptimize(got);
+  }
+  expect_result(state, got);
 }
 BENCHMARK(BM_BareHandlerCall);
 
 void BM_SendMessage(benchmark::State& state) {
   const WindowHandle h = create_window({.proc = handler});
-  for (auto _ : state) benchmark::DoNotOptimize(send_message(h, wm::mouse_move, 0, pack_point(3, 4)));
+  LResult got = 0;
+  for (auto _ : state) {
+    got = send_message(h, wm::mouse_move, 0, pack_point(3, 4));
+    benchmark::DoNotOptimize(got);
+  }
+  expect_result(state, got);
   destroy_window(h);
 }
 BENCHMARK(BM_SendMessage);
@@ -30,10 +48,13 @@ BENCHMARK(BM_SendMessage);
 void BM_PostAndPump(benchmark::State& state) {
   const WindowHandle h = create_window({.proc = handler});
   const auto batch = static_cast<int>(state.range(0));
+  handled = 0;
+  long pumped = 0;
   for (auto _ : state) {
     for (int i = 0; i < batch; ++i) post_message(h, wm::mouse_move, 0, pack_point(i, i));
-    benchmark::DoNotOptimize(pump_messages());
+    pumped += pump_messages();
   }
+  if (handled != state.iterations() * batch || pumped != handled) state.SkipWithError("posted messages were not all handled");
   state.SetItemsProcessed(state.iterations() * batch);
   destroy_window(h);
 }

@@ -5,8 +5,7 @@
 #include "lib3d/io/om3_check.h"
 
 #include <fstream>
-#include <iterator>
-#include <vector>
+#include <memory>
 
 using om3::get;
 
@@ -16,15 +15,22 @@ namespace {
 // are refused rather than read into memory.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 31;
 
-bool load(const char* fileName, std::vector<std::uint8_t>& bytes) {
+// The file's bytes, left unset before the read fills them.
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t size = 0;
+};
+
+bool load(const char* fileName, FileBytes& bytes) {
   if (fileName == nullptr) return false;
   std::ifstream in(fileName, std::ios::binary | std::ios::ate);
   if (!in) return false;
   const std::streamoff size = in.tellg();
   if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) return false;
-  bytes.resize(static_cast<std::size_t>(size));
+  bytes.size = static_cast<std::size_t>(size);
+  bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
   in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data.get()), size));
 }
 
 OfuColorValue color_at(const std::uint8_t* c, std::size_t offset) {
@@ -73,6 +79,70 @@ CO3duTrianglePolys& current_set(CO3duPrimitive& primitive) {
   return primitive.m_polygonList[primitive.m_polygonList.GetSize() - 1];
 }
 
+// A vertex chunk as stored, or moved into the world by a primitive's matrix
+// and its rotation and scale part (elements 3, 7, 11, 12, 13, 14 cleared,
+// 15 set) for the normal; the normal is not normalised again.
+class VertexReader {
+ public:
+  explicit VertexReader(const CO3duPrimitive* primitive) : primitive_(primitive) {
+    if (primitive == nullptr) return;
+    rotation_ = primitive->m_matrix;
+    for (int i : {3, 7, 11, 12, 13, 14}) rotation_.m[i] = 0.0;
+    rotation_.m[15] = 1.0;
+  }
+  void read(const std::uint8_t* c, _R3idVertex& vertex) const {
+    vertex.position = vector_at(c, 8);
+    vertex.normal = vector_at(c, 32);
+    vertex.color = color_at(c, 56);
+    vertex.texture = OfuVector2(get<double>(c, 72), get<double>(c, 80));
+    if (primitive_ == nullptr) return;
+    primitive_->m_matrix.TransformPoint(vertex.position);
+    rotation_.TransformPoint(vertex.normal);
+  }
+
+ private:
+  const CO3duPrimitive* primitive_;
+  OfuMatrix4x4 rotation_;
+};
+
+void read_index(const std::uint8_t* c, _R3idVertexIndex& index) {
+  for (int k = 0; k < 3; ++k) index.index[k] = static_cast<std::uint32_t>(get<std::int32_t>(c, 8 + 4 * k));
+}
+
+// Chunks of one kind follow each other by the thousand; a run is counted
+// first so that its list grows once. The chunks are already checked.
+struct Run {
+  std::size_t end;  // offset just past the run
+  int count;
+};
+
+template <int Usual>
+Run run_of(const std::uint8_t* data, std::size_t at, std::size_t length, int kind) {
+  Run run{at, 0};
+  while (run.end < length && get<std::int32_t>(data + run.end, 0) == kind) {
+    run.end = om3::next_chunk<Usual>(data, run.end);
+    ++run.count;
+  }
+  return run;
+}
+
+template <int Usual, class List, class Read>
+void read_run(List& list, const std::uint8_t* data, std::size_t at, const Run& run, Read read) {
+  int next = list.GetSize();
+  list.SetSize(next + run.count, -1);
+  if (list.GetSize() != next + run.count) return;  // out of memory: the run is left out
+  for (; at < run.end; at = om3::next_chunk<Usual>(data, at)) read(data + at, list[next++]);
+}
+
+// A finished shape goes to the model whole: one upload, where adding it
+// empty and changing it later would convert its geometry twice. The layer
+// is the one part adding does not set.
+_OfuPosition* add_shape(CO3duModelar& model, CO3duPrimitive& primitive) {
+  _OfuPosition* position = model.AddPrimitive(primitive);
+  if (position != nullptr) model.ChangePrimitive(position, primitive, O3DU_PART_LAYER);
+  return position;
+}
+
 }  // namespace
 
 CO3duReadMesh3::~CO3duReadMesh3() = default;
@@ -87,9 +157,9 @@ int CO3duReadMesh3::CheckHeder(const char* fileName) {
 
 int CO3duReadMesh3::ReadFile(CO3duModelar& model, const char* fileName, CO3duPosList& positions,
                              int singlePosition) {
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   if (!load(fileName, bytes)) return 0;
-  return ReadData(model, bytes.data(), bytes.size(), positions, singlePosition);
+  return ReadData(model, bytes.data.get(), bytes.size, positions, singlePosition);
 }
 
 _OfuPosition* CO3duReadMesh3::ReadFile_Singlepos(CO3duModelar& model, const char* fileName) {
@@ -98,32 +168,41 @@ _OfuPosition* CO3duReadMesh3::ReadFile_Singlepos(CO3duModelar& model, const char
   return positions[0];
 }
 
+// Each shape is added to the model once it is complete (at the next
+// Primitive chunk or the end), which leaves the model as adding it at its
+// Primitive chunk and filling it in later would.
 int CO3duReadMesh3::ReadData(CO3duModelar& model, const std::uint8_t* data, std::size_t length,
                              CO3duPosList& positions, int singlePosition) {
   if (data == nullptr || !om3::header_accepted(data, length) || !om3::chunks_sound(data, length)) return 0;
   const bool single = singlePosition != 0;
   CO3duPrimitive accumulating;
   CO3duPrimitive last;  // the last Primitive chunk (single-position mode)
-  _OfuPosition* current = nullptr;
+  bool pending = false;  // a Primitive chunk was read whose shape is not yet added
   const int textureOffset = model.GetTexCount();
-  if (single) {
-    current = model.AddPrimitive(accumulating);
-    positions.Add(current);
-  }
   const auto visible = [&] { return !single || (last.m_drawMode & O3DU_DRAW_HIDDEN) == 0; };
 
   for (std::size_t at = 0; at < length;) {
     const std::uint8_t* chunk = data + at;
     const int kind = get<std::int32_t>(chunk, 0);
     const int size = get<std::int32_t>(chunk, 4);
+    if (kind == om3::kVertex) {
+      const Run run = run_of<om3::kVertexSize>(data, at, length, kind);
+      if (visible()) {
+        const VertexReader reader(single ? &last : nullptr);
+        read_run<om3::kVertexSize>(current_set(accumulating).m_vertexList, data, at, run,
+                                   [&](const std::uint8_t* c, _R3idVertex& v) { reader.read(c, v); });
+      }
+      at = run.end;
+      continue;
+    }
+    if (kind == om3::kIndex) {
+      const Run run = run_of<om3::kIndexSize>(data, at, length, kind);
+      if (visible()) read_run<om3::kIndexSize>(current_set(accumulating).m_indexList, data, at, run, read_index);
+      at = run.end;
+      continue;
+    }
     at += static_cast<std::size_t>(size);
     switch (kind) {
-      case om3::kVertex:
-        if (visible()) ReadVertex(current_set(accumulating), chunk, single ? &last : nullptr);
-        break;
-      case om3::kIndex:
-        if (visible()) ReadIndex(current_set(accumulating), chunk);
-        break;
       case om3::kPolygons:
         if (visible()) ReadPolygons(accumulating, chunk, textureOffset);
         break;
@@ -133,12 +212,11 @@ int CO3duReadMesh3::ReadData(CO3duModelar& model, const std::uint8_t* data, std:
           ReadPrimitive(last, chunk, size);
           break;
         }
-        if (current != nullptr) {
-          model.ChangePrimitive(current, accumulating, O3DU_PART_ALL);
+        if (pending) {
+          positions.Add(add_shape(model, accumulating));
           accumulating.DeleteAll();
         }
-        current = model.AddPrimitive(accumulating);
-        positions.Add(current);
+        pending = true;
         ReadPrimitive(accumulating, chunk, size);
         break;
       case om3::kCamera: ReadCamera(model, chunk); break;
@@ -153,35 +231,21 @@ int CO3duReadMesh3::ReadData(CO3duModelar& model, const std::uint8_t* data, std:
   if (single) {
     accumulating.m_drawMode = O3DU_DRAW_PICKABLE;
     accumulating.m_matrix = OfuMatrix4x4();
-    model.ChangePrimitive(positions[0], accumulating, O3DU_PART_ALL);
-  } else if (current != nullptr) {
-    model.ChangePrimitive(current, accumulating, O3DU_PART_ALL);
-  } else {
-    positions.Add(model.AddPrimitive(accumulating));
   }
+  positions.Add(add_shape(model, accumulating));
   return 1;
 }
 
 int CO3duReadMesh3::ReadVertex(CO3duTrianglePolys& polys, const std::uint8_t* c, const CO3duPrimitive* primitive) {
   _R3idVertex vertex;
-  vertex.position = vector_at(c, 8);
-  vertex.normal = vector_at(c, 32);
-  vertex.color = color_at(c, 56);
-  vertex.texture = OfuVector2(get<double>(c, 72), get<double>(c, 80));
-  if (primitive != nullptr) {
-    primitive->m_matrix.TransformPoint(vertex.position);
-    OfuMatrix4x4 rotation = primitive->m_matrix;
-    for (int i : {3, 7, 11, 12, 13, 14}) rotation.m[i] = 0.0;
-    rotation.m[15] = 1.0;
-    rotation.TransformPoint(vertex.normal);
-  }
+  VertexReader(primitive).read(c, vertex);
   polys.m_vertexList.Add(vertex);
   return 1;
 }
 
 int CO3duReadMesh3::ReadIndex(CO3duTrianglePolys& polys, const std::uint8_t* c) {
   _R3idVertexIndex index;
-  for (int k = 0; k < 3; ++k) index.index[k] = static_cast<std::uint32_t>(get<std::int32_t>(c, 8 + 4 * k));
+  read_index(c, index);
   polys.m_indexList.Add(index);
   return 1;
 }

@@ -45,29 +45,26 @@ inline constexpr int kShadowLightSize = 116;
 inline constexpr int kPrimitiveMinSize = 140;
 inline constexpr int kEnvMinSize = 24;
 
-// Appends fields to a chunk whose length is patched when it is finished.
-class ChunkWriter {
+// A chunk of a fixed length, its fields set in order in a buffer of that
+// length and appended in one piece: a model's vertex and index chunks
+// number in the hundreds of thousands.
+template <int Length>
+class Chunk {
  public:
-  ChunkWriter(std::string& out, int kind) : out_(out), start_(out.size()) {
+  explicit Chunk(int kind) {
     put<std::int32_t>(kind);
-    put<std::int32_t>(0);
+    put<std::int32_t>(Length);
   }
-  ~ChunkWriter() {
-    const auto length = static_cast<std::int32_t>(out_.size() - start_);
-    std::memcpy(out_.data() + start_ + 4, &length, sizeof length);
-  }
-  ChunkWriter(const ChunkWriter&) = delete;
-  ChunkWriter& operator=(const ChunkWriter&) = delete;
-
   template <class T>
   void put(T value) {
-    out_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    std::memcpy(bytes_ + at_, &value, sizeof value);
+    at_ += sizeof value;
   }
-  void bytes(const void* data, std::size_t size) { out_.append(static_cast<const char*>(data), size); }
+  void append_to(std::string& out) const { out.append(bytes_, Length); }
 
  private:
-  std::string& out_;
-  std::size_t start_;
+  char bytes_[Length] = {};
+  std::size_t at_ = 0;
 };
 
 // Reads a field of a chunk; the caller has checked that it lies inside.
@@ -76,6 +73,17 @@ T get(const std::uint8_t* chunk, std::size_t offset) {
   T value;
   std::memcpy(&value, chunk + offset, sizeof value);
   return value;
+}
+
+// Offset of the chunk after the one at `at`. Nearly every chunk has its
+// kind's usual length; branching on that lets the processor run ahead to
+// the next chunk instead of waiting for each length to load.
+template <int Usual>
+std::size_t next_chunk(const std::uint8_t* data, std::size_t at) {
+  const auto length = get<std::int32_t>(data + at, 4);
+  if (length == Usual) [[likely]]
+    return at + Usual;
+  return at + static_cast<std::size_t>(length);
 }
 
 }  // namespace om3

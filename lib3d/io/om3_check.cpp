@@ -73,7 +73,8 @@ bool chunks_sound(const std::uint8_t* data, std::size_t length) {
         break;
       default: break;
     }
-    at += static_cast<std::size_t>(size);
+    at = kind == kVertex ? next_chunk<kVertexSize>(data, at) : kind == kIndex ? next_chunk<kIndexSize>(data, at)
+                                                                              : at + static_cast<std::size_t>(size);
   }
   return true;
 }

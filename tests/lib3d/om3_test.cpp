@@ -215,6 +215,50 @@ TEST(Om3RoundTrip, ShapesCameraLightsAndViewComeBack) {
   EXPECT_EQ(t.GetShadowAccuracy(), 3);
 }
 
+// Vertex and Index chunks longer than their fields (as a later writer may
+// make them) are stepped over by their own length, whether alone or mixed
+// with chunks of the usual length in one run.
+TEST(Om3Read, LongerVertexAndIndexChunksAreReadByTheirLength) {
+  GlView source(32, 32);
+  ASSERT_TRUE(source.ready());
+  CO3duPrimitive shape = triangle_shape(0);
+  shape.m_polygonList[0].m_type = O3DU_INDEXED_TRIANGLES;
+  shape.m_polygonList[0].m_indexList.Add(_R3idVertexIndex{{2, 1, 0}});
+  shape.m_polygonList[0].m_indexList.Add(_R3idVertexIndex{{0, 1, 2}});
+  source.add(shape);
+  test_support::TempDir dir;
+  const fs::path file = dir.path() / "long.om3";
+  ASSERT_EQ(CO3duWriteMesh3::WriteModel(source.model(), file.c_str(), 1), 1);
+  const std::string bytes = read_bytes(file);
+
+  // The second vertex and the first index triple grow by 8 and 4 bytes.
+  std::string longer;
+  int vertices = 0, indices = 0;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    std::int32_t kind, length;
+    std::memcpy(&kind, bytes.data() + at, 4);
+    std::memcpy(&length, bytes.data() + at + 4, 4);
+    const int extra = (kind == 2 && vertices++ == 1) ? 8 : (kind == 3 && indices++ == 0) ? 4 : 0;
+    std::string chunk = bytes.substr(at, static_cast<std::size_t>(length)) + std::string(static_cast<std::size_t>(extra), '\x7F');
+    const std::int32_t grown = length + extra;
+    if (at > 0) std::memcpy(chunk.data() + 4, &grown, 4);
+    longer += chunk;
+    at += static_cast<std::size_t>(length);
+  }
+  ASSERT_EQ(longer.size(), bytes.size() + 12);
+
+  GlView target(32, 32);
+  ASSERT_TRUE(target.ready());
+  CO3duPosList read;
+  ASSERT_EQ(CO3duReadMesh3::ReadData(target.model(), reinterpret_cast<const std::uint8_t*>(longer.data()),
+                                     longer.size(), read, 0),
+            1);
+  ASSERT_EQ(read.GetSize(), 1);
+  CO3duPrimitive back;
+  target.model().GetPrimitive(read[0], back, O3DU_PART_ALL);
+  expect_same_sets(back, shape);
+}
+
 TEST(Om3Read, SinglePositionMovesVerticesToTheWorldAndDropsHiddenShapes) {
   Fixtures fx;
   GlView view(32, 32);
