@@ -26,6 +26,15 @@ class ActiveScope {
 
 }  // namespace
 
+int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style, double x1,
+                    double y1, double x2, double y2, int skip_zero) {
+  const int r = write_line(ctx, slot, layer, group, color, style, x1, y1, x2, y2, skip_zero);
+  // A skipped line leaves its slot empty and is not drawn.
+  if (r >= 0 && dc != nullptr && ctx->c1[r] != 0)
+    xtob_gdisp_one(ctx, static_cast<platform::Dc*>(dc), r, platform::kRopMergePen);
+  return r;
+}
+
 int xtob_set_line(FigureContext* ctx, platform::Dc* dc, int rop, int slot, double x1, double y1, double x2, double y2,
                   int layer, int group, int color, int style) {
   int written;

@@ -8,6 +8,10 @@
 #include "figure2d/export.h"
 #include "platform/dc/dc.h"
 
+// write_line, and with a device context (a platform::Dc) the written line
+// is drawn at once.
+KOBUFIG_C int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style,
+                              double x1, double y1, double x2, double y2, int skip_zero);
 // The slot of the line; the absolute value of slot when none could be had.
 KOBUFIG_C int xtob_set_line(FigureContext* ctx, platform::Dc* dc, int rop, int slot, double x1, double y1, double x2,
                             double y2, int layer, int group, int color, int style);

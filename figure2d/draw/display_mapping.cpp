@@ -17,14 +17,6 @@ double xtob_fn_gcy(FigureContext* ctx, double device_y) {
   return ctx->dwymin + (device_y - ctx->dvymin) / ctx->disp_bscale;
 }
 
-int view_transform(const FigureContext* ctx, double x, double y, double* out_x, double* out_y) {
-  const double dx = (x - ctx->view_cx) * ctx->view_sx;
-  const double dy = (y - ctx->view_cy) * ctx->view_sy;
-  *out_x = ctx->disp_offset[0] + ctx->view_cx + dx * ctx->view_cos + dy * ctx->view_sin;
-  *out_y = ctx->disp_offset[1] + ctx->view_cy - dx * ctx->view_sin + dy * ctx->view_cos;
-  return 1;
-}
-
 namespace {
 
 int logical_dpi(platform::Dc* dc) { return dc != nullptr ? dc->device_caps(platform::kCapLogPixelsX) : 0; }

@@ -1,10 +1,10 @@
 #include "figure2d/io/mpw_header.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
 #include "figure2d/core/figure_context.h"
-#include "figure2d/settings/named_commands.h"
 
 unsigned char* header_bytes(FigureContext* ctx) { return reinterpret_cast<unsigned char*>(&ctx->mem[1]); }
 
@@ -69,8 +69,8 @@ void header_from_context(FigureContext* ctx) {
 
 void header_to_context(FigureContext* ctx) {
   double* mem = ctx->mem;
-  xtob_function(ctx, "AllLayerOn", 1, nullptr);
-  xtob_function(ctx, "AllLockLayer", 0, nullptr);
+  std::fill_n(ctx->disp_layer, kLayers, 1);
+  std::fill_n(ctx->lock_layer, kLayers, 0);
   ctx->creator_text[0] = '\0';
   ctx->version = header_value(mem, 0);
   ctx->plot_scale = header_value(mem, 1);

@@ -105,8 +105,7 @@ class StrokeWriter {
 
   void add_line(double ax, double ay, double bx, double by) {
     if (round_int(ax) == round_int(bx) && round_int(ay) == round_int(by)) return;
-    const int slot = xtob_line_set_d(ctx_, nullptr, -std::max(slot_, 0), layer_, group_, color_, style_, ax, ay, bx,
-                                     by, 1);
+    const int slot = write_line(ctx_, -std::max(slot_, 0), layer_, group_, color_, style_, ax, ay, bx, by, 1);
     if (slot >= 0) slot_ = slot;
   }
 
