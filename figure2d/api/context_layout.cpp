@@ -7,7 +7,7 @@
 
 #include "figure2d/api/engine_types.h"
 #include "figure2d/api/new_figure.h"
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
@@ -18,7 +18,7 @@
 #include "figure2d/draw/figure_drawing.h"
 #include "figure2d/draw/link_lines.h"
 #include "figure2d/draw/outline_paint.h"
-#include "figure2d/geometry/clipping.h"
+#include "figure2d/plane/clipping.h"
 #include "figure2d/geometry/deformation.h"
 #include "figure2d/geometry/distance_tests.h"
 #include "figure2d/geometry/element_transfer.h"
@@ -26,7 +26,7 @@
 #include "figure2d/geometry/extents.h"
 #include "figure2d/geometry/figure_cutting.h"
 #include "figure2d/geometry/figure_search.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 #include "figure2d/geometry/polyline_chains.h"
 #include "figure2d/io/dim/dim_conversion.h"
 #include "figure2d/io/dim/dim_text.h"
@@ -41,7 +41,7 @@
 #include "figure2d/text/string_functions.h"
 #include "figure2d/text/stroke_fonts.h"
 #include "figure2d/text/text_box.h"
-#include "figure2d/text/text_drawing.h"
+#include "figure2d/draw/text_drawing.h"
 #include "figure2d/text/text_layout.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "figure2d/core/figure_context.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/settings/figure_files.h"
 
 namespace {

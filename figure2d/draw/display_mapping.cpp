@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "figure2d/core/engine_utils.h"
-#include "figure2d/geometry/clipping.h"
+#include "figure2d/plane/clipping.h"
 
 double xtob_fn_mcxr(FigureContext* ctx, double x) { return ctx->dvxmin + (x - ctx->dwxmin) * ctx->disp_bscale; }
 double xtob_fn_mcyr(FigureContext* ctx, double y) { return ctx->dvymin + (y - ctx->dwymin) * ctx->disp_bscale; }

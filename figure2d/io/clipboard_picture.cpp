@@ -5,7 +5,7 @@
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/draw/figure_drawing.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/geometry/extents.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dc/metafile_dc.h"

@@ -5,7 +5,7 @@
 
 #include "figure2d/io/mbf_float.h"
 #include "figure2d/io/mpp_file.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/text_characters.h"
 

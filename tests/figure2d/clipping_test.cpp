@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "figure2d/core/element_builders.h"
-#include "figure2d/geometry/clipping.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/clipping.h"
+#include "figure2d/plane/plane_crossings.h"
 #include "open_figure.h"
 
 TEST(CrossOrNot, ToleranceLengthensTheFirstSegment) {

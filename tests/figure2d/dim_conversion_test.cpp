@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/text_characters.h"

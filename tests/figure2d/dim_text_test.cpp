@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/text/free_swap.h"
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/text_characters.h"
 #include "figure2d/io/dim/dim_text.h"
 #include "draw_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "figure2d/draw/dashed_lines.h"
 #include "figure2d/draw/display_mapping.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/draw/shape_rules.h"
 #include "open_figure.h"
 #include "platform/dc/raster_dc.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "open_figure.h"
 

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "draw_fixture.h"
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/draw/arc_drawing.h"
 #include "figure2d/draw/element_drawers.h"

@@ -12,7 +12,7 @@
 #include "figure2d/core/figure_store.h"
 #include "figure2d/io/clipboard_picture.h"
 #include "figure2d/io/figure_clipboard.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 #include "figure2d/text/text_layout.h"
 #include "open_figure.h"
 #include "platform/clipboard/clipboard.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_fixture.h"
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/text_characters.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/figure_drawing.h"

@@ -11,7 +11,7 @@
 #include "figure2d/io/mbf_float.h"
 #include "figure2d/io/mpp_file.h"
 #include "figure2d/io/mpw_file.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 #include "io_fixtures.h"
 #include "open_figure.h"
 #include "tests/support/run_program.h"

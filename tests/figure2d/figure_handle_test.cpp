@@ -4,8 +4,8 @@
 
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/store_maintenance.h"
-#include "figure2d/draw/pen_cache.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/pen_cache.h"
+#include "figure2d/core/mpw_header.h"
 #include "open_figure.h"
 
 TEST(FigureHandle, OpensWithTheDefaultsOfANewFigure) {

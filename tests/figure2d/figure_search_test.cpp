@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/geometry/figure_search.h"
 #include "figure2d/text/text_box.h"
 #include "geometry_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "figure2d/core/element_builders.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/settings/figure_copy.h"
 #include "figure2d/settings/figure_files.h"
 #include "figure2d/settings/named_commands.h"

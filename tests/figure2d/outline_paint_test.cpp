@@ -3,7 +3,7 @@
 #include <string>
 
 #include "draw_fixture.h"
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/draw/figure_drawing.h"
 #include "figure2d/draw/outline_paint.h"
 #include "platform/dc/gdi_types.h"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/draw/figure_drawing.h"
 #include "figure2d/geometry/extents.h"
 #include "open_figure.h"

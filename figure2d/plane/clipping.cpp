@@ -1,11 +1,11 @@
-#include "figure2d/geometry/clipping.h"
+#include "figure2d/plane/clipping.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "figure2d/core/engine_utils.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 
 #include <cstdlib>
 

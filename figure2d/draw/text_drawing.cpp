@@ -1,4 +1,4 @@
-#include "figure2d/text/text_drawing.h"
+#include "figure2d/draw/text_drawing.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "figure2d/core/width_forms.h"
 #include "figure2d/draw/dashed_lines.h"
 #include "figure2d/draw/display_mapping.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/text/font_measure.h"
 #include "figure2d/text/stroke_fonts.h"
 #include "figure2d/text/text_box.h"

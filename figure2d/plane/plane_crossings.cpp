@@ -1,4 +1,4 @@
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 
 #include <cmath>
 #include <cstdint>

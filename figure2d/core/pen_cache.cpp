@@ -1,4 +1,4 @@
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 
 #include <algorithm>
 

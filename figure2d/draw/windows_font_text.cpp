@@ -6,7 +6,7 @@
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/text/font_measure.h"
-#include "figure2d/text/text_drawing.h"
+#include "figure2d/draw/text_drawing.h"
 
 namespace {
 

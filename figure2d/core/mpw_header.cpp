@@ -1,4 +1,4 @@
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 
 #include <algorithm>
 #include <cstring>
