@@ -6,6 +6,7 @@
 
 #include "figure2d/core/figure_context.h"
 #include "figure2d/export.h"
+#include "figure2d/draw/windows_font_text.h"
 #include "platform/dc/dc.h"
 
 struct StrokeText {
@@ -26,25 +27,6 @@ KOBUFIG_API int draw_kanji_stroke_text(FigureContext* ctx, platform::Dc* dc, con
 // Kind 5: both diagonals of every character cell; kind 6: the long sides
 // and the cell borders. corners are P0..P3 as x, y pairs.
 KOBUFIG_API void draw_text_box_hatch(FigureContext* ctx, platform::Dc* dc, const double* corners, int index, int n);
-
-struct WindowsFontText {
-  double anchor_x, anchor_y;  // corner P1 without slant, model units after the view transform
-  double font_height;         // device units
-  double char_width, spacing; // device units
-  double angle, slant;
-  ColorRef color;
-  const char* text;
-  const char* face;
-  int background_mode;  // 1 transparent, 2 opaque
-  int res;              // 1: the font's own proportions
-  int kind;             // 5 single-byte, 6 double-byte
-  int slot;
-  int vertical;
-};
-// The font a face-table text is drawn with (a slot outside 0..15 counts as
-// slot 1); vertical writing asks for the "@" form of double-byte faces.
-KOBUFIG_API platform::LogFont describe_windows_font(const FigureContext* ctx, const WindowsFontText& text);
-KOBUFIG_API void draw_windows_font_text(FigureContext* ctx, platform::Dc* dc, const WindowsFontText& text);
 
 // Turns the text element at index into lines (added from start) with its
 // stroke font; 1 done, 0 when its slot has no stroke font or it is no text.

@@ -1,3 +1,5 @@
+#include "figure2d/draw/text_element.h"
+
 #include <cstdint>
 
 #include "figure2d/core/figure_store.h"

@@ -1,3 +1,5 @@
+#include "figure2d/draw/windows_font_text.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -6,7 +8,6 @@
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/text/font_measure.h"
-#include "figure2d/draw/text_drawing.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "figure2d/geometry/window_tests.h"
+
 #include <cmath>
 
 #include "figure2d/geometry/element_transfer.h"

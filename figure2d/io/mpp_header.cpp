@@ -1,4 +1,5 @@
-// Header conversions and the scale of the older figure file.
+#include "figure2d/io/mpp_header.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
