@@ -35,7 +35,7 @@
 #include "figure2d/io/mbf_float.h"
 #include "figure2d/io/mpw_file.h"
 #include "figure2d/settings/figure_copy.h"
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/settings/open_file_name.h"
 #include "figure2d/settings/named_commands.h"
 #include "figure2d/settings/named_values.h"
 #include "figure2d/text/string_functions.h"

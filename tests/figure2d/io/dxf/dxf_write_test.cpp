@@ -7,7 +7,7 @@
 
 #include "figure2d/core/element_builders.h"
 #include "figure2d/io/figure_files.h"
-#include "tests/figure2d/dxf_fixture.h"
+#include "tests/figure2d/io/dxf/dxf_fixture.h"
 #include "tests/figure2d/io_fixtures.h"
 #include "tests/support/run_program.h"
 

@@ -6,7 +6,7 @@
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/pen_cache.h"
 #include "figure2d/settings/figure_copy.h"
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/settings/open_file_name.h"
 #include "figure2d/settings/named_commands.h"
 #include "figure2d/text/text_layout.h"
 #include "open_figure.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/figure2d/dxf_fixture.h"
+#include "tests/figure2d/io/dxf/dxf_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "figure2d/io/figure_files.h"
-#include "tests/figure2d/dxf_fixture.h"
+#include "tests/figure2d/io/dxf/dxf_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/settings/open_file_name.h"
 
 #include <string>
 #include <string_view>
