@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/figure_drawing.h"

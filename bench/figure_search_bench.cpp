@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/open_figure.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/geometry/distance_tests.h"
