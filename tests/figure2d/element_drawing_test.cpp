@@ -61,6 +61,26 @@ TEST(DrawElement, TinyCirclesBecomeABlockOrAnX) {
   }
 }
 
+TEST(DrawElement, ArcWhoseEndsShareAPixel) {
+  struct Case {
+    double start, end;
+    int lit_min, lit_max;
+  };
+  // Device radius 10: 0..2 degrees ends on one pixel and is a dot; 1..359.9
+  // also ends on one pixel but spans more than 10 degrees: a whole circle.
+  for (const Case& c : {Case{0, 2, 1, 1}, Case{1, 359.9, 40, 90}}) {
+    DrawFixture f;
+    f.show(0, 0, 2000, 2000);
+    const int slot = xtob_set_arc(f.fig.get(), nullptr, kCopy, 0, 1000, 1000, 100, c.start, c.end, 1, 1, 2, 1);
+    xtob_gdisp_one(f.fig.get(), &f.dc, slot, kCopy);
+    EXPECT_GE(f.lit_count(), c.lit_min) << c.end;
+    EXPECT_LE(f.lit_count(), c.lit_max) << c.end;
+    if (c.lit_max == 1) {
+      EXPECT_EQ(f.rgb(110, 100), kRed);
+    }
+  }
+}
+
 TEST(DrawElement, ArcIsClippedAtTheModelWindow) {
   DrawFixture f;
   f.show(0, 0, 200, 200);
