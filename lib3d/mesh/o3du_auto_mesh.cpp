@@ -117,7 +117,9 @@ int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints&
   const long n = std::max(divisions, 1L);
   COfuArray<int> tags;  // outline edge of each node; -1 corner, -2 grid
   for (int i = 0; i < corners; ++i) tags.Add(-1);
-  const auto [minX, maxX, minY, maxY] = box_of(ring, corners);
+  // Plain names, not a structured binding: the lambdas below use them.
+  const Box box = box_of(ring, corners);
+  const double minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
   const double h = std::max(maxX - minX, maxY - minY) / static_cast<double>(n);
   if (!(h > 0.0)) return 0;
   const auto columns = [&](auto&& each) {
