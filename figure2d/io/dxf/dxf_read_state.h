@@ -25,7 +25,7 @@ constexpr std::size_t kValueBytes = 1023;
 // Pairs that block expansions may read in one file, all levels together:
 // a floor for small files (well under a second of work), and more for every
 // byte of a larger one.
-constexpr long long kBlockBudgetFloor = 2'000'000;
+constexpr long long kBlockBudgetFloor = 1'000'000;
 constexpr long long kBlockBudgetPerByte = 8;
 // Store slots one file may fill (nested blocks multiply what a few bytes
 // make): a floor of about 28 MB of store, and more for every byte.
