@@ -71,6 +71,24 @@ class CBusMDL {
   // and the imported part belong to their owners.
   void RemoveAll();
 
+  // --- Building an item's shape ---
+  // Face i of an item as polygon i: a fan of count points (3 doubles each)
+  // with their normals and texture coordinates (2 doubles each, or null),
+  // the material of the colour block with specular power 100 and the
+  // block's texture (id above 0: that texture, sphere-mapped when mirror is
+  // 1; below 0: coordinates without a texture). The points widen box.
+  void FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror, int count,
+                       const ScenePoint* points, const ScenePoint* normals, const double* uv,
+                       BoundingBox& box) const;
+  // A stroke list as separate line segments (points 2k and 2k + 1).
+  void FillStrokePolygon(CO3duTrianglePolys& polys, int colour, int width, double ambient, double transparency,
+                         int count, const ScenePoint* points) const;
+  // Adds the item's primitive of face_count face polygons (stroke lines
+  // behind them) and keeps the item, the face count and the transparency
+  // properties of the first face's transparency on it.
+  _OfuPosition* AddItemShape(CO3duPrimitive& primitive, std::uint64_t item, int face_count,
+                             double first_transparency, int hit_setting);
+
   // --- Changing a shape ---
   // Bit 0 of the display mode set: solid fans, else wire strips; the width
   // is clamped to 1..9. Writes back only when a face polygon changed.
