@@ -4,7 +4,7 @@
 // -y looking at the origin, as the controller sets them; and hand-made item
 // shapes built through the bridge's primitive steps.
 
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 #include "platform/gl/device_context.h"
 #include "platform/window/window.h"

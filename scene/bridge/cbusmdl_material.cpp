@@ -1,5 +1,5 @@
 // Materials and transparency of a shape from the scene's colour records.
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 #include <algorithm>
 

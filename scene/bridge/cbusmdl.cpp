@@ -1,4 +1,4 @@
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 #include "platform/clock.h"
 

@@ -1,6 +1,6 @@
 // Changing a shape in place: draw mode, pick and shadow behaviour,
 // visibility, matrix and removal.
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 #include <algorithm>
 

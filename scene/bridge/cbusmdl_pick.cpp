@@ -1,5 +1,5 @@
 // Shapes and world points under a window point.
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Shapes of the bridge that are not items: marker boxes and the ground
 // grid (never picked) and the imported OM3 part.
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 #include "lib3d/io/o3du_read_mesh3.h"
 

@@ -1,5 +1,5 @@
 // Turning the faces and line work of an item into one primitive.
-#include "scene/bridge/bus_mdl.h"
+#include "scene/bridge/cbusmdl.h"
 
 void CBusMDL::FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror, int count,
                               const ScenePoint* points, const ScenePoint* normals, const double* uv,
