@@ -20,18 +20,12 @@ int reconcile_pickable(int state, int pick_override) {
   return pickable ? state | O3DU_DRAW_PICKABLE : state & ~O3DU_DRAW_PICKABLE;
 }
 
-int read_draw_state(CO3duGLModelar& model, _OfuPosition* position) {
-  CO3duPrimitive primitive;
-  model.GetPrimitive(position, primitive, O3DU_PART_DRAW_MODE);
-  return primitive.m_drawMode;
-}
+// The draw state is read and written on the shape record itself: reading
+// it through a whole primitive would copy every vertex list. Drawing,
+// picking and shadows read the bits afresh each frame.
+int read_draw_state(CO3duGLModelar& model, _OfuPosition* position) { return static_cast<int>(model.GetDrawMode(position)); }
 
-void write_draw_state(CO3duGLModelar& model, _OfuPosition* position, int state) {
-  CO3duPrimitive primitive;
-  model.GetPrimitive(position, primitive, O3DU_PART_DRAW_MODE);
-  primitive.m_drawMode = state;
-  model.ChangePrimitive(position, primitive, O3DU_PART_DRAW_MODE);
-}
+void write_draw_state(CO3duGLModelar& model, _OfuPosition* position, int state) { model.SetDrawMode(position, state); }
 
 }  // namespace
 
