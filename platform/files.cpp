@@ -5,7 +5,11 @@
 #include "platform/sjis.h"
 #include "platform/text_codec.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -40,6 +44,67 @@ std::optional<std::string> read_file(const fs::path& host, std::uint64_t max_byt
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (size > 0 && !in.read(bytes.data(), size)) return std::nullopt;
   return bytes;
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports an error (a lost write).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, const char* data, ssize_t n) {
+  while (n > 0) {
+    const ssize_t written = ::write(fd, data, static_cast<std::size_t>(n));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    n -= written;
+  }
+  return true;
+}
+
+bool copy_bytes(int in, int out) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!write_all(out, buffer, n)) return false;
+  }
+}
+
+}  // namespace
+
+bool copy_file_exclusive(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return false;
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return false;
+  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (out.get() < 0) return false;
+  if (!copy_bytes(in.get(), out.get()) || !out.close()) {
+    fs::remove(to, ec);
+    return false;
+  }
+  return true;
 }
 
 std::vector<FolderEntry> list_folder(const fs::path& folder, std::string_view pattern) {

@@ -30,6 +30,12 @@ struct FolderEntry {
   FileStatus status;
 };
 
+// Copies a regular file (links are followed) to a new file: the target is
+// created exclusively and never overwrites anything; a failed copy removes
+// what it created. False when the source is not a readable regular file,
+// the target exists or the copy fails.
+bool copy_file_exclusive(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Entries of a folder whose names match a wildcard pattern (Shift-JIS,
 // "*" and "?", letter case ignored), sorted by name; "." and ".." are not
 // listed.

@@ -13,6 +13,7 @@ CBusMDL::~CBusMDL() {
   RemoveAll();
   // The container frees the shapes still in it, the imported part among them.
   m_model.reset();
+  ClearFaceRecords();
 }
 
 void CBusMDL::InitializeModelar(O3duDC dc) {

@@ -19,6 +19,7 @@
 #include "common/geometry/small_geometry.h"
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
+#include "scene/bridge/face_records.h"
 #include "scene/bridge/sub_modelar.h"
 
 #include <cstdint>
@@ -72,6 +73,12 @@ class CBusMDL {
   void RemoveAll();
 
   // --- Building an item's shape ---
+  // The faces of the item being built (scratch space of one build).
+  void ClearFaceRecords() { face_records.ClearFaceRecords(); }
+  int AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint* normals,
+                    const double* texture_coords, int mirror) {
+    return face_records.AddFaceRecord(points, count, colour, normals, texture_coords, mirror);
+  }
   // Face i of an item as polygon i: a fan of count points (3 doubles each)
   // with their normals and texture coordinates (2 doubles each, or null),
   // the material of the colour block with specular power 100 and the
@@ -145,6 +152,7 @@ class CBusMDL {
   O3duDC DeviceContext() const { return m_dc; }
   scene::SceneHost* Host() const { return m_host; }
 
+  FaceRecordStore face_records;
   // Ambient, diffuse and specular factors for colour records that give 0.
   double m_defaultFactors[3] = {1.0, 1.0, 1.0};
   // Computed and read by the controller (radius 0: not computed).

@@ -69,3 +69,29 @@ TEST(Files, ReadFileGivesBytesOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Files, ExclusiveCopyNeverOverwrites) {
+  TempDir dir;
+  dir.write("src.png", std::string("img\0bytes", 9));
+  dir.write("kept.png", "old");
+  std::filesystem::create_directory(dir.path() / "folder");
+  std::filesystem::create_symlink(dir.path() / "src.png", dir.path() / "link.png");
+
+  ASSERT_TRUE(platform::copy_file_exclusive(dir.path() / "src.png", dir.path() / "copy.png"));
+  EXPECT_EQ(platform::read_file(dir.path() / "copy.png"), std::string("img\0bytes", 9));
+  EXPECT_FALSE(platform::copy_file_exclusive(dir.path() / "src.png", dir.path() / "kept.png"));
+  EXPECT_EQ(platform::read_file(dir.path() / "kept.png"), "old");
+  // Only regular files are copied; a link to one counts as that file.
+  EXPECT_FALSE(platform::copy_file_exclusive(dir.path() / "folder", dir.path() / "f2"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "f2"));
+  EXPECT_FALSE(platform::copy_file_exclusive(dir.path() / "missing", dir.path() / "m2"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "m2"));
+  EXPECT_TRUE(platform::copy_file_exclusive(dir.path() / "link.png", dir.path() / "via_link.png"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "via_link.png"));
+  // A target in a missing folder cannot be created.
+  EXPECT_FALSE(platform::copy_file_exclusive(dir.path() / "src.png", dir.path() / "none" / "x.png"));
+}
+
+}  // namespace

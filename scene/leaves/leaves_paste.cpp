@@ -1,0 +1,77 @@
+// How pasted things reach an item's faces: the paste entry of a face, its
+// texture and the placement of texture coordinates.
+
+#include <cmath>
+
+#include "common/geometry/small_geometry.h"
+#include "common/rules/paste_item.h"
+#include "common/text/heap_string.h"
+#include "scene/host/scene_host.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+
+namespace {
+
+constexpr int kPasteImage = 2;
+constexpr int kPasteText = 3;
+constexpr int kPasteBitmap = 4;
+
+bool holds_face(const PasteItem& item, int face_number) {
+  for (int r = 0; r < item.range_count; ++r)
+    if (item.range_starts[r] <= face_number && face_number <= item.range_ends[r]) return true;
+  return false;
+}
+
+}  // namespace
+
+PasteItem* XLeaves::FindPasteItem(int face_number, int* clear) {
+  if (clear != nullptr) *clear = 0;
+  for (int i = 0; i < record_->paste_count; ++i) {
+    PasteItem& item = record_->paste_items[i];
+    if (!holds_face(item, face_number)) continue;
+    item.string_index = host()->InternString(item.text);
+    if (str_compare_nocase(item.text, "clear") == 0) {
+      if (clear != nullptr) *clear = 1;
+      return &item;
+    }
+    if (item.kind == kPasteImage || item.kind == kPasteText || item.kind == kPasteBitmap) {
+      item.texture_id = GetPasteTexture(&item, host()->ReloadFlag());
+      item.effective_width = item.numbers[0];
+      item.effective_height = item.numbers[1];
+      item.fixed_u_set = 0;
+      item.fixed_u = 0;
+      item.fixed_v_set = 0;
+      item.fixed_v = 0;
+    }
+    return &item;
+  }
+  return nullptr;
+}
+
+int XLeaves::GetPasteTexture(PasteItem* item, int /*reload*/) {
+  if (host()->Bridge() == nullptr || item == nullptr || item->text == nullptr || item->text[0] == '\0') return 0;
+  // Image, text and bitmap textures come from the bridge's texture cache.
+  return -1;
+}
+
+void XLeaves::TransformPasteUV(double* uv, int count, const PasteItem& item) {
+  const double q = item.numbers[4] * kScenePi / 180.0;
+  const double c = std::cos(q);
+  const double s = std::sin(q);
+  const double cu = item.numbers[5] - item.fixed_u;
+  const double cv = item.numbers[6] - item.fixed_v;
+  for (int i = 0; i < count; ++i) {
+    const double u = uv[2 * i] - cu;
+    const double v = uv[2 * i + 1] - cv;
+    const double turned_u = u * c - v * s + cu - item.place_u;
+    const double turned_v = u * s + v * c + cv - item.place_v;
+    // A face without extent along an axis gets no spread along it.
+    uv[2 * i] = item.place_width != 0 ? turned_u / item.place_width : 0;
+    uv[2 * i + 1] = item.place_height != 0 ? turned_v / item.place_height : 0;
+  }
+}
+
+int XLeaves::AddStrokeTexts() {
+  // Stroke texts are laid out by the bridge's stroke font.
+  return host()->Bridge() != nullptr ? 0 : -1;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// One item of a trunk: a solid described by its object record and realised
+// as faces, which the bridge turns into one primitive of the 3D model. Item
+// 0 of every trunk is its head item and carries the trunk's own values.
+// The operations live in several files beside this one, one concern each.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/geometry/scene_matrix.h"
+#include "common/text/colour.h"
+#include "platform/clock.h"
+
+class COBJECTA;
+class XLeaf;
+class XTrunk;
+struct PasteItem;
+struct _OfuPosition;
+namespace platform {
+class Dc;
+}
+namespace scene {
+class SceneHost;
+}
+
+// Parameter indices run 0-44.
+inline constexpr int kParamCount = 45;
+
+struct ParamLimit {
+  std::int32_t has_minimum = 0;
+  double minimum = 0;
+  std::int32_t has_maximum = 0;
+  double maximum = 0;
+};
+
+struct ParamAnimation {
+  platform::LocalTime start;
+  double duration_ms = 0;
+  double start_value = 0;
+  double end_value = 0;
+  std::int32_t state = 0;  // 0 idle, 1 set up, then counted up per running step
+  std::int32_t start_is_now = 0;
+  std::int32_t end_is_now = 0;
+  double curve = 0;  // integer part: 0 ease-out, 1 linear, 2 ease-in
+};
+
+class XLeaves {
+ public:
+  explicit XLeaves(XTrunk* owner);
+  virtual ~XLeaves();
+  XLeaves(const XLeaves&) = delete;
+  XLeaves& operator=(const XLeaves&) = delete;
+
+  scene::SceneHost* host() const;
+  COBJECTA& record() const { return *record_; }
+
+  // --- Lifetime and faces ---
+  // Forgets the primitive (without removing it) and resets all matrices.
+  void ResetMatrices();
+  void ClearFaces();
+  int AddLeadingLine(const char* text);
+  void GrowFaces();
+  int face_count() const { return static_cast<int>(faces_.size()); }
+  XLeaf* face(int index) const { return faces_[static_cast<std::size_t>(index)].get(); }
+
+  // Rebuilds faces and primitive from the record (a copy of the given one
+  // first). Always 0.
+  int Build(const COBJECTA* source);
+
+  // --- Parameters ---
+  double GetParam(int index);
+  int SetParam(int index, double value);
+  void ClampParam(int index);
+  int ParseLimits(const char* text);
+  bool StepParamAnimations(const platform::LocalTime& now);
+  void StopParamAnimations();
+  ParamLimit* EnsureParamLimitTable();
+  ParamAnimation* EnsureParamAnimationTable();
+  ParamLimit* limits() const { return limits_.get(); }
+  ParamAnimation* animations() const { return animations_.get(); }
+
+  // --- Matrices ---
+  void UpdateLocalMatrices();
+  void UpdateWorldMatrix();
+  int DrawAxesGdi(platform::Dc* dc, int axes, double length, int frame_selector);
+
+  // --- Names and colours ---
+  void Rename(const char* new_name);
+  void MakeUniqueName(const char* base);
+  void EnsureUniqueName();
+  void ApplyColourToFaces();
+  void ApplyTransparencyToFaces();
+
+  // --- Pastes ---
+  PasteItem* FindPasteItem(int face_number, int* clear);
+  int GetPasteTexture(PasteItem* item, int reload);
+  static void TransformPasteUV(double* uv, int count, const PasteItem& item);
+  int AddStrokeTexts();
+  // Copies the pasted files into a folder and re-points the entries;
+  // the number of files that could not be brought there.
+  int CopyLinkedFiles(const char* folder);
+
+  // --- Face assembly (generators hand their polygons here) ---
+  int AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
+              const PasteItem* paste, int face_number);
+  int AddSplitFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
+                   const PasteItem* paste, int face_number, int uv_mode, const double* uv);
+
+  // The item's model line with its leading lines (see format_item_line).
+  char* FormatLine(char* target, const char* separator);
+
+  // --- Fields read by trunks, faces, the bridge and the view ---
+  XTrunk* owner = nullptr;
+  std::int32_t index = 0;
+  std::vector<MaterialColor> face_colours;  // one per face record of the last build
+  std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
+  XLeaves* frame_item = nullptr;
+  std::int32_t world_update_mark = 0;
+  double bottom_area = 0;
+  double volume = 0;
+  double length = 0;
+  double height = 0;
+  double face_area = 0;
+
+  SceneMatrix placement;
+  SceneMatrix base;
+  SceneMatrix inverse_placement;
+  SceneMatrix inverse_base;
+  _OfuPosition* primitive = nullptr;
+  SceneMatrix world;
+  SceneMatrix inverse_world;
+  SceneMatrix world_no_base;
+  SceneMatrix inverse_world_no_base;
+  std::int32_t local_valid = 0;
+
+  std::vector<std::string> leading_lines;
+  ScenePoint world_position{0, 0, 0};
+  ScenePoint box_min{0, 0, 0};
+  ScenePoint box_max{0, 0, 0};
+  ScenePoint box_centre{0, 0, 0};
+  ScenePoint bottom_centre{0, 0, 0};
+  ScenePoint top_centre{0, 0, 0};
+  ScenePoint world_bottom_centre{0, 0, 0};
+  ScenePoint world_top_centre{0, 0, 0};
+  double radius = 0;
+  ScenePoint axis{0, 0, 0};
+  double axis_length = 0;
+
+ private:
+  int AddFaceToArray(std::unique_ptr<XLeaf> leaf);
+
+  std::unique_ptr<COBJECTA> record_;
+  std::unique_ptr<ParamLimit[]> limits_;
+  std::unique_ptr<ParamAnimation[]> animations_;
+  std::vector<std::unique_ptr<XLeaf>> faces_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Walks the fields of a private, writable copy of a line or list with the
+// common tokenizer. Each field is ended in place by a NUL written just
+// behind its trimmed bytes (never into a later field), so nested readers
+// can take a field apart in turn and the shared cut stack is never used.
+
+#include <string_view>
+
+#include "common/text/tokenizer.h"
+
+class FieldReader {
+ public:
+  FieldReader(char* text, const TokSeps& separators);
+
+  // The next field, trimmed as the tokenizer trims; "" once the text is
+  // used up.
+  char* Next();
+  // Reads the next field as a number (at most its first 110 bytes; no
+  // number reads as the default, as an empty field does).
+  double NextDouble(double default_value = 0);
+  int NextInt(int default_value = 0);
+  // True when no field is left.
+  bool Done() const { return pos_ < 0; }
+
+ private:
+  char* text_;
+  char* end_;  // the text's NUL: an always-empty field
+  const TokSeps& separators_;
+  int pos_ = 0;
+};
+
+// A number field as the tokenizer's typed reads take it.
+double field_double(std::string_view field, double default_value = 0);
+int field_int(std::string_view field, int default_value = 0);

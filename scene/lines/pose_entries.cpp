@@ -1,0 +1,47 @@
+// Entries of the legacy "pose2" and "stage2" lines.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "scene/lines/field_reader.h"
+#include "scene/lines/text_fields.h"
+#include "scene/record/cobjecta.h"
+
+namespace {
+
+// Names longer than this read as empty, as the row buffers held no more.
+constexpr std::size_t kRowNameMax = 254;
+
+const TokSeps& entry_separators() {
+  static const TokSeps seps("\t", ",");
+  return seps;
+}
+
+std::string_view bounded_name(std::string_view name) {
+  return name.size() > kRowNameMax ? std::string_view() : name;
+}
+
+void read_placement(FieldReader& fields, COBJECTA& record) {
+  for (double& value : record.position) value = fields.NextDouble();
+  for (double& value : record.rotation) value = fields.NextDouble();
+}
+
+}  // namespace
+
+void COBJECTA::ParsePoseLine(const char* entry) {
+  std::string copy(entry != nullptr ? entry : "");
+  FieldReader fields(copy.data(), entry_separators());
+  name = set_text_field(name, bounded_name(fields.Next()));
+  read_placement(fields, *this);
+  kind = kObjectPose;
+}
+
+void COBJECTA::ParseStageLine(const char* entry) {
+  std::string copy(entry != nullptr ? entry : "");
+  FieldReader fields(copy.data(), entry_separators());
+  colour.trans = fields.NextDouble();
+  colour.specular = fields.NextDouble();
+  elder_name = set_text_field(elder_name, bounded_name(fields.Next()));
+  read_placement(fields, *this);
+  kind = kObjectStage;
+}

@@ -1,0 +1,75 @@
+// Writing a paste list back to its text form.
+#include <string>
+
+#include "common/text/heap_string.h"
+#include "common/text/number_text.h"
+#include "scene/host/scene_host.h"
+#include "scene/lines/field_writer.h"
+#include "scene/lines/line_builder.h"
+#include "scene/paste/paste_kind.h"
+#include "scene/record/cobjecta.h"
+
+namespace {
+
+void append_snapped(std::string& out, double value) {
+  append_number(out, num_snap_zero(value));
+  out.push_back(';');
+}
+
+void append_ranges(std::string& out, const PasteItem& item) {
+  for (int r = 0; r < item.range_count; ++r) {
+    if (r > 0) out.push_back('.');
+    const int start = item.range_starts[r];
+    const int end = item.range_ends[r];
+    append_number(out, start);
+    if (end != start) {
+      out.push_back('-');
+      if (end != face_block_end(start)) append_number(out, end);
+    }
+  }
+  out.push_back(';');
+}
+
+// Tags are written as they stand; file names relative to the trunk's folder.
+std::string stored_text(const COBJECTA& record, const char* text) {
+  if (text == nullptr) return {};
+  if (text[0] == '[' || text[0] == '<' || record.view == nullptr) return text;
+  char* relative = record.view->RelativeAttributePath(nullptr, text, record.trunk);
+  std::string stored = relative != nullptr ? relative : "";
+  free_null(relative);
+  return stored;
+}
+
+void append_colour(std::string& out, int colour) {
+  if (colour < 0) {
+    out.append(";;;");
+    return;
+  }
+  for (int shift : {0, 8, 16}) {
+    const int component = colour >> shift & 255;
+    if (component != 255) append_number(out, component);
+    out.push_back(';');
+  }
+}
+
+}  // namespace
+
+const char* COBJECTA::FormatPasteList() {
+  std::string text;
+  for (int i = 0; i < paste_count; ++i) {
+    const PasteItem& item = paste_items[i];
+    text.push_back(static_cast<char>(item.kind_letter));
+    text.push_back(';');
+    append_ranges(text, item);
+    append_text_field(text, stored_text(*this, item.text), FieldLevel::kListPart);
+    text.push_back(';');
+    append_snapped(text, item.numbers[0]);
+    append_snapped(text, item.numbers[1]);
+    append_colour(text, item.colour);
+    for (int n = 2; n < 7; ++n) append_snapped(text, item.numbers[n]);
+    append_snapped(text, item.mirror);
+    text.push_back('|');
+  }
+  paste_text = str_set(paste_text, text.c_str());
+  return paste_text;
+}

@@ -1,0 +1,70 @@
+#include "scene/record/cobjecta.h"
+
+#include <cstdlib>
+
+#include "common/text/heap_string.h"
+
+COBJECTA::COBJECTA(const COBJECTA* source, scene::SceneHost* owner_view, XTrunk* owner_trunk) {
+  if (source != nullptr) CopyFrom(source);
+  view = owner_view;
+  trunk = owner_trunk;
+}
+
+COBJECTA::~COBJECTA() { FreeStrings(); }
+
+void COBJECTA::FreeTexts() {
+  for (char** text : {&name, &elder_name, &poldat, &action, &limit, &comment, &paste_text, &type,
+                      &party, &frefer, &frmode, &layer, &group})
+    *text = free_null(*text);
+}
+
+void COBJECTA::FreeStrings() {
+  FreeTexts();
+  ClearPasteList();
+  static_cast<ObjectNumbers&>(*this) = ObjectNumbers{};
+}
+
+int COBJECTA::CopyFrom(const COBJECTA* source) {
+  if (source == nullptr) return 0;
+  if (source == this) return 1;
+  FreeStrings();
+  static_cast<ObjectNumbers&>(*this) = static_cast<const ObjectNumbers&>(*source);
+  // The block copy shares the source's entries; give this record its own.
+  paste_items = nullptr;
+  paste_count = 0;
+  if (source->paste_count > 0 && source->paste_items != nullptr) {
+    paste_items = new PasteItem[static_cast<std::size_t>(source->paste_count)];
+    paste_count = source->paste_count;
+    for (int i = 0; i < paste_count; ++i) {
+      const PasteItem& from = source->paste_items[i];
+      PasteItem& to = paste_items[i];
+      to = from;
+      to.text = from.text != nullptr ? str_set(nullptr, from.text) : nullptr;
+      to.range_starts = nullptr;
+      to.range_ends = nullptr;
+      if (from.range_count > 0) {
+        const auto n = static_cast<std::size_t>(from.range_count);
+        to.range_starts = static_cast<int*>(std::calloc(n, sizeof(int)));
+        to.range_ends = static_cast<int*>(std::calloc(n, sizeof(int)));
+        for (int r = 0; r < from.range_count; ++r) {
+          to.range_starts[r] = from.range_starts[r];
+          to.range_ends[r] = from.range_ends[r];
+        }
+      }
+    }
+  }
+  name = str_set(nullptr, source->name);
+  elder_name = str_set(nullptr, source->elder_name);
+  poldat = str_set(nullptr, source->poldat);
+  limit = str_set(nullptr, source->limit);
+  action = str_set(nullptr, source->action);
+  comment = str_set(nullptr, source->comment);
+  paste_text = str_set(nullptr, source->paste_text);
+  type = str_set(nullptr, source->type);
+  party = str_set(nullptr, source->party);
+  frefer = str_set(nullptr, source->frefer);
+  frmode = str_set(nullptr, source->frmode);
+  layer = str_set(nullptr, source->layer);
+  group = str_set(nullptr, source->group);
+  return 1;
+}

@@ -1,0 +1,120 @@
+// Numeric parameters of a record by index, with the change class each one
+// reports to the item.
+#include <cmath>
+#include <numbers>
+
+#include "scene/record/cobjecta.h"
+
+namespace {
+
+// Works for const and mutable records alike.
+template <class Numbers>
+auto* placement_slot(Numbers& n, int index) {
+  using Slot = decltype(&n.position[0]);
+  switch ((index - 1) / 3) {
+    case 0: return &n.position[(index - 1) % 3];
+    case 1: return &n.rotation[(index - 1) % 3];
+    case 2: return &n.base_position[(index - 1) % 3];
+    case 3: return &n.base_rotation[(index - 1) % 3];
+    default: return Slot{};
+  }
+}
+
+template <class Colour>
+auto* colour_slot(Colour& c, int index) {
+  using Slot = decltype(&c.red);
+  switch (index) {
+    case 22: return &c.red;
+    case 23: return &c.green;
+    case 24: return &c.blue;
+    case 25: return &c.ambient;
+    case 26: return &c.diffuse;
+    case 27: return &c.specular;
+    case 28: return &c.trans;
+    default: return Slot{};
+  }
+}
+
+// Shape parameters: readable, never set by index.
+double shape_value(const ObjectNumbers& n, int index) {
+  switch (index) {
+    case 13: case 14: case 15: return n.sizes[index - 13];
+    case 16: return n.wtop;
+    case 17: return n.dtop;
+    case 18: return n.div;
+    case 19: return n.domebtm;
+    default: return n.dometop;
+  }
+}
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+}  // namespace
+
+void COBJECTA::RebuildPackedColour() {
+  const int r = static_cast<int>(colour.red) & 255;
+  const int g = static_cast<int>(colour.green) & 255;
+  const int b = static_cast<int>(colour.blue) & 255;
+  colour.rgb = r | g << 8 | b << 16;
+}
+
+int COBJECTA::GetParamByIndex(int index, double* value) const {
+  double v = 0;
+  int change = 0;
+  if (index >= 1 && index <= 12) {
+    v = *placement_slot(*this, index);
+    change = kChangePlacement;
+  } else if (index >= 13 && index <= 20) {
+    v = shape_value(*this, index);
+    change = kChangeShape;
+  } else if (index == kParamDispmode) {
+    v = dispmode;
+    change = kChangeDisplay;
+  } else if (index >= 22 && index <= 27) {
+    v = *colour_slot(colour, index);
+    change = kChangeColour;
+  } else if (index == kParamTrans) {
+    v = colour.trans;
+    change = kChangeTransparency;
+  } else if (index == kParamTravelled) {
+    v = travelled;
+    change = kChangePlacement;
+  } else {
+    return 0;
+  }
+  if (value != nullptr) *value = v;
+  return change;
+}
+
+int COBJECTA::SetParamByIndex(int index, double value) {
+  if (index >= 1 && index <= 12) {
+    *placement_slot(*this, index) = value;
+    return kChangePlacement;
+  }
+  if (index == kParamDispmode) {
+    dispmode = value;
+    DecodeDispMode();
+    return kChangeDisplay;
+  }
+  if (index >= 22 && index <= 27) {
+    *colour_slot(colour, index) = value;
+    RebuildPackedColour();
+    return kChangeColour;
+  }
+  if (index == kParamTrans) {
+    colour.trans = value;
+    return kChangeTransparency;
+  }
+  if (index == kParamTravelled) {
+    // Walk the difference along the item's heading.
+    const double m = value - travelled;
+    const double rx = radians(rotation[0]);
+    const double rz = radians(rotation[2]);
+    position[0] += m * std::cos(rx) * std::sin(rz);
+    position[1] -= m * std::cos(rx) * std::cos(rz);
+    position[2] += m * std::sin(rx);
+    travelled = value;
+    return kChangePlacement;
+  }
+  return 0;
+}

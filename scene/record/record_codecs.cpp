@@ -1,0 +1,65 @@
+// The small value codecs of a record: display flags, the camera-and-function
+// value and doubled backslashes of reference paths.
+#include <cstdio>
+#include <cstring>
+
+#include "common/text/heap_string.h"
+#include "common/text/number_text.h"
+#include "common/text/tokenizer.h"
+#include "scene/record/cobjecta.h"
+
+void COBJECTA::DecodeDispMode() {
+  if (dispmode < 0) {
+    normals_mode = 0;
+    draw_mode = 0;
+    line_width = 0;
+    return;
+  }
+  // 2.9999 counts as 3; the first decimal digit is the line width.
+  const double whole = static_cast<double>(static_cast<long long>(dispmode + 0.0001));
+  const auto bits = static_cast<long long>(whole);
+  int width = static_cast<int>((dispmode - whole) * 10 + 0.0001);
+  line_width = width < 0 ? 0 : (width > 9 ? 9 : width);
+  normals_mode = (bits & 1) != 0 ? 2 : 1;
+  draw_mode = ((bits & 2) != 0 ? 2 : 0) + ((bits & 4) != 0 ? 1 : 0);
+  if (draw_mode == 0) draw_mode = 1;
+}
+
+void COBJECTA::EncodeDispMode() {
+  line_width = line_width < 0 ? 0 : (line_width > 9 ? 9 : line_width);
+  // Draw mode 3 keeps both of its bits so that it survives a write.
+  const int draw_bits = draw_mode == 2 ? 2 : (draw_mode == 3 ? 6 : 0);
+  dispmode = (normals_mode == 2 ? 1 : 0) + draw_bits + line_width / 10.0;
+}
+
+char* COBJECTA::FormatCameraValue(char* buffer, int size) const {
+  if (buffer == nullptr || size <= 0) return buffer;
+  if (camera_distance > 0) {
+    char distance[64];
+    num_to_text(camera_distance, 1, distance);
+    std::snprintf(buffer, static_cast<std::size_t>(size), "%d;%s", camera_flags, distance);
+  } else {
+    std::snprintf(buffer, static_cast<std::size_t>(size), "%d", camera_flags);
+  }
+  return buffer;
+}
+
+void COBJECTA::ParseCameraValue(const char* text) {
+  if (text == nullptr) text = "";
+  const TokSeps semicolon(";");
+  int pos = 0;
+  int len = 0;
+  camera_flags = tok_next_int(text, &pos, &len, semicolon);
+  if (pos >= 0) camera_distance = tok_next_double(text, &pos, &len, semicolon);
+}
+
+char* COBJECTA::CollapseDoubleBackslashes(char* text) {
+  if (text == nullptr) return text;
+  const int passes = static_cast<int>(std::strlen(text)) - 2;
+  for (int i = 0; i < passes; ++i) {
+    const int at = str_find(1, text, "\\\\");
+    if (at <= 0) break;
+    std::memmove(text + at, text + at + 1, std::strlen(text + at + 1) + 1);
+  }
+  return text;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// One node of the model tree: an assembly of items (item 0 is the head
+// item, whose record holds the trunk's name, placement and system values)
+// hung on an item of its parent. The view's trunk table owns every trunk;
+// children lists do not own. Operations live in files beside this one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/geometry/small_geometry.h"
+
+class COBJECTA;
+class XLeaves;
+namespace platform {
+class Dc;
+}
+namespace scene {
+class SceneHost;
+}
+
+// Display colours of the colouring modes (packed, red in the low byte).
+inline constexpr int kColourGrey = 0xDED2C8;
+inline constexpr int kColourRed = 0x0000FF;
+inline constexpr int kColourGreen = 0x00FF00;
+inline constexpr int kColourYellow = 0x00FFFF;
+
+// Function flags of a head item's camera value.
+inline constexpr int kFunctionPose = 4;
+inline constexpr int kFunctionScreenFixed = 8;
+inline constexpr int kFunctionCameraFixed = 16;
+
+class XTrunk {
+ public:
+  // Number 0 makes the root (stored as entry 0 of the view's table); any
+  // other number hangs the trunk under the root. Null vectors are zeros.
+  XTrunk(scene::SceneHost* view, const ScenePoint* position, const ScenePoint* rotation,
+         const ScenePoint* base_position, const ScenePoint* base_rotation, const char* name, int number);
+  virtual ~XTrunk();
+  XTrunk(const XTrunk&) = delete;
+  XTrunk& operator=(const XTrunk&) = delete;
+
+  XLeaves* head() const { return item(0); }
+  COBJECTA& head_record() const;
+  int item_count() const { return static_cast<int>(items_.size()); }
+  XLeaves* item(int index) const;
+  int child_count() const { return static_cast<int>(children_.size()); }
+  XTrunk* child(int index) const { return children_[static_cast<std::size_t>(index)]; }
+
+  // --- Items ---
+  int AddItem();
+  int AddItemCopy(int index, const XLeaves* source);
+  int CopyItemsFrom(const XTrunk* source, int with_placement);
+  // 0 all (head item too), n > 0 from n to the end, n < 0 the single item -n.
+  void DeleteItems(int n);
+  int FindItemByName(const char* name, int start) const;
+  int ItemHasFunctionFlag(int index, int bits) const;
+  void StopParamAnimations();
+  void ClearItemMarks();
+  void InvalidateItemMatrices();
+  void EnsureName();
+  int AddLeadingLine(const char* text);
+  int IsRefer() const;
+  char* FormatLine(char* target, const char* separator) const;
+
+  // --- Tree ---
+  static void AddChild(XTrunk* parent, XTrunk* child);
+  void RemoveChild(XTrunk* child);
+  void FindDescendant(const XTrunk* target, int* number) const;
+  void SetParent(XTrunk* new_parent);
+  void MoveChildrenToParent(int with_placement);
+  int GetElderIndex();
+
+  // --- Placement ---
+  void SetPlacement(const ScenePoint* position, const ScenePoint* rotation);
+  void UpdateWorldTransforms(int recursive);
+  void UpdateCameraFixedTransforms(int recursive);
+  int GetItemBounds(ScenePoint* point, BoundingBox* box, int restart) const;
+
+  // --- Display ---
+  void SetVisible(int visible, int recursive);
+  void UpdateDisplayState();
+  void UpdateHighlight();
+  void RefreshHighlights();
+  int GetEffectiveColour() const;
+  double GetEffectiveTransparency() const;
+  void DrawAxesGdi(platform::Dc* dc, int axes, double length) const;
+
+  // --- Fields ---
+  std::int32_t remote_mark = 0;
+  std::int32_t family_mark = 0;  // 1 child of the selected trunk, 2 ancestor
+  std::int32_t modified = 0;
+  std::int32_t expanded = 0;
+  std::int32_t animation_count = 0;
+  std::int32_t change_flags = 0;
+  scene::SceneHost* view = nullptr;
+  void* tree_handle = nullptr;
+  std::int32_t tree_state = 0;
+  std::int32_t display = 1;
+  std::int32_t shown = 1;
+  std::int32_t sw = 0;  // #sw
+  std::int32_t id = 0;  // #id
+  std::string lock_holder;
+  std::int32_t number = 0;
+  std::int32_t elder_index_cache = 0;
+  std::int32_t colour_override = 0;
+  double transparency_override = 0;
+  std::int32_t interference_groups[2] = {};
+  std::int32_t camera_pass = 0;
+  XTrunk* parent = nullptr;
+  double pose_clock = 0;
+  std::int32_t not_real = 0;
+  std::vector<std::string> leading_lines;
+
+ private:
+  void ComputeHeadPlacement();
+  void AttachToElder();
+  void FinishWorldTransforms();
+  void DeleteOneItem(int index);
+
+  std::vector<std::unique_ptr<XLeaves>> items_;
+  std::vector<XTrunk*> children_;
+};

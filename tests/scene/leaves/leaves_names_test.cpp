@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "tests/scene/trunk/scene_fixture.h"
+
+namespace {
+
+using scene_test::SceneFixture;
+
+TEST(LeavesNames, UniqueNamesCountUpFromTheBase) {
+  SceneFixture s;
+  XTrunk* t = s.NewTrunk("t");
+  SceneFixture::AddItem(t, "door");
+  SceneFixture::AddItem(t, "DOOR-1");
+  XLeaves* item = SceneFixture::AddItem(t, "x");
+  item->MakeUniqueName("door");
+  EXPECT_STREQ(item->record().name, "door-2");
+  item->MakeUniqueName("window");
+  EXPECT_STREQ(item->record().name, "window");
+
+  SceneFixture u;
+  XTrunk* v = u.NewTrunk("v");
+  SceneFixture::AddItem(v, "b1");
+  XLeaves* unnamed = SceneFixture::AddItem(v, nullptr);
+  unnamed->MakeUniqueName("");
+  EXPECT_STREQ(unnamed->record().name, "b2");
+  // The head item's name does not count.
+  v->head_record().name = str_set(v->head_record().name, "b3");
+  unnamed->MakeUniqueName(nullptr);
+  EXPECT_STREQ(unnamed->record().name, "b2");
+}
+
+TEST(LeavesNames, RenameCarriesElderNamesAlong) {
+  SceneFixture s;
+  XTrunk* t = s.NewTrunk("t");
+  XLeaves* arm = SceneFixture::AddItem(t, "arm");
+  XLeaves* hand = SceneFixture::AddItem(t, "hand", "ARM");
+  XLeaves* other = SceneFixture::AddItem(t, "other", "leg");
+  XTrunk* child = s.NewTrunk("c");
+  child->SetParent(t);
+  child->head_record().elder_name = str_set(nullptr, "arm");
+  arm->Rename("limb");
+  EXPECT_STREQ(arm->record().name, "limb");
+  EXPECT_STREQ(hand->record().elder_name, "limb");
+  EXPECT_STREQ(other->record().elder_name, "leg");
+  EXPECT_STREQ(child->head_record().elder_name, "limb");
+}
+
+TEST(LeavesNames, FormatLineWritesTheItemLine) {
+  SceneFixture s;
+  XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "door", nullptr, {5, 0, 0});
+  item->AddLeadingLine("# note");
+  char* line = item->FormatLine(nullptr, "\t");
+  ASSERT_NE(line, nullptr);
+  const std::string text = line;
+  EXPECT_EQ(text.rfind("# note\r\nbox\t5\t", 0), 0u) << text;
+  EXPECT_NE(text.find("door"), std::string::npos);
+  free_null(line);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scene/record/cobjecta.h"
+#include "tests/scene/support/line_columns.h"
+
+namespace {
+
+using scene_test::make_line;
+
+TEST(LineParser, ShortPositionalLineTakesDefaults) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParseLine("box,0,0,0");
+  EXPECT_EQ(r.kind, kObjectBox);
+  EXPECT_EQ(r.position[0], 0);
+  EXPECT_EQ(r.sizes[2], 0);
+  EXPECT_EQ(r.normals_mode, 1);
+  EXPECT_EQ(r.draw_mode, 1);
+  EXPECT_EQ(r.line_width, 0);
+  EXPECT_EQ(r.colour.rgb, 0);
+  ASSERT_NE(r.name, nullptr);  // empty, not absent
+  EXPECT_STREQ(r.name, "");
+  EXPECT_EQ(r.thickness_switch, 0);
+  EXPECT_EQ(r.paste_count, 0);
+}
+
+TEST(LineParser, ReadsEveryColumnInPlace) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParseLine(make_line("ball", {{1, "1"}, {6, "-6.5"}, {12, "12"}, {15, "15"}, {18, "8"},
+                                 {19, "2;30"}, {20, "3;40"}, {21, "3.2"}, {22, "255"},
+                                 {23, "128"}, {24, "1"}, {25, "0.3"}, {28, "0.5"},
+                                 {29, "name"}, {30, "elder"}, {32, "B;1"}, {33, "pd"},
+                                 {34, "a;dz;0;100;|"}, {35, "m2"}, {36, "6;2.5"},
+                                 {37, "comment"}, {38, "4"}, {39, "1;-1"}}).c_str());
+  EXPECT_EQ(r.kind, kObjectBall);
+  EXPECT_EQ(r.position[0], 1);
+  EXPECT_EQ(r.rotation[2], -6.5);
+  EXPECT_EQ(r.base_rotation[2], 12);
+  EXPECT_EQ(r.sizes[2], 15);
+  EXPECT_EQ(r.div, 8);
+  EXPECT_EQ(r.domebtm, 2);
+  EXPECT_EQ(r.btmangle, 30);
+  EXPECT_EQ(r.dometop, 3);
+  EXPECT_EQ(r.topangle, 40);
+  EXPECT_EQ(r.normals_mode, 2);
+  EXPECT_EQ(r.draw_mode, 2);
+  EXPECT_EQ(r.line_width, 2);
+  EXPECT_EQ(r.colour.rgb, 0x0180FF);
+  EXPECT_EQ(r.colour.ambient, 0.3);
+  EXPECT_EQ(r.colour.trans, 0.5);
+  EXPECT_STREQ(r.name, "name");
+  EXPECT_STREQ(r.elder_name, "elder");
+  EXPECT_EQ(r.fix_mode, 1);
+  for (int flag : r.fix_flags) EXPECT_EQ(flag, 1);
+  EXPECT_STREQ(r.poldat, "pd");
+  EXPECT_STREQ(r.limit, "a;dz;0;100;|");
+  EXPECT_STREQ(r.action, "m2");
+  EXPECT_EQ(r.action_mode, 2);
+  EXPECT_EQ(r.action_trigger, 1);
+  EXPECT_EQ(r.camera_flags, 6);
+  EXPECT_EQ(r.camera_distance, 2.5);
+  EXPECT_STREQ(r.comment, "comment");
+  EXPECT_EQ(r.thickness_switch, 1);
+  EXPECT_EQ(r.thickness[0], 4);
+  EXPECT_EQ(r.thickness[1], 4);
+  EXPECT_EQ(r.shadow, 1);
+  EXPECT_EQ(r.hit_setting, -1);
+}
+
+TEST(LineParser, KeyValueForm) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParseLine("box\tdx=5");
+  EXPECT_EQ(r.kind, kObjectBox);
+  EXPECT_EQ(r.position[0], 5);
+  EXPECT_EQ(r.colour.rgb, 0xFFFFFF);
+  EXPECT_EQ(r.colour.red, 255);
+  EXPECT_EQ(r.dispmode, 1);
+  EXPECT_EQ(r.normals_mode, 2);
+}
+
+TEST(LineParser, KeyValueFieldsSplitAtTabsBeforeCommas) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParseLine("box\tcolor=255,0,0\tdx=1,dy=2\tdz=3");
+  EXPECT_EQ(r.colour.rgb, 0x0000FF);
+  EXPECT_EQ(r.position[0], 1);
+  EXPECT_EQ(r.position[1], 0);
+  r.ParseLine("box,color=#00FF00,dy=2,name=a b,Trans=0.5,thick=,shadow=1");
+  EXPECT_EQ(r.colour.rgb, 0x00FF00);
+  EXPECT_EQ(r.position[1], 2);
+  EXPECT_STREQ(r.name, "a b");
+  EXPECT_EQ(r.colour.trans, 0.5);
+  EXPECT_EQ(r.thickness_switch, 0);
+  EXPECT_EQ(r.shadow, 1);
+  EXPECT_EQ(r.hit_setting, 0);
+  r.ParseLine("box,color=0.0.255");
+  EXPECT_EQ(r.colour.rgb, 0xFF0000);
+}
+
+TEST(LineParser, SetKeyValueResults) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  const struct {
+    const char* key;
+    const char* value;
+    int result;
+  } cases[] = {{"object", "ball", 0}, {"dx", "1", 1},        {"orz", "1", 12},
+               {"h", "3", 15},        {"wtop", "1", 16},     {"dtop", "1;2;3;4", 17},
+               {"div", "2", 18},      {"domebtm", "1", 19},  {"dometop", "1", 20},
+               {"topangle", "5", 55}, {"btmangle", "6", 56}, {"dispmode", "3", 21},
+               {"blue", "9", 24},     {"specular", "1", 27}, {"transparency", "1", 28},
+               {"me", "x", 29},       {"ani", "y", 30},      {"fix", "A;1", 32},
+               {"poldat", "p", 33},   {"limit", "l", 34},    {"action", "m", 35},
+               {"camera", "4", 36},   {"comment", "c", 37},  {"thick", "1;2", 38},
+               {"shadow", "0;1", 39}, {"color", "#010203", -1}, {"tra", "1", -1},
+               {"unknown", "1", -1}};
+  for (const auto& c : cases) EXPECT_EQ(r.SetKeyValue(c.key, c.value), c.result) << c.key;
+  EXPECT_EQ(r.kind, kObjectBall);
+  EXPECT_EQ(r.dtop_extras[2], 4);
+  EXPECT_EQ(r.thickness[1], 2);
+  EXPECT_EQ(r.hit_setting, 1);
+  EXPECT_EQ(r.colour.rgb, 0x030201);
+  EXPECT_STREQ(r.elder_name, "y");
+}
+
+struct KindCase {
+  const char* word;
+  int kind;
+  int result;
+};
+
+class KindWords : public testing::TestWithParam<KindCase> {};
+
+TEST_P(KindWords, Table) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  EXPECT_EQ(r.SetTypeFromWord(GetParam().word), GetParam().result);
+  EXPECT_EQ(r.kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, KindWords,
+    testing::Values(KindCase{"ba", 3, 1}, KindCase{"b", 2, 1}, KindCase{"c", 6, 1},
+                    KindCase{"d", 10, 1}, KindCase{"hp", 8, 1}, KindCase{"h", 4, 1},
+                    KindCase{"k", 11, 1}, KindCase{"pose2", 22, 1}, KindCase{"POSE", 22, 1},
+                    KindCase{"pu", 21, 1}, KindCase{"p", 7, 1}, KindCase{"pose3", 7, 1},
+                    KindCase{"refer", 1, 1}, KindCase{"Trunk", 1, 1}, KindCase{"t", 1, 1},
+                    KindCase{"stage", 23, 1}, KindCase{"stage2", 23, 1},
+                    KindCase{"stage3", 5, 1}, KindCase{"s", 5, 1}, KindCase{"z", 9, 1},
+                    KindCase{"x", 2, 0}, KindCase{"", 2, 0}));
+
+TEST(LineParser, TrunkAttributeEntries) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParseLine(make_line("trunk", {{31, "#layer;\"a|b;c\"|#TYPE=t|#party;p|#sysf;7|#id;12|"
+                                       "#name;n|#sw;1|#other;x||#group;g|#frmode;RE|"}}).c_str());
+  EXPECT_EQ(r.kind, kObjectTrunk);
+  EXPECT_STREQ(r.layer, "a|b;c");
+  EXPECT_STREQ(r.type, "t");
+  EXPECT_STREQ(r.party, "p");
+  EXPECT_EQ(r.sysf, 7);
+  EXPECT_EQ(r.domebtm, 12);
+  EXPECT_STREQ(r.name, "n");
+  EXPECT_STREQ(r.group, "g");
+  EXPECT_STREQ(r.frmode, "RE");
+  EXPECT_EQ(r.frefer, nullptr);
+  EXPECT_EQ(r.paste_count, 0);
+}
+
+TEST(LineParser, ColumnCounts) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  std::string line = make_line("box", {{37, "c"}, {39, "1;1"}});
+  for (int i = 40; i < 45; ++i) line += "\t" + std::to_string(i);
+  r.ParseLine(line.c_str());
+  EXPECT_STREQ(r.comment, "c");
+  EXPECT_EQ(r.shadow, 1);
+  r.ParseLine("box,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+  EXPECT_EQ(r.dometop, 20);
+  EXPECT_EQ(r.dispmode, 0);
+  ASSERT_NE(r.comment, nullptr);
+  EXPECT_STREQ(r.comment, "");
+  EXPECT_EQ(r.shadow, 0);
+}
+
+TEST(LineParser, LegacyPoseAndStageEntries) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParsePoseLine("arm\t1,2,3,4,5,6");
+  EXPECT_EQ(r.kind, kObjectPose);
+  EXPECT_STREQ(r.name, "arm");
+  EXPECT_EQ(r.position[2], 3);
+  EXPECT_EQ(r.rotation[2], 6);
+  r.ParseStageLine("3,1.5,row:a,1,2,3,4,5,6");
+  EXPECT_EQ(r.kind, kObjectStage);
+  EXPECT_EQ(r.colour.trans, 3);
+  EXPECT_EQ(r.colour.specular, 1.5);
+  EXPECT_STREQ(r.elder_name, "row:a");
+  EXPECT_EQ(r.rotation[0], 4);
+  const std::string longest(254, 'n');
+  r.ParsePoseLine((longest + ",1").c_str());
+  EXPECT_EQ(r.name, longest);
+  r.ParsePoseLine((longest + "n,1").c_str());
+  EXPECT_STREQ(r.name, "");
+  EXPECT_EQ(r.position[0], 1);
+  r.ParseStageLine(("1,2," + longest + "n,7").c_str());
+  EXPECT_STREQ(r.elder_name, "");
+  EXPECT_EQ(r.position[0], 7);
+}
+
+}  // namespace
