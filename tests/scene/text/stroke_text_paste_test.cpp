@@ -122,6 +122,8 @@ TEST_F(StrokeTextPaste, PlacementCodesPlaceTheTextBlock) {
       {"[tobfont=0:AB:90:90:0:18:-1", {"AB", 0.9, 0, 0, 90, 90, 0, -108}},
       {"[tobfont=4:AB__C:90:90:0:18:-1", {"AB__C", 0.9, 0, -99, 90, 90, 0, -108}},
       {"[tobfont=8:AB__C:90:90:0:18:-2", {"AB__C", 0.9, 0, -198, 90, 90, 0, -216}},
+      // A direction of 0 places the block as downward lines do, all on the first line.
+      {"[tobfont=0:AB__C:90:90:0:18:0", {"AB__C", 0.9, 0, 108, 90, 90, 0, 0}},
       // Three lines with gap 18: the first starts 216 up.
       {"[tobfont=0:a__b__c:90:90:0:18", {"a__b__c", 0.9, 0, 216, 90, 90, 0, 108}},
       // The gap widens the block: 3 x 45 + 2 x 10.
