@@ -1,9 +1,10 @@
 #pragma once
-// The built stroke font: its bytes, and the process-wide font loaded from
-// the build tree.
+// The built stroke font: its bytes, little-endian fields in them, and the
+// process-wide font loaded from the build tree.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,14 @@ inline std::filesystem::path built_font_folder() { return KOBU_STROKE_FONT_FOLDE
 inline std::vector<unsigned char> built_font_bytes() {
   std::ifstream in(built_font_folder() / kStrokeFontFileName, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::uint32_t u32_at(const std::vector<unsigned char>& d, std::size_t at) {
+  return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
+}
+
+inline void put_u32(std::vector<unsigned char>& d, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 class LoadedFont : public ::testing::Test {

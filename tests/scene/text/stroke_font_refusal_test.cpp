@@ -14,14 +14,8 @@
 
 namespace {
 
-void put_u32(std::vector<unsigned char>& d, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t u32_at(const std::vector<unsigned char>& d, std::size_t at) {
-  return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
+using stroke_font_test::put_u32;
+using stroke_font_test::u32_at;
 constexpr std::size_t kIchiEntry = 30 + 4 * ((0x30 - 0x21) * 94 + (0x6C - 0x21));
 
 TEST(StrokeFontRefusal, DamagedOrMissingFontsAreRefusedWholeAndLookupsFailAfterOneMessage) {

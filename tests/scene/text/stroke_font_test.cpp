@@ -12,16 +12,10 @@
 
 namespace {
 
+using stroke_font_test::put_u32;
+using stroke_font_test::u32_at;
 using stroke_font_test::built_font_bytes;
 using stroke_font_test::LoadedFont;
-
-std::uint32_t u32_at(const std::vector<unsigned char>& d, std::size_t at) {
-  return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
-void put_u32(std::vector<unsigned char>& d, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 constexpr int kEntries = 83 * 94;
 
