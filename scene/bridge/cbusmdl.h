@@ -20,6 +20,7 @@
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/face_records.h"
+#include "scene/text/stroke_list_store.h"
 #include "scene/bridge/sub_modelar.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 namespace scene {
 class SceneHost;
 }
+class XLeaves;
 
 // Keys of the shape properties the bridge sets.
 enum : int {
@@ -73,12 +75,32 @@ class CBusMDL {
   void RemoveAll();
 
   // --- Building an item's shape ---
-  // The faces of the item being built (scratch space of one build).
-  void ClearFaceRecords() { face_records.ClearFaceRecords(); }
+  // The faces and line work of the item being built (scratch space of one
+  // build). Clearing the faces frees the stroke lists as well.
+  void ClearFaceRecords() {
+    face_records.ClearFaceRecords();
+    stroke_lists.FreeStrokeLists();
+  }
   int AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint* normals,
                     const double* texture_coords, int mirror) {
     return face_records.AddFaceRecord(points, count, colour, normals, texture_coords, mirror);
   }
+  int AddStrokeList() { return stroke_lists.AddStrokeList(); }
+  void FreeStrokeLists() { stroke_lists.FreeStrokeLists(); }
+  int AddStrokeTextLines(const char* text, double r, double sx, double sy, double sz, double h, double c, double d,
+                         double e, double tx, double ty, double tz, double ax, double ay, double az, int leader,
+                         const ScenePoint* leader_segment) {
+    return stroke_lists.AddStrokeTextLines(text, r, sx, sy, sz, h, c, d, e, tx, ty, tz, ax, ay, az, leader,
+                                           leader_segment);
+  }
+  int AddStrokeText3D(const char* paste, char* buffer, double transparency) {
+    return stroke_lists.AddStrokeText3D(paste, buffer, transparency);
+  }
+
+  // All collected faces (fans) and stroke lists (segments behind them) as
+  // the item's one shape; the item's local bounding box spans the face
+  // points. Null without a face record: stroke lists alone make no shape.
+  _OfuPosition* BuildPrimitive(XLeaves* item);
   // Face i of an item as polygon i: a fan of count points (3 doubles each)
   // with their normals and texture coordinates (2 doubles each, or null),
   // the material of the colour block with specular power 100 and the
@@ -100,6 +122,9 @@ class CBusMDL {
   // Bit 0 of the display mode set: solid fans, else wire strips; the width
   // is clamped to 1..9. Writes back only when a face polygon changed.
   int SetDrawMode(_OfuPosition* position, int display_mode, int line_width);
+  // The item's shape through ApplyShapeMaterial with the item's own copies
+  // of its face colour blocks; 0 when the item has no shape.
+  int ApplyItemMaterial(XLeaves* item, const MaterialColor* colour, int flags);
   // Sets the materials of the shape's face polygons from one colour, or,
   // without it, face by face from blocks (block i for face polygon i).
   int ApplyShapeMaterial(_OfuPosition* position, const MaterialColor* colour, const MaterialColor* blocks,
@@ -153,6 +178,7 @@ class CBusMDL {
   scene::SceneHost* Host() const { return m_host; }
 
   FaceRecordStore face_records;
+  StrokeListStore stroke_lists;
   // Ambient, diffuse and specular factors for colour records that give 0.
   double m_defaultFactors[3] = {1.0, 1.0, 1.0};
   // Computed and read by the controller (radius 0: not computed).
