@@ -20,8 +20,8 @@
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/face_records.h"
-#include "scene/text/stroke_list_store.h"
 #include "scene/bridge/sub_modelar.h"
+#include "scene/text/stroke_list_store.h"
 
 #include <cstdint>
 #include <memory>
