@@ -1,20 +1,199 @@
 #pragma once
-// The bridge between the scene model and the 3D library: one per view.
-// While an item is built its faces are collected here and then become the
-// item's one primitive. This file holds the face-record side; the model
-// container side is added beside it.
+// CBusMDL: the bridge between the scene model and the 3D library. It owns
+// the OpenGL model container and is the only place where items become
+// shapes: the faces and line work collected while an item is built turn
+// into one primitive, one shape, whose handle the item keeps. Afterwards
+// the bridge changes that shape in place, draws and picks the model,
+// renders it into pixels and adds the shapes that are not items (marker
+// boxes, the ground grid, an imported OM3 part).
+//
+// Values kept on a shape: 64-bit property 1 the owning item; integer
+// property 2 the number of face polygons at the head of the polygon list
+// (stroke lines follow them); property 3 0 for an opaque item, else -1;
+// property 4 the pick override (-1 pickable while shown, 0 always, 1
+// never). Draw state bits: 1 hidden, 2 pickable, 8 casts no shadow.
+//
+// Every operation returns 0 or null at once without a model container,
+// and shape operations also for a null handle.
 
+#include "common/geometry/small_geometry.h"
+#include "common/text/colour.h"
+#include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/face_records.h"
+#include "scene/bridge/sub_modelar.h"
+#include "scene/text/stroke_list_store.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace scene {
+class SceneHost;
+}
+class XLeaves;
+
+// Keys of the shape properties the bridge sets.
+enum : int {
+  kShapeItemKey = 1,
+  kShapeFaceCountKey = 2,
+  kShapeOpaqueKey = 3,
+  kShapePickOverrideKey = 4,
+};
+
+// Material parts of MaterialFromColour and ApplyItemMaterial.
+enum : int {
+  kMaterialOpacity = 1,
+  kMaterialSpecular = 2,
+  kMaterialDiffuse = 4,
+  kMaterialAmbient = 8,
+  kMaterialAll = 15,
+};
+
+// A window point in one integer: x in the low 32 bits, y in the high 32
+// bits, both signed.
+constexpr std::int64_t pack_window_point(int x, int y) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32 |
+                                   static_cast<std::uint32_t>(x));
+}
 
 class CBusMDL {
  public:
-  virtual ~CBusMDL() = default;
+  // host: the owning controller (may be null); dc: the device context the
+  // container draws on (the controller's main window). Without one the
+  // container waits for InitializeModelar: shapes are kept, not drawn.
+  explicit CBusMDL(scene::SceneHost* host = nullptr, O3duDC dc = nullptr);
+  virtual ~CBusMDL();
+  CBusMDL(const CBusMDL&) = delete;
+  CBusMDL& operator=(const CBusMDL&) = delete;
 
-  void ClearFaceRecords() { face_records.ClearFaceRecords(); }
+  // --- The device ---
+  // Sets the container up on dc, or on the stored context when null.
+  void InitializeModelar(O3duDC dc);
+  // The container is initialised again before the next draw or render.
+  void RequestReinitialize() { m_reinitialize = 1; }
+  bool ReinitializeRequested() const { return m_reinitialize != 0; }
+  // Removes the textures and initialises the container again; item shapes
+  // and the imported part belong to their owners.
+  void RemoveAll();
+
+  // --- Building an item's shape ---
+  // The faces and line work of the item being built (scratch space of one
+  // build). Clearing the faces frees the stroke lists as well.
+  void ClearFaceRecords() {
+    face_records.ClearFaceRecords();
+    stroke_lists.FreeStrokeLists();
+  }
   int AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint* normals,
                     const double* texture_coords, int mirror) {
     return face_records.AddFaceRecord(points, count, colour, normals, texture_coords, mirror);
   }
+  int AddStrokeList() { return stroke_lists.AddStrokeList(); }
+  void FreeStrokeLists() { stroke_lists.FreeStrokeLists(); }
+  int AddStrokeTextLines(const char* text, double r, double sx, double sy, double sz, double h, double c, double d,
+                         double e, double tx, double ty, double tz, double ax, double ay, double az, int leader,
+                         const ScenePoint* leader_segment) {
+    return stroke_lists.AddStrokeTextLines(text, r, sx, sy, sz, h, c, d, e, tx, ty, tz, ax, ay, az, leader,
+                                           leader_segment);
+  }
+  int AddStrokeText3D(const char* paste, char* buffer, double transparency) {
+    return stroke_lists.AddStrokeText3D(paste, buffer, transparency);
+  }
+
+  // All collected faces (fans) and stroke lists (segments behind them) as
+  // the item's one shape; the item's local bounding box spans the face
+  // points. Null without a face record: stroke lists alone make no shape.
+  _OfuPosition* BuildPrimitive(XLeaves* item);
+  // Face i of an item as polygon i: a fan of count points (3 doubles each)
+  // with their normals and texture coordinates (2 doubles each, or null),
+  // the material of the colour block with specular power 100 and the
+  // block's texture (id above 0: that texture, sphere-mapped when mirror is
+  // 1; below 0: coordinates without a texture). The points widen box.
+  void FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror, int count,
+                       const ScenePoint* points, const ScenePoint* normals, const double* uv,
+                       BoundingBox& box) const;
+  // A stroke list as separate line segments (points 2k and 2k + 1).
+  void FillStrokePolygon(CO3duTrianglePolys& polys, int colour, int width, double ambient, double transparency,
+                         int count, const ScenePoint* points) const;
+  // Adds the item's primitive of face_count face polygons (stroke lines
+  // behind them) and keeps the item, the face count and the transparency
+  // properties of the first face's transparency on it.
+  _OfuPosition* AddItemShape(CO3duPrimitive& primitive, std::uint64_t item, int face_count,
+                             double first_transparency, int hit_setting);
+
+  // --- Changing a shape ---
+  // Bit 0 of the display mode set: solid fans, else wire strips; the width
+  // is clamped to 1..9. Writes back only when a face polygon changed.
+  int SetDrawMode(_OfuPosition* position, int display_mode, int line_width);
+  // The item's shape through ApplyShapeMaterial with the item's own copies
+  // of its face colour blocks; 0 when the item has no shape.
+  int ApplyItemMaterial(XLeaves* item, const MaterialColor* colour, int flags);
+  // Sets the materials of the shape's face polygons from one colour, or,
+  // without it, face by face from blocks (block i for face polygon i).
+  int ApplyShapeMaterial(_OfuPosition* position, const MaterialColor* colour, const MaterialColor* blocks,
+                         int block_count, int flags);
+  // The kMaterial parts of material from the colour record; a factor of
+  // exactly 0 in the record takes the bridge's default.
+  void MaterialFromColour(_OfuMaterial& material, const MaterialColor& colour, int flags) const;
+  // Diffuse alpha of every polygon = 1 - t; above 1.5 never pickable.
+  int SetPositionTransparency(_OfuPosition* position, double transparency);
+  // pick_setting: 0 pickable when seen, 1 never, -1 always.
+  int SetTransparencyProps(_OfuPosition* position, double transparency, int pick_setting);
+  int SetPositionProps(_OfuPosition* position, int opaque, int pick_override);
+  int SetPositionVisible(_OfuPosition* position, int visible);
+  // Returns the new draw state.
+  int SetPositionShadow(_OfuPosition* position, int no_shadow);
+  int SetPositionMatrix(_OfuPosition* position, const double matrix[16]);
+  static void CopyMatrix(OfuMatrix4x4& out, const double matrix[16]);
+  // Always null, for the caller to store back into its handle.
+  _OfuPosition* RemovePosition(_OfuPosition* position);
+
+  // --- Picking (packed window points) ---
+  _OfuPosition* PickPosition(std::int64_t point);
+  // world, when given, receives the world point under the window point.
+  _OfuPosition* PickPoint(std::int64_t point, double* world);
+
+  // --- Drawing ---
+  void Draw(O3duDC dc);
+  // Renders the current viewport into 24-bit bottom-up rows (padded to 4
+  // bytes); nothing when size is too small.
+  void DrawToDib(std::uint8_t* bits, int size);
+  // The window layout of the controller; the library counts y from the
+  // bottom of the drawing area.
+  void ApplyViewport(int left, int top, int width, int height, int total_height);
+  void SetDefaultLights();
+  double LastDrawTime() const { return m_lastDrawTime; }
+
+  // --- Shapes that are not items (never pickable) ---
+  // A box of side a standing on z = 0 up to b / 2, with three axes of
+  // length axis_length from the origin.
+  _OfuPosition* AddMarkerBox(double a, double b, int colour, double transparency, double axis_length, int x_colour,
+                             int y_colour, int z_colour, int line_width);
+  // axis_level (0..255): the grey share of the axis colours.
+  _OfuPosition* AddGroundGrid(int grid_colour, int axis_level);
+  // Replaces the imported part with the file's shapes merged into one;
+  // null when the file cannot be read.
+  _OfuPosition* LoadOm3Part(const char* path);
+  _OfuPosition* ImportedPart() const { return m_importedPart; }
+
+  sub_CO3duGLModelar* Modelar() const { return m_model.get(); }
+  O3duDC DeviceContext() const { return m_dc; }
+  scene::SceneHost* Host() const { return m_host; }
 
   FaceRecordStore face_records;
+  StrokeListStore stroke_lists;
+  // Ambient, diffuse and specular factors for colour records that give 0.
+  double m_defaultFactors[3] = {1.0, 1.0, 1.0};
+  // Computed and read by the controller (radius 0: not computed).
+  double m_extentRadius = 0.0;
+  double m_extentCentre[3] = {0.0, 0.0, 0.0};
+
+ private:
+  // Serves the re-initialise request on dc.
+  void ServeReinitialize(O3duDC dc);
+
+  int m_reinitialize = 1;
+  scene::SceneHost* m_host;
+  std::unique_ptr<sub_CO3duGLModelar> m_model;
+  O3duDC m_dc;
+  double m_lastDrawTime = 0.0;
+  _OfuPosition* m_importedPart = nullptr;
 };

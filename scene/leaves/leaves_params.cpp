@@ -8,6 +8,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "common/text/tokenizer.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -60,13 +61,28 @@ int XLeaves::SetParam(int index, double value) {
   }
   const bool is_head = this->index == 0;
   if (change & kChangePlacement) local_valid = 0;
+  CBusMDL* bridge = view->Bridge();
   if (change & kChangeColour) {
-    if (is_head) view->ApplyTrunkColor(owner->number);
-    else ApplyColourToFaces();
+    if (is_head) {
+      view->ApplyTrunkColor(owner->number);
+    } else {
+      ApplyColourToFaces();
+      if (bridge != nullptr) bridge->ApplyItemMaterial(this, nullptr, kMaterialAll & ~kMaterialOpacity);
+    }
+  }
+  if ((change & kChangeDisplay) && bridge != nullptr) {
+    bridge->SetDrawMode(primitive, record_->draw_mode, record_->line_width);
   }
   if (change & kChangeTransparency) {
-    if (is_head) view->ApplyTrunkTransparency(owner->number);
-    else ApplyTransparencyToFaces();
+    if (is_head) {
+      view->ApplyTrunkTransparency(owner->number);
+    } else {
+      ApplyTransparencyToFaces();
+      if (bridge != nullptr) {
+        bridge->SetTransparencyProps(primitive, record_->colour.trans, record_->hit_setting);
+        bridge->ApplyItemMaterial(this, nullptr, kMaterialOpacity);
+      }
+    }
   }
   return change;
 }

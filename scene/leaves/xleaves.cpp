@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text/heap_string.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/lines/item_line_writer.h"
@@ -30,6 +31,8 @@ void XLeaves::ResetMatrices() {
 }
 
 void XLeaves::ClearFaces() {
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge != nullptr && primitive != nullptr) primitive = bridge->RemovePosition(primitive);
   primitive = nullptr;
   std::vector<std::unique_ptr<XLeaf>>().swap(faces_);
 }

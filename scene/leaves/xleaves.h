@@ -14,6 +14,7 @@
 #include "scene/leaves/generator_ops.h"
 #include "platform/clock.h"
 
+class CBusMDL;
 class COBJECTA;
 class XLeaf;
 class XTrunk;
@@ -85,6 +86,8 @@ class XLeaves {
   // --- Matrices ---
   void UpdateLocalMatrices();
   void UpdateWorldMatrix();
+  // Hands the world matrix to the item's shape.
+  void PushMatrixToModel();
   int DrawAxesGdi(platform::Dc* dc, int axes, double length, int frame_selector);
 
   // --- Names and colours ---
@@ -192,6 +195,9 @@ class XLeaves {
 
  private:
   int AddFaceToArray(std::unique_ptr<XLeaf> leaf);
+  // Colour and transparency of the nearest refer trunk's head, else of the
+  // own trunk's head when that has a colour, on the new shape.
+  void ApplyReferenceLook(CBusMDL& bridge);
 
   std::unique_ptr<COBJECTA> record_;
   std::unique_ptr<ParamLimit[]> limits_;

@@ -43,6 +43,7 @@ void XTrunk::SetVisible(int visible, int recursive) {
     for (XTrunk* c : children_) c->SetVisible(visible, 1);
   display = visible;
   shown = visible;
+  for (int i = 1; i < item_count(); ++i) ApplyItemVisibility(visible, i);
 }
 
 void XTrunk::UpdateDisplayState() {
@@ -53,6 +54,7 @@ void XTrunk::UpdateDisplayState() {
   } else {
     head.draw_mode = view->WireframeSwitch() == 1 ? 2 : 0;
   }
+  ApplyItemDrawModes();
 }
 
 void XTrunk::UpdateHighlight() {

@@ -56,7 +56,10 @@ void XTrunk::FinishWorldTransforms() {
   h.world_no_base = h.placement;
   h.inverse_world_no_base = h.inverse_placement;
   InvalidateItemMatrices();
-  for (int i = 1; i < item_count(); ++i) item(i)->UpdateWorldMatrix();
+  for (int i = 1; i < item_count(); ++i) {
+    item(i)->UpdateWorldMatrix();
+    item(i)->PushMatrixToModel();
+  }
 }
 
 void XTrunk::UpdateWorldTransforms(int recursive) {

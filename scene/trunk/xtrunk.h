@@ -80,6 +80,10 @@ class XTrunk {
 
   // --- Display ---
   void SetVisible(int visible, int recursive);
+  // Pushes to the items' shapes (items 1 on; index 0 of ApplyShadow: all).
+  void ApplyItemVisibility(int visible, int index);
+  void ApplyShadow(int recursive, int index);
+  void ApplyItemDrawModes();
   void UpdateDisplayState();
   void UpdateHighlight();
   void RefreshHighlights();

@@ -1,0 +1,91 @@
+// Turning the faces and line work of an item into one primitive.
+#include "scene/bridge/cbusmdl.h"
+
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+
+#include <algorithm>
+
+void CBusMDL::FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror, int count,
+                              const ScenePoint* points, const ScenePoint* normals, const double* uv,
+                              BoundingBox& box) const {
+  if (count < 0 || points == nullptr) count = 0;
+  polys.m_vertexList.SetSize(count, -1);
+  polys.m_type = O3DU_TRIANGLE_FAN;
+  if (colour.texture_id > 0) {
+    polys.m_textureNo = colour.texture_id;
+    polys.m_materialMode = mirror == 1 ? O3DU_SPHERE_MAP : O3DU_TEXTURE;
+  } else if (colour.texture_id < 0) {
+    polys.m_textureNo = 0;
+    polys.m_materialMode = O3DU_TEXTURE;
+  }
+  for (int j = 0; j < count; ++j) {
+    _R3idVertex& vertex = polys.m_vertexList[j];
+    const ScenePoint& p = points[j];
+    vertex.position = OfuVector3(p.x, p.y, p.z);
+    bbox_extend(&box, p);
+    if (normals != nullptr) vertex.normal = OfuVector3(normals[j].x, normals[j].y, normals[j].z);
+    if (uv != nullptr) vertex.texture = OfuVector2(uv[2 * j], uv[2 * j + 1]);
+    vertex.color.r = vertex.color.g = vertex.color.b = 0.0f;
+  }
+  MaterialFromColour(polys.m_material, colour, kMaterialAll);
+  polys.m_material.power = 100.0f;
+}
+
+void CBusMDL::FillStrokePolygon(CO3duTrianglePolys& polys, int colour, int width, double ambient,
+                                double transparency, int count, const ScenePoint* points) const {
+  if (count <= 0 || points == nullptr) return;
+  polys.m_vertexList.SetSize(count, -1);
+  polys.m_type = O3DU_LINE_LIST;
+  for (int j = 0; j < count; ++j) polys.m_vertexList[j].position = OfuVector3(points[j].x, points[j].y, points[j].z);
+  MaterialColor record;
+  material_color_set_rgb(&record, colour);
+  record.ambient = ambient;
+  record.diffuse = m_defaultFactors[1];
+  record.specular = m_defaultFactors[2];
+  record.trans = transparency;
+  MaterialFromColour(polys.m_material, record, kMaterialAll);
+  polys.m_lineWidth = static_cast<float>(width);
+}
+
+_OfuPosition* CBusMDL::AddItemShape(CO3duPrimitive& primitive, std::uint64_t item, int face_count,
+                                    double first_transparency, int hit_setting) {
+  if (!m_model || face_count <= 0) return nullptr;
+  _OfuPosition* position = m_model->AddPrimitive(primitive);
+  if (position == nullptr) return nullptr;
+  m_model->SetProp3(position, kShapeItemKey, item);
+  m_model->SetProp1(position, kShapeFaceCountKey, face_count);
+  SetTransparencyProps(position, first_transparency, hit_setting);
+  return position;
+}
+
+_OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
+  const int faces = face_records.count();
+  if (!m_model || item == nullptr || faces == 0) return nullptr;
+  const int strokes = stroke_lists.count();
+  CO3duPrimitive primitive;
+  primitive.m_polygonList.SetSize(faces + strokes, -1);
+  BoundingBox box;
+  bbox_reset(&box);
+  for (int i = 0; i < faces; ++i) {
+    const FaceRecord& face = face_records[i];
+    const int n = face.point_count();
+    const std::size_t count = static_cast<std::size_t>(n);
+    FillFacePolygon(primitive.m_polygonList[i], face.colour, face.mirror, n, face.points.data(),
+                    face.normals.size() >= count ? face.normals.data() : nullptr,
+                    face.texture_coords.size() >= 2 * count ? face.texture_coords.data() : nullptr, box);
+  }
+  for (int k = 0; k < strokes; ++k) {
+    const StrokeList& list = stroke_lists.list(k);
+    const int n = std::min(list.point_count, list.point_capacity());
+    FillStrokePolygon(primitive.m_polygonList[faces + k], list.colour, list.width, list.ambient, list.transparency, n,
+                      list.points.data());
+  }
+  _OfuPosition* position = AddItemShape(primitive, reinterpret_cast<std::uintptr_t>(item), faces,
+                                        face_records[0].colour.trans, item->record().hit_setting);
+  if (position == nullptr) return nullptr;
+  item->box_min = box.min;
+  item->box_max = box.max;
+  item->box_centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+  return position;
+}
