@@ -8,6 +8,7 @@
 #include "figure2d/core/width_forms.h"
 #include "figure2d/text/stroke_fonts.h"
 #include "platform/files.h"
+#include "platform/places.h"
 #include "platform/prompts.h"
 #include "scene/text/stroke_font_check.h"
 
@@ -47,10 +48,8 @@ const unsigned char* load_once(const std::filesystem::path* folder) {
 }  // namespace
 
 const unsigned char* load_stroke_font() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path folder = program.parent_path();
-  return load_once(error ? nullptr : &folder);
+  const std::filesystem::path folder = platform::program_folder();
+  return load_once(folder.empty() ? nullptr : &folder);
 }
 
 const unsigned char* load_stroke_font(const std::filesystem::path& folder) { return load_once(&folder); }
