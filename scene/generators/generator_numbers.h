@@ -21,6 +21,13 @@ inline int truncate_to_int(double value) {
   return static_cast<int>(value);
 }
 
+// Degrees brought into [0, 360); 0 for what is not finite.
+inline double wrap_degrees(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  const double wrapped = std::fmod(degrees, 360.0);
+  return wrapped < 0 ? wrapped + 360.0 : wrapped;
+}
+
 // A division count: below low it is the fallback, above high it is high.
 inline int clamp_divisions(int divisions, int low, int high, int fallback) {
   if (divisions < low) return fallback;

@@ -11,17 +11,17 @@ namespace {
 constexpr std::array<ItemGenerator, kObjectKaiten + 1> kGenerators = {
     nullptr,  // kObjectNone
     nullptr,  // kObjectTrunk: a head item has no solid
-    nullptr,  // kObjectBox
-    nullptr,  // kObjectBall
-    nullptr,  // kObjectHankyuu
-    nullptr,  // kObjectSui
+    [](XLeaves* item) { return item->MakeBox(); },  // kObjectBox
+    [](XLeaves* item) { return item->MakeBall(); },  // kObjectBall
+    [](XLeaves* item) { return item->MakeHankyuu(); },  // kObjectHankyuu
+    [](XLeaves* item) { return item->MakeSui(); },  // kObjectSui
     [](XLeaves* item) { return item->MakeCylinder(); },  // kObjectCylinder
     [](XLeaves* item) { return item->MakePoly(); },  // kObjectPoly
     [](XLeaves* item) { return item->MakeHpoly(); },  // kObjectHpoly
     // A zpoly becomes a poly first and is then built as one.
     [](XLeaves* item) { return item->MakeZpoly() == 1 ? item->MakePoly() : 0; },  // kObjectZpoly
     [](XLeaves* item) { return item->MakeD3poly(); },  // kObjectD3poly
-    nullptr,  // kObjectKaiten
+    [](XLeaves* item) { return item->MakeKaiten(); },  // kObjectKaiten
 };
 
 }  // namespace
