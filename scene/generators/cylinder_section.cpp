@@ -6,8 +6,9 @@
 
 namespace {
 
-// A remainder under half a degree joins the division before it.
-constexpr double kMergeRadians = 3.14159265358979323846 / 360;
+// A remainder under half a degree joins the division before it; one of
+// exactly half a degree stays, whatever the rounding of the sums.
+constexpr double kMergeRadians = 3.14159265358979323846 / 360 - 1e-12;
 // More than a full turn at the finest division count never happens; the
 // bound only keeps a broken angle from looping.
 constexpr int kMostDivisions = 1442;

@@ -69,7 +69,8 @@ TEST_F(BentCylinder, SmoothNormalsAgreeAroundTheRingAndAcrossSections) {
       EXPECT_NEAR(it->second.z, r.normals[k].z, 1e-9);
     }
   }
-  EXPECT_GT(shared, 24 * 6 * 3);
+  // 6 sections of 24 quads share the 7 x 24 vertices of their rings.
+  EXPECT_EQ(shared, 6 * 24 * 4 - 7 * 24);
 }
 
 TEST_F(BentCylinder, UnusableBendsBuildTheStraightCylinder) {

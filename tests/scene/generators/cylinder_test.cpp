@@ -35,14 +35,22 @@ TEST_F(Cylinder, FullCylinderIsClosedWithItsFaceNumbers) {
 }
 
 TEST_F(Cylinder, DivisionCountsOutsideTheRangeAreReplaced) {
-  const std::pair<const char*, int> cases[] = {{"0", 24}, {"1", 24}, {"2", 24}, {"3", 3},
-                                               {"2000", 1440}, {"1440", 1440}, {"23.7", 23}};
+  const std::pair<const char*, int> cases[] = {{"0", 24}, {"1", 24}, {"2", 24}, {"3", 3}, {"720", 720}, {"23.7", 23}};
   for (const auto& [div, sides] : cases) {
     SCOPED_TRACE(div);
     const SolidMeasure m = Generate("cylinder", {{13, "200"}, {15, "300"}, {18, div}});
     EXPECT_EQ(count_in_block(m, 5000) + count_in_block(m, 6000), sides);
     EXPECT_TRUE(m.closed());
   }
+}
+
+TEST_F(Cylinder, DivisionsAboveTheMostAreTheMost) {
+  const SolidMeasure most = Generate("cylinder", {{13, "200"}, {15, "300"}, {18, "1440"}});
+  const SolidMeasure beyond = Generate("cylinder", {{13, "200"}, {15, "300"}, {18, "2000"}});
+  const SolidMeasure fewer = Generate("cylinder", {{13, "200"}, {15, "300"}, {18, "1439"}});
+  EXPECT_EQ(beyond.face_count, most.face_count);
+  EXPECT_NEAR(beyond.volume, most.volume, 1e-6);
+  EXPECT_NE(fewer.volume, most.volume);
 }
 
 TEST_F(Cylinder, TopWidthMakesAFrustum) {
@@ -67,6 +75,9 @@ TEST_F(Cylinder, ShortLastDivisionJoinsTheOneBefore) {
   const SolidMeasure m = Generate("cylinder", {{13, "200"}, {15, "300"}, {17, "90.3;0"}, {18, "24"}});
   EXPECT_EQ(count_in_block(m, 5000), 6);
   EXPECT_NEAR(m.volume, 300 * sector_area(100, {15, 15, 15, 15, 15, 15.3}), 1e-3);
+  // Exactly half a degree is a division of its own; just under it is not.
+  EXPECT_EQ(count_in_block(Generate("cylinder", {{13, "200"}, {15, "300"}, {17, "90.5;0"}, {18, "24"}}), 5000), 7);
+  EXPECT_EQ(count_in_block(Generate("cylinder", {{13, "200"}, {15, "300"}, {17, "90.49;0"}, {18, "24"}}), 5000), 6);
 }
 
 TEST_F(Cylinder, HalfCylinderHasOneWallAcrossItsDiameter) {

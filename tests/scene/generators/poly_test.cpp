@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,14 +45,14 @@ TEST_F(Polygons, ClockwiseSquareIsReversedAndClosed) {
   EXPECT_TRUE(m.closed());
   EXPECT_NEAR(m.volume, 100 * 100 * 50, 1e-6);
   EXPECT_EQ(m.face_order, (std::vector<int>{1000, 2000, 5000, 5001, 5002, 5003}));
-  // Reversed: (0,0), (100,0), (100,100), (0,100); side 5000 starts at (0,0)
-  // and runs along +x, so it faces -y.
+  // Reversed: (100,0), (100,100), (0,100), (0,0); side 5000 starts at
+  // (100,0) and runs along +y, so it faces +x.
   const ScenePoint first = FirstPoint(*item, 5000);
-  EXPECT_EQ(first.x, 0);
+  EXPECT_EQ(first.x, 100);
   EXPECT_EQ(first.y, 0);
   const ScenePoint second = bridge.face_records[item->face(2)->first_record].points[1];
   EXPECT_EQ(second.x, 100);
-  EXPECT_EQ(second.y, 0);
+  EXPECT_EQ(second.y, 100);
   const XLeaf& top = *item->face(1);
   EXPECT_EQ(top.face_number, 2000);
   ScenePoint up = image({0, 0, 1}, top.local), origin = image({0, 0, 0}, top.local);
@@ -125,7 +126,7 @@ TEST_F(Polygons, CadImportWritesTheNormalForm) {
   scene.host.cad_import = 1;
   XLeaves* item = WithPoints("poly", "0;0;0;100;100;100;100;0;|||2|1;2;|3;4;5;6;", {{15, "50"}});
   Generate(item);
-  EXPECT_STREQ(item->record().poldat, "0;0;100;0;100;100;0;100;||" "|2|1;2;|3;4;5;6;");
+  EXPECT_STREQ(item->record().poldat, "100;0;100;100;0;100;0;0;|||2|1;2;|3;4;5;6;");
   scene.host.cad_import = 0;
   XLeaves* plain = WithPoints("poly", kClockwiseSquare, {{15, "50"}});
   Generate(plain);
@@ -160,6 +161,7 @@ TEST_F(Polygons, ZpolyStandsItsOutlineUpAgain) {
   Generate(item);
   COBJECTA& r = item->record();
   EXPECT_EQ(r.kind, kObjectPoly);
+  item->local_valid = 0;
   item->UpdateLocalMatrices();
   SceneMatrix placed;
   mat4_multiply(&placed, item->base, item->placement);
@@ -175,9 +177,10 @@ TEST_F(Polygons, ZpolyStandsItsOutlineUpAgain) {
       if (std::hypot(world.x - c.x, world.y - c.y, world.z - c.z) < 1e-6) ++matched;
   }
   EXPECT_EQ(matched, 4);
-  char line[4096];
-  item->FormatLine(line, "\t");
-  EXPECT_EQ(std::string_view(line).substr(0, 4), "poly");
+  char* line = item->FormatLine(nullptr, "\t");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(std::string_view(line).substr(0, 5), "poly\t");
+  std::free(line);
 }
 
 TEST_F(Polygons, FailedZpolyStaysAZpoly) {
