@@ -82,7 +82,7 @@ TEST(LeavesBuild, BuildCopiesTheRecordAndClearsTheBuild) {
   // A kind whose generator is not there builds no faces and leaves the
   // bridge's records cleared; the record is copied first.
   COBJECTA box(nullptr, &s.host, t);
-  box.kind = kObjectBox;
+  box.kind = kObjectKaiten + 1;  // no generator for this code
   box.name = str_set(box.name, "box");
   box.limit = str_set(box.limit, "a;dx;0;1;|");
   item->local_valid = 1;
