@@ -31,6 +31,10 @@ constexpr double kMinimumTextureStep = 0.1;
 // The band's limits after the corrections of the spec table.
 struct BandLimits {
   double phi0, phi1, lambda0, lambda1;
+
+  // A turn computed as end - start may miss 360 by a rounding step.
+  bool partial_sweep() const { return lambda1 - lambda0 < 360 - 1e-9; }
+  bool partial_latitudes() const { return phi1 - phi0 < 180 - 1e-9; }
 };
 
 BandLimits corrected_limits(const EllipsoidBandSpec& spec) {
@@ -137,7 +141,7 @@ int BandBuilder::Build() {
     item_->outline_pen = 0;
   }
 
-  const bool partial = limits_.lambda1 - limits_.lambda0 < 360 || limits_.phi1 - limits_.phi0 < 180;
+  const bool partial = limits_.partial_sweep() || limits_.partial_latitudes();
   if (spec_.cut_flags != 0 && partial) {
     if (spec_.thickness_flag == 0)
       FlatCuts();
@@ -197,7 +201,7 @@ void BandBuilder::AddWallQuad(const ScenePoint (&points)[4], int number, double 
 void BandBuilder::WalledCuts() {
   const BandLimits& l = limits_;
   const int flags = spec_.cut_flags;
-  if (l.lambda1 - l.lambda0 < 360) {
+  if (l.partial_sweep()) {
     const double width = (l.phi1 - l.phi0) / 180.0 * kScenePi * outer_.rx;
     const double step = width * d_phi_ / (l.phi1 - l.phi0);
     for (int j = 0; j < n_phi_; ++j) {
@@ -214,7 +218,7 @@ void BandBuilder::WalledCuts() {
       }
     }
   }
-  if (l.phi1 - l.phi0 < 180) {
+  if (l.partial_latitudes()) {
     const double width = (l.lambda1 - l.lambda0) / 180.0 * kScenePi * outer_.rx;
     const double step = width * d_lambda_ / (l.lambda1 - l.lambda0);
     const double top = ElevationA(0);
@@ -250,7 +254,7 @@ void BandBuilder::FlatCuts() {
   const double top = ElevationA(0);
   const double bottom = ElevationB(n_phi_ - 1);
   std::vector<ScenePoint> polygon;
-  if (l.lambda1 - l.lambda0 < 360) {
+  if (l.partial_sweep()) {
     if (flags & kCutStart) {
       polygon = {AxisPoint(l.lambda1, top), AxisPoint(l.lambda1, bottom)};
       const int last = l.phi1 >= 180 ? n_phi_ - 2 : n_phi_ - 1;
@@ -265,7 +269,7 @@ void BandBuilder::FlatCuts() {
       AddFlat(polygon, face_numbers::kEnd);
     }
   }
-  if (l.phi1 - l.phi0 < 180) {
+  if (l.partial_latitudes()) {
     if ((flags & kCutBottom) && l.phi1 < 180) {
       polygon = {AxisPoint(l.lambda0, bottom)};
       for (int i = n_lambda_ - 1; i >= 0; --i) polygon.push_back(Point(outer_, LambdaB(i), bottom));

@@ -40,6 +40,14 @@ TEST_F(Ball, TwentyFourDivisionsMakeTwelveBandsWithTriangularPoles) {
   EXPECT_EQ(triangles, 48);
 }
 
+TEST_F(Ball, FullTurnFromAnyStartHasNoCuts) {
+  for (const char* sweep : {"0;45", "360;0.1", "400;-73.3"}) {
+    const SolidMeasure m = Generate("ball", {{13, "1000"}, {14, "700"}, {17, sweep}});
+    EXPECT_EQ(m.face_count, 288) << sweep;
+    EXPECT_TRUE(m.closed()) << sweep;
+  }
+}
+
 TEST_F(Ball, EllipsoidTakesTheXRadiusForMissingSizes) {
   const SolidMeasure ellipsoid = Generate("ball", {{13, "1000"}, {14, "500"}, {15, "250"}});
   const SolidMeasure sphere = Generate("ball", {{13, "1000"}});
