@@ -1,5 +1,7 @@
 // Reading and writing a trunk's attribute ledger: system keys and user rows.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
+#include "scene/trunk/formula_contribution.h"
 #include "scene/trunk/system_keys.h"
 #include "scene/trunk/xtrunk.h"
 
@@ -16,7 +19,9 @@ namespace {
 
 void copy_out(char* buffer, int size, const std::string& text) {
   if (buffer == nullptr || size <= 0) return;
-  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text.c_str());
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
 }
 
 std::string or_empty(const char* text) { return text != nullptr ? text : ""; }
@@ -26,16 +31,16 @@ char** new_text_array(int count) {
 }
 
 // A user row's value after its formula: sum/count formulas are evaluated by
-// the view over their scope; other formulas keep the value. The row is found
-// again by name afterwards, since the evaluation recomputes other trunks
-// (and, through a scope holding this trunk, may remove rows here).
+// the view over their scope; every other formula keeps the value, so only
+// those reach the view. The row is found again by name afterwards, since
+// the evaluation recomputes other trunks (and, through a scope holding this
+// trunk, may remove rows here).
 int reevaluate_row(XTrunk& trunk, int row) {
-  const AttributeRow copy = trunk.attributes.at(row);
-  std::string value = copy.value;
-  if (trunk.view != nullptr) {
-    XTrunk* scope = trunk.ResolveFormulaTrunk(copy.formula.c_str());
-    value = trunk.view->EvaluateAttributeCalc(copy.value, scope, copy.name.c_str(), copy.formula.c_str());
-  }
+  const AttributeRow& r = trunk.attributes.at(row);
+  if (trunk.view == nullptr || is_sum_or_count_formula(r.formula.c_str()) == 0) return row;
+  const AttributeRow copy = r;
+  XTrunk* scope = trunk.ResolveFormulaTrunk(copy.formula.c_str());
+  std::string value = trunk.view->EvaluateAttributeCalc(copy.value, scope, copy.name.c_str(), copy.formula.c_str());
   const int found = trunk.attributes.Find(copy.name.c_str());
   if (found >= 0) trunk.attributes.at(found).value = std::move(value);
   return found;

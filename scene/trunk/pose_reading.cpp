@@ -1,5 +1,5 @@
-// Pose and stage rows as the model reader hands them over, entry by entry
-// ("pose3" and "stage3" lines, and the legacy entries in object records).
+// Pose rows as the model reader hands them over, entry by entry ("pose3"
+// lines and the legacy "pose" and "pose2" entries in object records).
 #include <climits>
 #include <cmath>
 
@@ -7,21 +7,11 @@
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/trunk/pose_entry_placement.h"
 #include "scene/trunk/pose_row.h"
 #include "scene/trunk/xtrunk.h"
 
 namespace {
-
-void set_placement(PoseEntry& e, const ScenePoint& position, const ScenePoint& rotation) {
-  e.position[0] = position.x;
-  e.position[1] = position.y;
-  e.position[2] = position.z;
-  e.rotation[0] = rotation.x;
-  e.rotation[1] = rotation.y;
-  e.rotation[2] = rotation.z;
-}
-
-ScenePoint point_of(const double (&v)[3]) { return {v[0], v[1], v[2]}; }
 
 // The record's trans value rounded to a row number, saturated.
 int row_number_of(double trans) {
@@ -50,16 +40,12 @@ void XTrunk::ReadPoseRowValues(int row_number, double duration, double curve, co
     for (int i = 1; i < item_count(); ++i) {
       if (ItemHasFunctionFlag(i, kFunctionPose) == 0) continue;
       const COBJECTA& r = item(i)->record();
-      PoseEntry e;
-      e.skip = 1;
-      e.name = r.name != nullptr ? r.name : "";
-      set_placement(e, point_of(r.position), point_of(r.rotation));
-      row.entries.push_back(std::move(e));
+      row.entries.push_back(pose_entry_of(r.name, r, 1));
     }
   }
   for (PoseEntry& e : row.entries) {
     if (str_compare_nocase(e.name.c_str(), item_name != nullptr ? item_name : "") != 0) continue;
-    set_placement(e, position, rotation);
+    pose_entry_place(e, position, rotation);
     e.skip = 0;
     if (view != nullptr) view->MarkModified(this);
     break;
@@ -69,27 +55,5 @@ void XTrunk::ReadPoseRowValues(int row_number, double duration, double curve, co
 
 void XTrunk::ReadPoseRowRecord(const COBJECTA& record, int* last) {
   ReadPoseRowValues(row_number_of(record.colour.trans), record.colour.specular, 0, record.elder_name, record.name,
-                    point_of(record.position), point_of(record.rotation), last);
-}
-
-void XTrunk::ReadStageRowValues(double duration, double curve, const char* row_name, const ScenePoint& position,
-                                const ScenePoint& rotation) {
-  if (CountPoseItems(kStageKind) < 1) return;
-  PoseRow& row = pose_rows.at(pose_rows.Append());
-  row.duration = duration;
-  row.curve = curve;
-  row.name = row_name != nullptr ? row_name : "";
-  row.kind = kStageKind;
-  PoseEntry e;
-  e.name = "trunk";
-  set_placement(e, position, rotation);
-  row.entries.push_back(std::move(e));
-  if (view == nullptr) return;
-  view->MarkModified(this);
-  view->NotifyOwner(scene::JCOM_REFRESH_POSE, 0, 0);
-}
-
-void XTrunk::ReadStageRowRecord(const COBJECTA& record) {
-  ReadStageRowValues(record.colour.specular, 0, record.elder_name, point_of(record.position),
-                     point_of(record.rotation));
+                    pose_point(record.position), pose_point(record.rotation), last);
 }

@@ -3,6 +3,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/trunk/pose_entry_placement.h"
 #include "scene/trunk/pose_row.h"
 #include "scene/trunk/xtrunk.h"
 
@@ -10,17 +11,6 @@ namespace {
 
 constexpr int kStoreAgain = 0;
 constexpr int kStoreAppend = 2;
-
-PoseEntry entry_of(const char* name, const COBJECTA& r, int skip) {
-  PoseEntry e;
-  e.skip = skip;
-  e.name = name != nullptr ? name : "";
-  for (int k = 0; k < 3; ++k) {
-    e.position[k] = r.position[k];
-    e.rotation[k] = r.rotation[k];
-  }
-  return e;
-}
 
 }  // namespace
 
@@ -52,12 +42,12 @@ int XTrunk::StorePoseRow(int row, int mode, const char* name, double duration, d
     target = pose_rows.Append();
   }
   if (kind != kPoseKind) {
-    fresh.entries.push_back(entry_of("trunk", head_record(), 0));
+    fresh.entries.push_back(pose_entry_of("trunk", head_record(), 0));
   } else {
     for (int i = 1; i < item_count(); ++i) {
       if (ItemHasFunctionFlag(i, kFunctionPose) == 0) continue;
       item(i)->EnsureUniqueName();
-      fresh.entries.push_back(entry_of(item(i)->record().name, item(i)->record(), 0));
+      fresh.entries.push_back(pose_entry_of(item(i)->record().name, item(i)->record(), 0));
     }
   }
   pose_rows.at(target) = std::move(fresh);
