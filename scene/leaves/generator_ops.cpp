@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double kDegToRad = kScenePi / 180.0;
+constexpr double kSamePoint = 1e-6;
 
 // Into (0, 360] by whole turns.
 double wrap_sweep(double sweep) {
@@ -34,6 +35,12 @@ ScenePoint scaled_unit(const ScenePoint& v, double sign) {
 ScenePoint sum(const ScenePoint& a, const ScenePoint& b) { return ScenePoint{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 }  // namespace
+
+int point_equals(const ScenePoint& a, const ScenePoint& b) {
+  return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint && std::fabs(a.z - b.z) < kSamePoint;
+}
+
+int int_in_range(int low, int high, int value) { return low <= value && value <= high; }
 
 double XLeaves::EllipseParamAngle(double width, double depth, double angle) {
   const double a = angle * kDegToRad;

@@ -7,6 +7,11 @@
 #include "common/rules/paste_item.h"
 #include "common/text/colour.h"
 
+// 1 when every coordinate differs by less than 1e-6.
+int point_equals(const ScenePoint& a, const ScenePoint& b);
+// 1 when low <= value <= high.
+int int_in_range(int low, int high, int value);
+
 struct ArcSpan {
   int partial;  // 0 for a full turn
   double sweep;  // (0, 360]

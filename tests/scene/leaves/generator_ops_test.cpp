@@ -168,3 +168,16 @@ TEST(GeneratorOps, BentFacesSmoothAcrossCellsAndWrapRound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeneratorOps, PointsAndRanges) {
+  EXPECT_EQ(point_equals({1, 2, 3}, {1 + 0.9e-6, 2, 3 - 0.9e-6}), 1);
+  EXPECT_EQ(point_equals({1, 2, 3}, {1, 2 + 1e-6, 3}), 0);
+  EXPECT_EQ(int_in_range(3, 5, 3), 1);
+  EXPECT_EQ(int_in_range(3, 5, 5), 1);
+  EXPECT_EQ(int_in_range(3, 5, 6), 0);
+  EXPECT_EQ(int_in_range(3, 5, 2), 0);
+}
+
+}  // namespace
