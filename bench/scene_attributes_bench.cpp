@@ -1,0 +1,90 @@
+// Attribute reads and condition searches over a large model tree, beside a
+// plain walk that compares the same names without the ledger.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/rules/condition.h"
+#include "common/text/heap_string.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/scene/support/fake_host.h"
+
+namespace {
+
+constexpr int kTrunks = 10000;
+constexpr int kRowsPerTrunk = 10;
+
+// A four-way tree of trunks, each with ten user attributes ending in
+// "kind" and "cost".
+class Ledgers {
+ public:
+  Ledgers() {
+    trunks_.push_back(std::make_unique<XTrunk>(&host_, nullptr, nullptr, nullptr, nullptr, "Root Trunk", 0));
+    for (int n = 1; n < kTrunks; ++n) {
+      trunks_.push_back(std::make_unique<XTrunk>(&host_, nullptr, nullptr, nullptr, nullptr, "t", n));
+      host_.trunks.push_back(trunks_.back().get());
+      XTrunk* t = trunks_.back().get();
+      t->SetParent(trunks_[static_cast<std::size_t>((n - 1) / 4)].get());
+      for (int k = 0; k < kRowsPerTrunk - 2; ++k)
+        t->PutAttribute(("note" + std::to_string(k)).c_str(), "text", "", 1);
+      t->PutAttribute("kind", n % 3 == 0 ? "door" : "wall", "", 1);
+      t->PutAttribute("cost", std::to_string(n % 10).c_str(), "", 1);
+    }
+  }
+  XTrunk* root() const { return trunks_[0].get(); }
+  const std::vector<std::unique_ptr<XTrunk>>& trunks() const { return trunks_; }
+
+ private:
+  scene_test::FakeHost host_;
+  std::vector<std::unique_ptr<XTrunk>> trunks_;
+};
+
+void BM_MatchConditionsOverTree(benchmark::State& state) {
+  Ledgers ledgers;
+  const std::string text = "kind.EQ.door.and.cost.gt.5";
+  CondList list;
+  cond_list_init(&list);
+  cond_parse(&list, text.c_str(), 0, static_cast<int>(text.size()), -1, -1, -1);
+  for (auto _ : state) {
+    int found = 0;
+    for (const auto& t : ledgers.trunks()) found += t->MatchConditions(&list);
+    benchmark::DoNotOptimize(found);
+  }
+  cond_list_free(&list);
+  state.SetItemsProcessed(state.iterations() * kTrunks);
+}
+BENCHMARK(BM_MatchConditionsOverTree)->Unit(benchmark::kMillisecond);
+
+void BM_SumOverTree(benchmark::State& state) {
+  Ledgers ledgers;
+  ledgers.root()->PutAttribute("total", "", "=sum;;cost;;0", 1);
+  char value[64];
+  for (auto _ : state) {
+    ledgers.root()->GetAttribute("total", value, sizeof value);
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetItemsProcessed(state.iterations() * kTrunks);
+}
+BENCHMARK(BM_SumOverTree)->Unit(benchmark::kMillisecond);
+
+// The same two name look-ups per trunk on the rows, with no evaluation.
+void BM_PlainNameWalk(benchmark::State& state) {
+  Ledgers ledgers;
+  for (auto _ : state) {
+    int found = 0;
+    for (const auto& t : ledgers.trunks()) {
+      const int kind = t->attributes.Find("kind");
+      const int cost = t->attributes.Find("cost");
+      found += kind >= 0 && cost >= 0 && t->attributes.at(kind).value == "door" &&
+               std::stod(t->attributes.at(cost).value) > 5;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kTrunks);
+}
+BENCHMARK(BM_PlainNameWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
