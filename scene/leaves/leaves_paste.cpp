@@ -1,11 +1,15 @@
 // How pasted things reach an item's faces: the paste entry of a face, its
 // texture and the placement of texture coordinates.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "common/geometry/small_geometry.h"
 #include "common/rules/paste_item.h"
 #include "common/text/heap_string.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -72,6 +76,18 @@ void XLeaves::TransformPasteUV(double* uv, int count, const PasteItem& item) {
 }
 
 int XLeaves::AddStrokeTexts() {
-  // Stroke texts are laid out by the bridge's stroke font.
-  return host()->Bridge() != nullptr ? 0 : -1;
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge == nullptr) return -1;
+  constexpr int kPasteStrokeText = 5;
+  // The layout reads at most 5,999 bytes of one paste text.
+  constexpr std::size_t kStrokePasteMaxBytes = 5999;
+  const COBJECTA& rec = record();
+  std::string text;
+  for (int i = 0; i < rec.paste_count; ++i) {
+    const PasteItem& paste = rec.paste_items[i];
+    if (paste.kind != kPasteStrokeText || paste.text == nullptr) continue;
+    text.assign(paste.text, std::min<std::size_t>(std::strlen(paste.text), kStrokePasteMaxBytes));
+    bridge->AddStrokeText3D(text.c_str(), nullptr, rec.colour.trans);
+  }
+  return 0;
 }
