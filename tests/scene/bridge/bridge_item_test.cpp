@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/text/stroke_font.h"
+
 namespace scene_test {
 namespace {
 
@@ -75,6 +77,24 @@ TEST_F(BridgeItem, FacesBecomeOneShapeOwnedByTheItem) {
   item->ClearFaces();
   EXPECT_EQ(item->primitive, nullptr);
   EXPECT_EQ(view.model().m_structure.GetCount(), shapes - 1);
+}
+
+TEST_F(BridgeItem, StrokeFontPastesFollowTheFacesInTheShape) {
+  ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr);
+  item->record().sizes[0] = item->record().sizes[1] = item->record().sizes[2] = 1000;
+  // One red stroke ("\x88\xea" is the kanji for one) 10 above the top face.
+  item->record().ParsePasteList("A;0;[tobfont=5:\x88\xea:400:400:0:0:1:3:255.0.0:500:500:1010];;;;;;;;;;;|");
+  ASSERT_EQ(item->record().paste_count, 1);
+  item->Build(nullptr);
+  ASSERT_NE(item->primitive, nullptr);
+  EXPECT_EQ(int_prop(view.model(), item->primitive, kShapeFaceCountKey), 6);
+  EXPECT_EQ(read_primitive(view.model(), item->primitive, O3DU_PART_TYPE).m_polygonList.GetSize(), 7);
+
+  // Without a stroke-font paste the shape holds the faces alone.
+  item->record().ClearPasteList();
+  item->Build(nullptr);
+  ASSERT_NE(item->primitive, nullptr);
+  EXPECT_EQ(read_primitive(view.model(), item->primitive, O3DU_PART_TYPE).m_polygonList.GetSize(), 6);
 }
 
 TEST_F(BridgeItem, WorldTransformsMoveTheShape) {
