@@ -1,6 +1,7 @@
-// Solid generation: a ball of 144 divisions and a kaiten of 2,000 profile
-// points built as an item (faces, face frames and face records), beside a
-// bare loop computing the same surface points into an array.
+// Solid generation: a ball of 144 divisions, a kaiten of 2,000 profile
+// points, a bent tube of 24 sections at 144 divisions and a d3poly of
+// 4,000 points with both caps, built as an item (faces, face frames and
+// face records), beside a bare loop computing the same surface points.
 
 #include <benchmark/benchmark.h>
 
@@ -129,9 +130,106 @@ void BM_KaitenPointsBare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kKaitenFaces);
 }
 
+// A cylinder 200 wide bent through 90 degrees at 96 divisions per turn,
+// and a wavy closed outline for the d3poly.
+constexpr double kTurn = 6.28318530717958647692;
+constexpr int kTubeDivisions = 144;
+constexpr int kTubeSections = 24;
+constexpr int kTubeFaces = kTubeDivisions * kTubeSections;
+constexpr int kOutlinePoints = 4000;
+
+void BM_BentTubeBuild(benchmark::State& state) {
+  OneItem one(kObjectCylinder);
+  one.item()->record().poldat = str_set(one.item()->record().poldat, "magari;500;90;96;");
+  COBJECTA& r = one.item()->record();
+  r.sizes[0] = 200;
+  r.sizes[2] = 1000;
+  r.div = kTubeDivisions;
+  r.normals_mode = 2;
+  for (auto _ : state) {
+    one.item()->Build(nullptr);
+    benchmark::DoNotOptimize(one.item()->face_count());
+  }
+  state.SetItemsProcessed(state.iterations() * kTubeFaces);
+}
+
+// The bent corners of every side quad, without faces.
+void BM_BentTubePointsBare(benchmark::State& state) {
+  std::vector<ScenePoint> corners(4 * static_cast<std::size_t>(kTubeFaces));
+  const double step = kTurn / kTubeDivisions;
+  const double section = kTurn / 4 / kTubeSections;
+  for (auto _ : state) {
+    std::size_t k = 0;
+    for (int i = 0; i < kTubeSections; ++i) {
+      const Bend lower{500, std::cos(section * i), std::sin(section * i)};
+      const Bend upper{500, std::cos(section * (i + 1)), std::sin(section * (i + 1))};
+      for (int j = 0; j < kTubeDivisions; ++j) {
+        const ScenePoint a{100 * std::cos(step * j), 100 * std::sin(step * j), 0};
+        const ScenePoint b{100 * std::cos(step * (j + 1)), 100 * std::sin(step * (j + 1)), 0};
+        corners[k++] = XLeaves::BendPoint(a, lower);
+        corners[k++] = XLeaves::BendPoint(b, lower);
+        corners[k++] = XLeaves::BendPoint(b, upper);
+        corners[k++] = XLeaves::BendPoint(a, upper);
+      }
+    }
+    benchmark::DoNotOptimize(corners.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kTubeFaces);
+}
+
+std::string wavy_outline_text() {
+  std::string text;
+  for (int i = 0; i < kOutlinePoints; ++i) {
+    const double a = kTurn * i / kOutlinePoints;
+    const double r = 1000 + 50 * std::sin(12 * a);
+    text += std::to_string(r * std::cos(a)) + ";" + std::to_string(r * std::sin(a)) + ";0;";
+  }
+  return text;
+}
+
+void BM_D3polyBuild(benchmark::State& state) {
+  OneItem one(kObjectD3poly);
+  one.item()->record().poldat = str_set(one.item()->record().poldat, wavy_outline_text().c_str());
+  one.item()->record().sizes[2] = 100;
+  for (auto _ : state) {
+    one.item()->Build(nullptr);
+    benchmark::DoNotOptimize(one.item()->face_count());
+  }
+  state.SetItemsProcessed(state.iterations() * (kOutlinePoints + 2));
+}
+
+// The side quads' corners of the same outline, without faces.
+void BM_D3polyPointsBare(benchmark::State& state) {
+  std::vector<ScenePoint> outline(kOutlinePoints);
+  for (int i = 0; i < kOutlinePoints; ++i) {
+    const double a = kTurn * i / kOutlinePoints;
+    const double r = 1000 + 50 * std::sin(12 * a);
+    outline[static_cast<std::size_t>(i)] = {r * std::cos(a), r * std::sin(a), 0};
+  }
+  std::vector<ScenePoint> corners(4 * outline.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      const ScenePoint& a = outline[i];
+      const ScenePoint& b = outline[(i + 1) % outline.size()];
+      corners[4 * i] = a;
+      corners[4 * i + 1] = b;
+      corners[4 * i + 2] = {b.x, b.y, b.z + 100};
+      corners[4 * i + 3] = {a.x, a.y, a.z + 100};
+    }
+    benchmark::DoNotOptimize(corners.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * (kOutlinePoints + 2));
+}
+
 }  // namespace
 
 BENCHMARK(BM_BallBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BallPointsBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaitenBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KaitenPointsBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BentTubeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BentTubePointsBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3polyBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3polyPointsBare)->Unit(benchmark::kMillisecond);

@@ -41,6 +41,8 @@ class FaceRecordStore {
   int count() const { return static_cast<int>(records_.size()); }
   int capacity() const { return static_cast<int>(records_.capacity()); }
   const FaceRecord& operator[](int index) const { return records_[static_cast<std::size_t>(index)]; }
+  // A generator that moves faces it has just added (a bent tube's end dome).
+  FaceRecord& operator[](int index) { return records_[static_cast<std::size_t>(index)]; }
   const std::vector<FaceRecord>& records() const { return records_; }
 
  private:

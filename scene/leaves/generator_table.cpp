@@ -15,11 +15,12 @@ constexpr std::array<ItemGenerator, kObjectKaiten + 1> kGenerators = {
     [](XLeaves* item) { return item->MakeBall(); },  // kObjectBall
     [](XLeaves* item) { return item->MakeHankyuu(); },  // kObjectHankyuu
     [](XLeaves* item) { return item->MakeSui(); },  // kObjectSui
-    nullptr,  // kObjectCylinder
-    nullptr,  // kObjectPoly
-    nullptr,  // kObjectHpoly
-    nullptr,  // kObjectZpoly
-    nullptr,  // kObjectD3poly
+    [](XLeaves* item) { return item->MakeCylinder(); },  // kObjectCylinder
+    [](XLeaves* item) { return item->MakePoly(); },  // kObjectPoly
+    [](XLeaves* item) { return item->MakeHpoly(); },  // kObjectHpoly
+    // A zpoly becomes a poly first and is then built as one.
+    [](XLeaves* item) { return item->MakeZpoly() == 1 ? item->MakePoly() : 0; },  // kObjectZpoly
+    [](XLeaves* item) { return item->MakeD3poly(); },  // kObjectD3poly
     [](XLeaves* item) { return item->MakeKaiten(); },  // kObjectKaiten
 };
 

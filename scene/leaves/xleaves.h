@@ -175,6 +175,18 @@ class XLeaves {
   // The item's model line with its leading lines (see format_item_line).
   char* FormatLine(char* target, const char* separator);
 
+  // --- Cylinders and polygon solids (scene/generators/): 1 built, else 0 ---
+  int MakeCylinder();
+  // 1 when the poldat text holds a usable bend item and the bent tube was
+  // built; 0 leaves the item to the straight cylinder.
+  int MakeBentCylinder();
+  int MakePoly();
+  int MakeHpoly();
+  // Turns a 3D outline into a poly record (2D outline and placement); 1
+  // when converted, the record untouched otherwise.
+  int MakeZpoly();
+  int MakeD3poly();
+
   // --- Fields read by trunks, faces, the bridge and the view ---
   XTrunk* owner = nullptr;
   std::int32_t index = 0;

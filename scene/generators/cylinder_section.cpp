@@ -1,0 +1,73 @@
+#include "scene/generators/cylinder_section.h"
+
+#include <cmath>
+
+#include "common/geometry/small_geometry.h"
+
+namespace {
+
+// A remainder under half a degree joins the division before it; one of
+// exactly half a degree stays, whatever the rounding of the sums.
+constexpr double kMergeRadians = 3.14159265358979323846 / 360 - 1e-12;
+// More than a full turn at the finest division count never happens; the
+// bound only keeps a broken angle from looping.
+constexpr int kMostDivisions = 1442;
+
+// A wall no thicker than its radius; one equal to it keeps a sliver inside
+// so that no inner semi-axis becomes zero.
+double cut_thickness(double thickness, double radius) {
+  if (thickness >= radius) thickness = radius;
+  if (std::fabs(thickness - radius) < 1e-8) thickness = radius - 0.0001;
+  return thickness;
+}
+
+ScenePoint on_ellipse(double r, double q, double t, double z) { return {r * std::cos(t), r * q * std::sin(t), z}; }
+
+}  // namespace
+
+double xy_chord(const ScenePoint& a, const ScenePoint& b) { return vec2_length(b.x - a.x, b.y - a.y); }
+
+CylinderSection make_cylinder_section(const CylinderSectionSpec& spec) {
+  CylinderSection s;
+  s.rb = spec.bottom_radius;
+  s.rt = spec.top_radius;
+  s.tb = cut_thickness(spec.bottom_thickness, s.rb);
+  s.tt = cut_thickness(spec.top_thickness, s.rt);
+  s.outer_slant = vec2_length(s.rt - s.rb, spec.length);
+  if (spec.thickness_switch != 0) {
+    s.rib = s.rb - s.tb;
+    s.rit = s.rt - s.tt;
+    s.qib = (s.rb * spec.ratio - s.tb) / (s.rb - s.tb);
+    s.qit = (s.rt * spec.ratio - s.tt) / (s.rt - s.tt);
+    s.inner_slant = vec2_length(s.rit - s.rib, spec.length);
+  } else {
+    s.inner_slant = spec.length;
+  }
+  const double q = spec.ratio;
+  const auto append = [&](double t) {
+    s.bo.push_back(on_ellipse(s.rb, q, t, spec.bottom_z));
+    s.to.push_back(on_ellipse(s.rt, q, t, spec.top_z));
+    s.bi.push_back(on_ellipse(s.rib, s.qib, t, spec.bottom_z));
+    s.ti.push_back(on_ellipse(s.rit, s.qit, t, spec.top_z));
+  };
+  append(spec.start_radians);
+  for (int j = 0;; ++j) {
+    double t1 = spec.start_radians + spec.step * (j + 1);
+    const bool last = t1 + kMergeRadians > spec.end_radians || j + 1 >= kMostDivisions;
+    if (last) t1 = spec.end_radians;
+    append(t1);
+    const std::size_t a = s.bo.size() - 2, b = a + 1;
+    s.last_outer_chord = xy_chord(s.bo[a], s.bo[b]);
+    s.last_inner_chord = xy_chord(s.bi[a], s.bi[b]);
+    s.pob += s.last_outer_chord;
+    s.pot += xy_chord(s.to[a], s.to[b]);
+    s.pib += s.last_inner_chord;
+    s.pit += xy_chord(s.ti[a], s.ti[b]);
+    if (last) break;
+  }
+  s.k = static_cast<int>(s.bo.size());
+  for (auto* ring : {&s.bo, &s.bi}) ring->push_back({0, 0, spec.bottom_z});
+  for (auto* ring : {&s.to, &s.ti}) ring->push_back({0, 0, spec.top_z});
+  for (auto* ring : {&s.bo, &s.to, &s.bi, &s.ti}) ring->push_back((*ring)[0]);
+  return s;
+}
