@@ -22,6 +22,7 @@ XTrunk* XView::BuildEmptyModel() {
   const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "Root Trunk");
   XTrunk* new_root = GetTrunk(index);
   root = new_root;
+  new_root->id = 1;
   COBJECTA* record = NewObjectRecord(nullptr, new_root);
   record->ParseLine(kRootBoxLine);
   const int item = AddLeavesFromRecord(index, record, -1);
