@@ -36,6 +36,7 @@ inline constexpr platform::Message JCOM_STATUS_TEXT = 0x5507;
 inline constexpr platform::Message JCOM_MODEL_PATH_CHANGED = 0x5508;
 inline constexpr platform::Message JCOM_OPEN_LINK = 0x5509;
 inline constexpr platform::Message JCOM_NOTIFY = 0x5510;
+using scene::JCOM_REFRESH_POSE;
 inline constexpr platform::Message JCOM_REFRESH_ATTR = 0x5512;
 inline constexpr platform::Message JCOM_REFRESH_TREE = 0x5513;
 inline constexpr platform::Message JCOM_REFRESH_LIGHT = 0x5514;
