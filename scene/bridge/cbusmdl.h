@@ -20,8 +20,8 @@
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/face_records.h"
-#include "scene/text/stroke_list_store.h"
 #include "scene/bridge/sub_modelar.h"
+#include "scene/text/stroke_list_store.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,8 +58,9 @@ constexpr std::int64_t pack_window_point(int x, int y) {
 class CBusMDL {
  public:
   // host: the owning controller (may be null); dc: the device context the
-  // container draws on (the controller's main window).
-  CBusMDL(scene::SceneHost* host, O3duDC dc);
+  // container draws on (the controller's main window). Without one the
+  // container waits for InitializeModelar: shapes are kept, not drawn.
+  explicit CBusMDL(scene::SceneHost* host = nullptr, O3duDC dc = nullptr);
   virtual ~CBusMDL();
   CBusMDL(const CBusMDL&) = delete;
   CBusMDL& operator=(const CBusMDL&) = delete;

@@ -10,7 +10,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/shared_ops.h"
+#include "scene/leaves/generator_ops.h"
 #include "scene/leaves/xleaves.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
+#include "scene/leaves/generator_ops.h"
 #include "platform/clock.h"
 
 class CBusMDL;
@@ -110,6 +111,47 @@ class XLeaves {
               const PasteItem* paste, int face_number);
   int AddSplitFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
                    const PasteItem* paste, int face_number, int uv_mode, const double* uv);
+
+  // --- Shared by the generators (generator_ops.cpp) ---
+  // The parameter angle (degrees) of the point at polar angle `angle` on an
+  // ellipse whose radii are proportional to width and depth.
+  static double EllipseParamAngle(double width, double depth, double angle);
+  // The start wrapped into [0, 360); a depth of 0 counts as the width; a
+  // sweep below 1e-4 or of 360 or more is a full turn.
+  static ArcSpan NormalizeArc(double sweep, double start, double width, double depth);
+  static CylinderParams ComputeCylinderVolume(const COBJECTA& record, int no_top);
+  static CellAngles SphereCellAngles(int i, int j, int last_i, int last_j, double lon0, double lon1,
+                                     double step_lon, double lat0, double lat1, double step_lat);
+  // Vertex normals of triangle i (ring[i], ring[i+1], apex) of a ring whose
+  // last point repeats its first: out[0] at ring[i], out[1] at ring[i+1].
+  // Returns the triangle's own normal.
+  static ScenePoint ConeSideNormals(const ScenePoint& apex, const ScenePoint* ring, int n, int i, int closed,
+                                    double sign, ScenePoint out[2]);
+  // Vertex normals of quad i (second[i], second[i+1], first[i+1], first[i])
+  // in that corner order; an open ring's end vertices point away from the
+  // axis. Returns the quad's own normal.
+  static ScenePoint CylinderSideNormals(const ScenePoint* first, const ScenePoint* second, int n, int i,
+                                        int closed, double sign, ScenePoint out[4]);
+  static ScenePoint BendPoint(const ScenePoint& p, const Bend& bend);
+  // Keeps one cell of a bent surface: its clear mark and, for a shown
+  // cell, its colour block, corners and paste entry. Returns 1.
+  int StoreBentFace(int face_number, const PasteItem* paste, int clear_mark, StoredBentFace* cells, int k,
+                    const ScenePoint& c0, const ScenePoint& c1, const ScenePoint& c2, const ScenePoint& c3);
+  // Smooths the vertex normals of a rows x columns grid of cells (row
+  // i * columns + k; columns wrap round unless open, the spare cell stands
+  // for what lies outside) into the slots e, f, g and h, then adds every
+  // shown cell as a face numbered base + column.
+  void AddBentFaces(StoredBentFace* cells, StoredBentFace* spare, int rows, int columns, int open, int base, int e,
+                    int f, int g, int h);
+  // The colour block of a face number (the record's, with the colour of the
+  // first paste entry whose range holds the number) and that entry; 1 when
+  // the number opens the range, 2 when it closes it, else 0.
+  int GetFaceColour(const COBJECTA& record, int face_number, MaterialColor* colour, PasteItem** paste);
+  // The paste entry of a face for text (3) and bitmap (4) wraps around a
+  // curved surface, with its size and fixed origins filled in; null for
+  // other kinds or without an entry.
+  PasteItem* FindWrappedPasteItem(int face_number, double default_width, double default_height, double u_origin,
+                                  int v_wrap, double v_origin, int kind, int* clear);
 
   // The item's model line with its leading lines (see format_item_line).
   char* FormatLine(char* target, const char* separator);

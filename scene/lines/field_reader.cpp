@@ -34,7 +34,7 @@ int FieldReader::NextInt(int default_value) { return field_int(Next(), default_v
 
 double field_double(std::string_view field, double default_value) {
   if (field.empty()) return default_value;
-  return text_to_double(field.substr(0, std::min(field.size(), kNumberBytes)));
+  return text_to_double(field);
 }
 
 int field_int(std::string_view field, int default_value) {

@@ -15,8 +15,8 @@ class FieldReader {
   // The next field, trimmed as the tokenizer trims; "" once the text is
   // used up.
   char* Next();
-  // Reads the next field as a number (at most its first 110 bytes; no
-  // number reads as the default, as an empty field does).
+  // Reads the next field as a number (text that is no number reads as 0,
+  // an empty field as the default).
   double NextDouble(double default_value = 0);
   int NextInt(int default_value = 0);
   // True when no field is left.
@@ -29,6 +29,8 @@ class FieldReader {
   int pos_ = 0;
 };
 
-// A number field as the tokenizer's typed reads take it.
+// A number field read whole: the writers put magnitudes of 1e100 and more
+// in full decimal form, longer than the tokenizer's 110-byte number reads,
+// and they must read back as written.
 double field_double(std::string_view field, double default_value = 0);
 int field_int(std::string_view field, int default_value = 0);

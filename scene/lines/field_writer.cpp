@@ -12,39 +12,61 @@ bool needs_quotes(std::string_view text, FieldLevel level) {
   return text.find_first_of(separators) != std::string_view::npos;
 }
 
-// Appends text with CR and LF, and the quotes chosen by blank_quote, as
-// blanks.
-template <class BlankQuote>
-void append_blanking(std::string& out, std::string_view text, BlankQuote blank_quote) {
+bool reader_trims(char c) { return c == ' ' || c == '\t' || c == '"'; }
+
+// The text with CR and LF as blanks. When that changed anything, or a
+// double quote stands at either end, the bytes the reader drops at the
+// ends go too, so what is written reads back as written.
+std::string line_safe(std::string_view text) {
+  std::string safe(text);
   long long blanked = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n' || (c == '"' && blank_quote(i))) {
-      out.push_back(' ');
+  for (char& c : safe)
+    if (c == '\r' || c == '\n') {
+      c = ' ';
       ++blanked;
-    } else {
-      out.push_back(c);
     }
+  const bool end_quote = !safe.empty() && (safe.front() == '"' || safe.back() == '"');
+  if (blanked != 0 || end_quote) {
+    const auto first = std::find_if_not(safe.begin(), safe.end(), reader_trims);
+    const auto last = std::find_if_not(safe.rbegin(), safe.rend(), reader_trims).base();
+    const auto quotes = std::count(safe.begin(), first, '"') +
+                        (first < last ? std::count(last, safe.end(), '"') : 0);
+    blanked += quotes;
+    safe = first < last ? std::string(first, last) : std::string();
   }
   if (blanked != 0) g_blanked += blanked;
+  return safe;
+}
+
+// Appends text with every double quote as a blank.
+void append_without_quotes(std::string& out, std::string_view text) {
+  const auto quotes = std::count(text.begin(), text.end(), '"');
+  if (quotes == 0) {
+    out.append(text);
+    return;
+  }
+  g_blanked += quotes;
+  for (char c : text) out.push_back(c == '"' ? ' ' : c);
 }
 
 }  // namespace
 
 void append_text_field(std::string& out, std::string_view text, FieldLevel level) {
-  if (needs_quotes(text, level)) {
-    append_quoted_field(out, text);
+  const std::string safe = line_safe(text);
+  if (needs_quotes(safe, level)) {
+    out.push_back('"');
+    append_without_quotes(out, safe);
+    out.push_back('"');
     return;
   }
-  const std::size_t last = text.empty() ? 0 : text.size() - 1;
-  const auto inner = text.size() < 2 ? 0 : std::count(text.begin() + 1, text.end() - 1, '"');
-  const bool odd = inner % 2 != 0;
-  append_blanking(out, text, [&](std::size_t i) { return odd || i == 0 || i == last; });
+  // An odd number of quotes would leave the reader inside quotes.
+  if (std::count(safe.begin(), safe.end(), '"') % 2 != 0) append_without_quotes(out, safe);
+  else out.append(safe);
 }
 
 void append_quoted_field(std::string& out, std::string_view text) {
   out.push_back('"');
-  append_blanking(out, text, [](std::size_t) { return true; });
+  append_without_quotes(out, line_safe(text));
   out.push_back('"');
 }
 

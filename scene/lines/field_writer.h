@@ -5,7 +5,9 @@
 // cannot carry (CR, LF, a double quote at either end, an odd number of
 // double quotes, any double quote inside a quoted text, since the
 // reader's quote toggle would let its separators out) are written as
-// blanks and counted. Other texts are written exactly as they stand.
+// blanks and counted; at either end of the text such blanks are left out
+// with the bytes the reader trims there, so a written text reads back as
+// written. Other texts are written exactly as they stand.
 
 #include <string>
 #include <string_view>

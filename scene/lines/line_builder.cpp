@@ -1,5 +1,8 @@
 #include "scene/lines/line_builder.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "common/text/number_text.h"
 
 LineBuilder::LineBuilder(std::string& out, const char* separator)
@@ -29,4 +32,14 @@ void LineBuilder::Raw(std::string_view text) {
   out_.append(text);
 }
 
-void append_number(std::string& out, double value) { out.append(num_text(value, 1)); }
+void append_number(std::string& out, double value) {
+  // Whole numbers below 15 digits, most of a model's, give the same text
+  // without the general conversion.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+    out.append(digits, end);
+    return;
+  }
+  out.append(num_text(value, 1));
+}

@@ -45,51 +45,62 @@ void clear_trunk_attributes(COBJECTA& record) {
 
 }  // namespace
 
-void COBJECTA::ReadTrunkAttributes(const char* text) {
-  clear_trunk_attributes(*this);
+namespace {
+
+// The attributes both entry forms set, by their key without "#".
+bool set_trunk_attribute(COBJECTA& r, std::string_view key, char* value) {
+  if (key_is(key, "frefer")) r.frefer = absolute_reference(r.view, r.frefer, value, r.trunk);
+  else if (key_is(key, "type")) r.type = set_text_field(r.type, value);
+  else if (key_is(key, "party")) r.party = set_text_field(r.party, value);
+  else if (key_is(key, "frmode")) r.frmode = set_text_field(r.frmode, value);
+  else if (key_is(key, "layer")) r.layer = set_text_field(r.layer, value);
+  else if (key_is(key, "group")) r.group = set_text_field(r.group, value);
+  else if (key_is(key, "sysf")) r.sysf = field_int(value);
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Clears the attributes, then hands every non-empty "|"-entry of the text
+// to read.
+template <class Read>
+void read_entries(COBJECTA& record, const char* text, Read read) {
+  clear_trunk_attributes(record);
   std::string copy(text != nullptr ? text : "");
   FieldReader entries(copy.data(), entry_separators());
   while (!entries.Done()) {
     char* entry = entries.Next();
-    if (*entry == '\0') continue;
+    if (*entry != '\0') read(entry);
+  }
+}
+
+}  // namespace
+
+void COBJECTA::ReadTrunkAttributes(const char* text) {
+  read_entries(*this, text, [this](char* entry) {
     FieldReader parts(entry, key_separators());
     const std::string_view key = parts.Next();
     if (key_is(key, "R")) {
       parts.Next();
       frefer = absolute_reference(view, frefer, parts.Next(), trunk);
       CollapseDoubleBackslashes(frefer);
-      continue;
+      return;
     }
     char* value = parts.Next();
-    if (key_is(key, "#frefer")) frefer = absolute_reference(view, frefer, value, trunk);
-    else if (key_is(key, "#type")) type = set_text_field(type, value);
-    else if (key_is(key, "#party")) party = set_text_field(party, value);
-    else if (key_is(key, "#frmode")) frmode = set_text_field(frmode, value);
-    else if (key_is(key, "#layer")) layer = set_text_field(layer, value);
-    else if (key_is(key, "#group")) group = set_text_field(group, value);
-    else if (key_is(key, "#name")) name = set_text_field(name, value);
+    if (key.empty() || key[0] != '#' || set_trunk_attribute(*this, key.substr(1), value)) return;
+    if (key_is(key, "#name")) name = set_text_field(name, value);
     else if (key_is(key, "#id")) domebtm = field_double(value);
-    else if (key_is(key, "#sysf")) sysf = field_int(value);
-  }
+  });
 }
 
 void COBJECTA::ReadKeyValueTrunkAttributes(const char* text) {
-  clear_trunk_attributes(*this);
-  std::string copy(text != nullptr ? text : "");
-  FieldReader entries(copy.data(), entry_separators());
-  while (!entries.Done()) {
-    char* entry = entries.Next();
-    if (*entry == '\0') continue;
+  read_entries(*this, text, [this](char* entry) {
     FieldReader parts(entry, part_separators());
     std::string_view key = parts.Next();
     if (!key.empty() && key[0] == '#') key.remove_prefix(1);
-    char* value = parts.Next();
-    if (key_is(key, "frefer")) frefer = absolute_reference(view, frefer, value, trunk);
-    else if (key_is(key, "type")) type = set_text_field(type, value);
-    else if (key_is(key, "party")) party = set_text_field(party, value);
-    else if (key_is(key, "frmode")) frmode = set_text_field(frmode, value);
-    else if (key_is(key, "layer")) layer = set_text_field(layer, value);
-    else if (key_is(key, "group")) group = set_text_field(group, value);
-    else if (key_is(key, "sysf")) sysf = field_int(value);
-  }
+    set_trunk_attribute(*this, key, parts.Next());
+  });
 }

@@ -1,5 +1,7 @@
 #include "scene/paste/paste_kind.h"
 
+#include <limits>
+
 #include "common/files/path_text.h"
 
 namespace {
@@ -33,4 +35,9 @@ int face_block_of_digit(int digit) {
   return kBlocks[digit];
 }
 
-int face_block_end(int start) { return start / 1000 * 1000 + 999; }
+int face_block_end(int start) {
+  // The last block of the int range has no room for all of its 999.
+  const long long end = static_cast<long long>(start) / 1000 * 1000 + 999;
+  return end > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                               : static_cast<int>(end);
+}

@@ -12,10 +12,19 @@ COBJECTA::COBJECTA(const COBJECTA* source, scene::SceneHost* owner_view, XTrunk*
 
 COBJECTA::~COBJECTA() { FreeStrings(); }
 
+namespace {
+
+// Every text the record owns.
+constexpr char* COBJECTA::*kTexts[] = {
+    &COBJECTA::name,  &COBJECTA::elder_name, &COBJECTA::poldat, &COBJECTA::limit,
+    &COBJECTA::action, &COBJECTA::comment,   &COBJECTA::paste_text, &COBJECTA::type,
+    &COBJECTA::party, &COBJECTA::frefer,     &COBJECTA::frmode, &COBJECTA::layer,
+    &COBJECTA::group};
+
+}  // namespace
+
 void COBJECTA::FreeTexts() {
-  for (char** text : {&name, &elder_name, &poldat, &action, &limit, &comment, &paste_text, &type,
-                      &party, &frefer, &frmode, &layer, &group})
-    *text = free_null(*text);
+  for (char* COBJECTA::*text : kTexts) this->*text = free_null(this->*text);
 }
 
 void COBJECTA::FreeStrings() {
@@ -53,18 +62,6 @@ int COBJECTA::CopyFrom(const COBJECTA* source) {
       }
     }
   }
-  name = str_set(nullptr, source->name);
-  elder_name = str_set(nullptr, source->elder_name);
-  poldat = str_set(nullptr, source->poldat);
-  limit = str_set(nullptr, source->limit);
-  action = str_set(nullptr, source->action);
-  comment = str_set(nullptr, source->comment);
-  paste_text = str_set(nullptr, source->paste_text);
-  type = str_set(nullptr, source->type);
-  party = str_set(nullptr, source->party);
-  frefer = str_set(nullptr, source->frefer);
-  frmode = str_set(nullptr, source->frmode);
-  layer = str_set(nullptr, source->layer);
-  group = str_set(nullptr, source->group);
+  for (char* COBJECTA::*text : kTexts) this->*text = str_set(nullptr, source->*text);
   return 1;
 }

@@ -30,7 +30,6 @@ auto* colour_slot(Colour& c, int index) {
     case 25: return &c.ambient;
     case 26: return &c.diffuse;
     case 27: return &c.specular;
-    case 28: return &c.trans;
     default: return Slot{};
   }
 }
@@ -49,13 +48,17 @@ double shape_value(const ObjectNumbers& n, int index) {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
+// The low byte of the integer part; values from files may be far outside
+// the int range, so the part is reduced modulo 256 before conversion.
+int low_byte(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::fmod(std::trunc(value), 256.0)) & 255;
+}
+
 }  // namespace
 
 void COBJECTA::RebuildPackedColour() {
-  const int r = static_cast<int>(colour.red) & 255;
-  const int g = static_cast<int>(colour.green) & 255;
-  const int b = static_cast<int>(colour.blue) & 255;
-  colour.rgb = r | g << 8 | b << 16;
+  colour.rgb = low_byte(colour.red) | low_byte(colour.green) << 8 | low_byte(colour.blue) << 16;
 }
 
 int COBJECTA::GetParamByIndex(int index, double* value) const {

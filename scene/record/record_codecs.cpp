@@ -1,25 +1,30 @@
 // The small value codecs of a record: display flags, the camera-and-function
 // value and doubled backslashes of reference paths.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "common/text/tokenizer.h"
+#include "scene/lines/field_reader.h"
 #include "scene/record/cobjecta.h"
 
 void COBJECTA::DecodeDispMode() {
-  if (dispmode < 0) {
+  if (std::isnan(dispmode) || dispmode < 0) {
     normals_mode = 0;
     draw_mode = 0;
     line_width = 0;
     return;
   }
-  // 2.9999 counts as 3; the first decimal digit is the line width.
-  const double whole = static_cast<double>(static_cast<long long>(dispmode + 0.0001));
-  const auto bits = static_cast<long long>(whole);
-  int width = static_cast<int>((dispmode - whole) * 10 + 0.0001);
-  line_width = width < 0 ? 0 : (width > 9 ? 9 : width);
+  // 2.9999 counts as 3; the first decimal digit is the line width. Only
+  // the three low bits of the whole part count, so a huge value read from
+  // a file is taken modulo 8 rather than converted whole.
+  const double whole = std::floor(dispmode + 0.0001);
+  const int bits = std::isfinite(whole) ? static_cast<int>(std::fmod(whole, 8.0)) : 0;
+  const double width = std::isfinite(whole) ? (dispmode - whole) * 10 + 0.0001 : 0;
+  line_width = width < 0 ? 0 : (width >= 9 ? 9 : static_cast<int>(width));
   normals_mode = (bits & 1) != 0 ? 2 : 1;
   draw_mode = ((bits & 2) != 0 ? 2 : 0) + ((bits & 4) != 0 ? 1 : 0);
   if (draw_mode == 0) draw_mode = 1;
@@ -45,12 +50,11 @@ char* COBJECTA::FormatCameraValue(char* buffer, int size) const {
 }
 
 void COBJECTA::ParseCameraValue(const char* text) {
-  if (text == nullptr) text = "";
-  const TokSeps semicolon(";");
-  int pos = 0;
-  int len = 0;
-  camera_flags = tok_next_int(text, &pos, &len, semicolon);
-  if (pos >= 0) camera_distance = tok_next_double(text, &pos, &len, semicolon);
+  std::string copy(text != nullptr ? text : "");
+  static const TokSeps semicolon(";");
+  FieldReader fields(copy.data(), semicolon);
+  camera_flags = fields.NextInt();
+  if (!fields.Done()) camera_distance = fields.NextDouble();
 }
 
 char* COBJECTA::CollapseDoubleBackslashes(char* text) {

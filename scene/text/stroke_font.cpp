@@ -1,8 +1,9 @@
 #include "scene/text/stroke_font.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "figure2d/core/width_forms.h"
 #include "figure2d/text/stroke_fonts.h"
@@ -17,7 +18,7 @@ constexpr std::uint64_t kMaxFontFile = 16u << 20;
 constexpr char kCaption[] = "TOBFONT";
 
 struct LoadedFont {
-  std::vector<unsigned char> bytes;
+  std::string bytes;
   StrokeFontRecord record{};  // the figure engine's view of the same bytes
   bool missing_told = false;  // the lookup's message was shown this run
 };
@@ -27,30 +28,32 @@ LoadedFont& loaded() {
   return font;
 }
 
+// Loads the font from the folder once; without a folder, or with a missing
+// or damaged file, shows the one message of the load.
+const unsigned char* load_once(const std::filesystem::path* folder) {
+  LoadedFont& font = loaded();
+  if (font.record.data != nullptr) return font.record.data;
+  auto file = folder != nullptr ? platform::read_file(*folder / kStrokeFontFileName, kMaxFontFile) : std::nullopt;
+  if (!file || !stroke_font_is_sound({reinterpret_cast<const unsigned char*>(file->data()), file->size()})) {
+    platform::message_box("not find!", kCaption, platform::kMbOk);
+    return nullptr;
+  }
+  font.bytes = std::move(*file);
+  font.record.data = reinterpret_cast<unsigned char*>(font.bytes.data());
+  font.record.size = static_cast<int>(font.bytes.size());
+  return font.record.data;
+}
+
 }  // namespace
 
 const unsigned char* load_stroke_font() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return load_stroke_font(error ? std::filesystem::path() : program.parent_path());
+  const std::filesystem::path folder = program.parent_path();
+  return load_once(error ? nullptr : &folder);
 }
 
-const unsigned char* load_stroke_font(const std::filesystem::path& folder) {
-  LoadedFont& font = loaded();
-  if (font.record.data != nullptr) return font.record.data;
-  const auto file = platform::read_file(folder / kStrokeFontFileName, kMaxFontFile);
-  const std::span<const unsigned char> bytes =
-      file ? std::span(reinterpret_cast<const unsigned char*>(file->data()), file->size())
-           : std::span<const unsigned char>();
-  if (!file || !stroke_font_is_sound(bytes)) {
-    platform::message_box("not find!", kCaption, platform::kMbOk);
-    return nullptr;
-  }
-  font.bytes.assign(bytes.begin(), bytes.end());
-  font.record.data = font.bytes.data();
-  font.record.size = static_cast<int>(font.bytes.size());
-  return font.record.data;
-}
+const unsigned char* load_stroke_font(const std::filesystem::path& folder) { return load_once(&folder); }
 
 int get_kanji_line(const char* character, double* values) {
   LoadedFont& font = loaded();

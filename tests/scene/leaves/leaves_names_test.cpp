@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "scene/bridge/cbusmdl.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {
@@ -55,6 +56,42 @@ TEST(LeavesNames, FormatLineWritesTheItemLine) {
   EXPECT_EQ(text.rfind("# note\r\nbox\t5\t", 0), 0u) << text;
   EXPECT_NE(text.find("door"), std::string::npos);
   free_null(line);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeavesBuild, BuildCopiesTheRecordAndClearsTheBuild) {
+  SceneFixture s;
+  CBusMDL bridge;
+  s.host.bridge = &bridge;
+  XTrunk* t = s.NewTrunk("t");
+  XLeaves* item = SceneFixture::AddItem(t, "old");
+  const ScenePoint tri[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  item->AddFace(tri, 3, nullptr, nullptr, nullptr, 1000);
+  ASSERT_EQ(item->face_count(), 1);
+
+  // A record of kind 0 leaves the item as it is.
+  COBJECTA empty(nullptr, &s.host, t);
+  empty.name = str_set(empty.name, "empty");
+  item->Build(&empty);
+  EXPECT_STREQ(item->record().name, "empty");
+  EXPECT_EQ(item->face_count(), 1);
+
+  // A kind whose generator is not there builds no faces and leaves the
+  // bridge's records cleared; the record is copied first.
+  COBJECTA box(nullptr, &s.host, t);
+  box.kind = kObjectBox;
+  box.name = str_set(box.name, "box");
+  box.limit = str_set(box.limit, "a;dx;0;1;|");
+  item->local_valid = 1;
+  EXPECT_EQ(item->Build(&box), 0);
+  EXPECT_STREQ(item->record().name, "box");
+  EXPECT_EQ(item->face_count(), 0);
+  EXPECT_EQ(item->local_valid, 0);
+  EXPECT_EQ(bridge.face_records.count(), 0);
+  EXPECT_EQ(item->limits(), nullptr);  // limits are read only after a generator succeeds
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ TEST(ItemLineWriter, GroupColumnsWriteTheirMembersOnlyWhenNeeded) {
   for (const auto& c : cases) EXPECT_EQ(column_after_round_trip(c.column, c.in), c.out) << c.in;
 }
 
+TEST(ItemLineWriter, HugeNumbersReadBackAsWritten) {
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.kind = kObjectBox;
+  r.position[0] = 1.5e120;  // written in full decimal form, 128 bytes
+  r.rotation[0] = -3e300;
+  r.camera_flags = 1;
+  r.camera_distance = 7e200;
+  const std::string line = item_line(r);
+  COBJECTA back(nullptr, nullptr, nullptr);
+  back.ParseLine(line.c_str());
+  EXPECT_EQ(back.position[0], 1.5e120);
+  EXPECT_EQ(back.rotation[0], -3e300);
+  EXPECT_EQ(back.camera_distance, 7e200);
+}
+
 TEST(ItemLineWriter, DtopMarksAreRead) {
   COBJECTA r(nullptr, nullptr, nullptr);
   r.ParseLine(make_line("box", {{17, "d30;5;d12;7"}}).c_str());

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Draw mode 3 keeps both bits, so 6.3 survives a write.
                     DispCase{6.3, 1, 3, 3, 6.3}, DispCase{-1, 0, 0, 0, 0},
                     DispCase{1.95, 2, 1, 9, 1.9}, DispCase{1.9999, 1, 2, 0, 2},
-                    DispCase{4, 1, 1, 0, 0}, DispCase{0, 1, 1, 0, 0}, DispCase{7.05, 2, 3, 0, 7}));
+                    DispCase{4, 1, 1, 0, 0}, DispCase{0, 1, 1, 0, 0}, DispCase{7.05, 2, 3, 0, 7},
+                    DispCase{2.9999, 2, 2, 0, 3}, DispCase{1e300 + 3, 1, 1, 0, 0}));
 
 TEST(RecordParams, ShapeIndicesReadButNeverSet) {
   COBJECTA record(nullptr, nullptr, nullptr);

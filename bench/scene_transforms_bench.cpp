@@ -1,0 +1,80 @@
+// World transforms of a large model tree beside the bare matrix products
+// the same update performs.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/geometry/scene_matrix.h"
+#include "common/text/heap_string.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/scene/support/fake_host.h"
+
+namespace {
+
+constexpr int kTrunks = 10000;
+constexpr int kItemsBesideHead = 2;
+// Per trunk: four placement matrices of four factors (3 products each),
+// attaching (2) and the world pair (2); per item the same 12 plus 4.
+constexpr int kProductsPerTrunk = 16 + kItemsBesideHead * 16;
+
+// A four-way tree of trunks, each with two placed items.
+class Forest {
+ public:
+  Forest() {
+    trunks_.push_back(std::make_unique<XTrunk>(&host_, nullptr, nullptr, nullptr, nullptr, "Root Trunk", 0));
+    for (int n = 1; n < kTrunks; ++n) {
+      const ScenePoint position{10.0 * (n % 7), 5.0 * (n % 3), 2.0};
+      const ScenePoint rotation{1.0 * (n % 5), 0, 15.0 * (n % 4)};
+      trunks_.push_back(std::make_unique<XTrunk>(&host_, &position, &rotation, nullptr, nullptr, "t", n));
+      host_.trunks.push_back(trunks_.back().get());
+      XTrunk* t = trunks_.back().get();
+      t->SetParent(trunks_[static_cast<std::size_t>((n - 1) / 4)].get());
+      for (int k = 0; k < kItemsBesideHead; ++k) {
+        COBJECTA& r = t->item(t->AddItem())->record();
+        r.name = str_set(r.name, k == 0 ? "a" : "b");
+        if (k == 1) r.elder_name = str_set(r.elder_name, "a");
+        r.position[0] = 3.0 * k;
+        r.rotation[2] = 30.0 * k;
+      }
+      if (n % 2 == 0) t->head_record().elder_name = str_set(t->head_record().elder_name, "b");
+    }
+  }
+  XTrunk* root() const { return trunks_[0].get(); }
+
+ private:
+  scene_test::FakeHost host_;
+  std::vector<std::unique_ptr<XTrunk>> trunks_;
+};
+
+void BM_UpdateWorldTransforms(benchmark::State& state) {
+  Forest forest;
+  for (auto _ : state) {
+    forest.root()->UpdateWorldTransforms(1);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kTrunks);
+}
+BENCHMARK(BM_UpdateWorldTransforms)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMatrixProducts(benchmark::State& state) {
+  SceneMatrix a, b;
+  const ScenePoint angles{10, 20, 30};
+  mat4_rotation(&a, 'Z', angles.z, 1.0);
+  mat4_rotation(&b, 'X', angles.x, 1.0);
+  std::vector<SceneMatrix> out(static_cast<std::size_t>(kTrunks));
+  for (auto _ : state) {
+    for (SceneMatrix& m : out) {
+      m = a;
+      for (int k = 0; k < kProductsPerTrunk; ++k) mat4_multiply(&m, m, b);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kTrunks);
+}
+BENCHMARK(BM_PlainMatrixProducts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
