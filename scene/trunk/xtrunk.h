@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
+#include "scene/trunk/attribute_rows.h"
+#include "scene/trunk/pose_row.h"
 
 class COBJECTA;
+struct CondList;
 class XLeaves;
 namespace platform {
 class Dc;
@@ -91,6 +94,68 @@ class XTrunk {
   double GetEffectiveTransparency() const;
   void DrawAxesGdi(platform::Dc* dc, int axes, double length) const;
 
+  // --- Attributes ---
+  // Copies the value into the buffer: -1 for a system key, the row index of
+  // a user attribute (re-evaluated first), -99 and "-" for an unknown name.
+  int GetAttribute(const char* name, char* buffer, int size);
+  // The stored value (integers in number_text); null for an unknown name.
+  const char* GetAttributeText(const char* name);
+  int AttributeEquals(const char* name, const char* value);
+  // Ten system keys, then the user rows, as new heap texts; the count.
+  int GetAttributeTable(char*** names, char*** values, char*** formulas);
+  static void FreeAttributeTable(char** names, char** values, char** formulas, int count);
+  int PutAttribute(const char* name, const char* value, const char* formula, int append);
+  int PutAttributeIfEmpty(const char* name, const char* value, const char* formula);
+  // User input: ".unit" names, "#del", "#=" and quoted formulas.
+  void SetAttribute(const char* name, const char* value, const char* formula);
+  // One attribute-table row written back; 0 when a rename would duplicate.
+  int SetAttributeAt(int index, const char* name, const char* value, const char* formula);
+  int RemoveAttribute(const char* name);
+  void DeleteAttributeAt(int index);
+  void ClearAttributes();
+  void CopyAttributesFrom(XTrunk* source);
+  // Sorts the user rows by name; the new index of the row to follow.
+  int SortAttributes(int follow = -1);
+  int RecalculateAttributes();
+  void UpdateComputedAttributes();
+  // The area of an "=calc;area" row from the formula's rest after "area;",
+  // stored as the row's value; -1 when refused (the row keeps its value).
+  double ComputeAreaAttribute(int row, const char* rest);
+  double FormulaContribution(const char* formula);
+  XTrunk* ResolveFormulaTrunk(const char* formula);
+  int GetItemElderIndex(int index) const;
+  int MatchCondition(const CondList* list, int index);
+  int MatchConditions(const CondList* list);
+  int ResolveItemSelector(const CondList* list) const;
+
+  // --- Poses and stages ---
+  int CountPoseItems(int kind) const;
+  // Mode 0 records row again, mode 2 appends; the row index or -1.
+  int StorePoseRow(int row, int mode, const char* name, double duration, double curve, int kind);
+  void StorePoseRowByName(const char* name, double duration, double curve, int recursive, int append, int kind);
+  void ReadPoseRowValues(int row_number, double duration, double curve, const char* row_name,
+                         const char* item_name, const ScenePoint& position, const ScenePoint& rotation, int* last);
+  void ReadPoseRowRecord(const COBJECTA& record, int* last);
+  void ReadStageRowValues(double duration, double curve, const char* row_name, const ScenePoint& position,
+                          const ScenePoint& rotation);
+  void ReadStageRowRecord(const COBJECTA& record);
+  // Queues the row's motions from start seconds on; the duration used.
+  double PlayPoseRow(int index, double start, double duration, double curve);
+  double PlayPoseRowByName(const char* name, double start, double duration, int kind, double curve);
+  void PlayPoseRowByNameTree(const char* name, double start, int recursive, int kind);
+  void StartPoseRow(int index);
+  int ComparePoseRowName(int index, const char* text) const;
+  int FindPoseRow(int kind, const char* name) const;
+  // -1 when a free "-NNN" name was written, 1000 when none is (or it does
+  // not fit the buffer's size).
+  int MakeUniquePoseRowName(int kind, char* buffer, int size) const;
+  void RenamePoseRow(const char* name, const char* new_name, int recursive);
+  int CopyPoseRowsFrom(const XTrunk* source);
+  void DeletePoseRow(int index);
+  void FreePoseRow(int index);
+  void ClearPoseRows();
+  void GrowPoseRows();
+
   // --- Fields ---
   std::int32_t remote_mark = 0;
   std::int32_t family_mark = 0;  // 1 child of the selected trunk, 2 ancestor
@@ -116,6 +181,9 @@ class XTrunk {
   double pose_clock = 0;
   std::int32_t not_real = 0;
   std::vector<std::string> leading_lines;
+  AttributeRows attributes;
+  PoseRows pose_rows;
+  char number_text[20] = {};
 
  private:
   void ComputeHeadPlacement();

@@ -10,6 +10,9 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "scene/record/object_type.h"
+#include "scene/trunk/formula_contribution.h"
+#include "scene/trunk/formula_fields.h"
+#include "scene/trunk/xtrunk.h"
 
 namespace scene_test {
 
@@ -83,11 +86,25 @@ int FakeHost::ResolveModelPath(const char* path, std::string& resolved, std::str
   return 0;
 }
 
-std::string FakeHost::EvaluateAttributeCalc(std::string_view current, XTrunk* /*scope*/,
+namespace {
+
+// The shares of the trunk and its descendants (no loop guard: tests build
+// no circular formulas).
+double subtree_shares(XTrunk* trunk, const char* formula) {
+  double total = trunk->FormulaContribution(formula);
+  for (int i = 0; i < trunk->child_count(); ++i) total += subtree_shares(trunk->child(i), formula);
+  return total;
+}
+
+}  // namespace
+
+std::string FakeHost::EvaluateAttributeCalc(std::string_view current, XTrunk* scope,
                                             const char* name, const char* formula) {
   calls.push_back(std::string("EvaluateAttributeCalc ") + (name ? name : "") + " " +
                   (formula ? formula : ""));
-  return std::string(current);
+  if (scope == nullptr || is_sum_or_count_formula(formula) == 0) return std::string(current);
+  const int decimals = formula_decimals(formula_field(formula_fields(formula), 4));
+  return format_decimals(decimals, subtree_shares(scope, formula));
 }
 
 void FakeHost::ParseRangeList(const char* text) {
