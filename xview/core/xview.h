@@ -391,4 +391,36 @@ class XView : public scene::SceneHost {
   WindowLayout layout;
   int eye_from_file = 0;
   ScenePoint file_eye{1, -2, 1}, file_look_at{0, 0, 0};
+
+  // --- Model documents (xview/document/) ---
+  int ParseModelText(const char* text);
+  int ParseModelLine(char* line, int line_number);
+  int PushBlock(XTrunk* trunk, const char* name);
+  int PopBlock(const char* name);
+  void ReleaseBlockStack(int depth);
+  int AddPendingLine(const char* line);
+  void ClearPendingLines();
+  int ReadSettingLine(const char* text);
+  int ReadTrunkLine(const char* line);
+  int ReadItemLine(const char* line, int tag);
+  void ReadDupLine(const char* line);
+  int DuplicateTrunkGrid(int index, const double* step, const double* turn, const double* counts, int with_children);
+  void WriteSettingLines(std::string* text, const char* separator);
+  int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator);
+  void WriteSubtree(XTrunk* trunk, std::string* text);
+  int WriteModelFile(XTrunk* trunk, int with_settings);
+  void ClearModifiedFlags(XTrunk* trunk);
+  int OpenModelFile(const char* path, int mode);
+  platform::LResult OnOpenModelMessage(platform::LParam text);
+  bool IsModelFileReadable(const char* local);
+  void SetModelFilePath(const char* path, int mode);
+  void PushFolder(const char* path);
+  void PopFolder();
+  void LoadRefers(XTrunk* trunk, int skip_expand_mode);
+  void LoadReferFile(XTrunk* trunk);
+  int IsReferCycleFree(XTrunk* trunk);
+  std::vector<std::string> pending_lines;
+  std::int32_t last_pose_row = 2147483647;
+  std::int32_t shadow_accuracy = 0;
+  double file_lens = 55;
 };

@@ -74,6 +74,9 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_DISP_REDRAW, rebuild_and_redraw},
     {JCOM_PLAY_STOP, play_stop},
     {JCOM_DISP_WIRE, toggle_wire},
+    {JCOM_OPEN_MODEL, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
+       return view.OnOpenModelMessage(l);
+     }},
 });
 
 }  // namespace
