@@ -68,3 +68,10 @@ void XView::Redraw(int /*flag*/) {
   std::snprintf(status, sizeof status, "%.200s  trunks %d", model_file_name, trunk_count);
   platform::send_message(owner_window, JCOM_STATUS_TEXT, 0, reinterpret_cast<platform::LParam>(status));
 }
+
+void XView::LookAtPoint(ScenePoint* out) const {
+  if (out == nullptr) return;
+  *out = projection != nullptr ? projection->look_at : ScenePoint{0, 0, 0};
+}
+
+void XView::ExtendDrawingExtent(const ScenePoint& world_point) { bbox_extend(&drawing_extent, world_point); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/small_geometry.h"
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
@@ -242,6 +243,8 @@ class XView : public scene::SceneHost {
   platform::MemHandle RenderToDib(int width, int height) override;
   CBusMDL* Bridge() override { return bridge.get(); }
   ViewProjection* Projection() override { return projection; }
+  void LookAtPoint(ScenePoint* out) const override;
+  void ExtendDrawingExtent(const ScenePoint& world_point) override;
   const char* ShapeKeyword(int kind) const override;
   int SelectedTrunk() const override { return selection[0]; }
   int ColouringMode() const override { return colouring_mode; }
@@ -391,6 +394,7 @@ class XView : public scene::SceneHost {
   WindowLayout layout;
   int eye_from_file = 0;
   ScenePoint file_eye{1, -2, 1}, file_look_at{0, 0, 0};
+  BoundingBox drawing_extent{};  // what the last drawing covered
 
   // --- Model documents (xview/document/) ---
   int ParseModelText(const char* text);
