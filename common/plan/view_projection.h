@@ -28,6 +28,14 @@ struct ViewProjection {
   platform::GdiHandle white_pen;
   platform::GdiHandle wire_pen;
   std::int32_t wire_mode;  // 2: faces drawn as outlines only
+  // The camera of a 3D view (zero for plain plan drawing).
+  ScenePoint eye;
+  ScenePoint look_at;
+  double roll;  // radians about the view axis
+  double lens;  // focal length in millimetres, 1..600
+  double light_azimuth;  // degrees
+  double light_elevation;
+  std::int32_t window_pixel_height;  // height of the window holding the viewport
 };
 
 constexpr std::int32_t kWireMode = 2;

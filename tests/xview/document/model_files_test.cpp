@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text/heap_string.h"
+#include "platform/files.h"
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+namespace fs = std::filesystem;
+
+struct CountingPrompter : platform::Prompter {
+  int message_box(std::string_view, std::string_view, unsigned) override { return ++shown, platform::kIdOk; }
+  int shown = 0;
+};
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("kobu_files_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    platform::set_prompter(&prompts);
+    // Stored paths are drive paths; the drive maps to the test's folder.
+    platform::path_map().map_drive('K', folder);
+  }
+  void TearDown() override {
+    platform::set_prompter(nullptr);
+    platform::path_map().clear();
+    fs::remove_all(folder);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return Stored(name);
+  }
+  static std::string Stored(const std::string& name) { return "K:\\" + name; }
+  std::vector<XTrunk*> Named(const char* name) const {
+    std::vector<XTrunk*> found;
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      if (own != nullptr && std::string(own) == name) found.push_back(view.GetTrunk(i));
+    }
+    return found;
+  }
+  fs::path folder;
+  CountingPrompter prompts;
+  OwnerWindow owner;
+  XView view{owner.handle(), nullptr};
+};
+
+TEST_F(Files, ReferWithoutExtensionReadsTheFigFileAndItsSetLinesAreIgnored) {
+  Write("part.fig", "set\thaikei\t7\r\ntrunk,name=inner\r\n");
+  const std::string main = Write("main.fig", "set\thaikei\t5\r\ntrunk,name=A\r\nrefer" + std::string(29, ',') + "p,,R;;part\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  ASSERT_EQ(Named("inner").size(), 1u);
+  ASSERT_EQ(Named("p").size(), 1u);
+  EXPECT_EQ(Named("inner")[0]->parent, Named("p")[0]);
+  EXPECT_EQ(Named("p")[0]->expanded, 1);
+  EXPECT_EQ(view.background_colour, 5);
+  EXPECT_STREQ(view.model_file_name, "main.fig");
+  EXPECT_EQ(view.load_mode, 0);
+}
+
+TEST_F(Files, SelfReferenceExpandsOneLevel) {
+  const std::string main = Write("self.fig", "refer" + std::string(29, ',') + "me,,R;;self.fig\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  const auto me = Named("me");
+  ASSERT_EQ(me.size(), 2u);
+  EXPECT_EQ(me[1]->parent, me[0]);
+  EXPECT_EQ(me[1]->expanded, 0);
+  EXPECT_EQ(me[1]->child_count(), 0);
+}
+
+TEST_F(Files, PasswdFileLeavesTheReferExpandedAndEmpty) {
+  Write("locked.fig", "PASSWD,secret\r\ntrunk,name=hidden\r\n");
+  const std::string main = Write("main.fig", "refer" + std::string(29, ',') + "p,,R;;locked\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Named("p")[0]->expanded, 1);
+  EXPECT_EQ(Named("p")[0]->child_count(), 0);
+  EXPECT_TRUE(Named("hidden").empty());
+}
+
+TEST_F(Files, MissingOrUnreadableFilesKeepTheModel) {
+  const std::string main = Write("main.fig", "trunk,name=A\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  const int count = view.trunk_count;
+  EXPECT_EQ(view.OpenModelFile(Stored("none.fig").c_str(), 1), 0);
+  EXPECT_EQ(prompts.shown, 0);
+  // Too large: a sparse file past the bound is refused without reading.
+  const fs::path huge = folder / "huge.fig";
+  std::ofstream(huge, std::ios::binary) << "trunk,name=B\r\n";
+  fs::resize_file(huge, std::uintmax_t{600} << 20);
+  EXPECT_EQ(view.OpenModelFile(Stored("huge.fig").c_str(), 1), 0);
+  fs::create_directories(folder / "dir.fig");
+  EXPECT_EQ(view.OpenModelFile(Stored("dir.fig").c_str(), 1), 0);
+  EXPECT_EQ(prompts.shown, 2);
+  EXPECT_EQ(view.trunk_count, count);
+  EXPECT_EQ(Named("A").size(), 1u);
+}
+
+TEST_F(Files, TruncatedFilesReadAsFarAsTheTextGoes) {
+  const std::string full =
+      "set\teye point\t1\t2\t3\t4\t5\t6\t50\r\ntrunk,name=A\r\nbox,name=b,camera=4\r\n{\r\ntrunk,name=B\r\n"
+      "atr\tk\tv\t\t[a]\r\npose3\t0\t1\t0\tr\tb\t1\t2\t3\t4\t5\t6\t[p]\r\n}\r\ndup,100,0,0,0,0,0,2,2,1\r\n";
+  for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string path = Write("cut.fig", full.substr(0, cut));
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    EXPECT_LE(view.trunk_count, 6);
+  }
+  // A file with a NUL inside is read up to it.
+  const std::string path = Write("nul.fig", std::string("trunk,name=A\r\n\0trunk,name=B\r\n", 29));
+  ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+  EXPECT_EQ(Named("A").size(), 1u);
+  EXPECT_TRUE(Named("B").empty());
+}
+
+TEST_F(Files, PegModelIsScrambledAndReadsBack) {
+  const std::string plain = Write("plain.fig", "trunk,name=A\r\nbox,name=b\r\n{\r\ntrunk,name=B\r\n}\r\n");
+  ASSERT_EQ(view.OpenModelFile(plain.c_str(), 1), 1);
+  const std::string peg = Stored("saved.peg");
+  view.root->head_record().frefer = str_set(view.root->head_record().frefer, peg.c_str());
+  view.root->modified = 1;
+  ASSERT_EQ(view.WriteModelFile(view.root, 1), 1);
+  const std::string bytes = platform::read_file(folder / "saved.peg").value_or("");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("trunk"), std::string::npos);
+  EXPECT_EQ(bytes.find("set"), std::string::npos);
+  ASSERT_EQ(view.OpenModelFile(peg.c_str(), 1), 1);
+  ASSERT_EQ(Named("B").size(), 1u);
+  EXPECT_EQ(Named("B")[0]->parent, Named("A")[0]);
+}
+
+TEST_F(Files, ModeZeroInsertsBesideContentAndTheMessageOpens) {
+  const std::string part = Write("part.fig", "trunk,name=P\r\n");
+  const std::string main = Write("main.fig", "trunk,name=A\r\nbox,name=b\r\n");
+  std::string message = main + ",0";
+  view.HandleViewMessage(view.main_window, JCOM_OPEN_MODEL, 0, reinterpret_cast<platform::LParam>(message.c_str()));
+  ASSERT_EQ(Named("A").size(), 1u);
+  XTrunk* a = Named("A")[0];
+  view.current_trunk = a->number;
+  ASSERT_EQ(view.OpenModelFile(part.c_str(), 0), 1);
+  // A keeps its own content; the file hangs below it in a trunk of its own.
+  EXPECT_EQ(a->head_record().frefer, nullptr);
+  ASSERT_EQ(Named("P").size(), 1u);
+  ASSERT_NE(Named("P")[0]->parent, a);
+  EXPECT_EQ(Named("P")[0]->parent->parent, a);
+  std::string empty;
+  EXPECT_EQ(view.OnOpenModelMessage(reinterpret_cast<platform::LParam>(empty.c_str())), 0);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+
+std::string TrunkLine(const std::string& name, double x = 0) {
+  std::string line = "trunk," + std::to_string(x);
+  for (int i = 0; i < 28; ++i) line += ",";
+  return line + name;
+}
+
+class Reader : public ::testing::Test {
+ protected:
+  // Reads the text the way a file is read into the root: inside a level
+  // for the root and the file's own block.
+  void ReadAsFile(const std::string& text) {
+    view.PushBlock(view.root, "");
+    view.ParseModelText(("{\r\n" + text + "\r\n}\r\n").c_str());
+    view.PopBlock("");
+  }
+  XTrunk* Named(const char* name) const {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      XTrunk* trunk = view.GetTrunk(i);
+      const char* own = trunk->head_record().name;
+      if (own != nullptr && std::string(own) == name) return trunk;
+    }
+    return nullptr;
+  }
+  OwnerWindow owner;
+  XView view{owner.handle(), nullptr};
+};
+
+TEST_F(Reader, FirstFieldsPickTheLineKind) {
+  struct Case {
+    std::string line;
+    int trunks;   // trunks added
+    int items;    // items added to the current trunk
+    int pending;  // pending lines afterwards
+  };
+  const Case cases[] = {
+      {"Trunk,,,,,,,,,,,,,,,,,,,,,,,,,,,,,T1", 1, 0, 0},
+      {"refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,R1", 1, 0, 0},
+      {"trunks,1,2,3", 0, 0, 1},
+      {"BOX,0,0,0,,,,,,,,,,10,10,10", 0, 1, 0},
+      {"boxes,0,0,0,,,,,,,,,,10,10,10", 0, 1, 0},
+      {"cylinderX,0,0,0,,,,,,,,,,10,10,10", 0, 1, 0},
+      {"  ,\t; a comment", 0, 0, 1},
+      {"excoms2,a", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    view.ClearPendingLines();
+    view.ParseModelText(TrunkLine("base").c_str());
+    XTrunk* base = view.GetTrunk(view.current_trunk);
+    const int trunks = view.trunk_count, items = base->item_count();
+    std::string line = c.line;
+    view.ParseModelLine(line.data(), 1);
+    EXPECT_EQ(view.trunk_count - trunks, c.trunks);
+    EXPECT_EQ(base->item_count() - items, c.items);
+    ASSERT_EQ(static_cast<int>(view.pending_lines.size()), c.pending);
+    if (c.pending == 1) {
+      EXPECT_EQ(view.pending_lines[0], c.line);
+    }
+  }
+}
+
+TEST_F(Reader, PendingLinesLeadTheNextTrunkOrItem) {
+  view.ParseModelText(("// before the trunk\r\n" + TrunkLine("A") + "\r\n// before the box\r\nbox,0,0,0\r\n// left over").c_str());
+  XTrunk* a = Named("A");
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->leading_lines.size(), 1u);
+  EXPECT_EQ(a->leading_lines[0], "// before the trunk");
+  ASSERT_EQ(a->item_count(), 2);
+  ASSERT_EQ(a->item(1)->leading_lines.size(), 1u);
+  EXPECT_EQ(a->item(1)->leading_lines[0], "// before the box");
+  ASSERT_EQ(view.pending_lines.size(), 1u);
+  // A later read hands the left-over line on.
+  view.ParseModelText(TrunkLine("B").c_str());
+  ASSERT_EQ(Named("B")->leading_lines.size(), 1u);
+  EXPECT_TRUE(view.pending_lines.empty());
+}
+
+TEST_F(Reader, ItemWithoutCurrentTrunkMakesAnUnnamedOne) {
+  view.current_trunk = -1;
+  const int before = view.trunk_count;
+  view.ParseModelText("box,0,0,0,,,,,,,,,,1,1,1");
+  ASSERT_EQ(view.trunk_count, before + 1);
+  EXPECT_EQ(view.GetTrunk(view.current_trunk)->item_count(), 2);
+}
+
+TEST_F(Reader, BlocksNestTrunksAndNamedClosesUnwind) {
+  ReadAsFile(TrunkLine("A") + "\r\n{\r\n" + TrunkLine("B") + "\r\n{\tinner\r\n" + TrunkLine("C") + "\r\n}\r\n" +
+             TrunkLine("D") + "\r\n}\r\n" + TrunkLine("E"));
+  ASSERT_NE(Named("E"), nullptr);
+  EXPECT_EQ(Named("A")->parent, view.root);
+  EXPECT_EQ(Named("B")->parent, Named("A"));
+  EXPECT_EQ(Named("C")->parent, Named("B"));
+  EXPECT_EQ(Named("D")->parent, Named("A"));
+  EXPECT_EQ(Named("E")->parent, view.root);
+  EXPECT_EQ(view.block_stack.size(), 1u);
+
+  // A named "}" whose name is on no level closes every level above the root level.
+  view.PushBlock(Named("A"), "x");
+  view.PushBlock(Named("B"), "y");
+  view.PushBlock(Named("C"), "z");
+  EXPECT_EQ(view.PopBlock("nowhere"), 0);
+  EXPECT_EQ(view.block_stack.size(), 1u);
+  // Level 0 is never popped.
+  EXPECT_EQ(view.PopBlock(""), 0);
+  EXPECT_EQ(view.current_trunk, 0);
+}
+
+TEST_F(Reader, SettingLines) {
+  struct Case {
+    const char* text;
+    int background;
+    int mesh;
+  };
+  const Case cases[] = {
+      {"set\thaikei\t255\t128", 0x000080FF, 0},
+      {"set,bgcolor,1.5,2.4,256.4", 0x000202, 0},
+      {"set\tmesh world", 0, 1},
+      {"set\tmesh world\t0", 0, 0},
+      {"SET\tMESH WORLD\t7", 0, 1},
+      {"set", 0, 0},
+      {"set\tmesh worlds\t1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    view.background_colour = 0;
+    view.world_mesh = 0;
+    ReadAsFile(c.text);
+    EXPECT_EQ(view.background_colour, c.background);
+    EXPECT_EQ(view.world_mesh, c.mesh);
+  }
+}
+
+TEST_F(Reader, SettingLinesCountOnlyAtTheFileTopInLoadModeOne) {
+  view.background_colour = 1;
+  ReadAsFile(TrunkLine("A") + "\r\n{\r\nset\thaikei\t9\r\n}");
+  EXPECT_EQ(view.background_colour, 1);
+  view.load_mode = 0;
+  ReadAsFile("set\thaikei\t9");
+  EXPECT_EQ(view.background_colour, 1);
+  view.load_mode = 1;
+  ReadAsFile("set\thaikei\t9");
+  EXPECT_EQ(view.background_colour, 9);
+}
+
+TEST_F(Reader, OtherSettingKeys) {
+  ReadAsFile(
+      "set\teye point\t1\t2\t3\t4\t5\t6\t35\r\nset\tsun amb\t0.5\r\nset\thead spe\t0.25\r\n"
+      "set\tshadow_hokui\t10.5\t20.25\r\nset\tshadow_month\t3\t2\t13\t30\r\nset\tlast_light_path\tC:\\l\\a.lit\r\n"
+      "set\tmenu_screen_height\r\nset\tshadow_trans\t0.3");
+  EXPECT_EQ(view.eye_from_file, 1);
+  EXPECT_DOUBLE_EQ(view.file_eye.z, 3);
+  EXPECT_DOUBLE_EQ(view.file_look_at.x, 4);
+  EXPECT_DOUBLE_EQ(view.file_lens, 35);
+  EXPECT_DOUBLE_EQ(view.lights.sun_factors[0], 0.5);
+  EXPECT_DOUBLE_EQ(view.lights.head_factors[2], 0.25);
+  EXPECT_DOUBLE_EQ(view.shadow.latitude, 10.5);
+  EXPECT_DOUBLE_EQ(view.shadow.longitude, 20.25);
+  EXPECT_EQ(view.shadow.day, 31 + 28 + 1);
+  EXPECT_DOUBLE_EQ(view.shadow.time_of_day, 13.5);
+  EXPECT_STREQ(view.lights.last_light_path, "C:\\l\\a.lit");
+  EXPECT_DOUBLE_EQ(view.menu_screen_height, 1000.0);  // a missing value keeps the current one
+  EXPECT_DOUBLE_EQ(view.shadow.translucency, 0.3);
+}
+
+TEST_F(Reader, DupCopiesOnAGrid) {
+  ReadAsFile(TrunkLine("A", 0) + "\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\ndup,100,0,0,0,0,0,3,1,1");
+  int copies = 0;
+  double xs[2] = {};
+  for (int i = 1; i < view.trunk_count; ++i) {
+    XTrunk* trunk = view.GetTrunk(i);
+    if (std::string(trunk->head_record().name) != "A" || i == 1) continue;
+    if (copies < 2) xs[copies] = trunk->head_record().position[0];
+    ++copies;
+    EXPECT_EQ(trunk->item_count(), 2);
+  }
+  ASSERT_EQ(copies, 2);
+  EXPECT_DOUBLE_EQ(xs[0], 100);
+  EXPECT_DOUBLE_EQ(xs[1], 200);
+  // Without a trunk of its own a "dup" line does nothing.
+  const int before = view.trunk_count;
+  view.current_trunk = 0;
+  std::string line = "dup,100,0,0,0,0,0,3,1,1";
+  view.ParseModelLine(line.data(), 1);
+  EXPECT_EQ(view.trunk_count, before);
+}
+
+TEST_F(Reader, NotRealSectionsMarkTheirTrunks) {
+  ReadAsFile("notreal\r\n" + TrunkLine("T") + "\r\nreal\r\n" + TrunkLine("U"));
+  EXPECT_EQ(Named("T")->not_real, 1);
+  EXPECT_EQ(Named("U")->not_real, 0);
+  view.RemoveNotRealTrunks();
+  EXPECT_EQ(Named("T"), nullptr);
+  EXPECT_NE(Named("U"), nullptr);
+}
+
+TEST_F(Reader, ReadLimitStopsFurtherLines) {
+  view.m_xview_read_limit = 2;
+  ReadAsFile(TrunkLine("A") + "\r\nbox,0\r\nbox,0\r\nbox,0\r\nbox,0");
+  EXPECT_EQ(Named("A")->item_count(), 3);
+  std::string line = TrunkLine("B");
+  EXPECT_EQ(view.ParseModelLine(line.data(), 1), -1);
+}
+
+TEST_F(Reader, AttributeAndPoseLines) {
+  ReadAsFile("trunk,name=A\r\nbox,name=arm,camera=4\r\nbox,name=leg,camera=4\r\nbox,name=head,camera=4\r\n"
+             "atr\tw\t10\t\t[a]\tc\t\t=calc;x\t[A]\r\n"
+             "pose3\t0\t1.5\t1\topen\tarm\t1\t2\t3\t4\t5\t6\t[p]\tleg\t0\t0\t0\t0\t0\t0\t[p]\r\n"
+             "pose3\t0\t1.5\t1\topen\thead\t0\t0\t0\t0\t0\t0\t[p]\r\n"
+             "trunk,name=B,camera=4\r\nbox,name=arm,camera=4\r\npose3\t0\t1\t0\tx\tarm\t0\t0\t0\t0\t0\t0\t[p]\r\n"
+             "stage3\t2\t1\tup\t0\t0\t9\t0\t0\t0\t[p]\t3\t0\tdown\t0\t0\t0\t0\t0\t0\t[p]\t");
+  XTrunk* a = Named("A");
+  ASSERT_EQ(a->attributes.count(), 2);
+  EXPECT_EQ(a->attributes.at(0).value, "10");
+  ASSERT_EQ(a->pose_rows.count(), 1);
+  EXPECT_EQ(a->pose_rows.at(0).count(), 3);
+  EXPECT_DOUBLE_EQ(a->pose_rows.at(0).curve, 1);
+  EXPECT_DOUBLE_EQ(a->pose_rows.at(0).entries[0].rotation[2], 6);
+  XTrunk* b = Named("B");
+  ASSERT_EQ(b->pose_rows.count(), 3);
+  EXPECT_EQ(b->pose_rows.at(0).kind, kPoseKind);
+  EXPECT_EQ(b->pose_rows.at(1).name, "up");
+  EXPECT_DOUBLE_EQ(b->pose_rows.at(1).entries[0].position[2], 9);
+  EXPECT_DOUBLE_EQ(b->pose_rows.at(2).duration, 3);
+}
+
+}  // namespace

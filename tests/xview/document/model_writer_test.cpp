@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text/heap_string.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+namespace fs = std::filesystem;
+
+struct RecordingPrompter : platform::Prompter {
+  int message_box(std::string_view, std::string_view caption, unsigned) override {
+    captions.emplace_back(caption);
+    return platform::kIdOk;
+  }
+  std::vector<std::string> captions;
+};
+
+std::string TrunkLine(const std::string& name) { return "trunk" + std::string(29, ',') + name; }
+
+// Nested blocks, a refer trunk, comments, set lines, 120 attributes, a pose
+// row of 31 entries and 40 one-entry stage rows.
+std::string ModelText() {
+  std::string text = "set\thaikei\t10\t20\t30\r\nset\tmesh world\t1\r\n// heading comment\r\n";
+  text += "trunk,name=\x95\x94\x89\xae,camera=4\r\nbox,1,2,3,,,,,,,,,,10,20,30\r\n";
+  for (int i = 0; i < 31; ++i) text += "box,name=item" + std::to_string(i) + ",camera=4,w=1,d=1,h=1\r\n";
+  text += "atr";
+  for (int i = 0; i < 120; ++i) text += "\tk" + std::to_string(i) + "\tv" + std::to_string(i) + "\t\t[a]";
+  text += "\r\n";
+  for (int i = 0; i < 31; ++i)
+    text += "pose3\t0\t0.5\t1\twave\titem" + std::to_string(i) + "\t" + std::to_string(i) + "\t0\t0\t0\t0\t0\t[p]\r\n";
+  for (int i = 0; i < 40; ++i) text += "stage3\t1\t0\ts" + std::to_string(i) + "\t0\t0\t" + std::to_string(i) + "\t0\t0\t0\t[p]\r\n";
+  text += "{\r\n" + TrunkLine("child") + "\r\n{\r\n// inner comment\r\n" + TrunkLine("grandchild") +
+          "\r\nball,0,0,0,,,,,,,,,,5,5,5\r\n}\r\n}\r\n";
+  text += "refer" + std::string(29, ',') + "part\r\n";
+  return text;
+}
+
+class Writer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("kobu_doc_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(folder);
+  }
+  void Read(XView& view, const std::string& text) {
+    view.PushBlock(view.root, "");
+    view.ParseModelText(("{\r\n" + text + "}\r\n").c_str());
+    view.PopBlock("");
+  }
+  std::string Save(XView& view, const std::string& name) {
+    const std::string path = (folder / name).string();
+    view.root->head_record().frefer = str_set(view.root->head_record().frefer, path.c_str());
+    view.root->modified = 1;
+    EXPECT_EQ(view.WriteModelFile(view.root, 1), 1);
+    return platform::read_file(path + (fs::path(name).has_extension() ? "" : ".fig")).value_or("");
+  }
+  fs::path folder;
+  OwnerWindow owner;
+};
+
+TEST_F(Writer, RoundTripIsByteIdentical) {
+  XView first{owner.handle(), nullptr};
+  Read(first, ModelText());
+  const std::string written = Save(first, "model");  // no extension: ".fig" added
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(first.root->modified, 0);
+
+  XView second{owner.handle(), nullptr};
+  Read(second, written);
+  EXPECT_EQ(Save(second, "again.fig"), written);
+
+  std::istringstream lines(written);
+  std::string line;
+  int atr = 0, pose = 0, stage = 0;
+  std::vector<int> atr_counts, pose_headers;
+  while (std::getline(lines, line)) {
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(line.back(), '\r') << line;
+    if (line.rfind("atr\t", 0) == 0) {
+      ++atr;
+      int n = 0;
+      for (std::size_t p = line.find("[a]"); p != std::string::npos; p = line.find("[a]", p + 1)) ++n;
+      atr_counts.push_back(n);
+    }
+    if (line.rfind("pose3\t", 0) == 0) {
+      ++pose;
+      EXPECT_EQ(line.rfind("pose3\t0\t 0.5\t 1\twave\t", 0), 0u) << line;
+    }
+    if (line.rfind("stage3\t", 0) == 0) ++stage;
+  }
+  EXPECT_EQ(atr_counts, (std::vector<int>{50, 50, 20}));
+  EXPECT_EQ(pose, 2);
+  EXPECT_EQ(stage, 2);
+  EXPECT_NE(written.find("// heading comment\r\ntrunk\t"), std::string::npos);
+  EXPECT_NE(written.find("{\r\n// inner comment\r\ntrunk\t"), std::string::npos);
+  EXPECT_EQ(written.rfind("set\thaikei\t10\t20\t30\r\n", 0), 0u);
+  // An independent reader takes the bytes as CP932.
+  const std::string command = "iconv -f CP932 -t UTF-8 " + (folder / "model.fig").string() + " > /dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(Writer, ReferTrunkWritesItsOwnFileOnlyOnceRead) {
+  XView view{owner.handle(), nullptr};
+  Read(view, TrunkLine("plain") + "\r\nrefer" + std::string(29, ',') + "part\r\n");
+  XTrunk* refer = nullptr;
+  for (int i = 0; i < view.trunk_count; ++i)
+    if (std::string(view.GetTrunk(i)->head_record().name) == "part") refer = view.GetTrunk(i);
+  ASSERT_NE(refer, nullptr);
+  const std::string part = (folder / "part.fig").string();
+  refer->head_record().frefer = str_set(refer->head_record().frefer, part.c_str());
+  refer->modified = 1;
+  Save(view, "main.fig");
+  EXPECT_FALSE(fs::exists(part));  // never read: no children, file untouched
+  const int child = view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "inside");
+  view.GetTrunk(child)->SetParent(refer);
+  refer->modified = 1;
+  const std::string main = Save(view, "main.fig");
+  EXPECT_EQ(main.find("inside"), std::string::npos);
+  const std::string own = platform::read_file(part).value_or("");
+  EXPECT_NE(own.find("inside"), std::string::npos);
+  EXPECT_EQ(own.find("set\t"), std::string::npos);
+}
+
+TEST_F(Writer, NothingToWrite) {
+  XView view{owner.handle(), nullptr};
+  view.root->head_record().frefer = str_set(view.root->head_record().frefer, (folder / "empty.fig").string().c_str());
+  view.root->modified = 1;
+  EXPECT_EQ(view.WriteModelFile(view.root, 1), 0);  // no child trunk
+  EXPECT_FALSE(fs::exists(folder / "empty.fig"));
+  Read(view, TrunkLine("a") + "\r\n");
+  view.root->modified = 0;
+  EXPECT_EQ(view.WriteModelFile(view.root, 1), 0);  // not marked
+  EXPECT_FALSE(fs::exists(folder / "empty.fig"));
+}
+
+TEST_F(Writer, FailedWriteKeepsTheOldFileAndTheMark) {
+  XView view{owner.handle(), nullptr};
+  Read(view, TrunkLine("a") + "\r\n");
+  const std::string old = Save(view, "kept.fig");
+  ASSERT_FALSE(old.empty());
+  Read(view, TrunkLine("b") + "\r\n");
+  // A read-only folder where permissions count; a folder in the file's place
+  // refuses the replacement for every user.
+  const bool permissions_count = ::geteuid() != 0;
+  if (permissions_count) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directories(folder.parent_path() / (folder.filename().string() + "_blocked.fig") / "inside");
+  const std::string blocked = (folder.parent_path() / (folder.filename().string() + "_blocked.fig")).string();
+  for (const std::string& target : {(folder / "kept.fig").string(), blocked}) {
+    if (target != blocked && !permissions_count) continue;
+    SCOPED_TRACE(target);
+    view.root->head_record().frefer = str_set(view.root->head_record().frefer, target.c_str());
+    view.root->modified = 1;
+    RecordingPrompter prompts;
+    platform::set_prompter(&prompts);
+    EXPECT_EQ(view.WriteModelFile(view.root, 1), 0);
+    platform::set_prompter(nullptr);
+    EXPECT_EQ(view.root->modified, 1);
+    EXPECT_EQ(prompts.captions, (std::vector<std::string>{"\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73"}));
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(platform::read_file(folder / "kept.fig").value_or(""), old);
+  EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
+  fs::remove_all(blocked);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// What the scene model asks of its view: paths, the range filter, the
+// animation clock and the settings it reads.
+#include <cstdlib>
+#include <string>
+
+#include "common/files/calendar.h"
+#include "common/files/file_query.h"
+#include "common/files/path_resolve.h"
+#include "common/media/mmtimer.h"
+#include "common/text/heap_string.h"
+#include "xview/core/xview.h"
+
+char* XView::AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) {
+  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
+  if (trunk == nullptr) return str_set(old, path);
+  std::string out(kPathResultMax + 1, '\0');
+  path_make_absolute(out.data(), model_folder, path, 0);
+  return str_set(old, out.c_str());
+}
+
+char* XView::RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) {
+  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
+  if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
+  std::string out(kPathResultMax + 1, '\0');
+  path_make_relative(model_folder, path, out.data());
+  return str_set(old, out.c_str());
+}
+
+int XView::ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int /*flag*/) {
+  std::string out(kPathResultMax + 1, '\0');
+  path_make_absolute(out.data(), model_folder, path != nullptr ? path : "", 0);
+  resolved = out.c_str();
+  if (copy != nullptr) *copy = resolved;
+  return file_exists(resolved.c_str()) != 0 ? 1 : 0;
+}
+
+std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* /*scope*/, const char* /*name*/,
+                                         const char* /*formula*/) {
+  return std::string(current);
+}
+
+void XView::ParseRangeList(const char* text) {
+  range_list.clear();
+  if (text == nullptr) return;
+  std::string list(text);
+  list = list.substr(0, list.find(';'));
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find('.', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string entry = list.substr(start, end - start);
+    if (!entry.empty()) {
+      const int low = std::atoi(entry.c_str());
+      const std::size_t dash = entry.find('-');
+      int high = dash == std::string::npos ? low : std::atoi(entry.c_str() + dash + 1);
+      if (high < 1) high = low / 1000 * 1000 + 999;
+      range_list.emplace_back(low, high);
+    }
+    start = end + 1;
+  }
+}
+
+int XView::IsInRangeList(int value) const {
+  if (range_list.empty()) return 1;
+  for (const auto& [low, high] : range_list)
+    if (low <= value && value <= high) return 1;
+  return 0;
+}
+
+std::string XView::ShapePropertyText(XLeaves* /*item*/, int /*row*/) { return {}; }
+
+platform::LocalTime XView::GetNow() {
+  platform::LocalTime now = platform::to_local_time(platform::clock().now());
+  systime_add_seconds(&now, paused_seconds);
+  last_stamp = now;
+  return now;
+}
+
+int XView::InterpolateByTime(const platform::LocalTime& now, double a, double b, const platform::LocalTime& start,
+                             double duration_ms, double* value, double curve) {
+  const double elapsed = systime_diff_ms(&start, &now) - paused_seconds * 1000.0;
+  if (elapsed < 0) return -1;
+  if (elapsed >= duration_ms) {
+    if (value != nullptr) *value = b;
+    return 1;
+  }
+  if (value == nullptr) return 0;
+  const double r = elapsed / duration_ms;
+  switch (static_cast<int>(curve)) {
+    case 0: *value = a + (b - a) * (1 - (1 - r) * (1 - r)); break;
+    case 1: *value = a + (b - a) * r; break;
+    case 2: *value = a + (b - a) * r * r; break;
+    default: break;
+  }
+  return 0;
+}
+
+int XView::AddActionGroup(const char* text, XLeaves* /*item*/, const platform::LocalTime& /*stamp*/) {
+  actions.waiting_groups.emplace_back(text != nullptr ? text : "");
+  return static_cast<int>(actions.waiting_groups.size()) - 1;
+}
+
+void XView::StartAnimationTimer() {
+  if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
+}
+
+int XView::ApplyTrunkColor(int /*trunk_number*/) { return 1; }
+int XView::ApplyTrunkTransparency(int /*trunk_number*/) { return 1; }
+void XView::ApplyTrunkHighlight(int /*trunk_index*/, XTrunk* /*trunk*/) {}
+void XView::MarkSelectionFamily() {}
+platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
+
+const char* XView::ShapeKeyword(int kind) const {
+  return kind >= 0 && kind < kShapeKeywordSlots ? shape_keywords[kind] : "";
+}
+
+bool XView::MovieFrameSize(int* width, int* height) const {
+  if (recording == 0) return false;
+  *width = capture.frame_width;
+  *height = capture.frame_height;
+  return true;
+}

@@ -1,0 +1,430 @@
+#pragma once
+// The controller of one 3D window and the holder of its model: two view
+// windows and a comment pop-up inside an owner window, the trunk table with
+// its root, the bridge to the 3D model, the camera record, the shared
+// string table, the modes and the selection. The scene model reaches it
+// through scene::SceneHost. Operations live in files beside this one and
+// in the folders next to core/.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/geometry/scene_matrix.h"
+#include "common/geometry/small_geometry.h"
+#include "common/plan/view_projection.h"
+#include "common/text/colour.h"
+#include "platform/clock.h"
+#include "platform/window/window.h"
+#include "scene/host/scene_host.h"
+#include "scene/record/cobjecta.h"
+
+class CBusMDL;
+class XLeaves;
+class XTrunk;
+struct FolderStackNode;
+namespace platform::gl {
+class WindowTarget;
+}
+
+// Private window messages of the view and its owner.
+inline constexpr platform::Message JCOM_FORWARD_BASE = 0x5000;
+inline constexpr platform::Message JCOM_SET_CURSOR = 0x5020;
+inline constexpr platform::Message JCOM_SEARCH_NEXT = 0x5501;
+inline constexpr platform::Message JCOM_SET_BACK_COLOR = 0x5506;
+inline constexpr platform::Message JCOM_STATUS_TEXT = 0x5507;
+inline constexpr platform::Message JCOM_MODEL_PATH_CHANGED = 0x5508;
+inline constexpr platform::Message JCOM_OPEN_LINK = 0x5509;
+inline constexpr platform::Message JCOM_NOTIFY = 0x5510;
+using scene::JCOM_REFRESH_POSE;
+inline constexpr platform::Message JCOM_REFRESH_ATTR = 0x5512;
+inline constexpr platform::Message JCOM_REFRESH_TREE = 0x5513;
+inline constexpr platform::Message JCOM_REFRESH_LIGHT = 0x5514;
+inline constexpr platform::Message JCOM_REFRESH_EXCOM = 0x5515;
+inline constexpr platform::Message JCOM_REFRESH_SEARCH = 0x5516;
+inline constexpr platform::Message JCOM_IMAGE_PICKED = 0x5518;
+inline constexpr platform::Message JCOM_OPEN_MODEL = 0x5600;
+inline constexpr platform::Message JCOM_DROP_ITEM = 0x5601;
+inline constexpr platform::Message JCOM_EXCEL_DATA = 0x5621;
+inline constexpr platform::Message JCOM_QUERY_VIEW = 0x5622;
+inline constexpr platform::Message JCOM_HIT_TEXT = 0x5623;
+inline constexpr platform::Message JCOM_PLAY_POSE = 0x5702;
+inline constexpr platform::Message JCOM_PLAY_RESTART = 0x5703;
+inline constexpr platform::Message JCOM_DISP_REDRAW = 0x5709;
+inline constexpr platform::Message JCOM_WIN_LAYOUT_A = 0x570A;
+inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
+inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
+inline constexpr platform::Message JCOM_ACTION_LEAVES_DISP = 0x5A02;
+inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
+
+inline constexpr int kViewTextSize = 1024;
+inline constexpr int kShapeKeywordSlots = 32;
+inline constexpr int kShapeKeywordSize = 32;
+inline constexpr int kAttributeColumnMax = 1000;
+inline constexpr int kStopwatchSlots = 128;
+
+// AVI and image capture settings (movie and still frames of the view).
+struct CaptureSettings {
+  char movie_file[kViewTextSize] = {};
+  char image_path[kViewTextSize] = {};
+  std::int32_t frame_width = 640;
+  std::int32_t frame_height = 480;
+  std::string target_item = "camera";
+  std::string target_content = "*";
+  std::int32_t target_switch = 1;
+  std::int32_t frame_step = 3;
+};
+
+// One open "{" block of the model reader.
+struct ReaderBlock {
+  XTrunk* trunk = nullptr;
+  std::string label;
+  std::unique_ptr<COBJECTA> scratch;
+};
+
+struct SectionPlane {
+  std::int32_t on = 0;
+  ScenePoint point{0, 0, 0};
+  ScenePoint axes[3] = {};
+  std::int32_t axis = 0;
+  std::int32_t reversed = 0;
+  MaterialColor colour;
+  double drag_step = 10.0;
+};
+
+struct LightSettings {
+  int sun_colour = 0;
+  int head_colour = 0;
+  double stored_lens = 0;
+  char last_light_path[512] = {};
+  double sun_factors[3] = {};   // ambient, diffuse, specular
+  double head_factors[4] = {};  // ambient, diffuse, specular, attenuation
+  double light_factor = 1.0;    // item parameter 42 "light"
+  double light_level = 1.0;
+};
+
+struct ShadowSettings {
+  std::int32_t on = 0;
+  std::int32_t day = 0;       // day of the year 0..364
+  double time_of_day = 0;     // hours
+  double north = 0;           // degrees 0..360
+  int colour = 0x212121;
+  double translucency = 0.7;
+  double latitude = 35.6894;
+  double longitude = 139.6917;
+};
+
+struct WindowLayout {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int fixed_width = 0, fixed_height = 0;  // 0 or less: fill the owner
+  int laid_out_width = 0, laid_out_height = 0;
+  int laid_out_stereo = 0;
+};
+
+// Running actions, timed commands and scheduled events, the camera flight.
+struct ActionState {
+  std::int32_t running = 0;
+  std::vector<std::string> timed_commands;
+  std::vector<std::string> scheduled_events;
+  platform::WindowHandle excom_window = platform::WindowHandle::none;
+  std::int32_t flight_kind = -1;
+  std::int32_t camera_flight = 0;
+  std::int32_t flight_phase = -99;
+  double accumulated_pause = 0;
+  XTrunk* hidden_camera_trunk = nullptr;  // hidden during a camera flight
+  std::int32_t hidden_camera_visible = 0;
+  std::vector<std::string> waiting_groups;
+};
+
+// Indices the view keeps into its trunk table; a deletion shifts them.
+struct TrunkIndices {
+  std::int32_t registered_faces[6] = {-1, -1, -1, -1, -1, -1};  // source, target (trunk, item, face)
+  std::int32_t drag_frame[3] = {-1, -1, -1};                    // last drag frame's trunk, item, face
+  std::int32_t first_created = -1;
+  std::int32_t press[2] = {-1, -1};  // trunk and item at the last navigate press
+};
+
+class XView : public scene::SceneHost {
+ public:
+  XView(platform::WindowHandle owner, void* instance);
+  ~XView() override;
+  XView(const XView&) = delete;
+  XView& operator=(const XView&) = delete;
+
+  // --- Windows (window registry, messages, layout) ---
+  static XView* FromWindow(platform::WindowHandle window);
+  static XView* ViewOfWindow(platform::WindowHandle window) { return FromWindow(window); }
+  platform::LResult OnWindowMessage(platform::WindowHandle window, platform::Message message,
+                                    platform::WParam w, platform::LParam l);
+  platform::LResult HandleViewMessage(platform::WindowHandle window, platform::Message code,
+                                      platform::WParam w, platform::LParam l);
+  platform::LResult NotifyOwner(int code, platform::WParam w, platform::LParam l, int code2, int code3,
+                                int code4, int code5, int code6, int code7, int code8);
+  XView* SetWindowLayout(int left, int top, int right, int bottom, int fixed_width, int fixed_height);
+  void LayoutWindows(int ignored, int cx, int cy);
+  void CycleStereoMode();
+  void HideComment();
+  static void SetWaitCursor();
+  static void RestoreCursor();
+
+  // --- The camera record ---
+  static ViewProjection* CreateCameraRecord();
+  static ViewProjection* CreateProjection() { return CreateCameraRecord(); }
+  static void ResetCamera(ViewProjection* camera);
+  static void FreeCamera(ViewProjection* camera);
+  static void CopyProjection(ViewProjection* destination, const ViewProjection* source);
+  void InitShadowDefaults();
+  void UpdateMenuScale();
+  // Sends the status text to the owner (the picture itself is drawn by
+  // the camera and drawing code).
+  void Redraw(int flag);
+
+  // --- The trunk table ---
+  int GrowTrunkTable();
+  int NewTrunk(const ScenePoint* position, const ScenePoint* rotation, const ScenePoint* base_position,
+               const ScenePoint* base_rotation, const char* name);
+  int AddLeavesFromRecord(int trunk_index, const COBJECTA* record, int tag);
+  int CreateBoxTrunk(const double* point, double width, double depth, double height, double base_height,
+                     int colour);
+  int DeleteTrunkAt(int index, int edit);
+  int DeleteTrunkTree(XTrunk* trunk, int recursive);
+  XTrunk* GetTrunk(int index) const;
+  XTrunk* FindTrunkById(int id) const;
+  int RemoveNotRealTrunks();
+  COBJECTA* NewObjectRecord(const COBJECTA* source, XTrunk* trunk);
+  static void DeleteObjectRecord(COBJECTA* record);
+
+  // --- Shared strings ---
+  int FindSharedString(const char* text) const;
+  void GrowSharedStrings();
+
+  // --- The model ---
+  XTrunk* BuildEmptyModel();
+  void ClearModel();
+  void ResetModel();
+  void NewModel();
+  void ResetViewState();
+  void ResetAnimationState();
+  void SetRootModified();
+  int RefreshDisplayFlags();
+
+  // --- scene::SceneHost ---
+  int TrunkCount() const override { return trunk_count; }
+  XTrunk* TrunkAt(int index) const override { return GetTrunk(index); }
+  XTrunk* RootTrunk() const override { return root; }
+  void StoreRootTrunk(XTrunk* trunk) override;
+  int MarkModified(XTrunk* trunk) override;
+  bool MarkSuppressed() const override { return mark_suppression != 0; }
+  void SetMarkSuppressed(bool on) override { mark_suppression = on ? 1 : 0; }
+  int InternString(const char* text) override;
+  const char* StringAt(int index) const override;
+  char* AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) override;
+  char* RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) override;
+  int RelativePathMode() const override { return relative_path_mode; }
+  int ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int flag) override;
+  std::string EvaluateAttributeCalc(std::string_view current, XTrunk* scope, const char* name,
+                                    const char* formula) override;
+  void ParseRangeList(const char* text) override;
+  int IsInRangeList(int value) const override;
+  std::string ShapePropertyText(XLeaves* item, int row) override;
+  platform::LocalTime GetNow() override;
+  int InterpolateByTime(const platform::LocalTime& now, double a, double b, const platform::LocalTime& start,
+                        double duration_ms, double* value, double curve) override;
+  int AddActionGroup(const char* text, XLeaves* item, const platform::LocalTime& stamp) override;
+  void StartAnimationTimer() override;
+  void NotifyOwner(platform::Message message, platform::WParam w, platform::LParam l) override;
+  char* MakeUniqueName(char* buffer, int size) override;
+  XTrunk* FindReferAncestor(XTrunk* trunk) override;
+  int ApplyTrunkColor(int trunk_number) override;
+  int ApplyTrunkTransparency(int trunk_number) override;
+  void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) override;
+  void MarkSelectionFamily() override;
+  platform::MemHandle RenderToDib(int width, int height) override;
+  CBusMDL* Bridge() override { return bridge.get(); }
+  ViewProjection* Projection() override { return projection; }
+  void LookAtPoint(ScenePoint* out) const override;
+  void ExtendDrawingExtent(const ScenePoint& world_point) override;
+  const char* ShapeKeyword(int kind) const override;
+  int SelectedTrunk() const override { return selection[0]; }
+  int ColouringMode() const override { return colouring_mode; }
+  int WireframeSwitch() const override { return wireframe; }
+  int OneShotEditKind() const override { return one_shot_edit_kind; }
+  int CadImportFlag() const override { return cad_import; }
+  double LightFactor() const override { return lights.light_factor; }
+  void SetLightFactor(double factor) override { lights.light_factor = factor; }
+  int ReloadFlag() const override { return reload_flag; }
+  int RebuildSwitch() const override { return rebuild_switch; }
+  void SetRebuildSwitch(int on) override { rebuild_switch = on; }
+  double WindowScale() const override { return window_scale; }
+  int BackgroundColour() const override { return background_colour; }
+  double LightLevel() const override { return lights.light_level; }
+  double MenuScreenHeight() const override { return menu_screen_height; }
+  bool MovieFrameSize(int* width, int* height) const override;
+  const char* WorkFolder() const override { return work_folder; }
+
+  // --- Fields, in the object's order ---
+  XLeaves* comment_object = nullptr;
+  char program_folder[kViewTextSize] = {};
+  std::int32_t around_only = 0;
+  std::int32_t around_only_at_press = 0;
+  std::int32_t statistics[12] = {};
+  std::int32_t m_image_make_sw = 1, m_image_width = 100, m_image_height = 250;
+  std::int32_t current_tool = 0;
+  platform::LParam last_menu_points[2] = {};
+  char temporary_folder[kViewTextSize] = {};
+  std::int32_t notification_switch = 0;
+  std::int32_t relative_path_mode = 1;
+  char shape_keywords[kShapeKeywordSlots][kShapeKeywordSize] = {};
+  std::int32_t rebuild_switch = 0;
+  XLeaves* copied_item = nullptr;
+  CaptureSettings capture;
+  double m_eye_maxmsec = 0.3;
+  std::int32_t image_paste_range = 3;
+  char drop_image_file[512] = {};
+  std::int32_t m_check_dsize_sw = 0;
+  double m_edit_dsize_w = 0, m_edit_dsize_h = 0;
+  std::int32_t recording = 0, recording_clock = 0;
+  std::int32_t wandering = 0;
+  std::int32_t wireframe = 0;
+  std::int32_t colouring_mode = 0;
+  std::int32_t read_only_login = 0;
+  std::string user_name;  // empty: nobody logged in
+  std::int32_t run_number = 0;
+  std::string lock_holder;
+  std::int32_t user_flag = 0;
+  std::vector<std::string> attribute_columns;  // at most kAttributeColumnMax
+  std::int32_t m_up_atr_with_unit = 0;
+  void* instance = nullptr;
+  platform::WindowHandle owner_window = platform::WindowHandle::none;
+  platform::WindowHandle main_window = platform::WindowHandle::none;
+  platform::WindowHandle second_window = platform::WindowHandle::none;
+  platform::WindowHandle last_input_window = platform::WindowHandle::none;
+  char open_folder[kViewTextSize] = {};
+  char model_folder[kViewTextSize] = {};
+  char model_file_name[kViewTextSize] = {};
+  char m_help_path[kViewTextSize] = {};
+  char work_folder[kViewTextSize] = {};
+  FolderStackNode* folder_stack = nullptr;
+  std::int32_t selected_item_tag = 0;
+  std::int32_t m_xview_read_limit = -1, loaded_item_count = 0;
+  XTrunk* root = nullptr;
+  std::vector<ReaderBlock> block_stack;
+  std::unique_ptr<CBusMDL> bridge;
+  std::int32_t axis_display = 0;
+  std::unique_ptr<platform::gl::WindowTarget> main_dc, second_dc;
+  std::int32_t stereo_mode = 0;
+  double m_sub_base_kyori = 65.0;
+  double view_scale = 1.0;
+  std::int32_t trunk_count = 0, trunk_capacity = 0;
+  std::unique_ptr<XTrunk*[]> trunk_table;
+  ShadowSettings shadow;
+  int background_colour = 0;
+  LightSettings lights;
+  std::int32_t default_lens = 55;
+  int m_default_back_color = 0;
+  ViewProjection* projection = nullptr;
+  double press_seconds = 0, first_move_seconds = 0;
+  std::int64_t press_counter = 0;
+  std::int32_t press_pending = 0;
+  XTrunk* view_linked_trunk = nullptr;
+  SectionPlane section;
+  XLeaves* eye_linked_item = nullptr;
+  std::int32_t cursor_kind = 0;
+  std::int32_t move_target_kind = 0;
+  std::int32_t mouse_mode = 1;
+  std::int32_t base_editing = 0;
+  std::int32_t one_shot_edit_kind = -1;
+  std::int32_t navigation_mode = 1;
+  std::int32_t edit_tool = 3;
+  std::int32_t selection[3] = {-1, -1, -1};  // trunk, item, face
+  double press_placement[3] = {};
+  std::int32_t drag_state = 2;
+  platform::LParam press_point = 0, previous_point = 0, current_point = 0;
+  double drag_reference[2][3] = {};
+  TrunkIndices indices;
+  ScenePoint drag_point{0, 0, 0}, drag_normal{0, 0, 0};
+  SceneMatrix drag_frame, drag_frame_inverse;
+  void* default_light = nullptr;
+  std::int32_t m_jump_free = 0;
+  double screen_scale = 1.0;
+  ActionState actions;
+  double flight_time = 0.3;
+  std::int32_t jump_open = 0;
+  std::int32_t mark_suppression = 0;
+  int timer_slot = -1;
+  double frames_per_second = 30.0;
+  std::vector<std::string> excom_sets;
+  std::int32_t excom_current = -1;
+  platform::WindowHandle comment_window = platform::WindowHandle::none;
+  std::string comment_text;
+  std::int32_t m_comment_disp_sw = 1;
+  double comment_scale = 1.0;
+  platform::LocalTime pause_stamp{};
+  double paused_seconds = 0;
+  double stopwatches[kStopwatchSlots] = {};
+  std::int32_t search_position = 1;
+  double drag_frame_point[3] = {};
+  std::int32_t walk_collision = 0;
+  std::vector<std::string> strings;  // the shared string table; 0 is "clear"
+  std::vector<std::pair<int, int>> range_list;
+  XTrunk* calc_guard_trunk = nullptr;
+  std::string calc_guard_name;
+  std::uint64_t last_key_down = 0;
+  platform::LocalTime click_action_stamp{};
+  std::int32_t action_items_shown = 0;
+
+  // Further view state.
+  std::int32_t current_trunk = -1;  // the model reader's
+  std::int32_t load_mode = 1;
+  std::int32_t not_real_reading = 0;  // the reader's not-real section flag
+  std::int32_t gdi_drawing = 0;
+  std::int32_t engine = 0;  // 0 OpenGL, 1 software painter
+  std::int32_t cad_import = 0;
+  std::int32_t reload_flag = 0;
+  std::int32_t world_mesh = 0;
+  int grid_colour = 0xFFFFFF;
+  void* ground_grid = nullptr;
+  double menu_screen_height = 1000.0;
+  double window_scale = 1.0;
+  std::int32_t drop_replaces_references = 0;
+  std::vector<int> pushed_references;  // trunk indices of expanded references
+  std::int32_t unique_counter = 0;
+  platform::LocalTime last_stamp{};
+  WindowLayout layout;
+  int eye_from_file = 0;
+  ScenePoint file_eye{1, -2, 1}, file_look_at{0, 0, 0};
+  BoundingBox drawing_extent{};  // what the last drawing covered
+
+  // --- Model documents (xview/document/) ---
+  int ParseModelText(const char* text);
+  int ParseModelLine(char* line, int line_number);
+  int PushBlock(XTrunk* trunk, const char* name);
+  int PopBlock(const char* name);
+  void ReleaseBlockStack(int depth);
+  int AddPendingLine(const char* line);
+  void ClearPendingLines();
+  int ReadSettingLine(const char* text);
+  int ReadTrunkLine(const char* line);
+  int ReadItemLine(const char* line, int tag);
+  void ReadDupLine(const char* line);
+  int DuplicateTrunkGrid(int index, const double* step, const double* turn, const double* counts, int with_children);
+  void WriteSettingLines(std::string* text, const char* separator);
+  int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator);
+  void WriteSubtree(XTrunk* trunk, std::string* text);
+  int WriteModelFile(XTrunk* trunk, int with_settings);
+  void ClearModifiedFlags(XTrunk* trunk);
+  int OpenModelFile(const char* path, int mode);
+  platform::LResult OnOpenModelMessage(platform::LParam text);
+  bool IsModelFileReadable(const char* local);
+  void SetModelFilePath(const char* path, int mode);
+  void PushFolder(const char* path);
+  void PopFolder();
+  void LoadRefers(XTrunk* trunk, int skip_expand_mode);
+  void LoadReferFile(XTrunk* trunk);
+  int IsReferCycleFree(XTrunk* trunk);
+  std::vector<std::string> pending_lines;
+  std::int32_t last_pose_row = 2147483647;
+  std::int32_t shadow_accuracy = 0;
+  double file_lens = 55;
+};

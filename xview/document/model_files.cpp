@@ -1,0 +1,192 @@
+// Opening model files: the current model file and folder, the folder
+// stack around nested reads, and reading referenced files into trunks.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/files/folder_stack.h"
+#include "common/files/path_text.h"
+#include "common/scramble/peg_scramble.h"
+#include "common/text/heap_string.h"
+#include "platform/files.h"
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+// Models beyond this are refused whole rather than read in part.
+constexpr std::uint64_t kMaxModelFileBytes = std::uint64_t{512} << 20;
+constexpr std::size_t kOpenMessageMax = 1024;
+constexpr const char* kUnreadableText =   // "モデルファイルを読めませんでした。"
+    "\x83\x82\x83\x66\x83\x8b\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x93\xc7\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
+constexpr const char* kUnreadableCaption = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x8e\xb8\x94\x73";  // "読み込み失敗"
+
+const char* OwnText(const char* text) { return text != nullptr ? text : ""; }
+
+bool HasContent(const XTrunk& trunk) { return trunk.child_count() > 0 || trunk.item_count() > 1; }
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+  return str_compare_nocase_n(text, prefix, str_length(prefix)) == 0;
+}
+
+// The whole file as text, refused when it cannot be read or exceeds the
+// bound.
+std::optional<std::string> ReadModelBytes(const std::string& stored) {
+  const auto host = platform::find_path(stored);
+  if (!host) return std::nullopt;
+  return platform::read_file(*host, kMaxModelFileBytes);
+}
+
+}  // namespace
+
+void XView::SetModelFilePath(const char* path, int mode) {
+  if (path == nullptr || str_length(path) >= kViewTextSize) return;
+  std::vector<char> folder(kViewTextSize, '\0'), name(kViewTextSize, '\0');
+  path_split_folder_name(path, folder.data(), name.data());
+  str_copy_bounded(model_folder, folder.data(), kViewTextSize);
+  str_copy_bounded(model_file_name, name.data(), kViewTextSize);
+  if (root == nullptr) return;
+  if (mode == 1) {
+    str_copy_bounded(open_folder, model_folder, kViewTextSize);
+    COBJECTA& head = root->head_record();
+    head.frefer = str_set(head.frefer, model_folder, model_file_name);
+  }
+  root->id = 1;
+}
+
+void XView::PushFolder(const char* path) {
+  folder_stack = folder_stack_push(folder_stack, model_folder, model_file_name);
+  if (path != nullptr && *path != '\0') SetModelFilePath(path, 0);
+}
+
+void XView::PopFolder() { folder_stack = folder_stack_pop(folder_stack, model_folder, model_file_name); }
+
+int XView::IsReferCycleFree(XTrunk* trunk) {
+  if (trunk == nullptr) return 0;
+  const char* own = OwnText(trunk->head_record().frefer);
+  for (XTrunk* up = trunk->parent; up != nullptr && up != root; up = up->parent) {
+    const char* other = OwnText(up->head_record().frefer);
+    if (*other != '\0' && str_compare_nocase(other, own) == 0) return 0;
+  }
+  return 1;
+}
+
+void XView::LoadReferFile(XTrunk* trunk) {
+  if (trunk == nullptr || trunk->expanded != 0) return;
+  const char* stored = OwnText(trunk->head_record().frefer);
+  if (*stored == '\0' || IsReferCycleFree(trunk) == 0) return;
+  trunk->expanded = 1;
+  std::vector<char> with_ext(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
+  path_default_ext(with_ext.data(), stored, ".fig");
+  std::string local, absolute;
+  if (ResolveModelPath(with_ext.data(), local, &absolute, 0) == 0) return;
+  std::optional<std::string> bytes = ReadModelBytes(local);
+  if (!bytes) return;
+  PushFolder(absolute.c_str());
+  std::string& text = *bytes;
+  if (peg_is_peg_path(absolute.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
+  text.push_back('\0');
+  const int length = peg_unscramble(text.data(), static_cast<int>(text.size()), static_cast<int>(text.size()) - 1);
+  text.resize(static_cast<std::size_t>(length));
+  const std::size_t first_end = text.find_first_of("\t,\r\n");
+  const std::string first_field = text.substr(0, first_end);
+  if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
+    PushBlock(trunk, "");
+    std::string open = "{";
+    ParseModelLine(open.data(), 0);
+    ParseModelText(text.c_str());
+    std::string close = "}";
+    ParseModelLine(close.data(), 0);
+    PopBlock("");
+  }
+  PopFolder();
+}
+
+void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
+  if (trunk == nullptr) return;
+  const COBJECTA& head = trunk->head_record();
+  if (*OwnText(head.frefer) != '\0' && trunk->expanded == 0) {
+    const bool skipped = skip_expand_mode != 0 && (std::string(OwnText(head.frmode)).find_first_of("Ee") != std::string::npos);
+    if (!skipped) {
+      LoadReferFile(trunk);
+      trunk->modified = 0;
+    }
+  }
+  const int saved_mode = load_mode;
+  load_mode = 0;
+  for (int i = 0; i < trunk->child_count(); ++i) LoadRefers(trunk->child(i), skip_expand_mode);
+  load_mode = saved_mode;
+}
+
+bool XView::IsModelFileReadable(const char* local) {
+  const auto host = platform::find_path(OwnText(local));
+  if (!host) return false;
+  const auto status = platform::file_status(*host);
+  if (!status || status->is_directory || status->size > kMaxModelFileBytes) return false;
+  std::ifstream probe(*host, std::ios::binary);
+  return probe.is_open();
+}
+
+int XView::OpenModelFile(const char* path, int mode) {
+  if (path == nullptr || *path == '\0') return 0;
+  const std::string local = path;
+  if (!platform::find_path(local)) return 0;
+  if (mode == 1 && !IsModelFileReadable(local.c_str())) {
+    // The shown model stays when the file cannot be taken.
+    platform::message_box(kUnreadableText, kUnreadableCaption);
+    return 0;
+  }
+  SetWaitCursor();
+  eye_from_file = 0;
+  excom_current = -1;
+  if (mode == 1) {
+    ResetModel();
+    SetModelFilePath(local.c_str(), 1);
+  }
+  ReleaseBlockStack(1);
+  PushFolder(nullptr);
+  loaded_item_count = 0;
+  not_real_reading = 0;
+  XTrunk* target = GetTrunk(current_trunk);
+  if (target == nullptr) target = root;
+  if (mode != 1 && (HasContent(*target) || target->expanded != 0)) {
+    // Re-pointing a trunk with content of its own would let a later save
+    // write that content over the inserted file.
+    const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
+    GetTrunk(index)->SetParent(target);
+    GetTrunk(index)->EnsureName();
+    target = GetTrunk(index);
+  }
+  COBJECTA& head = target->head_record();
+  head.frefer = AbsoluteAttributePath(head.frefer, path, target);
+  load_mode = mode;
+  LoadRefers(target, 1);
+  selection[0] = selection[1] = selection[2] = -1;
+  load_mode = 0;
+  RemoveNotRealTrunks();
+  not_real_reading = 0;
+  PopFolder();
+  RefreshDisplayFlags();
+  RestoreCursor();
+  return 1;
+}
+
+platform::LResult XView::OnOpenModelMessage(platform::LParam text) {
+  const char* message = reinterpret_cast<const char*>(text);
+  if (message == nullptr) return 0;
+  const std::size_t length = strnlen(message, kOpenMessageMax);
+  if (length == 0 || length == kOpenMessageMax) return 0;
+  const std::string copy(message, length);
+  const std::size_t comma = copy.find(',');
+  const std::string name = copy.substr(0, comma);
+  const int number = comma == std::string::npos ? 0 : std::atoi(copy.c_str() + comma + 1);
+  OpenModelFile(name.c_str(), number == 0 ? 1 : 0);
+  return 0;
+}

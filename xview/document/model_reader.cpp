@@ -1,0 +1,217 @@
+// Cutting model text into lines and dispatching each line by its first
+// field.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/text/heap_string.h"
+#include "common/text/tokenizer.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kFieldMax = 2400;  // name, value and formula fields: 2,399 bytes
+constexpr int kRowNameMax = 512;  // pose and stage row and item names: 511 bytes
+constexpr int kLastPoseRowReset = 2147483647;
+
+const TokSeps& FieldSeps() {
+  static const TokSeps seps("\t", ",");
+  return seps;
+}
+
+constexpr std::array<const char*, 10> kItemWords = {"box",  "zpoly", "hpoly",   "poly",    "d3poly",
+                                                    "cylinder", "ball", "sui", "hankyuu", "kaiten"};
+
+bool IsWord(std::string_view field, const char* word) {
+  return field.size() == std::strlen(word) && str_compare_nocase_n(field.data(), word, static_cast<int>(field.size())) == 0;
+}
+
+bool HasPrefix(std::string_view field, const char* word) {
+  const std::size_t n = std::strlen(word);
+  return field.size() >= n && str_compare_nocase_n(field.data(), word, static_cast<int>(n)) == 0;
+}
+
+// Pieces of text cut at any of the four markers; empty pieces skipped.
+template <typename Visit>
+void ForEachPiece(const char* text, const std::array<const char*, 4>& markers, Visit visit) {
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    std::size_t cut = std::string_view::npos;
+    for (const char* marker : markers) cut = std::min(cut, rest.find(marker));
+    // A writer puts its separator after each marker: the piece starts past it.
+    std::string_view piece = rest.substr(0, cut);
+    while (!piece.empty() && (piece.front() == '\t' || piece.front() == ',')) piece.remove_prefix(1);
+    if (!piece.empty()) visit(std::string(piece).c_str());
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 3);
+  }
+}
+
+constexpr std::array<const char*, 4> kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
+constexpr std::array<const char*, 4> kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
+
+void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint* rotation) {
+  int len = 0;
+  double* targets[6] = {&position->x, &position->y, &position->z, &rotation->x, &rotation->y, &rotation->z};
+  for (double* target : targets) *target = tok_next_double(text, pos, &len, FieldSeps());
+}
+
+}  // namespace
+
+int XView::ParseModelText(const char* text) {
+  if (text == nullptr) return 0;
+  int pos = 0;
+  int line_number = 0;
+  std::string line;
+  while (pos >= 0 && text[pos] != '\0') {
+    int len = 0;
+    const int next = text_next_line(text, pos, &len);
+    ++line_number;
+    if (len > 0) {
+      line.assign(text + pos, static_cast<std::size_t>(len));
+      ParseModelLine(line.data(), line_number);
+    }
+    pos = next;
+  }
+  return 0;
+}
+
+int XView::ParseModelLine(char* line, int line_number) {
+  if (m_xview_read_limit > 0 && loaded_item_count >= m_xview_read_limit) return -1;
+  if (line == nullptr) return 0;
+  const char* start = line;
+  while (*start == '\t' || *start == ' ' || *start == ',') ++start;
+  if (*start == '\0') return 0;
+  int pos = 0, len = 0;
+  const int rest = tok_next(start, &pos, &len, FieldSeps());
+  const std::string_view field(start + pos, static_cast<std::size_t>(len));
+  const char* after = rest >= 0 ? start + rest : start + std::strlen(start);
+  XTrunk* current = GetTrunk(current_trunk);
+
+  if (IsWord(field, "trunk") || IsWord(field, "refer")) {
+    const int index = ReadTrunkLine(start);
+    current_trunk = index;
+    if (indices.first_created == -1) indices.first_created = index;
+    if (XTrunk* trunk = GetTrunk(index)) {
+      for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
+    }
+    ClearPendingLines();
+    last_pose_row = kLastPoseRowReset;
+    return 0;
+  }
+  for (const char* item_word : kItemWords) {
+    if (HasPrefix(field, item_word)) {
+      ReadItemLine(start, line_number);
+      ++loaded_item_count;
+      return 0;
+    }
+  }
+  if (HasPrefix(field, "dup")) {
+    ReadDupLine(start);
+    return 0;
+  }
+  if (IsWord(field, "set")) {
+    if (load_mode == 1 && static_cast<int>(block_stack.size()) <= 3 && rest >= 0) ReadSettingLine(after);
+    return 0;
+  }
+  if (IsWord(field, "atr")) {
+    if (current == nullptr) return 0;
+    ForEachPiece(after, kAttributeMarkers, [&](const char* piece) {
+      std::string name(kFieldMax, '\0'), value(kFieldMax, '\0'), formula(kFieldMax, '\0');
+      int p = 0, l = 0;
+      tok_next_string(piece, &p, &l, FieldSeps(), name.data(), kFieldMax);
+      tok_next_string(piece, &p, &l, FieldSeps(), value.data(), kFieldMax);
+      tok_next_string(piece, &p, &l, FieldSeps(), formula.data(), kFieldMax);
+      if (name[0] == '\0') return;
+      current->SetAttribute(name.c_str(), value.c_str(), formula.c_str());
+      MarkModified(current);
+    });
+    return 0;
+  }
+  if (current != nullptr) {
+    if (IsWord(field, "pose")) {
+      COBJECTA record(nullptr, this, current);
+      record.ParseLine(start);
+      current->ReadPoseRowRecord(record, &last_pose_row);
+      return 0;
+    }
+    if (IsWord(field, "pose2")) {
+      int p = 0, l = 0;
+      tok_next_int(after, &p, &l, FieldSeps());
+      tok_next_double(after, &p, &l, FieldSeps());
+      char name[256] = {};
+      tok_next_string(after, &p, &l, FieldSeps(), name, sizeof name);
+      const char* pieces = p >= 0 ? after + p : "";
+      ForEachPiece(pieces, kPoseMarkers, [&](const char* piece) {
+        COBJECTA record(nullptr, this, current);
+        record.ParsePoseLine(piece);
+        current->ReadPoseRowRecord(record, &last_pose_row);
+      });
+      return 0;
+    }
+    if (IsWord(field, "pose3")) {
+      int p = 0, l = 0;
+      const int row = tok_next_int(after, &p, &l, FieldSeps());
+      const double duration = tok_next_double(after, &p, &l, FieldSeps());
+      const double curve = tok_next_double(after, &p, &l, FieldSeps());
+      char row_name[kRowNameMax] = {};
+      tok_next_string(after, &p, &l, FieldSeps(), row_name, kRowNameMax);
+      const char* pieces = p >= 0 ? after + p : "";
+      ForEachPiece(pieces, kPoseMarkers, [&](const char* piece) {
+        int q = 0, m = 0;
+        char item_name[kRowNameMax] = {};
+        tok_next_string(piece, &q, &m, FieldSeps(), item_name, kRowNameMax);
+        ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
+        ReadPlacement(piece, &q, &position, &rotation);
+        current->ReadPoseRowValues(row, duration, curve, row_name, item_name, position, rotation, &last_pose_row);
+      });
+      return 0;
+    }
+    if (IsWord(field, "stage3")) {
+      ForEachPiece(after, kPoseMarkers, [&](const char* piece) {
+        int q = 0, m = 0;
+        const double duration = tok_next_double(piece, &q, &m, FieldSeps());
+        const double curve = tok_next_double(piece, &q, &m, FieldSeps());
+        char row_name[kRowNameMax] = {};
+        tok_next_string(piece, &q, &m, FieldSeps(), row_name, kRowNameMax);
+        ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
+        ReadPlacement(piece, &q, &position, &rotation);
+        current->ReadStageRowValues(duration, curve, row_name, position, rotation);
+      });
+      return 0;
+    }
+    if (IsWord(field, "stage2")) {
+      ForEachPiece(after, kPoseMarkers, [&](const char* piece) {
+        COBJECTA record(nullptr, this, current);
+        record.ParseStageLine(piece);
+        current->ReadStageRowRecord(record);
+      });
+      return 0;
+    }
+  }
+  if (IsWord(field, "{") || IsWord(field, " {") || IsWord(field, "}") || IsWord(field, " }")) {
+    if (current == nullptr) return 0;
+    char name[kFieldMax] = {};
+    int p = 0, l = 0;
+    tok_next_string(after, &p, &l, FieldSeps(), name, kFieldMax);
+    if (field.back() == '{')
+      PushBlock(current, name);
+    else
+      PopBlock(name);
+    return 0;
+  }
+  if (IsWord(field, "notreal")) {
+    not_real_reading = 1;
+    return 0;
+  }
+  if (IsWord(field, "real")) {
+    not_real_reading = 0;
+    return 0;
+  }
+  AddPendingLine(line);
+  return 0;
+}

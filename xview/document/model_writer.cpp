@@ -1,0 +1,172 @@
+// Model text as the view writes it: trunk blocks with their attribute,
+// pose and stage rows, the nesting of children, and one file per refer
+// trunk.
+#include <string>
+#include <vector>
+
+#include "common/files/path_text.h"
+#include "common/scramble/peg_scramble.h"
+#include "common/text/heap_string.h"
+#include "common/text/number_text.h"
+#include "platform/atomic_file.h"
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kAttributesPerLine = 50;
+constexpr int kEntriesPerLine = 30;
+constexpr const char* kWriteFailedText =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"
+    "\x81\x42\r\n\x81\x40(1)\x96\xbc\x91\x4f\x82\xaa\x88\xab\x82\xa2\r\n\x81\x40(2)\x83\x8d\x83\x62\x83\x4e"
+    "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\r\n\x81\x40(3)\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8b\xd6\x8e\x7e"
+    "\x94\x7d\x91\xcc";
+constexpr const char* kWriteFailedCaption = "\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73";
+
+std::string Number(double value) {
+  char buffer[64];
+  return num_to_text(value, 0, buffer);
+}
+
+void AppendPlacement(std::string& text, const PoseEntry& entry, const std::string& sep) {
+  for (double value : entry.position) text.append(Number(value)).append(sep);
+  for (double value : entry.rotation) text.append(Number(value)).append(sep);
+}
+
+void AppendAttributeRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+  const AttributeRows& rows = trunk.attributes;
+  for (int i = 0; i < rows.count(); ++i) {
+    if (i % kAttributesPerLine == 0) {
+      if (i > 0) text.append("\r\n");
+      text.append("atr");
+    }
+    const AttributeRow& row = rows.at(i);
+    text.append(sep).append(row.name).append(sep).append(row.value).append(sep).append(row.formula).append(sep).append("[a]");
+  }
+  if (rows.count() > 0) text.append("\r\n");
+}
+
+void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+  for (int r = 0; r < trunk.pose_rows.count(); ++r) {
+    const PoseRow& row = trunk.pose_rows.at(r);
+    if (row.kind != kPoseKind) continue;
+    int written = 0;
+    for (const PoseEntry& entry : row.entries) {
+      if (entry.skip == 1) continue;
+      if (written % kEntriesPerLine == 0) {
+        if (written > 0) text.append("\r\n");
+        text.append("pose3").append(sep).append(std::to_string(r)).append(sep).append(Number(row.duration));
+        text.append(sep).append(Number(row.curve)).append(sep).append(row.name);
+      }
+      text.append(sep).append(entry.name).append(sep);
+      AppendPlacement(text, entry, sep);
+      text.append("[p]");
+      ++written;
+    }
+    if (written > 0) text.append("\r\n");
+  }
+}
+
+void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+  int written = 0;
+  for (int r = 0; r < trunk.pose_rows.count(); ++r) {
+    const PoseRow& row = trunk.pose_rows.at(r);
+    if (row.kind != kStageKind) continue;
+    for (const PoseEntry& entry : row.entries) {
+      if (entry.skip == 1) continue;
+      if (written % kEntriesPerLine == 0) {
+        if (written > 0) text.append("\r\n");
+        text.append("stage3").append(sep);
+      }
+      text.append(Number(row.duration)).append(sep).append(Number(row.curve)).append(sep).append(row.name).append(sep);
+      AppendPlacement(text, entry, sep);
+      text.append("[p]").append(sep);
+      ++written;
+    }
+  }
+  if (written > 0) text.append("\r\n");
+}
+
+bool IsReferTrunk(const XTrunk& trunk) {
+  const char* path = trunk.head_record().frefer;
+  return path != nullptr && *path != '\0';
+}
+
+bool ContainsNoCase(const char* text, char letter) {
+  if (text == nullptr) return false;
+  for (; *text != '\0'; ++text)
+    if (*text == letter || *text == letter + ('a' - 'A')) return true;
+  return false;
+}
+
+}  // namespace
+
+int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
+  if (text == nullptr || trunk == nullptr) return -1;
+  const std::string sep = separator != nullptr ? separator : "\t";
+  char* line = trunk->FormatLine(nullptr, sep.c_str());
+  if (line != nullptr) text->append(line).append("\r\n");
+  str_set(line, nullptr);
+  for (int i = 1; i < trunk->item_count(); ++i) {
+    XLeaves* item = trunk->item(i);
+    if (item == nullptr || item->record().kind == 0) continue;
+    char* item_line = item->FormatLine(nullptr, sep.c_str());
+    if (item_line != nullptr) text->append(item_line).append("\r\n");
+    str_set(item_line, nullptr);
+  }
+  AppendAttributeRows(*text, *trunk, sep);
+  AppendPoseRows(*text, *trunk, sep);
+  AppendStageRows(*text, *trunk, sep);
+  return 0;
+}
+
+void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
+  if (trunk == nullptr) return;
+  for (int i = 0; i < trunk->child_count(); ++i) {
+    XTrunk* child = trunk->child(i);
+    WriteTrunkBlock(text, child, "\t");
+    if (IsReferTrunk(*child)) {
+      const bool read_only = ContainsNoCase(child->head_record().frmode, 'R');
+      const bool locked = !user_name.empty() && !child->lock_holder.empty() &&
+                          str_compare_nocase(child->lock_holder.c_str(), user_name.c_str()) != 0;
+      if (!read_only && !locked) WriteModelFile(child, 0);
+      continue;
+    }
+    if (child->child_count() > 0) {
+      if (text != nullptr) text->append("{\r\n");
+      WriteSubtree(child, text);
+      if (text != nullptr) text->append("}\r\n");
+    }
+  }
+}
+
+int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
+  if (trunk == nullptr || trunk->child_count() == 0) return 0;
+  const char* stored = trunk->head_record().frefer;
+  if (stored == nullptr || *stored == '\0') return 0;
+  std::string text;
+  std::string* target = trunk->modified != 0 ? &text : nullptr;
+  if (target != nullptr && with_settings != 0) WriteSettingLines(target, "\t");
+  WriteSubtree(trunk, target);
+  if (target == nullptr) return 0;
+  std::vector<char> path(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
+  path_default_ext(path.data(), stored, ".fig");
+  if (peg_is_peg_path(path.data()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
+  const auto host = platform::writable_path(path.data());
+  if (!host || !platform::write_file_atomic(*host, text)) {
+    platform::message_box(kWriteFailedText, kWriteFailedCaption);
+    return 0;
+  }
+  trunk->modified = 0;
+  return 1;
+}
+
+void XView::ClearModifiedFlags(XTrunk* trunk) {
+  if (trunk == nullptr) return;
+  trunk->modified = 0;
+  for (int i = 0; i < trunk->child_count(); ++i) ClearModifiedFlags(trunk->child(i));
+}

@@ -1,0 +1,122 @@
+// Reader steps for trunk, item and "dup" lines, and the grid copies a
+// "dup" line makes.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/text/heap_string.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr long long kMaxGridCopies = 100000;
+
+int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+// A new trunk under parent carrying copies of the source's items,
+// attributes and pose rows; with children, the source's subtree is copied
+// the same way below it.
+XTrunk* CopyTrunk(XView& view, XTrunk* source, XTrunk* parent, bool with_children) {
+  XTrunk* copy = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, source->head_record().name));
+  if (parent != nullptr) copy->SetParent(parent);
+  copy->lock_holder.clear();
+  copy->CopyItemsFrom(source, 1);
+  view.loaded_item_count += source->item_count();
+  copy->CopyAttributesFrom(source);
+  copy->ClearPoseRows();
+  copy->CopyPoseRowsFrom(source);
+  if (with_children) {
+    for (int i = 0; i < source->child_count(); ++i) CopyTrunk(view, source->child(i), copy, true);
+  }
+  return copy;
+}
+
+}  // namespace
+
+int XView::ReadTrunkLine(const char* line) {
+  const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
+  XTrunk* trunk = GetTrunk(index);
+  {
+    COBJECTA scratch(nullptr, this, trunk);
+    scratch.ParseLine(line);
+    COBJECTA& head = trunk->head_record();
+    head.CopyFrom(&scratch);
+    trunk->head()->ParseLimits(head.limit);
+    trunk->EnsureName();
+    trunk->lock_holder = lock_holder;
+    trunk->id = RoundHalfUp(scratch.domebtm);
+    trunk->display = 1 - RoundHalfUp(scratch.dometop);
+    trunk->shown = trunk->display;
+    trunk->sw = 0;
+  }
+  XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
+  trunk->SetParent(parent);
+  const int first_created = indices.first_created;
+  LoadRefers(trunk, 0);
+  indices.first_created = first_created;
+  trunk->UpdateWorldTransforms(1);
+  return index;
+}
+
+int XView::ReadItemLine(const char* line, int tag) {
+  if (GetTrunk(current_trunk) == nullptr) {
+    current_trunk = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
+    if (indices.first_created == -1) indices.first_created = current_trunk;
+    XTrunk* fresh = GetTrunk(current_trunk);
+    if (!block_stack.empty() && block_stack.back().trunk != nullptr) fresh->SetParent(block_stack.back().trunk);
+    for (const std::string& pending : pending_lines) fresh->AddLeadingLine(pending.c_str());
+    ClearPendingLines();
+  }
+  XTrunk* trunk = GetTrunk(current_trunk);
+  COBJECTA scratch(nullptr, this, trunk);
+  scratch.ParseLine(line);
+  const int item = AddLeavesFromRecord(current_trunk, &scratch, tag);
+  if (XLeaves* leaves = trunk->item(item)) {
+    for (const std::string& pending : pending_lines) leaves->AddLeadingLine(pending.c_str());
+    ClearPendingLines();
+  }
+  return item;
+}
+
+void XView::ReadDupLine(const char* line) {
+  COBJECTA record(nullptr, this, GetTrunk(current_trunk));
+  record.ParseLine(line);
+  DuplicateTrunkGrid(current_trunk, record.position, record.rotation, record.base_position,
+                     RoundHalfUp(record.div) == 1 ? 1 : 0);
+}
+
+int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn, const double* counts,
+                              int with_children) {
+  XTrunk* source = GetTrunk(index);
+  if (index <= 0 || source == nullptr) return 0;
+  int n[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const double count = std::isfinite(counts[axis]) ? counts[axis] : 1.0;
+    n[axis] = count >= 1.0 ? static_cast<int>(std::min(count, 1e6)) : 1;
+  }
+  // Counts come from the file: a grid beyond any real model is refused
+  // rather than filling memory.
+  if (static_cast<long long>(n[0]) * n[1] * n[2] > kMaxGridCopies) return 0;
+  // Counts come from the file: a grid beyond any real model is refused
+  // rather than filling memory.
+  if (static_cast<long long>(n[0]) * n[1] * n[2] > kMaxGridCopies) return 0;
+  XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
+  for (int i = 0; i < n[2]; ++i) {
+    for (int j = 0; j < n[1]; ++j) {
+      for (int k = 0; k < n[0]; ++k) {
+        if (i == 0 && j == 0 && k == 0) continue;
+        XTrunk* copy = CopyTrunk(*this, source, parent, with_children == 1);
+        COBJECTA& head = copy->head_record();
+        head.position[0] += step[0] * k;
+        head.position[1] += step[1] * j;
+        head.position[2] += step[2] * i;
+        for (int axis = 0; axis < 3; ++axis) head.rotation[axis] += turn[axis] * (i + j + k);
+        copy->UpdateWorldTransforms(1);
+      }
+    }
+  }
+  return 0;
+}

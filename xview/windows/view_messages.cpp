@@ -1,0 +1,120 @@
+// The view windows' messages: standard ones are passed to the owner first,
+// private codes go through one table of handlers; a code without a handler
+// reaches the owner with wParam = the receiving window.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "common/files/calendar.h"
+#include "common/media/mmtimer.h"
+#include "scene/bridge/cbusmdl.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using Handler = platform::LResult (*)(XView&, platform::WindowHandle, platform::WParam, platform::LParam);
+
+struct CodeHandler {
+  platform::Message code;
+  Handler handler;
+};
+
+double seconds_since(std::int64_t start) {
+  const platform::Clock& c = platform::clock();
+  return static_cast<double>(c.counter() - start) / static_cast<double>(c.counter_frequency());
+}
+
+platform::LResult set_back_colour(XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
+  view.background_colour = static_cast<int>(l);
+  view.Redraw(0);
+  return 0;
+}
+
+platform::LResult play_pause(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
+  view.pause_stamp = view.GetNow();
+  return 0;
+}
+
+platform::LResult play_restart(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  if (view.pause_stamp == platform::LocalTime{}) return 0;
+  const platform::LocalTime now = view.GetNow();
+  view.paused_seconds -= systime_diff_ms(&view.pause_stamp, &now) / 1000.0;
+  view.pause_stamp = {};
+  if (view.timer_slot >= 0) mmtimer_start(view.timer_slot, 1.0 / view.frames_per_second);
+  return 0;
+}
+
+platform::LResult rebuild_and_redraw(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  if (view.bridge == nullptr) return 0;
+  view.bridge->RequestReinitialize();
+  view.RefreshDisplayFlags();
+  view.Redraw(1);
+  return 0;
+}
+
+platform::LResult play_stop(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
+  view.ResetAnimationState();
+  view.actions.waiting_groups.clear();
+  view.wandering = 0;
+  return 0;
+}
+
+platform::LResult toggle_wire(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  view.wireframe = 1 - view.wireframe;
+  view.Redraw(1);
+  return 0;
+}
+
+constexpr auto kHandlers = std::to_array<CodeHandler>({
+    {JCOM_SET_BACK_COLOR, set_back_colour},
+    {JCOM_PLAY_POSE, play_pause},
+    {JCOM_PLAY_RESTART, play_restart},
+    {JCOM_DISP_REDRAW, rebuild_and_redraw},
+    {JCOM_PLAY_STOP, play_stop},
+    {JCOM_DISP_WIRE, toggle_wire},
+    {JCOM_OPEN_MODEL, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
+       return view.OnOpenModelMessage(l);
+     }},
+});
+
+}  // namespace
+
+platform::LResult XView::OnWindowMessage(platform::WindowHandle window, platform::Message message,
+                                         platform::WParam w, platform::LParam l) {
+  last_input_window = window;
+  platform::send_message(owner_window, JCOM_FORWARD_BASE + message, w, l);
+  if (message == platform::wm::erase_background) return 0;
+  if (window == main_window) {
+    if (message == platform::wm::left_button_down) {
+      press_counter = platform::clock().counter();
+      press_pending = 1;
+      press_seconds = seconds_since(press_counter);
+    } else if (message == platform::wm::mouse_move && press_pending != 0) {
+      first_move_seconds = seconds_since(press_counter);
+      press_pending = 0;
+    }
+  }
+  return platform::default_window_proc(window, message, w, l);
+}
+
+platform::LResult XView::HandleViewMessage(platform::WindowHandle window, platform::Message code,
+                                           platform::WParam w, platform::LParam l) {
+  const auto found =
+      std::find_if(kHandlers.begin(), kHandlers.end(), [code](const CodeHandler& h) { return h.code == code; });
+  if (found != kHandlers.end()) return found->handler(*this, window, w, l);
+  return platform::send_message(owner_window, code, platform::to_wparam(window), l);
+}
+
+platform::LResult XView::NotifyOwner(int code, platform::WParam w, platform::LParam l, int code2, int code3,
+                                     int code4, int code5, int code6, int code7, int code8) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", notification_switch == 1 ? 0 : code,
+                static_cast<int>(w), static_cast<int>(l), code2, code3, code4, code5, code6, code7, code8);
+  return platform::send_message(owner_window, JCOM_NOTIFY, 0, reinterpret_cast<platform::LParam>(text));
+}
+
+void XView::NotifyOwner(platform::Message message, platform::WParam w, platform::LParam l) {
+  platform::send_message(owner_window, message, w, l);
+}
