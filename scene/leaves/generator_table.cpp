@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "scene/leaves/xleaves.h"
 #include "scene/record/object_type.h"
 
 namespace {
@@ -10,16 +11,16 @@ namespace {
 constexpr std::array<ItemGenerator, kObjectKaiten + 1> kGenerators = {
     nullptr,  // kObjectNone
     nullptr,  // kObjectTrunk: a head item has no solid
-    nullptr,  // kObjectBox
-    nullptr,  // kObjectBall
-    nullptr,  // kObjectHankyuu
-    nullptr,  // kObjectSui
+    [](XLeaves* item) { return item->MakeBox(); },  // kObjectBox
+    [](XLeaves* item) { return item->MakeBall(); },  // kObjectBall
+    [](XLeaves* item) { return item->MakeHankyuu(); },  // kObjectHankyuu
+    [](XLeaves* item) { return item->MakeSui(); },  // kObjectSui
     nullptr,  // kObjectCylinder
     nullptr,  // kObjectPoly
     nullptr,  // kObjectHpoly
     nullptr,  // kObjectZpoly
     nullptr,  // kObjectD3poly
-    nullptr,  // kObjectKaiten
+    [](XLeaves* item) { return item->MakeKaiten(); },  // kObjectKaiten
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 class CBusMDL;
 class COBJECTA;
+struct EllipsoidBandSpec;
 class XLeaf;
 class XTrunk;
 struct PasteItem;
@@ -152,6 +153,24 @@ class XLeaves {
   // other kinds or without an entry.
   PasteItem* FindWrappedPasteItem(int face_number, double default_width, double default_height, double u_origin,
                                   int v_wrap, double v_origin, int kind, int* clear);
+
+  // --- Solid generators (scene/generators/): 1 built, 0 nothing to show ---
+  int MakeBox();
+  int MakeBall();
+  int MakeHankyuu();
+  int MakeSui();
+  int MakeKaiten();
+  // A band of the ellipsoid of sizes (width, depth, height) centred on
+  // (0, 0, centre_z); see ellipsoid_band.h.
+  int MakeEllipsoidSegment(int face_base, double centre_z, double width, double depth, double height, int divisions,
+                           double sweep, double start, double latitude0, double latitude1, double thickness1,
+                           double thickness2, int thickness_flag, int extra_cut_flags);
+  int TessellateSphere(const EllipsoidBandSpec& spec);
+  // The smooth normal of a profile vertex (in the xz plane) carried by two
+  // matrices and normalised.
+  static void ProfileVertexNormal(const ScenePoint* points, int count, int closed, int vertex,
+                                  const SceneMatrix& first, ScenePoint* first_normal, const SceneMatrix& second,
+                                  ScenePoint* second_normal);
 
   // The item's model line with its leading lines (see format_item_line).
   char* FormatLine(char* target, const char* separator);

@@ -79,10 +79,10 @@ TEST(LeavesBuild, BuildCopiesTheRecordAndClearsTheBuild) {
   EXPECT_STREQ(item->record().name, "empty");
   EXPECT_EQ(item->face_count(), 1);
 
-  // A kind whose generator is not there builds no faces and leaves the
-  // bridge's records cleared; the record is copied first.
+  // A kind without a generator builds no faces and leaves the bridge's
+  // records cleared; the record is copied first.
   COBJECTA box(nullptr, &s.host, t);
-  box.kind = kObjectBox;
+  box.kind = kObjectTrunk;
   box.name = str_set(box.name, "box");
   box.limit = str_set(box.limit, "a;dx;0;1;|");
   item->local_valid = 1;

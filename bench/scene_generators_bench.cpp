@@ -1,0 +1,137 @@
+// Solid generation: a ball of 144 divisions and a kaiten of 2,000 profile
+// points built as an item (faces, face frames and face records), beside a
+// bare loop computing the same surface points into an array.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/geometry/polygon_geometry.h"
+#include "common/text/heap_string.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/scene/support/fake_host.h"
+
+namespace {
+
+constexpr int kBallDivisions = 144;
+constexpr int kBallFaces = kBallDivisions * kBallDivisions / 2;
+constexpr int kProfilePoints = 2000;
+constexpr int kKaitenDivisions = 24;
+constexpr int kKaitenFaces = (kProfilePoints - 1) * kKaitenDivisions;
+
+// One item of one trunk on the fake host with a bridge.
+class OneItem {
+ public:
+  explicit OneItem(int kind) {
+    host_.bridge = &bridge_;
+    root_ = std::make_unique<XTrunk>(&host_, nullptr, nullptr, nullptr, nullptr, "Root Trunk", 0);
+    trunk_ = std::make_unique<XTrunk>(&host_, nullptr, nullptr, nullptr, nullptr, "t", 1);
+    host_.trunks.push_back(trunk_.get());
+    item_ = trunk_->item(trunk_->AddItem());
+    item_->record().kind = kind;
+  }
+  XLeaves* item() const { return item_; }
+
+ private:
+  CBusMDL bridge_;
+  scene_test::FakeHost host_;
+  std::unique_ptr<XTrunk> root_;
+  std::unique_ptr<XTrunk> trunk_;
+  XLeaves* item_ = nullptr;
+};
+
+// A wavy open profile well away from the axis.
+std::string kaiten_profile_text() {
+  std::string text;
+  for (int k = 0; k < kProfilePoints; ++k)
+    text += std::to_string(500 + 40 * std::sin(k * 0.1)) + ";" + std::to_string(k) + ";";
+  return text;
+}
+
+void BM_BallBuild(benchmark::State& state) {
+  OneItem one(kObjectBall);
+  COBJECTA& r = one.item()->record();
+  r.sizes[0] = 1000;
+  r.div = kBallDivisions;
+  r.normals_mode = 2;
+  for (auto _ : state) {
+    one.item()->Build(nullptr);
+    benchmark::DoNotOptimize(one.item()->face_count());
+  }
+  state.SetItemsProcessed(state.iterations() * kBallFaces);
+}
+
+void BM_BallPointsBare(benchmark::State& state) {
+  Ellipsoid e;
+  ellipsoid_set(&e, 500, 500, 500, 0, 0, 0);
+  std::vector<ScenePoint> points(4 * kBallFaces), normals(4 * kBallFaces);
+  const double step = 360.0 / kBallDivisions;
+  for (auto _ : state) {
+    std::size_t k = 0;
+    for (int j = 0; j < kBallDivisions / 2; ++j)
+      for (int i = 0; i < kBallDivisions; ++i) {
+        const double corners[4][2] = {{i * step, 90 - (j + 1) * step},
+                                      {(i + 1) * step, 90 - (j + 1) * step},
+                                      {(i + 1) * step, 90 - j * step},
+                                      {i * step, 90 - j * step}};
+        for (const auto& c : corners) {
+          ellipsoid_point(e, c[0], c[1], &points[k], &normals[k], 1);
+          ++k;
+        }
+      }
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBallFaces);
+}
+
+void BM_KaitenBuild(benchmark::State& state) {
+  OneItem one(kObjectKaiten);
+  COBJECTA& r = one.item()->record();
+  r.poldat = str_set(r.poldat, kaiten_profile_text().c_str());
+  r.div = kKaitenDivisions;
+  r.normals_mode = 2;
+  for (auto _ : state) {
+    one.item()->Build(nullptr);
+    benchmark::DoNotOptimize(one.item()->face_count());
+  }
+  state.SetItemsProcessed(state.iterations() * kKaitenFaces);
+}
+
+void BM_KaitenPointsBare(benchmark::State& state) {
+  std::vector<ScenePoint> profile;
+  for (int k = 0; k < kProfilePoints; ++k) profile.push_back({500 + 40 * std::sin(k * 0.1), 0, double(k)});
+  std::vector<ScenePoint> points(4 * kKaitenFaces);
+  const double step = 2 * 3.14159265358979323846 / kKaitenDivisions;
+  for (auto _ : state) {
+    std::size_t k = 0;
+    for (int c = 0; c < kKaitenDivisions; ++c) {
+      const double c0 = std::cos(c * step), s0 = std::sin(c * step);
+      const double c1 = std::cos((c + 1) * step), s1 = std::sin((c + 1) * step);
+      for (int e = 0; e + 1 < kProfilePoints; ++e) {
+        const ScenePoint& a = profile[e];
+        const ScenePoint& b = profile[e + 1];
+        points[k++] = {a.x * c0, a.x * s0, a.z};
+        points[k++] = {a.x * c1, a.x * s1, a.z};
+        points[k++] = {b.x * c1, b.x * s1, b.z};
+        points[k++] = {b.x * c0, b.x * s0, b.z};
+      }
+    }
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kKaitenFaces);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BallBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BallPointsBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaitenBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaitenPointsBare)->Unit(benchmark::kMillisecond);

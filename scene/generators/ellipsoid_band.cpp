@@ -1,0 +1,316 @@
+// Ellipsoid bands: the outer and inner surfaces cell by cell, then the flat
+// or walled faces that close a partial band.
+
+#include "scene/generators/ellipsoid_band.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/scene_matrix.h"
+#include "common/geometry/small_geometry.h"
+#include "scene/generators/face_numbers.h"
+#include "scene/generators/face_steps.h"
+#include "scene/generators/generator_numbers.h"
+#include "scene/leaves/generator_ops.h"
+#include "scene/leaves/xleaves.h"
+
+using generator_numbers::clamp_divisions;
+using generator_numbers::wrap_degrees;
+
+int shell_mode_for_thickness(double thickness1) {
+  if (thickness1 >= 0) return kShellWalled;
+  return thickness1 >= -1.5 ? kShellInner : kShellOuter;
+}
+
+namespace {
+
+constexpr double kMinimumTextureStep = 0.1;
+
+// The band's limits after the corrections of the spec table.
+struct BandLimits {
+  double phi0, phi1, lambda0, lambda1;
+
+  // A turn computed as end - start may miss 360 by a rounding step.
+  bool partial_sweep() const { return lambda1 - lambda0 < 360 - 1e-9; }
+  bool partial_latitudes() const { return phi1 - phi0 < 180 - 1e-9; }
+};
+
+BandLimits corrected_limits(const EllipsoidBandSpec& spec) {
+  BandLimits l{spec.latitude0, std::min(spec.latitude1, 180.0), spec.longitude0, spec.longitude1};
+  // Written so that NaN falls back to the whole range too.
+  if (!(l.phi0 >= 0 && l.phi0 < 180 && l.phi1 > l.phi0)) {
+    l.phi0 = 0;
+    l.phi1 = 180;
+  }
+  if (!(std::isfinite(l.lambda0) && std::isfinite(l.lambda1) && l.lambda1 > l.lambda0)) {
+    l.lambda0 = 0;
+    l.lambda1 = 360;
+  }
+  // More than one turn would only lay faces over each other.
+  l.lambda1 = std::min(l.lambda1, l.lambda0 + 360.0);
+  return l;
+}
+
+int step_count(double span, double step) { return std::max(1, static_cast<int>(span / step + 0.5)); }
+
+class BandBuilder {
+ public:
+  BandBuilder(XLeaves* item, const EllipsoidBandSpec& spec) : item_(item), spec_(spec) {}
+
+  int Build();
+
+ private:
+  CellAngles Cell(int i, int j) const {
+    return XLeaves::SphereCellAngles(i, j, n_lambda_, n_phi_, limits_.lambda0, limits_.lambda1, d_lambda_, limits_.phi0,
+                                     limits_.phi1, d_phi_);
+  }
+  double LambdaA(int i) const { return Cell(i, 0).longitude0; }
+  double LambdaB(int i) const { return Cell(i, 0).longitude1; }
+  double ElevationA(int j) const { return Cell(0, j).elevation0; }
+  double ElevationB(int j) const { return Cell(0, j).elevation1; }
+
+  ScenePoint Point(const Ellipsoid& e, double lambda, double elevation) const {
+    ScenePoint p;
+    ellipsoid_point(e, lambda, elevation, &p, nullptr, 1);
+    return p;
+  }
+  // The point on the axis at the height of an outer point.
+  ScenePoint AxisPoint(double lambda, double elevation) const {
+    ScenePoint p = Point(outer_, lambda, elevation);
+    p.x = 0;
+    p.y = 0;
+    return p;
+  }
+  double Chord(const Ellipsoid& e, double lambda_a, double elevation_a, double lambda_b, double elevation_b) const {
+    return vec3_distance(Point(e, lambda_a, elevation_a), Point(e, lambda_b, elevation_b));
+  }
+
+  void SurfaceBand(int j, bool inner);
+  void WalledCuts();
+  void FlatCuts();
+  void AddCell(const ScenePoint (&points)[4], const ScenePoint (&normals)[4], int number, PasteItem* paste);
+  void AddWallQuad(const ScenePoint (&points)[4], int number, double width, double u_origin);
+  void AddFlat(const std::vector<ScenePoint>& points, int number);
+
+  XLeaves* item_;
+  const EllipsoidBandSpec& spec_;
+  BandLimits limits_{};
+  Ellipsoid outer_{};
+  Ellipsoid inner_{};
+  int shell_mode_ = kShellOuter;
+  double d_lambda_ = 0, d_phi_ = 0;
+  int n_lambda_ = 1, n_phi_ = 1;
+  // Texture lengths of the outer and inner surfaces: meridian, equator,
+  // average band height.
+  double meridian_[2] = {}, equator_[2] = {}, band_height_[2] = {};
+};
+
+int BandBuilder::Build() {
+  const double rx = spec_.radius_x;
+  if (!(rx > 0)) return 0;
+  const double ry = spec_.radius_y > 0 ? spec_.radius_y : rx;
+  const double rz = spec_.radius_z > 0 ? spec_.radius_z : rx;
+  limits_ = corrected_limits(spec_);
+  item_->bottom_area = 0;
+  item_->volume = 0;
+
+  ellipsoid_set(&outer_, rx, ry, rz, spec_.centre_x, spec_.centre_y, spec_.centre_z);
+  ellipsoid_set(&inner_, rx - spec_.thickness1, ry - spec_.thickness1, rz - spec_.thickness2, spec_.centre_x,
+                spec_.centre_y, spec_.centre_z);
+  shell_mode_ = spec_.thickness_flag == 0 ? kShellOuter : spec_.shell_mode;
+
+  const int divisions = clamp_divisions(spec_.divisions, 3, 144, 24);
+  const int band_divisions = std::clamp(spec_.band_divisions, 1, 72);
+  d_lambda_ = 360.0 / divisions;
+  d_phi_ = 180.0 / band_divisions;
+  n_phi_ = step_count(limits_.phi1 - limits_.phi0, d_phi_);
+  n_lambda_ = step_count(limits_.lambda1 - limits_.lambda0, d_lambda_);
+
+  for (int side = 0; side < 2; ++side) {
+    const Ellipsoid& e = side == 0 ? outer_ : inner_;
+    for (int j = 0; j < n_phi_; ++j) meridian_[side] += Chord(e, 0, ElevationB(j), 0, ElevationA(j));
+    for (int i = 0; i < n_lambda_; ++i) equator_[side] += Chord(e, LambdaA(i), 0, LambdaB(i), 0);
+    band_height_[side] = meridian_[side] / n_phi_;
+  }
+
+  for (int j = 0; j < n_phi_; ++j) {
+    if (shell_mode_ == kShellOuter || shell_mode_ == kShellWalled) SurfaceBand(j, false);
+    if (shell_mode_ == kShellInner || shell_mode_ == kShellWalled) SurfaceBand(j, true);
+    item_->outline_pen = 0;
+  }
+
+  const bool partial = limits_.partial_sweep() || limits_.partial_latitudes();
+  if (spec_.cut_flags != 0 && partial) {
+    if (spec_.thickness_flag == 0)
+      FlatCuts();
+    else if (shell_mode_ == kShellWalled)
+      WalledCuts();
+  }
+  return 1;
+}
+
+// One band of the outer (counter-clockwise seen from outside) or the inner
+// surface (the same cells reversed, seen from the hollow).
+void BandBuilder::SurfaceBand(int j, bool inner) {
+  const int side = inner ? 1 : 0;
+  const Ellipsoid& e = inner ? inner_ : outer_;
+  const int sign = inner ? -1 : 1;
+  const double ea = ElevationA(j);
+  const double eb = ElevationB(j);
+  const double height = band_height_[side];
+  const double v_origin = meridian_[side] - (j + 1) * height;
+  double u_origin = inner ? equator_[side] : 0;
+  for (int i = 0; i < n_lambda_; ++i) {
+    const double la = LambdaA(i);
+    const double lb = LambdaB(i);
+    const double du = std::max(Chord(e, la, 0, lb, 0), kMinimumTextureStep);
+    if (inner) u_origin -= du;
+    const int number = inner ? face_numbers::kInner + i : spec_.face_base + i;
+    int clear = 0;
+    PasteItem* paste = item_->FindWrappedPasteItem(number, equator_[side], meridian_[side], u_origin, 1, v_origin,
+                                                   face_numbers::kWrappedQuad, &clear);
+    if (!inner) u_origin += du;
+    if (clear != 0) continue;
+    const double corners[4][2] = {{la, eb}, {lb, eb}, {lb, ea}, {la, ea}};
+    const double inner_corners[4][2] = {{lb, eb}, {la, eb}, {la, ea}, {lb, ea}};
+    const auto& order = inner ? inner_corners : corners;
+    ScenePoint points[4];
+    ScenePoint normals[4];
+    for (int k = 0; k < 4; ++k) ellipsoid_point(e, order[k][0], order[k][1], &points[k], &normals[k], sign);
+    AddCell(points, normals, number, paste);
+  }
+}
+
+void BandBuilder::AddCell(const ScenePoint (&points)[4], const ScenePoint (&normals)[4], int number, PasteItem* paste) {
+  MaterialColor colour = face_steps::colour_of(*item_, number);
+  item_->AddFace(points, 4, &colour, face_steps::normals_if_smooth(*item_, normals), paste, number);
+}
+
+void BandBuilder::AddWallQuad(const ScenePoint (&points)[4], int number, double width, double u_origin) {
+  int clear = 0;
+  PasteItem* paste =
+      item_->FindWrappedPasteItem(number, width, spec_.thickness1, u_origin, 0, 0, face_numbers::kWrappedQuad, &clear);
+  if (clear != 0) return;
+  MaterialColor colour = face_steps::colour_of(*item_, number);
+  item_->AddFace(points, 4, &colour, nullptr, paste, number);
+}
+
+// Quads across the wall between the two surfaces.
+void BandBuilder::WalledCuts() {
+  const BandLimits& l = limits_;
+  const int flags = spec_.cut_flags;
+  if (l.partial_sweep()) {
+    const double width = (l.phi1 - l.phi0) / 180.0 * kScenePi * outer_.rx;
+    const double step = width * d_phi_ / (l.phi1 - l.phi0);
+    for (int j = 0; j < n_phi_; ++j) {
+      const double ea = ElevationA(j), eb = ElevationB(j);
+      if (flags & kCutStart) {
+        const ScenePoint quad[4] = {Point(inner_, l.lambda0, ea), Point(inner_, l.lambda0, eb),
+                                    Point(outer_, l.lambda0, eb), Point(outer_, l.lambda0, ea)};
+        AddWallQuad(quad, face_numbers::kStart + j, width, j * step);
+      }
+      if (flags & kCutEnd) {
+        const ScenePoint quad[4] = {Point(inner_, l.lambda1, eb), Point(inner_, l.lambda1, ea),
+                                    Point(outer_, l.lambda1, ea), Point(outer_, l.lambda1, eb)};
+        AddWallQuad(quad, face_numbers::kEnd + j, width, width - (j + 1) * step);
+      }
+    }
+  }
+  if (l.partial_latitudes()) {
+    const double width = (l.lambda1 - l.lambda0) / 180.0 * kScenePi * outer_.rx;
+    const double step = width * d_lambda_ / (l.lambda1 - l.lambda0);
+    const double top = ElevationA(0);
+    const double bottom = ElevationB(n_phi_ - 1);
+    for (int i = 0; i < n_lambda_; ++i) {
+      const double la = LambdaA(i), lb = LambdaB(i);
+      if ((flags & kCutTop) && l.phi0 > 0) {
+        const ScenePoint quad[4] = {Point(inner_, lb, top), Point(inner_, la, top), Point(outer_, la, top),
+                                    Point(outer_, lb, top)};
+        AddWallQuad(quad, face_numbers::kTop + i, width, width - (i + 1) * step);
+      }
+      if ((flags & kCutBottom) && l.phi1 < 180) {
+        const ScenePoint quad[4] = {Point(inner_, la, bottom), Point(inner_, lb, bottom), Point(outer_, lb, bottom),
+                                    Point(outer_, la, bottom)};
+        AddWallQuad(quad, face_numbers::kBottom + i, width, i * step);
+      }
+    }
+  }
+}
+
+void BandBuilder::AddFlat(const std::vector<ScenePoint>& points, int number) {
+  int clear = 0;
+  PasteItem* paste = item_->FindPasteItem(number, &clear);
+  if (clear != 0) return;
+  MaterialColor colour = face_steps::colour_of(*item_, number);
+  item_->AddSplitFace(points.data(), static_cast<int>(points.size()), &colour, nullptr, paste, number, 0, nullptr);
+}
+
+// Flat polygons through the axis and across the band's ends.
+void BandBuilder::FlatCuts() {
+  const BandLimits& l = limits_;
+  const int flags = spec_.cut_flags;
+  const double top = ElevationA(0);
+  const double bottom = ElevationB(n_phi_ - 1);
+  std::vector<ScenePoint> polygon;
+  if (l.partial_sweep()) {
+    if (flags & kCutStart) {
+      polygon = {AxisPoint(l.lambda1, top), AxisPoint(l.lambda1, bottom)};
+      const int last = l.phi1 >= 180 ? n_phi_ - 2 : n_phi_ - 1;
+      for (int j = last; j >= 0; --j) polygon.push_back(Point(outer_, l.lambda0, ElevationB(j)));
+      if (l.phi0 > 0) polygon.push_back(Point(outer_, l.lambda0, top));
+      AddFlat(polygon, face_numbers::kStart);
+    }
+    if (flags & kCutEnd) {
+      polygon = {AxisPoint(l.lambda1, bottom), AxisPoint(l.lambda1, top)};
+      for (int j = l.phi0 <= 0 ? 1 : 0; j < n_phi_; ++j) polygon.push_back(Point(outer_, l.lambda1, ElevationA(j)));
+      if (l.phi1 < 180) polygon.push_back(Point(outer_, l.lambda1, bottom));
+      AddFlat(polygon, face_numbers::kEnd);
+    }
+  }
+  if (l.partial_latitudes()) {
+    if ((flags & kCutBottom) && l.phi1 < 180) {
+      polygon = {AxisPoint(l.lambda0, bottom)};
+      for (int i = n_lambda_ - 1; i >= 0; --i) polygon.push_back(Point(outer_, LambdaB(i), bottom));
+      polygon.push_back(Point(outer_, l.lambda0, bottom));
+      AddFlat(polygon, face_numbers::kBottom);
+    }
+    if (flags & kCutTop) {
+      polygon = {AxisPoint(l.lambda0, top)};
+      for (int i = 0; i < n_lambda_; ++i) polygon.push_back(Point(outer_, LambdaA(i), top));
+      polygon.push_back(Point(outer_, l.lambda1, top));
+      AddFlat(polygon, face_numbers::kTop);
+    }
+  }
+}
+
+}  // namespace
+
+int XLeaves::TessellateSphere(const EllipsoidBandSpec& spec) { return BandBuilder(this, spec).Build(); }
+
+int XLeaves::MakeEllipsoidSegment(int face_base, double centre_z, double width, double depth, double height,
+                                  int divisions, double sweep, double start, double latitude0, double latitude1,
+                                  double thickness1, double thickness2, int thickness_flag, int extra_cut_flags) {
+  EllipsoidBandSpec spec;
+  spec.radius_x = width / 2;
+  spec.radius_y = depth / 2;
+  spec.radius_z = height / 2;
+  spec.centre_z = centre_z;
+  spec.divisions = clamp_divisions(divisions, 3, 144, 24);
+  spec.band_divisions = spec.divisions / 2;
+  if (sweep == 0) sweep = 360;
+  start = wrap_degrees(start);
+  spec.longitude0 = start;
+  spec.longitude1 = start + sweep;
+  spec.latitude0 = std::min(latitude0, 180.0);
+  spec.latitude1 = std::min(latitude1, 180.0);
+  spec.thickness_flag = thickness_flag;
+  spec.shell_mode = thickness_flag == 1 ? shell_mode_for_thickness(thickness1) : kShellOuter;
+  spec.thickness1 = thickness1;
+  spec.thickness2 = thickness2;
+  // The extra flags come from model text: bounded so the sum cannot overflow.
+  spec.cut_flags = thickness1 == 0 && thickness2 == 0 ? 0 : 15 + std::clamp(extra_cut_flags, -1024, 1024);
+  spec.face_base = face_base;
+  return TessellateSphere(spec);
+}

@@ -1,0 +1,18 @@
+#include "scene/generators/face_steps.h"
+
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+
+namespace face_steps {
+
+MaterialColor colour_of(XLeaves& item, int face_number) {
+  MaterialColor colour;
+  item.GetFaceColour(item.record(), face_number, &colour, nullptr);
+  return colour;
+}
+
+const ScenePoint* normals_if_smooth(const XLeaves& item, const ScenePoint* normals) {
+  return item.record().normals_mode == 2 ? normals : nullptr;
+}
+
+}  // namespace face_steps
