@@ -71,6 +71,8 @@ int XView::SetupProjection(int /*selection_colour*/) {
       shadow_light.on = 0;
       model->SetShadowLight(shadow_light);
     }
+    if (ground_grid != nullptr)
+      bridge->SetPositionVisible(static_cast<_OfuPosition*>(ground_grid), world_mesh != 0 ? 1 : 0);
     const int back = background_colour;
     model->SetBkColor({level_of((back & 0xFF) / 255.0, level), level_of(((back >> 8) & 0xFF) / 255.0, level),
                        level_of(((back >> 16) & 0xFF) / 255.0, level), 1.0f});
