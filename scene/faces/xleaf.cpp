@@ -75,9 +75,8 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
     ScenePoint eye{0, 0, 0};
     const ScenePoint view_origin{0, 0, 0};
     proj_view_to_model(vp, &view_origin, &eye);
-    // The view does not hand out its look-at point yet: distances to it
-    // are taken to the eye until it does.
-    const ScenePoint look_at = eye;
+    ScenePoint look_at{0, 0, 0};
+    owner->host()->LookAtPoint(&look_at);
     for (const ScenePoint& p : points) {
       ScenePoint w;
       mat4_transform_point(&w, p, world);
@@ -112,6 +111,7 @@ int XLeaf::DrawGdi(platform::Dc* dc) {
   if (vertex_count() < 3) return 0;
   scene::SceneHost* view = owner->host();
   ComputeWorldPoints();
+  for (const ScenePoint& p : world_points) view->ExtendDrawingExtent(p);
   if (dc == nullptr) return 1;
   std::vector<ScreenPoint> outline = ScreenOutline();
   if (outline.empty()) return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/geometry/scene_point.h"
 #include "platform/clock.h"
 #include "platform/memory_blocks.h"
 #include "platform/window/messages.h"
@@ -95,6 +96,10 @@ class SceneHost {
   // The bridge to the 3D model; null while the view has none.
   virtual CBusMDL* Bridge() = 0;
   virtual ViewProjection* Projection() = 0;
+  // The point the camera looks at.
+  virtual void LookAtPoint(ScenePoint* out) const = 0;
+  // Widens the box of what the view has drawn by a world point.
+  virtual void ExtendDrawingExtent(const ScenePoint& world_point) = 0;
 
   // The kind word of an ObjectTypeCode ("" for kinds without a word).
   virtual const char* ShapeKeyword(int kind) const = 0;

@@ -61,3 +61,10 @@ void XView::UpdateMenuScale() {
   if (projection == nullptr || menu_screen_height <= 0) return;
   window_scale = projection->window_pixel_height / menu_screen_height;
 }
+
+void XView::LookAtPoint(ScenePoint* out) const {
+  if (out == nullptr) return;
+  *out = projection != nullptr ? projection->look_at : ScenePoint{0, 0, 0};
+}
+
+void XView::ExtendDrawingExtent(const ScenePoint& world_point) { bbox_extend(&drawing_extent, world_point); }

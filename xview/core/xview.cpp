@@ -27,6 +27,7 @@ void copy_text(char* target, const std::string& text) {
 
 XView::XView(platform::WindowHandle owner, void* instance_handle) : instance(instance_handle) {
   material_color_clear(&section.colour);
+  bbox_reset(&drawing_extent);
   copy_text(temporary_folder, platform::private_temp_folder());
   for (int kind = 0; kind < kShapeKeywordSlots; ++kind)
     str_copy_bounded(shape_keywords[kind], object_type_word(kind), kShapeKeywordSize);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/small_geometry.h"
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
@@ -274,6 +275,8 @@ class XView : public scene::SceneHost {
   platform::MemHandle RenderToDib(int width, int height) override;
   CBusMDL* Bridge() override { return bridge.get(); }
   ViewProjection* Projection() override { return projection; }
+  void LookAtPoint(ScenePoint* out) const override;
+  void ExtendDrawingExtent(const ScenePoint& world_point) override;
   const char* ShapeKeyword(int kind) const override;
   int SelectedTrunk() const override { return selection[0]; }
   int ColouringMode() const override { return colouring_mode; }
@@ -425,4 +428,5 @@ class XView : public scene::SceneHost {
   ScenePoint file_eye{1, -2, 1}, file_look_at{0, 0, 0};
   CameraState camera;
   double last_redraw_seconds = 0;
+  BoundingBox drawing_extent{};  // what the last drawing covered
 };

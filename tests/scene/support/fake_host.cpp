@@ -13,7 +13,10 @@
 
 namespace scene_test {
 
-FakeHost::FakeHost() { view_projection_init(&projection); }
+FakeHost::FakeHost() {
+  view_projection_init(&projection);
+  bbox_reset(&drawing_extent);
+}
 
 FakeHost::~FakeHost() { view_projection_free_pens(&projection); }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/geometry/small_geometry.h"
 #include "common/plan/view_projection.h"
 #include "scene/host/scene_host.h"
 
@@ -60,6 +61,8 @@ class FakeHost : public scene::SceneHost {
 
   CBusMDL* Bridge() override { return bridge; }
   ViewProjection* Projection() override { return &projection; }
+  void LookAtPoint(ScenePoint* out) const override { *out = look_at; }
+  void ExtendDrawingExtent(const ScenePoint& world_point) override { bbox_extend(&drawing_extent, world_point); }
 
   const char* ShapeKeyword(int kind) const override;
   int SelectedTrunk() const override { return selected_trunk; }
@@ -109,6 +112,8 @@ class FakeHost : public scene::SceneHost {
   int relative_path_mode = 1;
   CBusMDL* bridge = nullptr;
   ViewProjection projection{};
+  ScenePoint look_at{0, 0, 0};
+  BoundingBox drawing_extent{};  // reset by the constructor
   int selected_trunk = -1;
   int colouring_mode = 0;
   int wireframe = 0;
