@@ -1,5 +1,4 @@
 // The camera record of a view and the settings made with it.
-#include <cstdio>
 #include <cstring>
 
 #include "common/files/calendar.h"
@@ -61,12 +60,6 @@ void XView::InitShadowDefaults() {
 void XView::UpdateMenuScale() {
   if (projection == nullptr || menu_screen_height <= 0) return;
   window_scale = projection->window_pixel_height / menu_screen_height;
-}
-
-void XView::Redraw(int /*flag*/) {
-  char status[256];
-  std::snprintf(status, sizeof status, "%.200s  trunks %d", model_file_name, trunk_count);
-  platform::send_message(owner_window, JCOM_STATUS_TEXT, 0, reinterpret_cast<platform::LParam>(status));
 }
 
 void XView::LookAtPoint(ScenePoint* out) const {

@@ -19,12 +19,14 @@
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
+#include "xview/view/camera_state.h"
 
 class CBusMDL;
 class XLeaves;
 class XTrunk;
 struct FolderStackNode;
 namespace platform::gl {
+class DeviceContext;
 class WindowTarget;
 }
 
@@ -176,9 +178,39 @@ class XView : public scene::SceneHost {
   static void CopyProjection(ViewProjection* destination, const ViewProjection* source);
   void InitShadowDefaults();
   void UpdateMenuScale();
-  // Sends the status text to the owner (the picture itself is drawn by
-  // the camera and drawing code).
+  // --- The camera (xview/view) ---
+  int SetCamera(const ScenePoint& eye, const ScenePoint& look_at, double lens, int check);
+  double WalkBlockDistance(const ScenePoint& from, const ScenePoint& toward);
+  int FlyTo(const ScenePoint& look_at, int mode, const ScenePoint* eye, double seconds, double lens, double curve,
+            double distance);
+  // One tick of a running flight; 1 while it goes on.
+  int StepFlight();
+  int LookAtTrunk(XTrunk* trunk, int select, const ScenePoint* look_at, int mode, const ScenePoint* eye,
+                  double seconds, double curve, double distance);
+  int FitViewToModel(double seconds);
+  void SetLens(double millimetres);
+  void SetLensFromViewHeight(double height);
+  void SendLensText();
+  void UpdateViewAngles();
+  void UpdateViewMatrices() { UpdateViewAngles(); }
+  void ApplyCameraToModel(double eye_offset);
+  void SetGLCamera(double eye_offset) { ApplyCameraToModel(eye_offset); }
+  double StereoEyeOffset(double eye_offset) const;
+  void UpdateEyeMarker();
+
+  // --- Projection, drawing and redraw (xview/view) ---
+  int SetupProjection(int selection_colour);
+  int PrepareView(int selection_colour) { return SetupProjection(selection_colour); }
+  void SetFrameValues();
   void Redraw(int flag);
+  void DrawWithOpenGL(int flag);
+  void DrawFrame(platform::gl::WindowTarget* target, double eye_offset);
+  void DrawWithEyeShift(platform::gl::WindowTarget* target, double eye_offset) { DrawFrame(target, eye_offset); }
+  void PaintFacesSoftware(platform::gl::DeviceContext* dc);
+  int MeasureModel();
+  int ModelExtent() { return MeasureModel(); }
+  char* StatusText(char* out);
+  void SendStatusText();
 
   // --- The trunk table ---
   int GrowTrunkTable();
@@ -394,6 +426,8 @@ class XView : public scene::SceneHost {
   WindowLayout layout;
   int eye_from_file = 0;
   ScenePoint file_eye{1, -2, 1}, file_look_at{0, 0, 0};
+  CameraState camera;
+  double last_redraw_seconds = 0;
   BoundingBox drawing_extent{};  // what the last drawing covered
 
   // --- Model documents (xview/document/) ---

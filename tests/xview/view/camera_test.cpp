@@ -1,0 +1,152 @@
+// The camera: lens and frame values, flights, fitting, collision and the
+// stereo eye shift.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scene/bridge/cbusmdl.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+
+class CameraTest : public ::testing::Test {
+ protected:
+  CameraTest() : view(owner.handle(), nullptr) { view.LayoutWindows(0, 640, 480); }
+  ViewProjection& camera() { return *view.projection; }
+  OwnerWindow owner;
+  XView view;
+};
+
+TEST_F(CameraTest, FrameValuesFollowTheViewportAndTheLens) {
+  view.SetLens(55);
+  ASSERT_EQ(view.SetupProjection(0), 1);
+  EXPECT_DOUBLE_EQ(camera().window_height, 1.0);
+  EXPECT_NEAR(camera().window_width, 4.0 / 3.0, 1e-12);
+  EXPECT_NEAR(camera().window_left, -2.0 / 3.0, 1e-12);
+  EXPECT_DOUBLE_EQ(camera().window_bottom, -0.5);
+  EXPECT_NEAR(camera().scale, 480.0, 1e-9);
+
+  const struct {
+    double asked, lens, height;
+  } lenses[] = {{0.5, 1, 55}, {1, 1, 55}, {1000, 600, 55.0 / 600}, {600, 600, 55.0 / 600}, {110, 110, 0.5}};
+  for (const auto& c : lenses) {
+    view.SetLens(c.asked);
+    EXPECT_DOUBLE_EQ(camera().lens, c.lens) << c.asked;
+    EXPECT_DOUBLE_EQ(camera().window_height, c.height) << c.asked;
+  }
+  view.SetLensFromViewHeight(0);
+  EXPECT_DOUBLE_EQ(camera().lens, 55);
+  view.SetLensFromViewHeight(0.5);
+  EXPECT_DOUBLE_EQ(camera().lens, 110);
+}
+
+TEST_F(CameraTest, LensTextGoesToTheOwner) {
+  owner.received.clear();
+  view.SetLens(35.9);
+  const auto sent = owner.with(JCOM_LENS_TEXT);
+  ASSERT_EQ(sent.size(), 1u);
+}
+
+TEST_F(CameraTest, ViewMatricesPutTheLookAtPointOnTheViewXAxis) {
+  ASSERT_EQ(view.SetCamera({100, -200, 300}, {-50, 400, 0}, 0, 0), 1);
+  ScenePoint v{0, 0, 0};
+  mat4_transform_point(&v, camera().look_at, camera().model_to_view);
+  const double d = vec3_distance(camera().eye, camera().look_at);
+  EXPECT_NEAR(v.x, d, 1e-9);
+  EXPECT_NEAR(v.y, 0, 1e-9);
+  EXPECT_NEAR(v.z, 0, 1e-9);
+  ScenePoint back{0, 0, 0};
+  mat4_transform_point(&back, v, camera().view_to_model);
+  EXPECT_NEAR(back.x, -50, 1e-9);
+  EXPECT_NEAR(back.y, 400, 1e-9);
+  EXPECT_NEAR(back.z, 0, 1e-9);
+}
+
+TEST_F(CameraTest, FlyToJumpsAtTimeZeroAndRecordsAFlightOtherwise) {
+  view.SetCamera({0, -1000, 0}, {0, 0, 0}, 55, 0);
+  owner.received.clear();
+  ASSERT_EQ(view.FlyTo({500, 0, 0}, 1, nullptr, 0, 0, 0, 0), 1);
+  EXPECT_EQ(view.camera.flight.on, 0);
+  EXPECT_DOUBLE_EQ(camera().eye.x, 500);  // mode 1: the eye moves with the look-at
+  EXPECT_DOUBLE_EQ(camera().eye.y, -1000);
+  EXPECT_DOUBLE_EQ(camera().look_at.x, 500);
+  EXPECT_FALSE(owner.with(JCOM_STATUS_TEXT).empty());  // redrawn
+
+  ASSERT_EQ(view.FlyTo({0, 0, 0}, 0, nullptr, 0, 0, 0, 0), 1);
+  EXPECT_DOUBLE_EQ(camera().eye.x, 500);  // mode 0: the eye stays, only turns
+  EXPECT_DOUBLE_EQ(camera().look_at.x, 0);
+
+  ASSERT_EQ(view.FlyTo({0, 300, 0}, 1, nullptr, 0.3, 80, 1, 0), 1);
+  const CameraFlight& flight = view.camera.flight;
+  EXPECT_EQ(flight.on, 1);
+  EXPECT_EQ(flight.first_tick, 1);
+  EXPECT_DOUBLE_EQ(flight.duration_ms, 300);
+  EXPECT_DOUBLE_EQ(flight.target_lens, 80);
+  EXPECT_DOUBLE_EQ(flight.target_look.y, 300);
+  EXPECT_DOUBLE_EQ(camera().look_at.y, 0);  // not there yet
+}
+
+TEST_F(CameraTest, FittingPutsTheEyeOneAndAHalfSizesAwayAtTheDefaultLens) {
+  view.bridge->m_extentRadius = 10000;
+  view.bridge->m_extentCentre[0] = 100;
+  view.bridge->m_extentCentre[1] = 200;
+  view.bridge->m_extentCentre[2] = 300;
+  const ScenePoint centre{100, 200, 300};
+  for (const auto& [lens, reach] : {std::pair{55.0, 15000.0}, std::pair{110.0, 30000.0}}) {
+    view.SetLens(lens);
+    view.FitViewToModel(0);
+    EXPECT_NEAR(vec3_distance(camera().eye, centre), reach, 1e-6) << lens;
+    EXPECT_DOUBLE_EQ(camera().look_at.z, 300);
+  }
+  view.bridge->m_extentRadius = 0;
+  view.MeasureModel();  // the empty model's marker box: tiny, so 1000 stands in
+  view.bridge->m_extentRadius = -1;
+  view.SetLens(55);
+  view.FitViewToModel(0);
+  EXPECT_NEAR(vec3_distance(camera().eye, camera().look_at), 1500, 1e-6);
+}
+
+TEST_F(CameraTest, StereoShiftMovesOnlyTheEyeSidewaysBySign) {
+  view.SetCamera({0, 0, 0}, {0, 1000, 0}, 0, 0);
+  const double shift = 65 * std::pow(0.5, 0.75);
+  EXPECT_NEAR(view.StereoEyeOffset(1), shift, 1e-9);
+  EXPECT_NEAR(view.StereoEyeOffset(32.5), shift, 1e-9);
+  EXPECT_NEAR(view.StereoEyeOffset(-0.001), -shift, 1e-9);
+  EXPECT_NEAR(shift, 38.65, 0.01);
+  view.camera.stereo_factor = 2;
+  EXPECT_NEAR(view.StereoEyeOffset(1), 2 * shift, 1e-9);
+  view.camera.stereo_factor = 1;
+
+  _R3idCamera gl;
+  for (const double sign : {1.0, -1.0}) {
+    view.ApplyCameraToModel(sign);
+    view.bridge->Modelar()->GetCamera(gl);
+    EXPECT_NEAR(gl.eye.x, sign * shift, 1e-4);
+    EXPECT_NEAR(gl.eye.y, 0, 1e-9);
+    EXPECT_NEAR(gl.target.x, 0, 1e-9);  // the target is kept
+    EXPECT_NEAR(gl.target.y, 1000, 1e-9);
+  }
+}
+
+TEST_F(CameraTest, ClippingPlanesFollowTheModelSize) {
+  view.bridge->m_extentRadius = 30000;
+  view.SetCamera({0, -50000, 0}, {0, 0, 0}, 55, 0);
+  view.ApplyCameraToModel(0);
+  _R3idCamera gl;
+  view.bridge->Modelar()->GetCamera(gl);
+  EXPECT_NEAR(gl.farClip, 50000 + 6 * 36000, 1e-6);
+  EXPECT_DOUBLE_EQ(gl.nearClip, 400);
+  EXPECT_NEAR(gl.fieldOfView, 2 * std::atan(0.5) * 180 / 3.141592653589793, 1e-9);
+  EXPECT_NEAR(gl.aspect, 640.0 / 480.0, 1e-9);
+  view.SetCamera({0, -100, 0}, {0, 0, 0}, 55, 0);
+  view.bridge->m_extentRadius = 1;  // s = 25000 at least
+  view.ApplyCameraToModel(0);
+  view.bridge->Modelar()->GetCamera(gl);
+  EXPECT_DOUBLE_EQ(gl.nearClip, 20);
+  EXPECT_NEAR(gl.farClip, 100 + 150000, 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The status line sent to the owner after every redraw.
+#include <cstdio>
+#include <string>
+
+#include "common/text/number_text.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+char* XView::StatusText(char* out) {
+  static thread_local std::string text;
+  text.clear();
+  char part[256];
+  XTrunk* trunk = GetTrunk(selection[0]);
+  XLeaves* item = trunk != nullptr && selection[1] >= 0 && selection[1] < trunk->item_count() ? trunk->item(selection[1]) : nullptr;
+  if (item != nullptr && selection[2] >= 0) {
+    std::snprintf(part, sizeof part, " [面=%d]", selection[2]);
+    text += part;
+  }
+  if (projection != nullptr) {
+    std::snprintf(part, sizeof part, " レンズ[%5.1f]目間(%5.3f)", projection->lens, m_sub_base_kyori);
+    text += part;
+    char a[64], b[64], c[64];
+    const ViewProjection& p = *projection;
+    std::snprintf(part, sizeof part, " eye(%s %s %s)", num_round_to_text(p.eye.x, 0, a), num_round_to_text(p.eye.y, 0, b),
+                  num_round_to_text(p.eye.z, 0, c));
+    text += part;
+    std::snprintf(part, sizeof part, "→注視(%s %s %s)", num_round_to_text(p.look_at.x, 0, a),
+                  num_round_to_text(p.look_at.y, 0, b), num_round_to_text(p.look_at.z, 0, c));
+    text += part;
+  }
+  if (out != nullptr) {
+    text.copy(out, text.size());
+    out[text.size()] = '\0';
+  }
+  return text.data();
+}
+
+void XView::SendStatusText() {
+  static char shared[1024];
+  std::snprintf(shared, sizeof shared, "%s", StatusText(nullptr));
+  platform::send_message(owner_window, JCOM_STATUS_TEXT, 0, reinterpret_cast<platform::LParam>(shared));
+}
