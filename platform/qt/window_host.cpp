@@ -71,11 +71,15 @@ WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), 
     window_ = WindowHandle::none;
     hide();
   });
+  placement_observer_ = add_placement_observer([this](WindowHandle moved) {
+    if (moved == window_) follow_window();
+  });
   follow_window();
 }
 
 WindowHost::~WindowHost() {
   remove_destroy_observer(destroy_observer_);
+  remove_placement_observer(placement_observer_);
   if (window_ != WindowHandle::none) {
     if (g_capture == window_) release_capture();
     hosts().erase(window_);

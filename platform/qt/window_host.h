@@ -44,7 +44,8 @@ class WindowHost : public QWidget {
   // What the window shows, frame and drawing on top.
   const QImage& picture() const { return picture_; }
 
-  // Follows the window's position, size and visibility.
+  // Takes the window's position, size and visibility again (done by itself
+  // whenever they change).
   void follow_window();
 
  protected:
@@ -68,6 +69,7 @@ class WindowHost : public QWidget {
   QImage picture_;
   std::uint64_t frames_shown_ = 0;
   int destroy_observer_ = 0;
+  int placement_observer_ = 0;
 };
 
 // Mouse capture: every mouse message goes to the captured window until

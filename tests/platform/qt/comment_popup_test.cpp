@@ -27,7 +27,7 @@ TEST(CommentPopup, ShowsWithoutTakingTheFocusAtTheOpacityGiven) {
 
   platform::qt::set_window_alpha(*popup, 128);
   EXPECT_NEAR(popup->windowOpacity(), 128 / 255.0, 0.01);
-  popup->show();
+  platform::show_window(comment.handle, true);  // as the view shows its comment
   QApplication::processEvents();
   EXPECT_TRUE(popup->isVisible());
   EXPECT_EQ(popup->geometry(), QRect(30, 40, 128, 64));

@@ -37,6 +37,13 @@ TEST_F(HostedWindow, TakesTheWindowsPlaceAndIsFoundByItsHandle) {
   owner.show();  // a hidden widget hears of its new size when shown
   host.resize(120, 90);
   EXPECT_EQ(platform::window_rect(window.handle), (platform::WindowRect{0, 0, 120, 90}));
+
+  platform::move_window(window.handle, {7, 8, 50, 40});
+  EXPECT_EQ(host.geometry(), QRect(7, 8, 50, 40)) << "the widget follows the window";
+  platform::show_window(window.handle, false);
+  EXPECT_TRUE(host.isHidden());
+  platform::show_window(window.handle, true);
+  EXPECT_FALSE(host.isHidden());
 }
 
 TEST_F(HostedWindow, MouseButtonsBecomeTheirMessagesWithThePointPacked) {
