@@ -31,6 +31,7 @@ class Table {
   int next_free_search = 0;
   std::atomic<std::thread::id> ui_thread{};
   std::vector<std::pair<int, std::function<void(WindowHandle)>>> observers;
+  std::vector<std::pair<int, std::function<void(WindowHandle)>>> placement_observers;
   int next_observer_id = 1;
 
   // The live entry a handle names, or null; the caller holds the mutex.
@@ -51,6 +52,32 @@ WindowHandle make_handle(std::size_t index, std::uint16_t generation) {
 Table& table() {
   static Table t;
   return t;
+}
+
+using ObserverList = std::vector<std::pair<int, std::function<void(WindowHandle)>>> Table::*;
+
+int add_observer(ObserverList list, std::function<void(WindowHandle)> observer) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  (t.*list).emplace_back(t.next_observer_id, std::move(observer));
+  return t.next_observer_id++;
+}
+
+void remove_observer(ObserverList list, int id) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  std::erase_if(t.*list, [id](const auto& o) { return o.first == id; });
+}
+
+// Copies the observers first, so one may add or remove observers.
+void tell_placement_observers(WindowHandle h) {
+  std::vector<std::function<void(WindowHandle)>> observers;
+  {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    for (const auto& [id, observer] : t.placement_observers) observers.push_back(observer);
+  }
+  for (const auto& observer : observers) observer(h);
 }
 
 // The first thread that creates a window becomes the UI thread.
@@ -197,6 +224,7 @@ bool move_window(WindowHandle h, WindowRect rect) {
   if (old.width != rect.width || old.height != rect.height)
     send_message(h, wm::size, 0,
                  make_lparam(static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)));
+  if (old != rect) tell_placement_observers(h);
   return true;
 }
 
@@ -207,7 +235,10 @@ bool show_window(WindowHandle h, bool visible) {
     was = std::exchange(e.visible, visible);
     return true;
   }, false);
-  if (found && was != visible) send_message(h, wm::show_window, visible ? 1 : 0, 0);
+  if (found && was != visible) {
+    send_message(h, wm::show_window, visible ? 1 : 0, 0);
+    tell_placement_observers(h);
+  }
   return found;
 }
 
@@ -218,16 +249,15 @@ int window_count() {
 }
 
 int add_destroy_observer(std::function<void(WindowHandle)> observer) {
-  Table& t = table();
-  std::lock_guard lock(t.mutex);
-  t.observers.emplace_back(t.next_observer_id, std::move(observer));
-  return t.next_observer_id++;
+  return add_observer(&Table::observers, std::move(observer));
 }
 
-void remove_destroy_observer(int id) {
-  Table& t = table();
-  std::lock_guard lock(t.mutex);
-  std::erase_if(t.observers, [id](const auto& o) { return o.first == id; });
+void remove_destroy_observer(int id) { remove_observer(&Table::observers, id); }
+
+int add_placement_observer(std::function<void(WindowHandle)> observer) {
+  return add_observer(&Table::placement_observers, std::move(observer));
 }
+
+void remove_placement_observer(int id) { remove_observer(&Table::placement_observers, id); }
 
 }  // namespace platform

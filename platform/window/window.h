@@ -87,4 +87,10 @@ bool on_ui_thread();
 int add_destroy_observer(std::function<void(WindowHandle)> observer);
 void remove_destroy_observer(int id);
 
+// Called on the UI thread after a window's rectangle or visibility changed
+// (after its own wm::move, wm::size or wm::show_window); for the widgets
+// that show windows. Returns an id for remove_placement_observer.
+int add_placement_observer(std::function<void(WindowHandle)> observer);
+void remove_placement_observer(int id);
+
 }  // namespace platform

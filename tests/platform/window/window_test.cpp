@@ -119,6 +119,21 @@ TEST(Window, MoveAndShowSendOnlyWhatChanged) {
   EXPECT_FALSE(is_visible(win.handle));
 }
 
+TEST(Window, PlacementObserversHearOfEveryChangeAfterTheWindowDoes) {
+  RecordingWindow win;
+  std::vector<std::pair<WindowHandle, std::size_t>> heard;  // with the messages the window had by then
+  const int id = add_placement_observer([&](WindowHandle h) { heard.emplace_back(h, win.received.size()); });
+  move_window(win.handle, {1, 2, 30, 40});
+  move_window(win.handle, {1, 2, 30, 40});
+  show_window(win.handle, true);
+  show_window(win.handle, true);
+  remove_placement_observer(id);
+  move_window(win.handle, {0, 0, 1, 1});
+  const std::size_t before = 1;  // wm::create
+  EXPECT_EQ(heard, (std::vector<std::pair<WindowHandle, std::size_t>>{{win.handle, before + 2},
+                                                                      {win.handle, before + 3}}));
+}
+
 TEST(Window, ACreateAnswerOfMinusOneUndoesTheWindow) {
   int destroys = 0;
   const WindowHandle h = create_window(WindowDesc{.proc = [&](WindowHandle, Message m, WParam, LParam) -> LResult {
