@@ -44,8 +44,8 @@ double riru_fn_mcyr(FigureHandle handle, double y) {
   return xtob_call(handle, 0.0, [&](FigureContext* ctx) { return xtob_fn_mcyr(ctx, y); });
 }
 
-double riru_function(FigureHandle handle, const char* command, double value, void* pointer) {
-  return xtob_call(handle, -1.0, [&](FigureContext* ctx) { return xtob_function(ctx, command, value, pointer); });
+double riru_function(FigureHandle handle, const char* command, double value) {
+  return xtob_call(handle, -1.0, [&](FigureContext* ctx) { return xtob_function(ctx, command, value, nullptr); });
 }
 
 int riru_gdisp_one(FigureHandle handle, platform::Dc* dc, int slot, int rop) {

@@ -1,5 +1,6 @@
 #include "figure2d/core/element_builders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +57,9 @@ int xtob_yoyaku(FigureContext* ctx, int start, int count) {
   if (s > ctx->max) {
     if (x + 10 > ctx->mat) return -1;
   } else if (x + 500 > ctx->max) {
-    const long long grown = static_cast<long long>(ctx->max) + count + kGrowStep;
+    // By half at least, so that filling a large store costs linear time.
+    long long grown = static_cast<long long>(ctx->max) + std::max<long long>(count + kGrowStep, ctx->max / 2);
+    if (grown > kMaxCapacity) grown = static_cast<long long>(ctx->max) + count + kGrowStep;
     if (grown > kMaxCapacity || !resize_store(ctx, static_cast<int>(grown))) return -1;
   }
   for (int j = i; j < x; ++j) ctx->c1[j] = 0;

@@ -17,6 +17,9 @@ constexpr int kPenRows = 48;
 constexpr int kPenStyles = 9;
 constexpr int kLayers = 256;
 constexpr int kColors = 16;
+// A font slot's face name with its terminator; also the most that the face
+// getters write.
+constexpr int kFaceBytes = 32;
 constexpr int kLayerStackDepth = 10;
 constexpr int kActiveRingSize = 16;
 constexpr int kHeaderValues = 512;
@@ -27,7 +30,7 @@ struct FontSlots {
   int kind[kColors];
   int res[kColors];   // text_res / ank_res
   int back[kColors];  // text_back / ank_back
-  char face[kColors][32];
+  char face[kColors][kFaceBytes];
 };
 
 struct ActiveSet {

@@ -67,8 +67,9 @@ void draw_gdi_arc(FigureContext* ctx, platform::Dc* dc, int x, int y, int radius
     if (p1x != p2x || p1y != p2y) {
       dc->arc(box[0], box[1], box[2], box[3], p1x, p1y, p2x, p2y);
     } else if (end - start <= 10.0) {
+      // A line to its own start lights nothing: one unit on lights the dot.
       dc->move_to(p1x, p1y);
-      dc->line_to(p2x, p2y);
+      dc->line_to(p1x + 1, p1y);
     } else {
       full = true;
       fill = kCircleOutline;  // an arc piece is never filled

@@ -30,6 +30,15 @@ typedef struct kobufig_context KobufigContext;
 
 enum { KOBUFIG_PEN_ROWS = 48, KOBUFIG_PEN_STYLES = 9, KOBUFIG_LAYERS = 256, KOBUFIG_COLORS = 16 };
 
+/* Output buffers without a size argument, and the most each function
+   writes there, terminator included, whatever the figure holds:
+   - face names (riru_/xtob_get_font, _get_text_font, _get_string):
+     KOBUFIG_FACE_BYTES;
+   - riru_/xtob_get_last_file_name: KOBUFIG_PATH_BYTES;
+   - the creator text of xfc_read_mem: KOBUFIG_CREATOR_BYTES (its 80-byte
+     header field and a terminator). */
+enum { KOBUFIG_FACE_BYTES = 32, KOBUFIG_PATH_BYTES = 512, KOBUFIG_CREATOR_BYTES = 81 };
+
 struct kobufig_font_slots {
   void* link[KOBUFIG_COLORS];
   int kind[KOBUFIG_COLORS];
@@ -253,8 +262,9 @@ KOBUFIG_EXPORT double riru_fn_mcxr(KobufigHandle handle, double x);
 KOBUFIG_EXPORT double riru_fn_mcyr(KobufigHandle handle, double y);
 KOBUFIG_EXPORT double riru_get_val(KobufigHandle handle, const char* name, int index);
 
-/* -1.0 on a failed lock. */
-KOBUFIG_EXPORT double riru_function(KobufigHandle handle, const char* command, double value, void* pointer);
+/* -1.0 on a failed lock. Runs the command with no pointer argument, so
+   "SetFileName" changes nothing through it. */
+KOBUFIG_EXPORT double riru_function(KobufigHandle handle, const char* command, double value);
 
 /* Operations on a locked figure. */
 KOBUFIG_EXPORT int xtob_add_mpw_mem(KobufigContext* ctx, int capacity);

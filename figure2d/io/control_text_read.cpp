@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,11 +154,13 @@ void read_named_layer(char** names, std::string_view rest) {
 }  // namespace
 
 int hex_value(const char* text, int position, int count) {
-  int value = 0;
+  // Unsigned, so that eight digits wrap into the sign bit instead of
+  // overflowing.
+  std::uint32_t value = 0;
   const std::size_t length = std::strlen(text);
   for (int k = 0; k < count && static_cast<std::size_t>(position + k) < length; ++k)
-    value = value * 16 + hex_nibble(text[position + k]);
-  return value;
+    value = value * 16 + static_cast<std::uint32_t>(hex_nibble(text[position + k]));
+  return static_cast<int>(value);
 }
 
 void clear_layer_names(FigureContext* ctx) {

@@ -144,8 +144,10 @@ int add_control_text(FigureContext* ctx, int slot, int layer, int group, double 
 }
 
 int write_control_texts(FigureContext* ctx, int slot, int layer) {
-  if (layer < 0) layer = xtob_get_aki(ctx, "layer", 2);
-  int group = xtob_get_aki(ctx, "group", 2);
+  // The free-number search starts above its hint: hint 1 gives the lowest
+  // free number from 2.
+  if (layer < 0) layer = xtob_get_aki(ctx, "layer", 1);
+  int group = xtob_get_aki(ctx, "group", 1);
   if (group < 0) group = 1;
   double xmin, ymin, xmax, ymax;
   figure_extents(ctx, 0, &xmin, &ymin, &xmax, &ymax, 0);

@@ -23,7 +23,8 @@ KOBUFIG_API std::vector<std::string> control_text_lines(const FigureContext* ctx
 // layer_style becomes -1.
 KOBUFIG_API void clear_layer_names(FigureContext* ctx);
 // Value of count hexadecimal digits from position (other characters count
-// 0; the text's end stops the digits).
+// 0; the text's end stops the digits). Eight digits give the 32-bit
+// pattern: "FFFFFFFF" is -1.
 KOBUFIG_API int hex_value(const char* text, int position, int count);
 // Adds one control text as a text element (kind 5, or 6 when it holds
 // double-byte characters) at slot (> 0) or in free slots searched from

@@ -51,6 +51,13 @@ void set_face(FontSlots& slots, int slot, const char* face) {
   copy_sjis_bounded(slots.face[slot], sizeof slots.face[slot], face != nullptr ? face : "");
 }
 
+// At most kFaceBytes with the terminator, even from a face that a caller
+// filled to the last byte through the locked handle.
+void get_face(const FontSlots& slots, int slot, char* buffer) {
+  const char* face = slots.face[slot];
+  copy_sjis_bounded(buffer, kFaceBytes, std::string_view(face, strnlen(face, sizeof slots.face[slot])));
+}
+
 }  // namespace
 
 void derive_font_kinds(FigureContext* ctx) {
@@ -114,7 +121,7 @@ double xtob_function(FigureContext* ctx, const char* command, double value, void
 int xtob_get_string(FigureContext* ctx, const char* kind, int slot, char* buffer) {
   FontSlots* slots = slots_of_word(ctx, kind);
   if (slots == nullptr || !valid_slot(slot) || buffer == nullptr) return 0;
-  std::memcpy(buffer, slots->face[slot], sizeof slots->face[slot]);
+  get_face(*slots, slot, buffer);
   return 1;
 }
 
@@ -130,13 +137,13 @@ int xtob_get_font(FigureContext* ctx, int index, char* buffer) {
   TextParams p;
   if (buffer == nullptr || !read_text_params(ctx, index, &p)) return 0;
   const FontSlots& slots = p.kind == kKindAnk ? ctx->ank : ctx->kanji;
-  std::memcpy(buffer, slots.face[font_slot_of(p.color)], sizeof slots.face[0]);
+  get_face(slots, font_slot_of(p.color), buffer);
   return 1;
 }
 
 int xtob_get_text_font(FigureContext* ctx, int slot, char* buffer) {
   if (!valid_slot(slot) || buffer == nullptr) return 0;
-  std::memcpy(buffer, ctx->kanji.face[slot], sizeof ctx->kanji.face[slot]);
+  get_face(ctx->kanji, slot, buffer);
   return 1;
 }
 

@@ -17,7 +17,7 @@ KOBUFIG_API int push_layer_visibility(FigureContext* ctx);
 KOBUFIG_API int pop_layer_visibility(FigureContext* ctx);
 
 // Kind words "text"/"kanji" (kanji slots) or "ank"; 0 for an unknown word
-// or a slot outside 0..15. Buffers hold 32 bytes.
+// or a slot outside 0..15. The getters write at most kFaceBytes.
 KOBUFIG_C int xtob_get_string(FigureContext* ctx, const char* kind, int slot, char* buffer);
 KOBUFIG_C int xtob_set_string(FigureContext* ctx, const char* kind, int slot, const char* face);
 KOBUFIG_C int xtob_get_font(FigureContext* ctx, int index, char* buffer);

@@ -13,9 +13,8 @@ namespace {
 std::array<std::unique_ptr<CO3duModelar>, o3dx::kModelSlots> g_models;
 std::unique_ptr<CO3duPrimitive> g_shared;
 
-void release_all() {
+void release_models() {
   for (std::unique_ptr<CO3duModelar>& model : g_models) model.reset();
-  g_shared.reset();
 }
 
 }  // namespace
@@ -32,12 +31,15 @@ CO3duModelar* model_of(long handle) {
 // Models still open are released rather than forgotten, so a second call
 // leaks nothing.
 long O3dxCreate() {
-  release_all();
+  release_models();
+  g_shared.reset();
   return 1;
 }
 
+// The shared primitive outlives the models, so a shape fetched before the
+// delete can still be added to a model opened after it.
 long O3dxDelete() {
-  release_all();
+  release_models();
   return 1;
 }
 

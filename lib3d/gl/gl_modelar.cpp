@@ -123,8 +123,7 @@ unsigned int CO3duGLModelar::AddTexture(_OfuBitmap& bitmap) {
 }
 
 int CO3duGLModelar::ChangeTexture(unsigned int number, _OfuBitmap& bitmap) {
-  // Replacements take 1- and 24-bit images only.
-  if (!acceptable_texture(bitmap) || bitmap.infoHeader.biBitCount == 32) return 0;
+  if (!acceptable_texture(bitmap)) return 0;
   if (number < 1 || number > static_cast<unsigned int>(m_structure.m_textures.GetSize())) return 0;
   m_structure.m_textures[static_cast<int>(number) - 1] = bitmap;
   return 1;

@@ -11,6 +11,9 @@ namespace {
 
 double distance(const OfuVector2& a, const OfuVector2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Distance from the unit square of the nodes to each side of the seed.
+constexpr double kSeedMargin = 1.0e4;
+
 struct Box {
   double minX, maxX, minY, maxY;
 };
@@ -70,28 +73,30 @@ void CO3duAutoMesh::DelaunayTriangulation(Nodes& nodes, Ints& types, Ints& trian
   const double sx = maxX - minX == 0.0 ? 0.0 : 1.0 / (maxX - minX);
   const double sy = maxY - minY == 0.0 ? 0.0 : 1.0 / (maxY - minY);
 
-  // The nodes go into [1, 2]², well inside the 10 × 10 seed, where the
-  // triangulator's absolute tolerances fit.
+  // The nodes go into a unit square, where the triangulator's absolute
+  // tolerances fit, in the middle of a seed far larger than it: a triangle
+  // along the nodes' convex hull has its circumcircle bulging outwards, and
+  // a seed corner inside that circle would take the triangle's place.
   CO3duDelauney delaunay;
-  delaunay.InitRectangle(10.0, 10.0);
+  delaunay.InitRectangle(2.0 * kSeedMargin + 1.0, 2.0 * kSeedMargin + 1.0);
   const int inserted = m_pointCap > 0 ? std::min(m_pointCap, count) : count;
   std::vector<int> sourceOf;  // node behind each inserted vertex
   sourceOf.reserve(static_cast<std::size_t>(inserted));
   for (int i = 0; i < inserted; ++i) {
-    if (delaunay.AddPoint((nodes[i].x - minX) * sx + 1.0, (nodes[i].y - minY) * sy + 1.0)) sourceOf.push_back(i);
+    const double x = (nodes[i].x - minX) * sx + kSeedMargin;
+    const double y = (nodes[i].y - minY) * sy + kSeedMargin;
+    if (delaunay.AddPoint(x, y)) sourceOf.push_back(i);
   }
 
-  // A rejected node takes no vertex number; its type goes with it.
+  // A rejected node takes no vertex number; its type goes with it. Nodes
+  // keep their own coordinates.
+  const Nodes workNodes(nodes);
   const Ints workTypes(types);
   nodes.RemoveAll();
   types.RemoveAll();
   for (int v = 4; v < delaunay.GetVertexCount(); ++v) {
-    OfuVector2 p;
-    delaunay.GetVertex(v, p);
-    p.x = sx != 0.0 ? (p.x - 1.0) / sx : p.x - 1.0;
-    p.y = sy != 0.0 ? (p.y - 1.0) / sy : p.y - 1.0;
-    nodes.Add(OfuVector2(p.x + minX, p.y + minY));
     const int source = sourceOf[static_cast<std::size_t>(v - 4)];
+    nodes.Add(workNodes[source]);
     types.Add(source < workTypes.GetSize() ? workTypes[source] : 2);
   }
   for (int t = 0; t < delaunay.GetTriangleCount(); ++t) {
@@ -112,7 +117,9 @@ int CO3duAutoMesh::DivisionType01(COfuHolePolygon2D& region, Nodes& nodes, Ints&
   const long n = std::max(divisions, 1L);
   COfuArray<int> tags;  // outline edge of each node; -1 corner, -2 grid
   for (int i = 0; i < corners; ++i) tags.Add(-1);
-  const auto [minX, maxX, minY, maxY] = box_of(ring, corners);
+  // Plain names, not a structured binding: the lambdas below use them.
+  const Box box = box_of(ring, corners);
+  const double minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
   const double h = std::max(maxX - minX, maxY - minY) / static_cast<double>(n);
   if (!(h > 0.0)) return 0;
   const auto columns = [&](auto&& each) {

@@ -6,25 +6,30 @@
 
 namespace {
 
+// Centre (x, y) as an offset from the origin corner (ox, oy).
 struct Circle {
-  double x;
-  double y;
+  double ox, oy;
+  double x, y;
   double radius2;
 };
 
 // The thresholds are absolute: the triangulator is fed coordinates of
-// order 1.
+// order 1. The centre is solved with p0 as the origin (the same equations
+// shifted), so that points far from (0, 0) keep their precision.
 bool circumcircle(double x0, double y0, double x1, double y1, double x2, double y2, Circle& out) {
   if (std::fabs((y1 - y0) * (x2 - x1) - (y2 - y1) * (x1 - x0)) < 1e-6) return false;
-  const double a1 = 2.0 * (x1 - x0), b1 = 2.0 * (y1 - y0);
-  const double c1 = x0 * x0 - x1 * x1 + y0 * y0 - y1 * y1;
-  const double a2 = 2.0 * (x2 - x1), b2 = 2.0 * (y2 - y1);
-  const double c2 = x1 * x1 - x2 * x2 + y1 * y1 - y2 * y2;
+  const double u1 = x1 - x0, v1 = y1 - y0, u2 = x2 - x0, v2 = y2 - y0;
+  const double a1 = 2.0 * u1, b1 = 2.0 * v1;
+  const double c1 = -(u1 * u1 + v1 * v1);
+  const double a2 = 2.0 * (u2 - u1), b2 = 2.0 * (v2 - v1);
+  const double c2 = u1 * u1 - u2 * u2 + v1 * v1 - v2 * v2;
   const double d = a1 * b2 - a2 * b1;
   if (std::fabs(d) < 1e-6) return false;
+  out.ox = x0;
+  out.oy = y0;
   out.x = (b1 * c2 - b2 * c1) / d;
   out.y = (c1 * a2 - c2 * a1) / d;
-  out.radius2 = (x0 - out.x) * (x0 - out.x) + (y0 - out.y) * (y0 - out.y);
+  out.radius2 = out.x * out.x + out.y * out.y;
   return true;
 }
 
@@ -203,7 +208,7 @@ void CO3duDelauney::Legalize(int vertex) {
       const auto i0 = static_cast<std::size_t>(c[0]), i1 = static_cast<std::size_t>(c[1]),
                  i2 = static_cast<std::size_t>(c[2]);
       if (!circumcircle(m_x[i0], m_y[i0], m_x[i1], m_y[i1], m_x[i2], m_y[i2], circle)) continue;
-      const double dx = x - circle.x, dy = y - circle.y;
+      const double dx = (x - circle.ox) - circle.x, dy = (y - circle.oy) - circle.y;
       if (dx * dx + dy * dy < circle.radius2 && FlipEdge(s, o)) {
         m_stack.push_back(s);
         m_stack.push_back(o);

@@ -93,7 +93,19 @@ class DrawingDc : public Dc {
   double scale_y() const;
   DcRect device_rect(int left, int top, int right, int bottom) const;
 
-  struct Saved;
+  // Complete here, before the vector of them: clang instantiates the
+  // vector's destructor with the class.
+  struct Saved {
+    PenSpec pen;
+    BrushSpec brush;
+    LogFont font;
+    GdiHandle pen_handle, brush_handle, font_handle;
+    int rop, bk_mode, fill_mode, stretch_mode, map_mode;
+    ColorRef bk_color, text_color;
+    std::optional<DcRect> clip;
+    DcPoint window_org, viewport_org, position;
+    DcSize window_ext, viewport_ext;
+  };
   Saved snapshot() const;
 
   GdiHandle pen_handle_;
@@ -106,18 +118,6 @@ class DrawingDc : public Dc {
   DcSize viewport_ext_{1, 1};
   DcPoint position_;
   std::vector<Saved> saved_;
-};
-
-struct DrawingDc::Saved {
-  PenSpec pen;
-  BrushSpec brush;
-  LogFont font;
-  GdiHandle pen_handle, brush_handle, font_handle;
-  int rop, bk_mode, fill_mode, stretch_mode, map_mode;
-  ColorRef bk_color, text_color;
-  std::optional<DcRect> clip;
-  DcPoint window_org, viewport_org, position;
-  DcSize window_ext, viewport_ext;
 };
 
 }  // namespace platform

@@ -160,7 +160,7 @@ static void dead_handle(void) {
   CHECK(riru_fn_mcxr(h, 5) == 0.0);
   CHECK(riru_fn_mcy(h, 5) == 0);
   CHECK(riru_fn_mcyr(h, 5) == 0.0);
-  CHECK(riru_function(h, "Delete_Pen", 0, NULL) == -1.0);
+  CHECK(riru_function(h, "Delete_Pen", 0) == -1.0);
   CHECK(riru_gatrn(h, 0, 0, 0, 1, 1) == -1);
   CHECK(riru_gbig(h, 0, 0, 0, 2, 2) == 0);
   CHECK(riru_gcltrn(h, 0, 0, 0, 1, 1, 0.1, 0.1) == -1);
@@ -233,6 +233,11 @@ static void constant_results(void) {
   CHECK(riru_make_layer_exist(h, 0) == 1);
   CHECK(riru_get_array(h, "disp_layer", &d, 0, 0) == 1 && d == 1.0);
   CHECK(riru_get_last_file_name(h, buffer) == 1);
+  /* The handle form passes no pointer on: the file name stays. */
+  char before[600] = "";
+  strcpy(before, buffer);
+  CHECK(riru_function(h, "SetFileName", 0) == 0.0);
+  CHECK(riru_get_last_file_name(h, buffer) == 1 && strcmp(buffer, before) == 0);
   CHECK(riru_set_active(h, 2, 3, 4, 5) == 0);
   CHECK(riru_set_execpath(h, "/tmp") == 0);
   CHECK(riru_get_text_4point(h, 0, &d, &d, &d, &d, &d, &d, &d, &d) == 0);

@@ -68,6 +68,34 @@ TEST(ControlTexts, WildValuesStayInTheirFields) {
   EXPECT_EQ(fig->pen_width_dot_white[15], -1);
 }
 
+TEST(ControlTexts, WrittenTextsTakeTheLowestFreeNumbersFromTwo) {
+  // An empty figure: group 2 is free, and a negative layer asks for the
+  // lowest free layer from 2.
+  OpenFigure fig;
+  write_control_texts(fig.get(), 0, -1);
+  ASSERT_GE(slot_code(fig.get(), 0), 0);
+  EXPECT_EQ(fig->c1[0] & 0xFF, 2);
+  EXPECT_EQ(fig->c2[0] & 0xFFFF, 2);
+  // With group 2 and layer 2 taken, the next free numbers are 3.
+  OpenFigure used;
+  int s = lay_text(used.get(), 0, "taken");
+  used->c1[0] = (used->c1[0] & ~0xFF) | 2;
+  used->c2[0] = (used->c2[0] & ~0xFFFF) | 2;
+  used->c1[s] = kEnd;
+  write_control_texts(used.get(), s, -1);
+  EXPECT_EQ(used->c1[s] & 0xFF, 3);
+  EXPECT_EQ(used->c2[s] & 0xFFFF, 3);
+}
+
+TEST(ControlTexts, HexValueTakesUpToEightDigits) {
+  EXPECT_EQ(hex_value("0A504C", 2, 2), 0x50);
+  EXPECT_EQ(hex_value("zz7f", 0, 4), 0x7F);  // other characters count 0
+  EXPECT_EQ(hex_value("7FFFFFFF", 0, 8), 0x7FFFFFFF);
+  EXPECT_EQ(hex_value("FFFFFFFF", 0, 8), -1);
+  EXPECT_EQ(hex_value("80000000", 0, 8), static_cast<int>(0x80000000u));
+  EXPECT_EQ(hex_value("AB", 1, 8), 0xB);  // the text's end stops the digits
+}
+
 TEST(LayerFile, WriteExactAndReadLeniently) {
   test_support::TempDir dir;
   OpenFigure fig;

@@ -57,6 +57,8 @@ TEST(DimNumberFormat, RoundsFillsAndGroups) {
       {12.34, 7, 1, 0, 0, 0, "12.5"},         {12.2, 7, 1, 0, 0, 0, "12.0"},
       {12.8, 7, 1, 0, 0, 0, "13.0"},          {1234.3, 7, 0, 0, 0, 0, "1235"},
       {-12.34, 7, 1, 0, 0, 0, "-12.5"},
+      {12.25, 7, 1, 0, 0, 0, "12.5"},         {12.24, 7, 1, 0, 0, 0, "12.0"},  // exactly half goes up
+      {-12.25, 7, 1, 0, 0, 0, "-12.5"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(marume(c.value, c.flags, c.decimals, c.unit, c.grouping, c.zero_deletion), c.expected)

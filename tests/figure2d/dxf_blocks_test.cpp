@@ -33,6 +33,33 @@ TEST(DxfBlocks, InsertsMoveScaleAndTurnTheirBlocks) {
   EXPECT_EQ(all[7].group - all[6].group, 2);
 }
 
+// Only a reference that mirrors once (x scale times y scale below 0) swaps
+// an arc's angles; mirrored on both axes it keeps them.
+TEST(DxfBlocks, ArcAnglesSwapOnlyUnderOneMirror) {
+  struct Case {
+    const char* sx;
+    const char* sy;
+    double start, end;
+  };
+  for (const Case& c : {Case{"-1", "-1", 10, 80}, Case{"1", "-1", 80, 10}, Case{"-1", "1", 80, 10},
+                        Case{"2", "2", 10, 80}}) {
+    const std::string text =
+        dxf_pairs({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "ARCB"}, {10, "0"}, {20, "0"},
+                   {0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "10"}, {51, "80"}, {0, "ENDBLK"},
+                   {0, "ENDSEC"}}) +
+        dxf_entities({{0, "INSERT"}, {8, "0"}, {2, "ARCB"}, {10, "0"}, {20, "0"}, {41, c.sx}, {42, c.sy}});
+    test_support::TempDir dir;
+    DxfFigure fig;
+    fig->plot_scale = 1;
+    fig->c1[0] = kKindLine << 8 | 1;
+    ASSERT_EQ(dxf_read(fig.get(), dir.write("arc.dxf", text).string().c_str(), 1), 1);
+    const auto arcs = of_kind(elements_of(fig.get(), 1), kKindArc);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].start, c.start, 1e-6) << c.sx << " " << c.sy;
+    EXPECT_NEAR(arcs[0].end, c.end, 1e-6) << c.sx << " " << c.sy;
+  }
+}
+
 TEST(DxfBlocks, DimensionBlockStandsAtItsOwnCoordinatesOnTheDimensionLayer) {
   DxfFigure fig;
   read_unscaled(fig, "dimension.dxf");

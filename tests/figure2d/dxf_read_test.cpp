@@ -215,15 +215,36 @@ TEST(DxfRead, HostileFilesAreReadCleanlyOrRefused) {
 TEST(DxfRead, SelfInsertingBlockStopsAtTheWorkBudget) {
   DxfFigure fig;
   fig->c1[0] = kEndMarker;
+  const int capacity = fig->max;
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(fig.read_file("hostile_self_insert.dxf"), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
   EXPECT_EQ(slot_code(fig.get(), 0), kEndCode);  // nothing is kept
+  EXPECT_EQ(fig->max, capacity);                 // not even the grown store
   // A small budget is enough to refuse it, and a large one reads it whole.
+  const std::string self = kDxfData + "hostile_self_insert.dxf";
+  const std::string nest = kDxfData + "nest10.dxf";
   DxfFigure small;
-  EXPECT_EQ(dxf_read_budget(small.get(), (kDxfData + "hostile_self_insert.dxf").c_str(), 0, 1000), 0);
+  EXPECT_EQ(dxf_read_budget(small.get(), self.c_str(), 0, 1000, 1'000'000), 0);
   DxfFigure nested;
-  EXPECT_EQ(dxf_read_budget(nested.get(), (kDxfData + "nest10.dxf").c_str(), 0, 1000), 1);
+  EXPECT_EQ(dxf_read_budget(nested.get(), nest.c_str(), 0, 1000, 1'000'000), 1);
+}
+
+// nest10.dxf makes nine lines (the tenth block lies beyond the depth
+// limit): a slot budget of 8 refuses it, 9 reads it, from any start.
+TEST(DxfRead, SlotBudgetBoundsWhatAFileMakes) {
+  const std::string nest = kDxfData + "nest10.dxf";
+  for (const int start : {0, 3}) {
+    DxfFigure fig;
+    for (int i = 0; i < start; ++i) fig->c1[i] = kKindLine << 8 | 1;
+    fig->c1[start] = kEndMarker;
+    const int capacity = fig->max;
+    EXPECT_EQ(dxf_read_budget(fig.get(), nest.c_str(), start, 1'000'000, 8), 0) << start;
+    EXPECT_EQ(slot_code(fig.get(), start), kEndCode);
+    EXPECT_EQ(fig->max, capacity);
+    EXPECT_EQ(dxf_read_budget(fig.get(), nest.c_str(), start, 1'000'000, 9), 1) << start;
+    EXPECT_EQ(find_end(fig.get(), start) - start, 9);
+  }
 }
 
 }  // namespace

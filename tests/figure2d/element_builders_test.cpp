@@ -28,6 +28,16 @@ TEST(Yoyaku, ReservesInsideTheDataOrAtTheEnd) {
   }
 }
 
+// A large store grows by half, so filling it slot by slot is linear.
+TEST(Yoyaku, LargeStoresGrowGeometrically) {
+  OpenFigure fig;
+  ASSERT_EQ(resize_store(fig.get(), 100000), 1);
+  for (int i = 0; i < 99600; ++i) fig->c1[i] = kLine;
+  fig->c1[99600] = kEnd;
+  EXPECT_EQ(xtob_yoyaku(fig.get(), 0, 1), 99600);
+  EXPECT_EQ(fig->max, 150000);
+}
+
 TEST(Yoyaku, GrowsTheMainAreaAndBoundsTheReserve) {
   OpenFigure fig;
   fig->c1[0] = 0;

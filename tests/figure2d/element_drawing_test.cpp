@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <cstdlib>
+#include <string>
+
 #include "draw_fixture.h"
 #include "figure2d/core/add_elements.h"
 #include "figure2d/core/element_builders.h"
@@ -57,6 +60,26 @@ TEST(DrawElement, TinyCirclesBecomeABlockOrAnX) {
       EXPECT_EQ(f.lit_in(100, 100, 102, 102), 4);
     } else {
       EXPECT_TRUE(f.lit(99, 99) && f.lit(101, 101) && f.lit(99, 101) && !f.lit(100, 99));
+    }
+  }
+}
+
+TEST(DrawElement, ArcWhoseEndsShareAPixel) {
+  struct Case {
+    double start, end;
+    int lit_min, lit_max;
+  };
+  // Device radius 10: 0..2 degrees ends on one pixel and is a dot; 1..359.9
+  // also ends on one pixel but spans more than 10 degrees: a whole circle.
+  for (const Case& c : {Case{0, 2, 1, 1}, Case{1, 359.9, 40, 90}}) {
+    DrawFixture f;
+    f.show(0, 0, 2000, 2000);
+    const int slot = xtob_set_arc(f.fig.get(), nullptr, kCopy, 0, 1000, 1000, 100, c.start, c.end, 1, 1, 2, 1);
+    xtob_gdisp_one(f.fig.get(), &f.dc, slot, kCopy);
+    EXPECT_GE(f.lit_count(), c.lit_min) << c.end;
+    EXPECT_LE(f.lit_count(), c.lit_max) << c.end;
+    if (c.lit_max == 1) {
+      EXPECT_EQ(f.rgb(110, 100), kRed);
     }
   }
 }
@@ -186,15 +209,39 @@ int lit_pixels(const QImage& image) {
   return n;
 }
 
+// The lit pixels of the text's surroundings (0..128 x 40..120) equal those
+// of a small reference image in tests/data/figure2d/draw/. Run the tests
+// with KOBU_WRITE_REFERENCES=1 to write the references afresh (and look at
+// them before keeping them).
+void expect_reference(const QImage& image, const std::string& name) {
+  QImage mask(128, 80, QImage::Format_Grayscale8);
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x)
+      mask.setPixel(x, y, (image.pixel(x, y + 40) & 0xFFFFFF) != 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const QString path = QString::fromStdString(KOBU_TEST_DATA_DIR "/figure2d/draw/" + name + ".png");
+  if (std::getenv("KOBU_WRITE_REFERENCES") != nullptr) {
+    ASSERT_TRUE(mask.save(path, "PNG")) << name;
+    return;
+  }
+  const QImage reference = QImage(path, "PNG").convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_EQ(reference.size(), mask.size()) << name;
+  int different = 0;
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x) different += (qGray(reference.pixel(x, y)) > 127) != (qGray(mask.pixel(x, y)) > 127);
+  EXPECT_EQ(different, 0) << name;
+}
+
 }  // namespace
 
 TEST(DrawText, SmallOrSwitchedOffTextsAreDrawnAsTheirBox) {
   // A box of two cells: both diagonals of each, so the cell centres are lit.
   const QImage small = text_pixels(5, kCopy, nullptr);
   EXPECT_GT(lit_pixels(small), 40);
+  expect_reference(small, "text_box_small");
   const QImage forced = text_pixels(40, kCopy, [](FigureContext* c) { c->disp_font_box_limit = 100; });
   EXPECT_EQ(forced.pixel(40, 80) & 0xFFFFFF, kRed);  // centre of the first cell
   EXPECT_EQ(forced.pixel(60, 80) & 0xFFFFFF, 0u);    // the cell border is not drawn for single-byte texts
+  expect_reference(forced, "text_box_forced");
   const QImage off = text_pixels(40, kCopy, [](FigureContext* c) { c->draw_ank_mode = 0; });
   EXPECT_EQ(off, forced);
   const QImage xored = text_pixels(40, platform::kRopXorPen, nullptr);
@@ -206,6 +253,7 @@ TEST(DrawText, LegibleTextsAreDrawnWithTheirFont) {
   const QImage box = text_pixels(40, kCopy, [](FigureContext* c) { c->disp_font_box_limit = 100; });
   EXPECT_NE(font, box);
   EXPECT_GT(lit_pixels(font), 50);
+  expect_reference(font, "text_font_ab");
   // The characters lie within the box (20..100, 60..100).
   int outside = 0;
   for (int y = 0; y < font.height(); ++y)

@@ -369,6 +369,14 @@ TEST(ReadMem, HeaderOnly) {
   EXPECT_EQ(on[255], 1);
   EXPECT_EQ(lock[0], 0);
   EXPECT_STREQ(text, "Made by RIRU32.DLL");
+  // A creator field without its terminator: 80 bytes and a NUL, no more.
+  std::string full = mpw_image(1);
+  std::memset(full.data() + kCreatorByte, 'C', 100);
+  char wide[200];
+  std::memset(wide, 0x7F, sizeof wide);
+  ASSERT_EQ(xfc_read_mem(path_of(dir.write("full.mpw", full)).c_str(), nullptr, nullptr, nullptr, wide), 1);
+  EXPECT_EQ(std::strlen(wide), 80u);
+  for (std::size_t k = 81; k < sizeof wide; ++k) ASSERT_EQ(wide[k], 0x7F) << k;
   EXPECT_EQ(xfc_read_mem(path_of(dir.write("h.txt", "x")).c_str(), values, on, lock, text), 0);
   EXPECT_EQ(xfc_read_mem(path_of(dir.write("s.mpw", "short")).c_str(), nullptr, nullptr, nullptr, nullptr), 0);
 }

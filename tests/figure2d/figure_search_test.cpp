@@ -135,6 +135,17 @@ TEST(SearchPoint, ArcOffersEndsAndSnapPointsWithinItsSweep) {
                               h.xs.data(), h.ys.data()),
             8);
   EXPECT_NEAR(h.xs[0], 0, 1e-9);
+  // A snap angle exactly at the end of the sweep is offered too, beside
+  // the end itself.
+  OpenFigure upto;
+  add_arc(upto.get(), 0, 0, 10, 30, 90);
+  ASSERT_EQ(xtob_search_point(upto.get(), 0, 0, -10, 100, 8, h.kinds.data(), h.slots.data(), h.distances.data(),
+                              h.xs.data(), h.ys.data()),
+            4);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(h.xs[k], 0, 1e-9) << k;
+    EXPECT_NEAR(h.ys[k], -10, 1e-9) << k;
+  }
 }
 
 TEST(SearchCross, TwoLinesCrossAndTheFilterIsReset) {

@@ -67,6 +67,44 @@ TEST(NamedCommands, FontSlotStrings) {
   EXPECT_STREQ(face, "Courier");
 }
 
+// Getters without a buffer size write at most what the interface names,
+// with a terminator, even when a caller filled the fields to the brim.
+TEST(NamedCommands, GettersWriteNoMoreThanTheirBufferSizes) {
+  OpenFigure fig;
+  const int slot = xtob_moji_set(fig.get(), 0, "A", 0, 0, 0, 1, 1, 0, 0, 0);
+  for (int c = 0; c < kColors; ++c) {
+    std::memset(fig->kanji.face[c], 'K', sizeof fig->kanji.face[c]);
+    std::memset(fig->ank.face[c], 'A', sizeof fig->ank.face[c]);
+  }
+  std::memset(fig->open_drive, 'd', sizeof fig->open_drive - 1);
+  std::memset(fig->open_dir, 'f', sizeof fig->open_dir - 1);
+  std::memset(fig->open_name, 'n', sizeof fig->open_name - 1);
+  std::memset(fig->open_ext, 'e', sizeof fig->open_ext - 1);
+  struct Case {
+    const char* what;
+    int (*get)(FigureContext*, int, char*);
+    int arg;
+    std::size_t size;
+    char fill;
+  };
+  const Case cases[] = {
+      {"string", [](FigureContext* c, int s, char* b) { return xtob_get_string(c, "ank", s, b); }, 3, kFaceBytes, 'A'},
+      {"text font", xtob_get_text_font, 15, kFaceBytes, 'K'},
+      {"font", xtob_get_font, slot, kFaceBytes, 'A'},
+      {"file name", [](FigureContext* c, int, char* b) { return xtob_get_last_file_name(c, b); }, 0, 512, 0},
+  };
+  for (const Case& c : cases) {
+    char buffer[1024];
+    std::memset(buffer, 0x7F, sizeof buffer);
+    EXPECT_EQ(c.get(fig.get(), c.arg, buffer), 1) << c.what;
+    EXPECT_EQ(std::strlen(buffer), c.size - 1) << c.what;
+    if (c.fill != 0) {
+      EXPECT_EQ(buffer[0], c.fill) << c.what;
+    }
+    for (std::size_t k = c.size; k < sizeof buffer; ++k) ASSERT_EQ(buffer[k], 0x7F) << c.what << " byte " << k;
+  }
+}
+
 TEST(NamedCommands, FileNamesAndTheLastFolder) {
   OpenFigure fig;
   struct Case {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -15,9 +17,33 @@ using Ints = CO3duAutoMesh::Ints;
 // Reaches the building blocks.
 class Mesher : public CO3duAutoMesh {
  public:
+  using CO3duAutoMesh::DelaunayTriangulation;
   using CO3duAutoMesh::GetIntersection;
   using CO3duAutoMesh::LapraceanMethod;
 };
+
+double turn(const OfuVector2& o, const OfuVector2& a, const OfuVector2& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull, counter-clockwise (Andrew's monotone chain).
+std::vector<OfuVector2> hull_of(std::vector<OfuVector2> p) {
+  std::sort(p.begin(), p.end(), [](const OfuVector2& a, const OfuVector2& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::vector<OfuVector2> h(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
 
 COfuHolePolygon2D region(std::vector<OfuVector2> outer, std::vector<std::vector<OfuVector2>> holes = {}) {
   COfuHolePolygon2D r;
@@ -100,6 +126,33 @@ TEST(MeshSegments, IntersectionReportsCrossingMissAndParallel) {
   x = y = 9;
   EXPECT_EQ(Mesher::GetIntersection(0, 0, 1, 0, 0, 1, 1, 1, x, y, 0, 0.0), 0);
   EXPECT_EQ(x, 9.0);
+}
+
+// A triangulation of n points with h on their convex hull has 2n - 2 - h
+// triangles; any fewer leaves gaps along the border.
+TEST(AutoMesh, DelaunayTrianglesCoverTheConvexHull) {
+  for (const int n : {1000, 10000}) {
+    std::mt19937 random(static_cast<unsigned>(n));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    Nodes nodes;
+    Ints types, triangles;
+    std::vector<OfuVector2> points;
+    for (int i = 0; i < n; ++i) {
+      points.emplace_back(unit(random) * 30.0 - 7.0, unit(random) * 4.0 + 2.0);
+      nodes.Add(points.back());
+      types.Add(2);
+    }
+    Mesher().DelaunayTriangulation(nodes, types, triangles);
+    ASSERT_EQ(nodes.GetSize(), n);
+    EXPECT_EQ(nodes[n - 1].x, points.back().x);  // nodes keep their coordinates
+    const std::vector<OfuVector2> hull = hull_of(points);
+    EXPECT_EQ(triangles.GetSize() / 3, 2 * n - 2 - static_cast<int>(hull.size())) << n << " points";
+    double area = 0.0, hull_area = 0.0;
+    for (int t = 0; t < triangles.GetSize(); t += 3)
+      area += turn(nodes[triangles[t]], nodes[triangles[t + 1]], nodes[triangles[t + 2]]) / 2.0;
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i) hull_area += turn(hull[0], hull[i], hull[i + 1]) / 2.0;
+    EXPECT_NEAR(area, hull_area, 1e-9 * hull_area) << n << " points";
+  }
 }
 
 TEST(AutoMesh, FanOfASquareHasTheExpectedNodesAndTriangles) {

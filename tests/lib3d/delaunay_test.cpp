@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -144,6 +145,24 @@ TEST(Delaunay, CoCircularGridPointsStayDelaunay) {
   }
   EXPECT_EQ(inserted, 49);
   EXPECT_EQ(d.GetTriangleCount(), 2 + 2 * 49);
+  expect_valid_delaunay(d, 100.0);
+}
+
+// The fourth corner of a square lies exactly on the circle of the first
+// three: the strict test keeps the diagonal the three made.
+TEST(Delaunay, PointOnACircumcircleCausesNoFlip) {
+  CO3duDelauney d;
+  d.InitRectangle(10.0, 10.0);
+  for (const Point p : {Point{4, 4}, Point{6, 4}, Point{4, 6}, Point{6, 6}}) ASSERT_EQ(d.AddPoint(p.x, p.y), 1);
+  auto joined = [&](int a, int b) {
+    for (int t = 0; t < d.GetTriangleCount(); ++t) {
+      const auto c = corners(d, t);
+      if (std::count(c.begin(), c.end(), a) + std::count(c.begin(), c.end(), b) == 2) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(joined(5, 6));   // (6, 4)-(4, 6) stays
+  EXPECT_FALSE(joined(4, 7));  // (4, 4)-(6, 6) never appears
   expect_valid_delaunay(d, 100.0);
 }
 

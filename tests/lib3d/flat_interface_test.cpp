@@ -215,7 +215,7 @@ TEST_F(FlatInterface, DrawModeHidesAndMatrixMovesTheShape) {
   EXPECT_EQ(O3dxHitTest(handle_, 16, 16, dc_), nullptr);
 }
 
-TEST_F(FlatInterface, SharedPrimitiveCopiesShapesAndOutlivesNoModel) {
+TEST_F(FlatInterface, SharedPrimitiveCopiesShapesAndOutlivesTheModels) {
   EXPECT_EQ(O3dxAddPrimitive(handle_), nullptr);
   const double origin[3] = {0, 0, 0};
   const double up[3] = {0, 0, 1};
@@ -227,7 +227,13 @@ TEST_F(FlatInterface, SharedPrimitiveCopiesShapesAndOutlivesNoModel) {
   O3dxRemoveShapeAt(handle_, shape);
   EXPECT_EQ(saved_shapes().size(), 0u);
 
-  O3dxDelete();  // the shared primitive goes with the models
+  O3dxDelete();  // the models go, the shared primitive stays
+  handle_ = O3dxOpen(dc_);
+  ASSERT_EQ(handle_, 0);
+  EXPECT_NE(O3dxAddPrimitive(handle_), nullptr);
+  EXPECT_EQ(saved_shapes().size(), 1u);
+  // A new start forgets it.
+  O3dxCreate();
   handle_ = O3dxOpen(dc_);
   EXPECT_EQ(O3dxAddPrimitive(handle_), nullptr);
 }

@@ -184,10 +184,14 @@ TEST(GlModelar, TexturesAreAcceptedByBitCountAndPixelCount) {
   EXPECT_EQ(model.ChangeTexture(1, square), 1);
   EXPECT_EQ(model.ChangeTexture(4, square), 0);
   EXPECT_EQ(model.ChangeTexture(0, square), 0);
-  _OfuBitmap square32 = wide;
-  EXPECT_EQ(model.ChangeTexture(1, square32), 0);
   ASSERT_EQ(model.GetTexture(0, out), 1);
   EXPECT_EQ(out.infoHeader.biWidth, 8);
+  // A 32-bit image replaces a texture as it is added: really replaced.
+  EXPECT_EQ(model.ChangeTexture(1, wide), 1);
+  ASSERT_EQ(model.GetTexture(0, out), 1);
+  EXPECT_EQ(out.infoHeader.biWidth, 2);
+  EXPECT_EQ(out.infoHeader.biBitCount, 32);
+  EXPECT_EQ(model.ChangeTexture(2, eight), 0);
   model.RemoveAllTexture();
   EXPECT_EQ(model.GetTexCount(), 0);
 }

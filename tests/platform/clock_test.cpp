@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -61,12 +62,20 @@ TEST_F(UtcZone, ManualClockDrivesEveryReader) {
   EXPECT_GT(platform::local_time_now().year, 2020) << "system clock restored";
 }
 
-TEST(SteadyCounter, RisesMonotonically) {
+// The counter measures real time at its stated frequency: a 50 ms sleep
+// counts at least 50 ms of ticks, and never goes backwards.
+TEST(SteadyCounter, CountsRealTimeAtItsFrequency) {
   const auto& c = platform::clock();
+  const auto frequency = c.counter_frequency();
+  ASSERT_GT(frequency, 0);
+  const auto started = steady_clock::now();
   const auto a = c.counter();
+  std::this_thread::sleep_for(50ms);
   const auto b = c.counter();
-  EXPECT_LE(a, b);
-  EXPECT_EQ(c.counter_frequency(), 1'000'000'000);
+  const double counted = static_cast<double>(b - a) / static_cast<double>(frequency);
+  const double elapsed = duration<double>(steady_clock::now() - started).count();
+  EXPECT_GE(counted, 0.050);
+  EXPECT_LE(counted, elapsed + 0.001);
 }
 
 }  // namespace

@@ -23,9 +23,14 @@ constexpr int kNumberSlots = 240;
 constexpr int kBlockDepthLimit = 9;
 constexpr std::size_t kValueBytes = 1023;
 // Pairs that block expansions may read in one file, all levels together:
-// a floor for small files, and more for every byte of a larger one.
-constexpr long long kBlockBudgetFloor = 8'000'000;
+// a floor for small files (well under a second of work), and more for every
+// byte of a larger one.
+constexpr long long kBlockBudgetFloor = 1'000'000;
 constexpr long long kBlockBudgetPerByte = 8;
+// Store slots one file may fill (nested blocks multiply what a few bytes
+// make): a floor of about 28 MB of store, and more for every byte.
+constexpr long long kSlotBudgetFloor = 1'000'000;
+constexpr long long kSlotBudgetPerByte = 64;
 
 // A group pair read from the file; value points into the file's bytes.
 struct Pair {
@@ -88,6 +93,9 @@ struct DxfReadState {
   std::unordered_map<std::string, std::size_t> blocks;
   bool blocks_indexed = false;
   long long block_budget = kBlockBudgetFloor;
+  // The read may fill the store up to slot start_slot + slot_budget.
+  int start_slot = 0;
+  long long slot_budget = kSlotBudgetFloor;
   bool budget_exceeded = false;
 
   double& n(int code) { return numbers[code]; }

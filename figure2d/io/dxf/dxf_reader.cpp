@@ -255,7 +255,7 @@ void dxf_take_group(DxfReadState& st, const Pair& pair) {
 void dxf_read_entities(DxfReadState& st, PairReader& reader) {
   Pair pair;
   while (!st.budget_exceeded && reader.next(pair)) {
-    if (st.depth >= 1 && --st.block_budget < 0) {
+    if ((st.depth >= 1 && --st.block_budget < 0) || st.ctx->end_index - st.start_slot > st.slot_budget) {
       st.budget_exceeded = true;
       return;
     }
@@ -277,7 +277,7 @@ void dxf_to_model(const FigureContext* ctx, double x, double y, double* mx, doub
   *my = -y / ctx->plot_scale + ctx->genteny;
 }
 
-int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long block_budget) {
+int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long block_budget, long long slot_budget) {
   if (ctx == nullptr || path == nullptr) return 0;
   std::string bytes;
   if (!dxf::read_file(path, bytes)) return 0;
@@ -288,6 +288,9 @@ int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long b
   st->ctx = ctx;
   st->data = bytes;
   st->block_budget = block_budget;
+  st->start_slot = start;
+  st->slot_budget = slot_budget;
+  const int capacity = ctx->max;
   dxf::set_builtin_read_maps(st->maps);
   const std::string mapping = dxf::mapping_file_path(ctx);
   if (!mapping.empty()) {
@@ -331,8 +334,10 @@ int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long b
       break;
     }
   }
-  if (st->budget_exceeded) {
+  if (st->budget_exceeded || ctx->end_index - start > slot_budget) {
     ctx->c1[start] = kEndMarker;
+    ctx->end_index = start;
+    resize_store(ctx, capacity);
     return 0;
   }
   if (start != 0) return 1;
@@ -352,5 +357,6 @@ int dxf_read(FigureContext* ctx, const char* path, int start) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path != nullptr ? path : "", error);
   const long long bytes = error ? 0 : static_cast<long long>(std::min<std::uintmax_t>(size, 1ULL << 40));
-  return dxf_read_budget(ctx, path, start, dxf::kBlockBudgetFloor + dxf::kBlockBudgetPerByte * bytes);
+  return dxf_read_budget(ctx, path, start, dxf::kBlockBudgetFloor + dxf::kBlockBudgetPerByte * bytes,
+                         dxf::kSlotBudgetFloor + dxf::kSlotBudgetPerByte * bytes);
 }

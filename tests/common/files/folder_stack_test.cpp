@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/heap_in_use.h"
+
 namespace {
 
 TEST(FolderStack, PopsPairsInReverseOrderAndStopsAtTheBottom) {
@@ -34,9 +36,12 @@ TEST(FolderStack, PopsPairsInReverseOrderAndStopsAtTheBottom) {
 }
 
 TEST(FolderStack, DestroyReleasesAStackLeftFull) {
+  const std::size_t before = test_support::heap_in_use();
   FolderStackNode* top = folder_stack_create();
   for (int i = 0; i < 3; ++i) top = folder_stack_push(top, "C:\\x\\", "C:\\x\\y.fig");
-  folder_stack_destroy(top);  // the leak checker fails the run if anything stays
+  EXPECT_GT(test_support::heap_in_use(), before);
+  folder_stack_destroy(top);
+  EXPECT_EQ(test_support::heap_in_use(), before);  // every node and both texts of each
 }
 
 }  // namespace

@@ -148,6 +148,26 @@ TEST_F(PlanPicture, OutlinesAndWireMode) {
   EXPECT_EQ(proj_draw_polygon(&vp, square, 0, dc, 0, 0), 0);
 }
 
+// The outline is drawn when a corner lies more than 10 pixels right of or
+// below the next: 10 is not enough, 11 is.
+TEST_F(PlanPicture, OutlineNeedsAStepBackOfMoreThanTenPixels) {
+  struct Case {
+    ScreenPoint corners[3];
+    bool outlined;
+  };
+  const Case cases[] = {
+      {{{20, 20}, {50, 20}, {40, 50}}, false},  // x back by 10
+      {{{20, 20}, {50, 20}, {39, 50}}, true},   // x back by 11
+      {{{20, 50}, {50, 60}, {60, 50}}, false},  // y back by 10
+      {{{20, 50}, {50, 60}, {60, 49}}, true},   // y back by 11
+  };
+  for (const Case& c : cases) {
+    platform::testing::clear_white(*dc);
+    proj_draw_polygon(&vp, c.corners, 3, dc, rgb(0, 255, 0), -1);
+    EXPECT_EQ(platform::testing::count_color(*dc, 0) > 0, c.outlined) << c.corners[2].x << "," << c.corners[2].y;
+  }
+}
+
 TEST_F(PlanPicture, FillBrushStepsRestoreTheBrush) {
   const int live = platform::gdi_live_objects();
   proj_fill_brush(dc, rgb(1, 2, 3), 1);

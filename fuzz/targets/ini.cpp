@@ -1,0 +1,19 @@
+// INI files read into the settings table and queried.
+#include "common/ini/inirw.h"
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = fuzz::write_scratch("input.ini", data, size);
+  Cinirw ini;
+  if (ini.Read(path.c_str()) != 1) return 0;
+  char buffer[64];
+  int number = 0;
+  double real = 0;
+  IniRect rect{};
+  ini.Lookup("Window", "size", "", buffer, sizeof buffer);
+  ini.GetString("name", buffer, sizeof buffer, "Main");
+  ini.GetInt("count", &number, "Main", 0);
+  ini.GetDouble("scale", &real, nullptr, 1.0);
+  ini.GetRect("rect", &rect, "Window");
+  return 0;
+}
