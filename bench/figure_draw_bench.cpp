@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/draw/figure_drawing.h"
 #include "figure2d/geometry/extents.h"

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "bench/open_figure.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/geometry/distance_tests.h"
 #include "figure2d/geometry/figure_search.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/draw/display_mapping.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/text/stroke_fonts.h"
-#include "figure2d/text/text_drawing.h"
+#include "figure2d/draw/text_drawing.h"
 #include "platform/dc/raster_dc.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #include "common/draw/gdip_text.h"
 
-#include <QTransform>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -34,24 +33,23 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
+// An opaque 0xAARRGGBB from a colour stored as 0x00BBGGRR.
+std::uint32_t opaque_argb(int colour) {
+  const auto c = static_cast<std::uint32_t>(colour);
+  return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
 void draw_on_surface(platform::DrawSurface* surface, const char* text, double x, double y, double height,
                      int colour, const char* face, const platform::LogFont* templ, int bold, platform::DcPoint anchor,
                      double angle, double y_offset) {
-  const QRgb argb = qRgba(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255);
   platform::LogFont font;
   logfont_make(&font, height, face, templ, bold);
-  QPointF origin(x, y + y_offset);
+  double origin_x = x;
   const bool vertical = font.face_name[0] == '@';
-  if (vertical) origin.rx() -= 1.1 * height;
+  if (vertical) origin_x -= 1.1 * height;
   // Drawing coordinates are mirrored first, then turned about the anchor.
-  QTransform world;
-  if (angle != 0) {
-    const QPointF centre(anchor.x, anchor.y + y_offset);
-    world = QTransform().translate(centre.x(), centre.y()).rotate(-angle).translate(-centre.x(), -centre.y());
-  }
-  world = QTransform().scale(1, -1) * world;
-  surface->set_world_transform(world);
-  surface->draw_string(text, font, origin, argb, vertical);
+  surface->mirror_then_turn(anchor.x, anchor.y + y_offset, angle);
+  surface->draw_string(text, font, origin_x, y + y_offset, opaque_argb(colour), vertical);
   surface->reset_world_transform();
 }
 

@@ -2,8 +2,8 @@
 
 #include "common/files/path_text.h"
 #include "platform/path_map.h"
+#include "platform/places.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,10 +58,8 @@ bool holds(const fs::path& outer, const fs::path& inner) {
 
 std::vector<fs::path> protected_folders() {
   std::vector<fs::path> out;
-  if (const char* home = std::getenv("HOME"); home && *home) out.push_back(canonical_or_self(home));
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) out.push_back(canonical_or_self(exe.parent_path()));
+  if (const fs::path home = platform::home_folder(); !home.empty()) out.push_back(canonical_or_self(home));
+  if (const fs::path program = platform::program_folder(); !program.empty()) out.push_back(canonical_or_self(program));
   return out;
 }
 

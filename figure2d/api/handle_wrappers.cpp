@@ -15,7 +15,7 @@
 #include "figure2d/io/figure_clipboard.h"
 #include "figure2d/io/figure_files.h"
 #include "figure2d/settings/figure_copy.h"
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/settings/open_file_name.h"
 #include "figure2d/settings/named_commands.h"
 #include "figure2d/settings/named_values.h"
 #include "figure2d/text/text_box.h"

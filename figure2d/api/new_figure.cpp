@@ -5,8 +5,8 @@
 #include "figure2d/core/figure_context.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/draw/pen_cache.h"
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/core/pen_cache.h"
+#include "figure2d/settings/open_file_name.h"
 
 namespace {
 constexpr int kNewFigureCapacity = 5000;

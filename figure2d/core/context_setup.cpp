@@ -9,8 +9,8 @@
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_context.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/draw/pen_cache.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/pen_cache.h"
+#include "figure2d/core/mpw_header.h"
 #include "platform/window/registered_names.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/draw/element_drawers.h"
 
 namespace {
 
@@ -68,8 +67,8 @@ int xtob_yoyaku(FigureContext* ctx, int start, int count) {
   return i;
 }
 
-int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style, double x1,
-                    double y1, double x2, double y2, int skip_zero) {
+int write_line(FigureContext* ctx, int slot, int layer, int group, int color, int style, double x1, double y1,
+               double x2, double y2, int skip_zero) {
   const int ix1 = round_int(x1), iy1 = round_int(y1), ix2 = round_int(x2), iy2 = round_int(y2);
   const int r = reserve_or_take(ctx, slot, 1);
   if (r < 0) return -1;
@@ -82,13 +81,12 @@ int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group
   ctx->c5[r] = iy1;
   ctx->c6[r] = ix2;
   ctx->c7[r] = iy2;
-  if (dc != nullptr) xtob_gdisp_one(ctx, static_cast<platform::Dc*>(dc), r, platform::kRopMergePen);
   return r;
 }
 
 int xtob_line_set(FigureContext* ctx, int slot, double x1, double y1, double x2, double y2) {
-  return xtob_line_set_d(ctx, nullptr, slot, ctx->active_layer, ctx->active_group, ctx->active_color,
-                         ctx->active_style, x1, y1, x2, y2, 0);
+  return write_line(ctx, slot, ctx->active_layer, ctx->active_group, ctx->active_color, ctx->active_style, x1, y1,
+                    x2, y2, 0);
 }
 
 int write_arc(FigureContext* ctx, int g, int layer, int group, int color, int style, double cx, double cy, double r,

@@ -12,11 +12,12 @@ KOBUFIG_C int xtob_yoyaku(FigureContext* ctx, int start, int count);
 // A line with the active attributes at slot (> 0) or in reserved slots
 // (<= 0); the slot written, or -1 when nothing could be written.
 KOBUFIG_C int xtob_line_set(FigureContext* ctx, int slot, double x1, double y1, double x2, double y2);
-// A line with the given attributes, cut to their field widths. With
-// skip_zero 1 a line of zero length is not written (its slot stays empty).
-// With a device context (a platform::Dc) the line is drawn at once.
-KOBUFIG_C int xtob_line_set_d(FigureContext* ctx, void* dc, int slot, int layer, int group, int color, int style,
-                              double x1, double y1, double x2, double y2, int skip_zero);
+// A line with the given attributes, cut to their field widths, at slot
+// (> 0) or in reserved slots (<= 0); the slot, or -1 when none could be
+// had. With skip_zero 1 a line of zero length is not written (its slot
+// stays empty).
+KOBUFIG_API int write_line(FigureContext* ctx, int slot, int layer, int group, int color, int style, double x1,
+                           double y1, double x2, double y2, int skip_zero);
 // A circle or arc (degrees; equal angles make a full circle) with the
 // active attributes; its first slot, or -1 when no slots could be had or
 // the centre or radius is out of range (the reserved slots stay empty).

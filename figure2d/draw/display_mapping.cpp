@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "figure2d/core/engine_utils.h"
-#include "figure2d/geometry/clipping.h"
+#include "figure2d/plane/clipping.h"
 
 double xtob_fn_mcxr(FigureContext* ctx, double x) { return ctx->dvxmin + (x - ctx->dwxmin) * ctx->disp_bscale; }
 double xtob_fn_mcyr(FigureContext* ctx, double y) { return ctx->dvymin + (y - ctx->dwymin) * ctx->disp_bscale; }
@@ -15,14 +15,6 @@ double xtob_fn_gcx(FigureContext* ctx, double device_x) {
 }
 double xtob_fn_gcy(FigureContext* ctx, double device_y) {
   return ctx->dwymin + (device_y - ctx->dvymin) / ctx->disp_bscale;
-}
-
-int view_transform(const FigureContext* ctx, double x, double y, double* out_x, double* out_y) {
-  const double dx = (x - ctx->view_cx) * ctx->view_sx;
-  const double dy = (y - ctx->view_cy) * ctx->view_sy;
-  *out_x = ctx->disp_offset[0] + ctx->view_cx + dx * ctx->view_cos + dy * ctx->view_sin;
-  *out_y = ctx->disp_offset[1] + ctx->view_cy - dx * ctx->view_sin + dy * ctx->view_cos;
-  return 1;
 }
 
 namespace {

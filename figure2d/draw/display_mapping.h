@@ -5,6 +5,7 @@
 // The y axis is not flipped: figure y grows like device y.
 
 #include "figure2d/core/figure_context.h"
+#include "figure2d/core/view_transform.h"
 #include "figure2d/export.h"
 #include "platform/dc/dc.h"
 
@@ -18,8 +19,6 @@ KOBUFIG_C double xtob_fn_mcl(FigureContext* ctx, double length);
 KOBUFIG_C double xtob_fn_gcx(FigureContext* ctx, double device_x);
 KOBUFIG_C double xtob_fn_gcy(FigureContext* ctx, double device_y);
 
-// Passes a figure point through the context's view transform; 1.
-KOBUFIG_API int view_transform(const FigureContext* ctx, double x, double y, double* out_x, double* out_y);
 // Shows layers 0 and 255, sets device_dpi by print_device and returns the
 // display scale (1.0 for a null context).
 KOBUFIG_API double prepare_device(FigureContext* ctx, platform::Dc* dc);

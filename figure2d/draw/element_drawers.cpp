@@ -7,9 +7,9 @@
 #include "figure2d/draw/dashed_lines.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/frame_corners.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/draw/shape_rules.h"
-#include "figure2d/geometry/clipping.h"
+#include "figure2d/plane/clipping.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "figure2d/core/figure_context.h"
 #include "figure2d/export.h"
 #include "platform/dc/dc.h"
+#include "figure2d/draw/text_element.h"
 
 // Draws the element headed at slot with the raster operation. 1 after
 // drawing (also when its colour is not drawn); 0 for a null context or
@@ -18,9 +19,6 @@ KOBUFIG_API void set_arc_drawing_state(FigureContext* ctx);
 KOBUFIG_API void draw_line_element(FigureContext* ctx, platform::Dc* dc, int slot);
 KOBUFIG_API void draw_arc_element(FigureContext* ctx, platform::Dc* dc, int slot);
 KOBUFIG_API void draw_frame_element(FigureContext* ctx, platform::Dc* dc, int slot);
-// Kinds 5 and 6: characters, or the hatched box when too small, too large
-// or switched off.
-KOBUFIG_API void draw_text_element(FigureContext* ctx, platform::Dc* dc, int slot);
 
 // last_end_point before any line was drawn.
 constexpr double kNoEndPoint = -100000020.1;

@@ -11,7 +11,7 @@
 #include "figure2d/draw/font_ratios.h"
 #include "figure2d/draw/link_lines.h"
 #include "figure2d/draw/outline_paint.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 
 namespace {
 

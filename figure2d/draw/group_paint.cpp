@@ -1,3 +1,5 @@
+#include "figure2d/draw/group_paint.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>

@@ -1,3 +1,5 @@
+#include "figure2d/draw/layer_paint.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>

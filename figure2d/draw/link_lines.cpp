@@ -10,7 +10,7 @@
 #include "figure2d/draw/dashed_lines.h"
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/element_drawers.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/text/text_box.h"
 
 namespace {

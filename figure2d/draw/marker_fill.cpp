@@ -1,3 +1,5 @@
+#include "figure2d/draw/marker_fill.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,5 @@
+#include "figure2d/draw/text_element.h"
+
 #include <cstdint>
 
 #include "figure2d/core/figure_store.h"
@@ -5,10 +7,10 @@
 #include "figure2d/draw/display_mapping.h"
 #include "figure2d/draw/element_drawers.h"
 #include "figure2d/draw/link_lines.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/draw/shape_rules.h"
 #include "figure2d/text/text_box.h"
-#include "figure2d/text/text_drawing.h"
+#include "figure2d/draw/text_drawing.h"
 #include "figure2d/text/text_layout.h"
 
 namespace {

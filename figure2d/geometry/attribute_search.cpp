@@ -1,9 +1,10 @@
+#include "figure2d/geometry/attribute_search.h"
+
 #include <cstring>
 #include <string_view>
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/text_characters.h"
-#include "figure2d/geometry/figure_search.h"
 #include "figure2d/geometry/stored_shapes.h"
 #include "platform/memory_blocks.h"
 

@@ -35,8 +35,8 @@ void CutCollection::close_run(int count) {
 bool CutCollection::add_line(const FigureContext* source, int head, double x1, double y1, double x2, double y2,
                              bool keep_link) {
   if (!room(1)) return false;
-  if (xtob_line_set_d(ctx_, nullptr, next_, head_layer(source, head), head_group(source, head),
-                      head_color(source, head), head_style(source, head), x1, y1, x2, y2, 0) != next_)
+  if (write_line(ctx_, next_, head_layer(source, head), head_group(source, head), head_color(source, head),
+                 head_style(source, head), x1, y1, x2, y2, 0) != next_)
     return false;
   if (keep_link) ctx_->c3[next_] = (ctx_->c3[next_] & 0xFFFF) | (source->c3[head] & ~0xFFFF);
   close_run(1);

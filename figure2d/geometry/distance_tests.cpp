@@ -7,7 +7,7 @@
 #include "common/geometry/line_intersection.h"
 #include "common/text/free_swap.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 #include "figure2d/geometry/stored_shapes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "figure2d/draw/frame_corners.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 #include "figure2d/text/text_box.h"
 
 using Quad = std::array<PlanePoint, 4>;

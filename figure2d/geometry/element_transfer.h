@@ -5,6 +5,7 @@
 
 #include "figure2d/core/figure_context.h"
 #include "figure2d/export.h"
+#include "figure2d/geometry/window_tests.h"
 
 KOBUFIG_C int xtob_gatrn(FigureContext* ctx, int start, double x1, double y1, double x2, double y2);
 KOBUFIG_C int xtob_gcatrn(FigureContext* ctx, int start, double x1, double y1, double x2, double y2);
@@ -15,11 +16,5 @@ KOBUFIG_C int xtob_gcltrn(FigureContext* ctx, int start, double x1, double y1, d
 // Copies slots first..last to dest; 1, or 0 when refused.
 KOBUFIG_C int xtob_gntrn(FigureContext* ctx, int first, int last, int dest);
 
-// Element tests on an ordered window (edges inside) and a segment: 0 when
-// the element meets the criterion, -1 when not.
-KOBUFIG_API int element_inside_window(FigureContext* ctx, int slot, double x1, double y1, double x2, double y2);
-KOBUFIG_API int element_touches_window(FigureContext* ctx, int slot, double x1, double y1, double x2, double y2);
-KOBUFIG_API int element_crosses_segment(FigureContext* ctx, int slot, double x1, double y1, double x2, double y2,
-                                        double seg_tol, double elem_tol);
 // Clears count slots from first: code word 0, then its low 16 bits = value.
 KOBUFIG_API void clear_slots(FigureContext* ctx, int first, int count, int value);

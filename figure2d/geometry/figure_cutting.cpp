@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/store_maintenance.h"
-#include "figure2d/geometry/clipping.h"
+#include "figure2d/plane/clipping.h"
 #include "figure2d/geometry/cut_collection.h"
 #include "figure2d/geometry/element_outlines.h"
 #include "figure2d/geometry/stored_shapes.h"

@@ -5,7 +5,7 @@
 
 #include "figure2d/geometry/element_outlines.h"
 #include "figure2d/geometry/hit_block.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 #include "figure2d/geometry/stored_shapes.h"
 
 namespace {

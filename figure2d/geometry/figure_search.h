@@ -6,6 +6,7 @@
 
 #include "figure2d/core/figure_context.h"
 #include "figure2d/export.h"
+#include "figure2d/geometry/attribute_search.h"
 
 // Number of hits (nearest first) written to the arrays of at least max
 // entries; -2 when the hit list cannot be had (also for max <= 0). A
@@ -17,10 +18,6 @@ KOBUFIG_C int xtob_search_point(FigureContext* ctx, int start, double x, double 
 // 1 when the two nearest elements cross within the tolerance, else 0.
 KOBUFIG_C int xtob_search_cross(FigureContext* ctx, int start, double x, double y, double tolerance, double* cross_x,
                                 double* cross_y, double* distance, int* first, int* second);
-// Negative arguments match anything; kind 56 matches both text kinds.
-KOBUFIG_C int xtob_search_data(FigureContext* ctx, int start, int kind, int layer, int group, int color, int style);
-// The first text beginning with the keyword (ASCII case ignored), or -1.
-KOBUFIG_C int xtob_search_keyword(FigureContext* ctx, int start, const char* keyword);
 
 // Tolerance of a search in model units.
 KOBUFIG_API double search_tolerance(const FigureContext* ctx, double tolerance);

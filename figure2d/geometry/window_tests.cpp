@@ -1,8 +1,10 @@
+#include "figure2d/geometry/window_tests.h"
+
 #include <cmath>
 
 #include "figure2d/geometry/element_transfer.h"
 #include "figure2d/geometry/element_outlines.h"
-#include "figure2d/geometry/plane_crossings.h"
+#include "figure2d/plane/plane_crossings.h"
 #include "figure2d/geometry/stored_shapes.h"
 
 namespace {

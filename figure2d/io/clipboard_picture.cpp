@@ -1,16 +1,15 @@
 #include "figure2d/io/clipboard_picture.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cstring>
 #include <memory>
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/draw/figure_drawing.h"
-#include "figure2d/draw/pen_cache.h"
+#include "figure2d/core/pen_cache.h"
 #include "figure2d/geometry/extents.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dc/metafile_dc.h"
+#include "platform/dc/screens.h"
 #include "platform/dc/wmf_export.h"
 #include "platform/memory_blocks.h"
 #include "platform/window/registered_names.h"
@@ -19,14 +18,6 @@ namespace {
 
 constexpr double kMaxPictureMm = 320.0;
 constexpr unsigned kShared = platform::kMemMoveable | platform::kMemZeroInit | platform::kMemShare;
-
-int desktop_dpi() {
-  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
-                              ? QGuiApplication::primaryScreen()
-                              : nullptr;
-  const int dpi = screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchX()) : 0;
-  return dpi > 0 ? dpi : 96;
-}
 
 // Cuts one side to 320 mm; the length in millimetres.
 double side_mm(double low, double& high, double plot_scale, double print_scale) {
@@ -127,7 +118,7 @@ bool copy_picture(FigureContext* ctx, int start) {
   platform::MetafileDc dc;
   int view_x = 0, view_y = 0;
   if (ctx->meta_type == 1) {
-    const double mm_per_pixel = 25.4 / desktop_dpi();
+    const double mm_per_pixel = 25.4 / platform::screen_dpi();
     view_x = round_int(size.width_mm / mm_per_pixel);
     view_y = round_int(size.height_mm / mm_per_pixel);
   }

@@ -1,4 +1,5 @@
-// The figure's texts laid out as rows and columns of plain text.
+#include "figure2d/io/clipboard_texts.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/text_characters.h"
-#include "figure2d/io/figure_clipboard.h"
 #include "figure2d/text/text_box.h"
 #include "figure2d/text/text_layout.h"
 #include "platform/clipboard/clipboard.h"

@@ -6,7 +6,7 @@
 #include "figure2d/core/figure_store.h"
 #include "figure2d/io/clipboard_picture.h"
 #include "figure2d/io/mpw_file.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/memory_blocks.h"
 

@@ -8,13 +8,9 @@
 
 #include "figure2d/core/figure_context.h"
 #include "figure2d/export.h"
+#include "figure2d/io/clipboard_texts.h"
 
 // 0 when there is nothing to copy, otherwise 1 (whichever forms were placed).
 KOBUFIG_C int xtob_cboard_copy(FigureContext* ctx, int start);
 // 1 when the private block was taken in at slot start, else 0.
 KOBUFIG_C int xtob_cboard_paste(FigureContext* ctx, int start);
-// The texts from start as plain text; the bytes placed (NUL included), 0
-// when the figure has no text.
-KOBUFIG_API int texts_to_clipboard(FigureContext* ctx, int start);
-// The plain-text form itself, without its NUL; empty when there is no text.
-KOBUFIG_API std::string figure_texts_as_rows(FigureContext* ctx, int start);

@@ -7,8 +7,8 @@
 #include "figure2d/io/figure_paths.h"
 #include "figure2d/io/mpp_file.h"
 #include "figure2d/io/mpw_file.h"
-#include "figure2d/io/mpw_header.h"
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/core/mpw_header.h"
+#include "figure2d/settings/open_file_name.h"
 #include "figure2d/settings/named_commands.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "figure2d/core/figure_store.h"
 #include "figure2d/geometry/extents.h"
 #include "figure2d/io/file_access.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 #include "platform/atomic_file.h"
 
 namespace {

@@ -1,11 +1,12 @@
-// Header conversions and the scale of the older figure file.
+#include "figure2d/io/mpp_header.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
 #include "figure2d/io/mbf_float.h"
 #include "figure2d/io/mpp_file.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/draw/display_mapping.h"
-#include "figure2d/draw/pen_cache.h"
-#include "figure2d/settings/figure_files.h"
+#include "figure2d/core/pen_cache.h"
+#include "figure2d/settings/open_file_name.h"
 #include "figure2d/text/stroke_fonts.h"
 #include "figure2d/text/text_layout.h"
 

@@ -6,7 +6,7 @@
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/text_characters.h"
-#include "figure2d/draw/display_mapping.h"
+#include "figure2d/core/view_transform.h"
 #include "figure2d/text/font_measure.h"
 #include "figure2d/text/text_layout.h"
 

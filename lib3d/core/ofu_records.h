@@ -166,7 +166,3 @@ struct _R3idViewport {
   int width;
   int height;
 };
-
-// The plane through point with the given normal, normalised unless the
-// normal is shorter than 1e-5.
-KOBU3D_API OfuPlane MakeOfuPlane(const OfuVector3& normal, const OfuVector3& point);

@@ -215,3 +215,9 @@ int OrientPolygon(COfuArray<OfuVector3>& points, OfuVector3& normal) {
   std::reverse(points.GetData() + 1, points.GetData() + n);
   return 1;
 }
+
+OfuPlane MakeOfuPlane(const OfuVector3& normal, const OfuVector3& point) {
+  OfuVector3 n = normal;
+  NormalizeXYZ(n.x, n.y, n.z);
+  return {n.x, n.y, n.z, -(n.x * point.x + n.y * point.y + n.z * point.z)};
+}

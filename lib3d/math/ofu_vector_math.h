@@ -50,3 +50,7 @@ KOBU3D_API int IntersectLinePlane(const OfuPlane& plane, const OfuLine& line, Of
 // reversed the points. The normal is overwritten with the Newell normal of
 // the polygon laid into its plane frame.
 KOBU3D_API int OrientPolygon(COfuArray<OfuVector3>& points, OfuVector3& normal);
+
+// The plane through point with the given normal, normalised unless the
+// normal is shorter than 1e-5.
+KOBU3D_API OfuPlane MakeOfuPlane(const OfuVector3& normal, const OfuVector3& point);

@@ -1,5 +1,6 @@
 #include "lib3d/model/o3du_modelar.h"
 
+#include "lib3d/convert/shape_to_primitive.h"
 #include "lib3d/math/o3du_math_camera.h"
 
 #include <algorithm>
@@ -192,4 +193,23 @@ void CO3duModelar::GetDepthToPoint3_Hi(O3duDC dc, _OfuPosition* position, int x,
   hit.depth = depth;
   GetDepthToPoint3_Hi(dc, hit, x, y, point);
   depth = hit.depth;
+}
+
+// Shapes go in through the converters and the container's own AddPrimitive
+// and ChangePrimitive.
+void CO3duModelar::ShapeToPrimitive(const COfuShape& shape, CO3duPrimitive& primitive, int merge, int solid) {
+  CO3duShapeToPrimitive::ConvertShape(shape, primitive, merge, solid);
+}
+
+_OfuPosition* CO3duModelar::AddShape(const COfuShape& shape, int merge, int solid) {
+  CO3duPrimitive primitive;
+  ShapeToPrimitive(shape, primitive, merge, solid);
+  return AddPrimitive(primitive);
+}
+
+_OfuPosition* CO3duModelar::ChangeShape(_OfuPosition* position, const COfuShape& shape, int merge, int solid) {
+  CO3duPrimitive primitive;
+  ShapeToPrimitive(shape, primitive, merge, solid);
+  // Every part: the fresh primitive's matrix and draw mode replace the old.
+  return ChangePrimitive(position, primitive, O3DU_PART_ALL);
 }

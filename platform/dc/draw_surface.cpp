@@ -10,7 +10,15 @@ namespace platform {
 DrawSurface::DrawSurface(QImage* target) : target_(target) {}
 DrawSurface::~DrawSurface() = default;
 
-void DrawSurface::draw_string(std::string_view sjis, const LogFont& font, QPointF origin, QRgb argb, bool vertical) {
+void DrawSurface::mirror_then_turn(double centre_x, double centre_y, double degrees) {
+  QTransform turn;
+  if (degrees != 0) turn.translate(centre_x, centre_y).rotate(-degrees).translate(-centre_x, -centre_y);
+  world_ = QTransform().scale(1, -1) * turn;
+}
+
+void DrawSurface::draw_string(std::string_view sjis, const LogFont& font, double origin_x, double origin_y,
+                              std::uint32_t argb, bool vertical) {
+  const QPointF origin(origin_x, origin_y);
   if (target_ == nullptr || target_->isNull() || sjis.empty()) return;
   const std::u16string wide = cp932_to_utf16(sjis);
   const QString text = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/dc/gdi_types.h"
@@ -25,10 +26,14 @@ class DrawSurface {
   void set_world_transform(const QTransform& transform) { world_ = transform; }
   const QTransform& world_transform() const { return world_; }
   void reset_world_transform() { world_.reset(); }
+  // Drawing coordinates mirrored in y first, then turned by `degrees`
+  // (counter-clockwise as seen) about the image point (centre_x, centre_y).
+  void mirror_then_turn(double centre_x, double centre_y, double degrees);
 
   // Draws Shift-JIS text with its layout box's top-left at `origin`; a
   // vertical layout stacks the characters downwards in one column.
-  void draw_string(std::string_view sjis, const LogFont& font, QPointF origin, QRgb argb, bool vertical);
+  void draw_string(std::string_view sjis, const LogFont& font, double origin_x, double origin_y, std::uint32_t argb,
+                   bool vertical);
 
  private:
   QImage* target_;

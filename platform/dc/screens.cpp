@@ -29,4 +29,12 @@ DcRect monitor_work_area_near(DcPoint point) {
   return {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
 }
 
+int screen_dpi() {
+  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                              ? QGuiApplication::primaryScreen()
+                              : nullptr;
+  const int dpi = screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchX()) : 0;
+  return dpi > 0 ? dpi : 96;
+}
+
 }  // namespace platform

@@ -9,4 +9,7 @@ namespace platform {
 // the point; a 1024 x 768 area at the origin when no screen is known.
 DcRect monitor_work_area_near(DcPoint point);
 
+// Logical dots per inch of the primary screen; 96 when no screen is known.
+int screen_dpi();
+
 }  // namespace platform

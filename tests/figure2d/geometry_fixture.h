@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/geometry/stored_shapes.h"

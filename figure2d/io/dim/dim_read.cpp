@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/io/dim/dim_conversion.h"
 #include "figure2d/io/dim/dim_file.h"
 #include "figure2d/io/dim/dim_record.h"

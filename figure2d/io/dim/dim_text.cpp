@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/text/free_swap.h"
-#include "figure2d/core/add_elements.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/core/text_characters.h"

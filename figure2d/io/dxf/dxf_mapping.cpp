@@ -1,18 +1,18 @@
 #include "figure2d/io/dxf/dxf_mapping.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_context.h"
 #include "figure2d/io/dxf/dxf_numbers.h"
 #include "figure2d/text/field_tokenizers.h"
+#include "platform/places.h"
 
 namespace dxf {
 namespace {
@@ -48,31 +48,20 @@ std::string first_field(const std::string& line) { return trimmed(fields_of(line
 // A folder that anyone may write into (a shared temporary folder) is never
 // trusted to hold the mapping file.
 bool trusted_folder(const std::string& folder) {
-  struct stat info {};
-  if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  return (info.st_mode & S_IWOTH) == 0;
+  std::error_code ec;
+  const std::filesystem::file_status info = std::filesystem::status(folder, ec);
+  if (folder.empty() || ec || !std::filesystem::is_directory(info)) return false;
+  return (info.permissions() & std::filesystem::perms::others_write) == std::filesystem::perms::none;
 }
 
-std::string program_folder() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string settings_folder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/kobu/";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/kobu/";
-  return {};
+// The folder as text ending in a separator; empty stays empty.
+std::string folder_text(const std::filesystem::path& folder) {
+  return folder.empty() ? std::string() : folder.string() + '/';
 }
 
 bool file_exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 void copy_bounded(char* dest, size_t size, const std::string& text) {
@@ -116,7 +105,9 @@ std::vector<std::string> MappingFile::section(std::string_view name) const {
 std::string mapping_file_path(const FigureContext* ctx) {
   std::string exec = ctx != nullptr ? std::string(ctx->exec_path, strnlen(ctx->exec_path, sizeof ctx->exec_path)) : "";
   if (!exec.empty() && exec.back() != '/') exec += '/';
-  for (const std::string& folder : {exec, program_folder(), settings_folder()}) {
+  const std::string program = folder_text(platform::program_folder());
+  const std::string settings = folder_text(platform::user_settings_folder());
+  for (const std::string& folder : {exec, program, settings}) {
     if (!trusted_folder(folder)) continue;
     if (file_exists(folder + kMappingName)) return folder + kMappingName;
   }

@@ -12,7 +12,7 @@
 #include "figure2d/io/dxf/dxf_io.h"
 #include "figure2d/io/dxf/dxf_numbers.h"
 #include "figure2d/io/dxf/dxf_read_state.h"
-#include "figure2d/io/mpw_header.h"
+#include "figure2d/core/mpw_header.h"
 
 namespace dxf {
 namespace {

@@ -136,7 +136,7 @@ TEST(GdipText, SurfaceTextIsSmoothAndMirroredWithinTheOffset) {
     platform::DrawSurface surface(&upright);
     platform::LogFont font;
     font.height = 20;
-    surface.draw_string(kNihongo, font, QPointF(10, 10), qRgb(0, 0, 0), false);
+    surface.draw_string(kNihongo, font, 10, 10, qRgb(0, 0, 0), false);
   }
   QImage mirrored(120, 100, QImage::Format_RGB32);
   mirrored.fill(Qt::white);
