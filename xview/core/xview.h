@@ -166,6 +166,10 @@ class XView : public scene::SceneHost {
   XView* SetWindowLayout(int left, int top, int right, int bottom, int fixed_width, int fixed_height);
   void LayoutWindows(int ignored, int cx, int cy);
   void CycleStereoMode();
+  // Runs the text a client lent under "exeldata-<number>" and answers the
+  // requester with the data message.
+  platform::LResult ExchangeSpreadsheetData(platform::WindowHandle requester, int number);
+  void ApplySpreadsheetData(const char* text, int* first, int* second);
   void HideComment();
   static void SetWaitCursor();
   static void RestoreCursor();

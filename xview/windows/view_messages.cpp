@@ -67,6 +67,10 @@ platform::LResult toggle_wire(XView& view, platform::WindowHandle, platform::WPa
   return 0;
 }
 
+platform::LResult exchange_data(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam l) {
+  return view.ExchangeSpreadsheetData(platform::window_from_param(w), static_cast<int>(l));
+}
+
 constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_SET_BACK_COLOR, set_back_colour},
     {JCOM_PLAY_POSE, play_pause},
@@ -77,6 +81,7 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_OPEN_MODEL, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
        return view.OnOpenModelMessage(l);
      }},
+    {JCOM_EXCEL_DATA, exchange_data},
 });
 
 }  // namespace
