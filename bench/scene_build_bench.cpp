@@ -1,5 +1,5 @@
-// A model text of 10,000 items (written by make_scene_build_model.py
-// beside this file): its lines parsed into item records, the items built
+// A model text of 10,000 items (made by the benchmark itself in Shift-JIS
+// model-line form): its lines parsed into item records, the items built
 // by their generators into shapes of a real OpenGL container, and the
 // first draw of those shapes beside a bare client vertex-array draw of the
 // same triangles in the same context.
@@ -13,23 +13,26 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The model text: one trunk of 10,000 items on a 100 x 100 grid 2000
+// apart, boxes, balls, cylinders and four-cornered polys in turn, in the
+// short key form of model lines (names in Shift-JIS).
 std::vector<std::string> model_lines() {
-  std::ifstream file(std::string(KOBU_TEST_DATA_DIR) + "/scene/build_bench_model.fig", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) lines.push_back(text.substr(at, end - at));
-    at = end + 2;
+  static const char* const kShapes[] = {
+      "box\tw=1000\td=800\th=600\tcolor=#C04040",
+      "ball\tw=900\td=900\th=900\tcolor=#40C040",
+      "cylinder\tw=400\th=1200\tcolor=#808080",
+      "poly\th=500\tpoldat=0;0;800;0;800;600;0;600;\tcolor=#4040C0",
+  };
+  std::vector<std::string> lines{"trunk\tname=\x8ai\x8eq"};
+  for (int i = 0; i < 10000; ++i) {
+    lines.push_back(std::string(kShapes[i % 4]) + "\tdx=" + std::to_string((i % 100) * 2000) +
+                    "\tdy=" + std::to_string((i / 100) * 2000) + "\tname=\x95i" + std::to_string(i));
   }
   return lines;
 }
@@ -95,7 +98,7 @@ void count_items(benchmark::State& state, int items) {
 
 void BM_ParseModelLines(benchmark::State& state) {
   Bench& b = bench();
-  if (b.lines.size() < 2) return state.SkipWithError("run bench/make_scene_build_model.py first");
+  if (b.lines.size() < 2) return state.SkipWithError("no item of the model text was built");
   COBJECTA record(nullptr, &b.scene.host, b.trunk);
   for (auto _ : state) {
     for (std::size_t i = 1; i < b.lines.size(); ++i) benchmark::DoNotOptimize(record.ParseLine(b.lines[i].c_str()));
@@ -105,7 +108,7 @@ void BM_ParseModelLines(benchmark::State& state) {
 
 void BM_BuildIntoGLContainer(benchmark::State& state) {
   Bench& b = bench();
-  if (b.items() == 0) return state.SkipWithError("run bench/make_scene_build_model.py first");
+  if (b.items() == 0) return state.SkipWithError("no item of the model text was built");
   for (auto _ : state) {
     b.build_all();
     state.PauseTiming();
@@ -118,7 +121,7 @@ void BM_BuildIntoGLContainer(benchmark::State& state) {
 // Every iteration draws freshly built shapes, so each draw is their first.
 void BM_FirstDrawOfBuiltShapes(benchmark::State& state) {
   Bench& b = bench();
-  if (b.items() == 0) return state.SkipWithError("run bench/make_scene_build_model.py first");
+  if (b.items() == 0) return state.SkipWithError("no item of the model text was built");
   for (auto _ : state) {
     state.PauseTiming();
     b.clear_all();
@@ -133,7 +136,7 @@ void BM_FirstDrawOfBuiltShapes(benchmark::State& state) {
 // one glDrawArrays per item with its first face's diffuse colour.
 void BM_BareVertexArrayDraw(benchmark::State& state) {
   Bench& b = bench();
-  if (b.items() == 0) return state.SkipWithError("run bench/make_scene_build_model.py first");
+  if (b.items() == 0) return state.SkipWithError("no item of the model text was built");
   b.clear_all();
   b.build_all();
   struct Arrays {
