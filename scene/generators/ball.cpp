@@ -21,29 +21,29 @@ int XLeaves::MakeBall() {
   const double depth = finite_or_zero(r.sizes[1]);
   const double height = finite_or_zero(r.sizes[2]);
 
-  EllipsoidBandSpec spec;
-  spec.radius_x = width / 2;
-  spec.radius_y = depth == 0 ? spec.radius_x : depth / 2;
-  spec.radius_z = height == 0 ? spec.radius_x : height / 2;
-  spec.divisions = clamp_divisions(truncate_to_int(r.div + 0.5), 3, 144, 24);
-  spec.band_divisions = spec.divisions / 2;
+  EllipsoidBand band;
+  band.radius_x = width / 2;
+  band.radius_y = depth == 0 ? band.radius_x : depth / 2;
+  band.radius_z = height == 0 ? band.radius_x : height / 2;
+  band.divisions = clamp_divisions(truncate_to_int(r.div + 0.5), 3, 144, 24);
+  band.band_divisions = band.divisions / 2;
 
   const ArcSpan arc = NormalizeArc(finite_or_zero(r.dtop), wrap_degrees(r.dtop_extras[0]), width, depth);
-  spec.longitude0 = arc.start;
-  spec.longitude1 = arc.end;
-  spec.latitude0 = std::fmin(std::fabs(r.dtop_extras[1]), 180.0);
-  spec.latitude1 = std::fmin(std::fabs(r.dtop_extras[2]), 180.0);
+  band.longitude0 = arc.start;
+  band.longitude1 = arc.end;
+  band.latitude0 = std::fmin(std::fabs(r.dtop_extras[1]), 180.0);
+  band.latitude1 = std::fmin(std::fabs(r.dtop_extras[2]), 180.0);
 
   const double thickness1 = finite_or_zero(r.thickness[0]);
-  spec.thickness_flag = r.thickness_switch;
-  spec.shell_mode = r.thickness_switch == 1 ? shell_mode_for_thickness(thickness1) : kShellOuter;
-  spec.thickness1 = thickness1;
-  spec.thickness2 = finite_or_zero(r.thickness[1]);
-  spec.cut_flags =
+  band.thickness_flag = r.thickness_switch;
+  band.shell_mode = r.thickness_switch == 1 ? shell_mode_for_thickness(thickness1) : kShellOuter;
+  band.thickness1 = thickness1;
+  band.thickness2 = finite_or_zero(r.thickness[1]);
+  band.cut_flags =
       thickness1 < 0 ? 0 : (r.domebtm >= 0 ? kCutBottom : 0) | (r.dometop >= 0 ? kCutTop : 0) | kCutStart | kCutEnd;
-  spec.face_base = face_numbers::kOuter;
+  band.face_base = face_numbers::kOuter;
 
-  const int built = TessellateSphere(spec);
+  const int built = TessellateSphere(band);
   AddStrokeTexts();
   return built;
 }

@@ -91,7 +91,7 @@ int XLeaves::MakeBentCylinder() {
 
   // The divisions of every section's ring: the same arc each time.
   const CylinderSection probe = make_cylinder_section(
-      cylinder_section_spec(p, n, p.width / 2, p.top_width / 2, 0, 0, s_len, 0, s_len));
+      cylinder_section_input(p, n, p.width / 2, p.top_width / 2, 0, 0, s_len, 0, s_len));
   const int columns = probe.k - 1;
   if (static_cast<long long>(m) * columns > kMostCells) {
     std::fprintf(stderr, "bent tube of %d sections by %d divisions refused; built straight\n", m, columns);
@@ -115,7 +115,7 @@ int XLeaves::MakeBentCylinder() {
   const double dt = p.top_thickness - p.bottom_thickness;
   for (int i = 0; i < m; ++i) {
     const double f0 = static_cast<double>(i) / m, f1 = static_cast<double>(i + 1) / m;
-    CylinderSection s = make_cylinder_section(cylinder_section_spec(
+    CylinderSection s = make_cylinder_section(cylinder_section_input(
         p, n, p.width / 2 + f0 * dw, p.width / 2 + f1 * dw, p.bottom_thickness + f0 * dt,
         p.bottom_thickness + f1 * dt, s_len, 0, s_len));
     const Bend lower = bend_at(bend->radius, bend->angle * i / m);

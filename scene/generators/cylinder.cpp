@@ -91,12 +91,12 @@ int XLeaves::MakeCylinder() {
   height = p.height;
   const int n = cylinder_divisions(generator_numbers::truncate_to_int(p.divisions));
   const CylinderSection s = make_cylinder_section(
-      cylinder_section_spec(p, n, p.width / 2, p.top_width / 2, p.bottom_thickness, p.top_thickness, p.height, 0,
+      cylinder_section_input(p, n, p.width / 2, p.top_width / 2, p.bottom_thickness, p.top_thickness, p.height, 0,
                             p.height));
   const int closed = 1 - p.arc.partial;
   if (!(p.thickness_switch != 0 && s.tt < 0)) add_outer_side(*this, s, closed);
   if (p.thickness_switch != 0) add_inner_side(*this, s, closed);
-  const CylinderCapSpec caps{&p, n, p.height};
+  const CylinderCapLayout caps{&p, n, p.height};
   add_cylinder_top(*this, s, caps);
   add_cylinder_bottom(*this, s, caps);
   if (p.arc.partial != 0) add_end_walls(*this, s, p, p.height);

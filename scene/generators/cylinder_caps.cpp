@@ -56,8 +56,8 @@ void add_flat(XLeaves& item, const CylinderSection& s, const CapEnd& end, int pa
                     nullptr);
 }
 
-void add_cap(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spec, const CapEnd& end) {
-  const CylinderParams& p = *spec.params;
+void add_cap(XLeaves& item, const CylinderSection& s, const CylinderCapLayout& layout, const CapEnd& end) {
+  const CylinderParams& p = *layout.params;
   const bool wall = p.thickness_switch != 0;
   PasteItem* paste = nullptr;
   if (!wall) {
@@ -68,8 +68,8 @@ void add_cap(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spe
   if (end.dome > 0) {
     const double radius = end.top ? s.rt : s.rb;
     const double thickness = wall ? end.thickness : 0;  // a solid dome without a wall
-    item.MakeEllipsoidSegment(end.base(), end.top ? spec.dome_centre_z : 0, 2 * radius, 2 * radius * p.depth_ratio,
-                              2 * radius * end.dome, spec.divisions, p.arc.sweep, p.arc.start, end.top ? 0 : 90,
+    item.MakeEllipsoidSegment(end.base(), end.top ? layout.dome_centre_z : 0, 2 * radius, 2 * radius * p.depth_ratio,
+                              2 * radius * end.dome, layout.divisions, p.arc.sweep, p.arc.start, end.top ? 0 : 90,
                               end.top ? 90 : 180, thickness, thickness, p.thickness_switch, end.top ? -1 : -2);
     return;
   }
@@ -83,12 +83,12 @@ void add_cap(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spe
 
 }  // namespace
 
-void add_cylinder_bottom(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spec) {
-  add_cap(item, s, spec, {false, item.record().domebtm, s.tb, &s.bo, &s.bi, s.pob});
+void add_cylinder_bottom(XLeaves& item, const CylinderSection& s, const CylinderCapLayout& layout) {
+  add_cap(item, s, layout, {false, item.record().domebtm, s.tb, &s.bo, &s.bi, s.pob});
 }
 
-int add_cylinder_top(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spec) {
+int add_cylinder_top(XLeaves& item, const CylinderSection& s, const CylinderCapLayout& layout) {
   const int first = item.face_count();
-  add_cap(item, s, spec, {true, item.record().dometop, s.tt, &s.to, &s.ti, s.pot});
+  add_cap(item, s, layout, {true, item.record().dometop, s.tt, &s.to, &s.ti, s.pot});
   return first;
 }

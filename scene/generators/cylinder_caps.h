@@ -9,12 +9,12 @@
 
 class XLeaves;
 
-struct CylinderCapSpec {
+struct CylinderCapLayout {
   const CylinderParams* params;
   int divisions;
   double dome_centre_z;  // the top dome's base; the bottom dome's is 0
 };
 
-void add_cylinder_bottom(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spec);
+void add_cylinder_bottom(XLeaves& item, const CylinderSection& s, const CylinderCapLayout& layout);
 // Returns the index of the first face the top added.
-int add_cylinder_top(XLeaves& item, const CylinderSection& s, const CylinderCapSpec& spec);
+int add_cylinder_top(XLeaves& item, const CylinderSection& s, const CylinderCapLayout& layout);

@@ -27,34 +27,34 @@ ScenePoint on_ellipse(double r, double q, double t, double z) { return {r * std:
 
 double xy_chord(const ScenePoint& a, const ScenePoint& b) { return vec2_length(b.x - a.x, b.y - a.y); }
 
-CylinderSection make_cylinder_section(const CylinderSectionSpec& spec) {
+CylinderSection make_cylinder_section(const CylinderSectionInput& input) {
   CylinderSection s;
-  s.rb = spec.bottom_radius;
-  s.rt = spec.top_radius;
-  s.tb = cut_thickness(spec.bottom_thickness, s.rb);
-  s.tt = cut_thickness(spec.top_thickness, s.rt);
-  s.outer_slant = vec2_length(s.rt - s.rb, spec.length);
-  if (spec.thickness_switch != 0) {
+  s.rb = input.bottom_radius;
+  s.rt = input.top_radius;
+  s.tb = cut_thickness(input.bottom_thickness, s.rb);
+  s.tt = cut_thickness(input.top_thickness, s.rt);
+  s.outer_slant = vec2_length(s.rt - s.rb, input.length);
+  if (input.thickness_switch != 0) {
     s.rib = s.rb - s.tb;
     s.rit = s.rt - s.tt;
-    s.qib = (s.rb * spec.ratio - s.tb) / (s.rb - s.tb);
-    s.qit = (s.rt * spec.ratio - s.tt) / (s.rt - s.tt);
-    s.inner_slant = vec2_length(s.rit - s.rib, spec.length);
+    s.qib = (s.rb * input.ratio - s.tb) / (s.rb - s.tb);
+    s.qit = (s.rt * input.ratio - s.tt) / (s.rt - s.tt);
+    s.inner_slant = vec2_length(s.rit - s.rib, input.length);
   } else {
-    s.inner_slant = spec.length;
+    s.inner_slant = input.length;
   }
-  const double q = spec.ratio;
+  const double q = input.ratio;
   const auto append = [&](double t) {
-    s.bo.push_back(on_ellipse(s.rb, q, t, spec.bottom_z));
-    s.to.push_back(on_ellipse(s.rt, q, t, spec.top_z));
-    s.bi.push_back(on_ellipse(s.rib, s.qib, t, spec.bottom_z));
-    s.ti.push_back(on_ellipse(s.rit, s.qit, t, spec.top_z));
+    s.bo.push_back(on_ellipse(s.rb, q, t, input.bottom_z));
+    s.to.push_back(on_ellipse(s.rt, q, t, input.top_z));
+    s.bi.push_back(on_ellipse(s.rib, s.qib, t, input.bottom_z));
+    s.ti.push_back(on_ellipse(s.rit, s.qit, t, input.top_z));
   };
-  append(spec.start_radians);
+  append(input.start_radians);
   for (int j = 0;; ++j) {
-    double t1 = spec.start_radians + spec.step * (j + 1);
-    const bool last = t1 + kMergeRadians > spec.end_radians || j + 1 >= kMostDivisions;
-    if (last) t1 = spec.end_radians;
+    double t1 = input.start_radians + input.step * (j + 1);
+    const bool last = t1 + kMergeRadians > input.end_radians || j + 1 >= kMostDivisions;
+    if (last) t1 = input.end_radians;
     append(t1);
     const std::size_t a = s.bo.size() - 2, b = a + 1;
     s.last_outer_chord = xy_chord(s.bo[a], s.bo[b]);
@@ -66,8 +66,8 @@ CylinderSection make_cylinder_section(const CylinderSectionSpec& spec) {
     if (last) break;
   }
   s.k = static_cast<int>(s.bo.size());
-  for (auto* ring : {&s.bo, &s.bi}) ring->push_back({0, 0, spec.bottom_z});
-  for (auto* ring : {&s.to, &s.ti}) ring->push_back({0, 0, spec.top_z});
+  for (auto* ring : {&s.bo, &s.bi}) ring->push_back({0, 0, input.bottom_z});
+  for (auto* ring : {&s.to, &s.ti}) ring->push_back({0, 0, input.top_z});
   for (auto* ring : {&s.bo, &s.to, &s.bi, &s.ti}) ring->push_back((*ring)[0]);
   return s;
 }

@@ -8,7 +8,7 @@
 
 #include "common/geometry/scene_point.h"
 
-struct CylinderSectionSpec {
+struct CylinderSectionInput {
   double bottom_radius;
   double top_radius;
   double bottom_thickness;
@@ -37,7 +37,7 @@ struct CylinderSection {
   double last_outer_chord = 0, last_inner_chord = 0;  // the last division's xy chords
 };
 
-CylinderSection make_cylinder_section(const CylinderSectionSpec& spec);
+CylinderSection make_cylinder_section(const CylinderSectionInput& input);
 
 // Length of the segment seen from above.
 double xy_chord(const ScenePoint& a, const ScenePoint& b);

@@ -25,7 +25,7 @@ inline bool cylinder_has_end_walls(int thickness_switch, double tb, double tt) {
   return thickness_switch == 0 || (tt >= 0 && tb >= 0 && !(tb == 0 && tt == 0));
 }
 
-inline CylinderSectionSpec cylinder_section_spec(const CylinderParams& p, int n, double rb, double rt, double tb,
+inline CylinderSectionInput cylinder_section_input(const CylinderParams& p, int n, double rb, double rt, double tb,
                                                  double tt, double length, double bottom_z, double top_z) {
   return {rb, rt, tb, tt, p.thickness_switch, p.depth_ratio, length, p.start_radians, p.end_radians,
           2 * 3.14159265358979323846 / n, bottom_z, top_z};

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kMinimumTextureStep = 0.1;
 
-// The band's limits after the corrections of the spec table.
+// The band's limits after its corrections.
 struct BandLimits {
   double phi0, phi1, lambda0, lambda1;
 
@@ -37,8 +37,8 @@ struct BandLimits {
   bool partial_latitudes() const { return phi1 - phi0 < 180 - 1e-9; }
 };
 
-BandLimits corrected_limits(const EllipsoidBandSpec& spec) {
-  BandLimits l{spec.latitude0, std::min(spec.latitude1, 180.0), spec.longitude0, spec.longitude1};
+BandLimits corrected_limits(const EllipsoidBand& band) {
+  BandLimits l{band.latitude0, std::min(band.latitude1, 180.0), band.longitude0, band.longitude1};
   // Written so that NaN falls back to the whole range too.
   if (!(l.phi0 >= 0 && l.phi0 < 180 && l.phi1 > l.phi0)) {
     l.phi0 = 0;
@@ -57,7 +57,7 @@ int step_count(double span, double step) { return std::max(1, static_cast<int>(s
 
 class BandBuilder {
  public:
-  BandBuilder(XLeaves* item, const EllipsoidBandSpec& spec) : item_(item), spec_(spec) {}
+  BandBuilder(XLeaves* item, const EllipsoidBand& band) : item_(item), band_(band) {}
 
   int Build();
 
@@ -95,7 +95,7 @@ class BandBuilder {
   void AddFlat(const std::vector<ScenePoint>& points, int number);
 
   XLeaves* item_;
-  const EllipsoidBandSpec& spec_;
+  const EllipsoidBand& band_;
   BandLimits limits_{};
   Ellipsoid outer_{};
   Ellipsoid inner_{};
@@ -108,21 +108,21 @@ class BandBuilder {
 };
 
 int BandBuilder::Build() {
-  const double rx = spec_.radius_x;
+  const double rx = band_.radius_x;
   if (!(rx > 0)) return 0;
-  const double ry = spec_.radius_y > 0 ? spec_.radius_y : rx;
-  const double rz = spec_.radius_z > 0 ? spec_.radius_z : rx;
-  limits_ = corrected_limits(spec_);
+  const double ry = band_.radius_y > 0 ? band_.radius_y : rx;
+  const double rz = band_.radius_z > 0 ? band_.radius_z : rx;
+  limits_ = corrected_limits(band_);
   item_->bottom_area = 0;
   item_->volume = 0;
 
-  ellipsoid_set(&outer_, rx, ry, rz, spec_.centre_x, spec_.centre_y, spec_.centre_z);
-  ellipsoid_set(&inner_, rx - spec_.thickness1, ry - spec_.thickness1, rz - spec_.thickness2, spec_.centre_x,
-                spec_.centre_y, spec_.centre_z);
-  shell_mode_ = spec_.thickness_flag == 0 ? kShellOuter : spec_.shell_mode;
+  ellipsoid_set(&outer_, rx, ry, rz, band_.centre_x, band_.centre_y, band_.centre_z);
+  ellipsoid_set(&inner_, rx - band_.thickness1, ry - band_.thickness1, rz - band_.thickness2, band_.centre_x,
+                band_.centre_y, band_.centre_z);
+  shell_mode_ = band_.thickness_flag == 0 ? kShellOuter : band_.shell_mode;
 
-  const int divisions = clamp_divisions(spec_.divisions, 3, 144, 24);
-  const int band_divisions = std::clamp(spec_.band_divisions, 1, 72);
+  const int divisions = clamp_divisions(band_.divisions, 3, 144, 24);
+  const int band_divisions = std::clamp(band_.band_divisions, 1, 72);
   d_lambda_ = 360.0 / divisions;
   d_phi_ = 180.0 / band_divisions;
   n_phi_ = step_count(limits_.phi1 - limits_.phi0, d_phi_);
@@ -142,8 +142,8 @@ int BandBuilder::Build() {
   }
 
   const bool partial = limits_.partial_sweep() || limits_.partial_latitudes();
-  if (spec_.cut_flags != 0 && partial) {
-    if (spec_.thickness_flag == 0)
+  if (band_.cut_flags != 0 && partial) {
+    if (band_.thickness_flag == 0)
       FlatCuts();
     else if (shell_mode_ == kShellWalled)
       WalledCuts();
@@ -167,7 +167,7 @@ void BandBuilder::SurfaceBand(int j, bool inner) {
     const double lb = LambdaB(i);
     const double du = std::max(Chord(e, la, 0, lb, 0), kMinimumTextureStep);
     if (inner) u_origin -= du;
-    const int number = inner ? face_numbers::kInner + i : spec_.face_base + i;
+    const int number = inner ? face_numbers::kInner + i : band_.face_base + i;
     int clear = 0;
     PasteItem* paste = item_->FindWrappedPasteItem(number, equator_[side], meridian_[side], u_origin, 1, v_origin,
                                                    face_numbers::kWrappedQuad, &clear);
@@ -191,7 +191,7 @@ void BandBuilder::AddCell(const ScenePoint (&points)[4], const ScenePoint (&norm
 void BandBuilder::AddWallQuad(const ScenePoint (&points)[4], int number, double width, double u_origin) {
   int clear = 0;
   PasteItem* paste =
-      item_->FindWrappedPasteItem(number, width, spec_.thickness1, u_origin, 0, 0, face_numbers::kWrappedQuad, &clear);
+      item_->FindWrappedPasteItem(number, width, band_.thickness1, u_origin, 0, 0, face_numbers::kWrappedQuad, &clear);
   if (clear != 0) return;
   MaterialColor colour = face_steps::colour_of(*item_, number);
   item_->AddFace(points, 4, &colour, nullptr, paste, number);
@@ -200,7 +200,7 @@ void BandBuilder::AddWallQuad(const ScenePoint (&points)[4], int number, double 
 // Quads across the wall between the two surfaces.
 void BandBuilder::WalledCuts() {
   const BandLimits& l = limits_;
-  const int flags = spec_.cut_flags;
+  const int flags = band_.cut_flags;
   if (l.partial_sweep()) {
     const double width = (l.phi1 - l.phi0) / 180.0 * kScenePi * outer_.rx;
     const double step = width * d_phi_ / (l.phi1 - l.phi0);
@@ -250,7 +250,7 @@ void BandBuilder::AddFlat(const std::vector<ScenePoint>& points, int number) {
 // Flat polygons through the axis and across the band's ends.
 void BandBuilder::FlatCuts() {
   const BandLimits& l = limits_;
-  const int flags = spec_.cut_flags;
+  const int flags = band_.cut_flags;
   const double top = ElevationA(0);
   const double bottom = ElevationB(n_phi_ - 1);
   std::vector<ScenePoint> polygon;
@@ -287,30 +287,30 @@ void BandBuilder::FlatCuts() {
 
 }  // namespace
 
-int XLeaves::TessellateSphere(const EllipsoidBandSpec& spec) { return BandBuilder(this, spec).Build(); }
+int XLeaves::TessellateSphere(const EllipsoidBand& band) { return BandBuilder(this, band).Build(); }
 
 int XLeaves::MakeEllipsoidSegment(int face_base, double centre_z, double width, double depth, double height,
                                   int divisions, double sweep, double start, double latitude0, double latitude1,
                                   double thickness1, double thickness2, int thickness_flag, int extra_cut_flags) {
-  EllipsoidBandSpec spec;
-  spec.radius_x = width / 2;
-  spec.radius_y = depth / 2;
-  spec.radius_z = height / 2;
-  spec.centre_z = centre_z;
-  spec.divisions = clamp_divisions(divisions, 3, 144, 24);
-  spec.band_divisions = spec.divisions / 2;
+  EllipsoidBand band;
+  band.radius_x = width / 2;
+  band.radius_y = depth / 2;
+  band.radius_z = height / 2;
+  band.centre_z = centre_z;
+  band.divisions = clamp_divisions(divisions, 3, 144, 24);
+  band.band_divisions = band.divisions / 2;
   if (sweep == 0) sweep = 360;
   start = wrap_degrees(start);
-  spec.longitude0 = start;
-  spec.longitude1 = start + sweep;
-  spec.latitude0 = std::min(latitude0, 180.0);
-  spec.latitude1 = std::min(latitude1, 180.0);
-  spec.thickness_flag = thickness_flag;
-  spec.shell_mode = thickness_flag == 1 ? shell_mode_for_thickness(thickness1) : kShellOuter;
-  spec.thickness1 = thickness1;
-  spec.thickness2 = thickness2;
+  band.longitude0 = start;
+  band.longitude1 = start + sweep;
+  band.latitude0 = std::min(latitude0, 180.0);
+  band.latitude1 = std::min(latitude1, 180.0);
+  band.thickness_flag = thickness_flag;
+  band.shell_mode = thickness_flag == 1 ? shell_mode_for_thickness(thickness1) : kShellOuter;
+  band.thickness1 = thickness1;
+  band.thickness2 = thickness2;
   // The extra flags come from model text: bounded so the sum cannot overflow.
-  spec.cut_flags = thickness1 == 0 && thickness2 == 0 ? 0 : 15 + std::clamp(extra_cut_flags, -1024, 1024);
-  spec.face_base = face_base;
-  return TessellateSphere(spec);
+  band.cut_flags = thickness1 == 0 && thickness2 == 0 ? 0 : 15 + std::clamp(extra_cut_flags, -1024, 1024);
+  band.face_base = face_base;
+  return TessellateSphere(band);
 }

@@ -2,7 +2,7 @@
 // A band of an ellipsoid cut into faces: the surface shared by the ball,
 // the dome (hankyuu) and the domed ends of the cone and cylinder
 // generators. Build one through XLeaves::MakeEllipsoidSegment (sizes and
-// angles as the item line gives them) or fill an EllipsoidBandSpec for
+// angles as the item line gives them) or fill an EllipsoidBand for
 // XLeaves::TessellateSphere directly.
 //
 // Angles are degrees. Latitudes run from the top pole (0) over the equator
@@ -25,7 +25,7 @@ inline constexpr int kCutTop = 2;
 inline constexpr int kCutStart = 4;
 inline constexpr int kCutEnd = 8;
 
-struct EllipsoidBandSpec {
+struct EllipsoidBand {
   // Half sizes; y and z of 0 or less take x; x of 0 or less builds nothing.
   double radius_x = 0;
   double radius_y = 0;

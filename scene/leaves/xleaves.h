@@ -16,7 +16,7 @@
 
 class CBusMDL;
 class COBJECTA;
-struct EllipsoidBandSpec;
+struct EllipsoidBand;
 class XLeaf;
 class XTrunk;
 struct PasteItem;
@@ -165,7 +165,7 @@ class XLeaves {
   int MakeEllipsoidSegment(int face_base, double centre_z, double width, double depth, double height, int divisions,
                            double sweep, double start, double latitude0, double latitude1, double thickness1,
                            double thickness2, int thickness_flag, int extra_cut_flags);
-  int TessellateSphere(const EllipsoidBandSpec& spec);
+  int TessellateSphere(const EllipsoidBand& band);
   // The smooth normal of a profile vertex (in the xz plane) carried by two
   // matrices and normalised.
   static void ProfileVertexNormal(const ScenePoint* points, int count, int closed, int vertex,
