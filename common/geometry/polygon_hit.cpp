@@ -22,15 +22,25 @@ int ring_point_test(double x, double y, const ScenePoint* points, int count, dou
     const ScenePoint v = rel(i);
     if (vec2_length(v.x, v.y) <= tolerance) return 1;
   }
-  double sum = 0;
+  // Off the boundary the turning angle is 2 pi times the winding number,
+  // which the signed crossings of the ray towards +x count without a single
+  // arc tangent (splitting long outlines runs this per candidate diagonal).
+  int winding = 0;
   for (int i = 1; i < n; ++i) {
     const ScenePoint a = rel(i - 1), b = rel(i);
     const double cross = a.x * b.y - a.y * b.x;
     const double dot = a.x * b.x + a.y * b.y;
-    if (std::fabs(cross) / (vec2_length(a.x, a.y) * vec2_length(b.x, b.y)) <= tolerance && dot < 0) return 2;
-    sum += std::atan2(cross, dot);
+    const bool collinear = tolerance == 0
+                               ? cross == 0
+                               : std::fabs(cross) / (vec2_length(a.x, a.y) * vec2_length(b.x, b.y)) <= tolerance;
+    if (collinear && dot < 0) return 2;
+    if (a.y <= 0) {
+      if (b.y > 0 && cross > 0) ++winding;
+    } else if (b.y <= 0 && cross < 0) {
+      --winding;
+    }
   }
-  return std::fabs(sum) > kScenePi ? 3 : 0;
+  return winding != 0 ? 3 : 0;
 }
 
 // Whether (x, y) lies within the segment lengthened by tolerance at each end.

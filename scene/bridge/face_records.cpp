@@ -1,5 +1,7 @@
 #include "scene/bridge/face_records.h"
 
+#include <algorithm>
+
 #include "common/geometry/polygon_geometry.h"
 
 void FaceRecordStore::ClearFaceRecords() {
@@ -7,7 +9,9 @@ void FaceRecordStore::ClearFaceRecords() {
 }
 
 void FaceRecordStore::GrowFaceRecords() {
-  if (count() + kRecordSlack >= capacity()) records_.reserve(records_.capacity() + kRecordStep);
+  if (count() + kRecordSlack < capacity()) return;
+  const std::size_t room = records_.capacity();
+  records_.reserve(room + std::max<std::size_t>(kRecordStep, room));
 }
 
 void FaceRecordStore::GrowFacePoints(FaceRecord* record) {

@@ -22,8 +22,10 @@ struct FaceRecord {
 
 class FaceRecordStore {
  public:
-  // Records grow by 100 once count + 20 reaches the room, a record's point
-  // arrays by 20 once its count + 4 does.
+  // Records grow once count + 20 reaches the room: by at least 100, and by
+  // the room itself beyond that, so a build of n faces moves O(n) records
+  // (a fixed step made large revolutions quadratic). A record's point
+  // arrays grow by 20 once its count + 4 reaches theirs.
   static constexpr int kRecordStep = 100;
   static constexpr int kRecordSlack = 20;
   static constexpr int kPointStep = 20;

@@ -135,6 +135,18 @@ TEST(PolygonHit, PointInPolygon) {
   std::reverse(std::begin(notch), std::end(notch));
   EXPECT_EQ(point_in_polygon_2d(0.5, 1.5, notch, 6, 0), 3) << "clockwise";
   EXPECT_EQ(point_in_polygon_2d(0.5, 1.5, nullptr, 6, 0), 0);
+
+  // A ray along +x through vertices counts each crossing once.
+  ScenePoint diamond[] = {{1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}};
+  EXPECT_EQ(point_in_polygon_2d(0.5, 1, diamond, 4, 0), 3);
+  EXPECT_EQ(point_in_polygon_2d(-0.5, 1, diamond, 4, 0), 0);
+  // A ring wound twice, and a bow tie whose lobes turn opposite ways.
+  ScenePoint twice[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  EXPECT_EQ(point_in_polygon_2d(0.5, 0.5, twice, 8, 0), 3);
+  ScenePoint bow[] = {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}};
+  EXPECT_EQ(point_in_polygon_2d(0.2, 1, bow, 4, 0), 3);
+  EXPECT_EQ(point_in_polygon_2d(1.8, 1, bow, 4, 0), 3);
+  EXPECT_EQ(point_in_polygon_2d(1, 1.8, bow, 4, 0), 0);
 }
 
 TEST(PolygonHit, SegmentCrossing) {
