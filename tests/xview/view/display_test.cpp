@@ -143,15 +143,17 @@ TEST_F(DisplayTest, ProgressLineCoversAnEarlierLongerLine) {
   view.Redraw(0);
   const std::string long_line(100, 'W');
   view.DrawProgressLine(0, 1, long_line.c_str());
-  const Rgb before = pixel(*view.main_dc, 2, 19 + 8);
-  int lit = 0;
-  for (int x = 0; x < kSize; ++x) lit += pixel(*view.main_dc, x, 19 + 8)[1] > 200 && pixel(*view.main_dc, x, 19 + 8)[0] < 50 ? 1 : 0;
+  int lit = 0, black = 0;
+  for (int x = 0; x < kSize; ++x) {
+    const Rgb p = pixel(*view.main_dc, x, 19 + 8);
+    lit += p == kBackground ? 1 : 0;  // the text's green is the background's
+    black += p == Rgb{0, 0, 0} ? 1 : 0;
+  }
   EXPECT_GT(lit, 0);
-  EXPECT_LT(lit, kSize);  // green strokes on black, not the green background
+  EXPECT_GT(black, 0);  // green strokes on black, not the background alone
   view.DrawProgressLine(0, 1, "");
   for (int x = 0; x < kSize; ++x) EXPECT_EQ(pixel(*view.main_dc, x, 19 + 8), (Rgb{0, 0, 0})) << x;
   EXPECT_EQ(pixel(*view.main_dc, 2, 2), kBackground);  // above the row
-  (void)before;
 }
 
 TEST_F(DisplayTest, ElementCountsSplitHiddenVisibleAndShown) {
@@ -179,6 +181,73 @@ TEST_F(DisplayTest, FitCommandFliesToTheWholeModel) {
   view.HandleViewMessage(view.main_window, JCOM_DISP_MAX, 0, 0);
   EXPECT_NEAR(view.projection->look_at.x, view.bridge->m_extentCentre[0], 1e-6);
   EXPECT_GT(view.projection->look_at.x, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+using MarkerTest = ViewPixelsTest;
+
+TEST_F(MarkerTest, SelectionShowsTheMarkersOfItsEditState) {
+  const double corner[3] = {0, 0, 0};
+  const int index = view.CreateBoxTrunk(corner, 100, 100, 100, 0, kRed);
+  sub_CO3duGLModelar& model = *view.bridge->Modelar();
+  const auto shown = [&] {
+    int bits = 0;
+    for (int k = 0; k < kMarkerCount; ++k) {
+      _OfuPosition* marker = view.marker_shapes[k];
+      EXPECT_NE(marker, nullptr);
+      if (marker != nullptr && (model.GetDrawMode(marker) & O3DU_DRAW_HIDDEN) == 0) bits |= 1 << k;
+    }
+    return bits;
+  };
+  view.Redraw(0);
+  EXPECT_EQ(shown(), 0);  // made on first use, hidden without the axis display
+  view.axis_display = 1;
+  view.selection[0] = index;
+  view.selection[1] = 1;
+  struct Case {
+    int kind, base_editing, tool, markers;
+  };
+  for (const Case& c : {Case{0, 0, 3, 0x1F}, Case{4, 1, 3, 0x1F}, Case{1, 0, 3, 0x03}, Case{2, 1, 0x08, 0x06},
+                        Case{2, 1, 0x03, 0x04}, Case{3, 0, 3, 0x0C}, Case{3, 1, 0x10, 0x18}, Case{3, 1, 0x07, 0x10}}) {
+    view.move_target_kind = c.kind;
+    view.base_editing = c.base_editing;
+    view.edit_tool = c.tool;
+    view.Redraw(0);
+    EXPECT_EQ(shown(), c.markers) << c.kind << " " << c.base_editing << " " << c.tool;
+  }
+  view.selection[1] = 5;  // no such item: all hidden
+  view.Redraw(0);
+  EXPECT_EQ(shown(), 0);
+}
+
+using SoftwareEngineTest = ViewPixelsTest;
+
+TEST_F(SoftwareEngineTest, PaintsFarFacesFirstAndTheSelectedTrunkInYellow) {
+  view.engine = 1;
+  const double near_corner[3] = {-200, -800, -200};
+  const int near_box = view.CreateBoxTrunk(near_corner, 400, 400, 400, 0, kRed);
+  const double far_corner[3] = {-1000, 500, -1000};
+  view.CreateBoxTrunk(far_corner, 2000, 400, 2000, 0, 0xFF0000);  // blue, made last
+  view.Redraw(0);
+  EXPECT_TRUE(reddish(pixel(*view.main_dc, kSize / 2, kSize / 2)));
+  const Rgb beside = pixel(*view.main_dc, kSize / 2 + 18, kSize / 2);
+  EXPECT_GT(beside[2], 80);
+  EXPECT_LT(beside[0], 40);
+
+  view.selection[0] = near_box;
+  view.Redraw(0);
+  const Rgb selected = pixel(*view.main_dc, kSize / 2, kSize / 2);
+  EXPECT_GT(selected[0], 80);
+  EXPECT_GT(selected[1], 80);
+  EXPECT_LT(selected[2], 40);
+  EXPECT_EQ(view.GetTrunk(near_box)->colour_override, 0);
+
+  view.background_colour = -1;
+  view.Redraw(0);
+  EXPECT_EQ(pixel(*view.main_dc, 1, 1), (Rgb{0x00, 0x40, 0x20}));
 }
 
 }  // namespace
