@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/prompts.h"
+#include "platform/dib.h"
+#include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
@@ -248,6 +249,35 @@ TEST_F(SoftwareEngineTest, PaintsFarFacesFirstAndTheSelectedTrunkInYellow) {
   view.background_colour = -1;
   view.Redraw(0);
   EXPECT_EQ(pixel(*view.main_dc, 1, 1), (Rgb{0x00, 0x40, 0x20}));
+}
+
+}  // namespace
+
+namespace {
+
+using DispatcherTest = ViewPixelsTest;
+
+TEST_F(DispatcherTest, BackgroundAndRebuildCommandsRedraw) {
+  view.HandleViewMessage(view.main_window, JCOM_SET_BACK_COLOR, 0, 0x0000FF);
+  EXPECT_EQ(view.background_colour, 0x0000FF);
+  EXPECT_EQ(pixel(*view.main_dc, 1, 1), (Rgb{255, 0, 0}));
+  const auto frames = view.main_dc->frame_count();
+  view.HandleViewMessage(view.main_window, JCOM_DISP_REDRAW, 0, 0);
+  EXPECT_GT(view.main_dc->frame_count(), frames);
+}
+
+TEST_F(DispatcherTest, ViewportWithoutPixelsRendersOneEyePixel) {
+  view.projection->screen_width = 0;
+  view.projection->screen_height = -5;
+  platform::MemHandle eye = view.RenderEyeImage(1);
+  ASSERT_NE(eye, nullptr);
+  const auto* header = static_cast<const platform::DibHeader*>(platform::mem_lock(eye));
+  EXPECT_EQ(header->width, 1);
+  EXPECT_EQ(header->height, 1);
+  platform::mem_unlock(eye);
+  platform::mem_free(eye);
+  view.stereo_mode = 2;
+  view.DrawAnaglyph(0);  // a one-pixel picture, no crash
 }
 
 }  // namespace
