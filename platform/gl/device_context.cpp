@@ -65,6 +65,28 @@ void WindowTarget::take_frame() {
   ++frames_;
 }
 
+void WindowTarget::present(const std::uint8_t* bits, int width, int height, int x, int y) {
+  const int w = std::max(this->width(), 1);
+  const int h = std::max(this->height(), 1);
+  DibHeader header;
+  if (!read_dib_header(frame_, header) || header.width != w || header.height != h) frame_ = make_dib24(w, h);
+  if (bits != nullptr && width > 0 && height > 0) {
+    const std::size_t source_stride = dib_stride(width, 24);
+    const std::size_t target_stride = dib_stride(w, 24);
+    const int first = std::max(0, -x);
+    const int last = std::min(width, w - x);
+    for (int row = 0; row < height && first < last; ++row) {
+      const int target_row = y + row;  // from the top
+      if (target_row < 0 || target_row >= h) continue;
+      const std::uint8_t* from = bits + static_cast<std::size_t>(height - 1 - row) * source_stride + 3 * first;
+      std::uint8_t* to = frame_.data() + sizeof(DibHeader) +
+                         static_cast<std::size_t>(h - 1 - target_row) * target_stride + 3 * (x + first);
+      std::memcpy(to, from, 3 * static_cast<std::size_t>(last - first));
+    }
+  }
+  ++frames_;
+}
+
 BitmapTarget::BitmapTarget(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), dib_(make_dib24(width_, height_)) {}
 

@@ -83,6 +83,11 @@ class WindowTarget : public DeviceContext {
   // (empty before the first), and how many frames were presented.
   const std::vector<std::uint8_t>& last_frame() const { return frame_; }
   std::uint64_t frame_count() const { return frames_; }
+  // Shows a picture made without OpenGL as the next frame: 24-bit bottom-up
+  // rows of the given size (padded to 4 bytes) land with their top-left
+  // corner at (x, y) of the client area; the rest keeps the last frame
+  // (black before the first) and what falls outside is cut off.
+  void present(const std::uint8_t* bits, int width, int height, int x, int y);
 
  protected:
   bool is_bitmap() const override { return false; }

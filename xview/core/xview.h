@@ -22,9 +22,13 @@
 #include "xview/view/camera_state.h"
 
 class CBusMDL;
+struct _OfuPosition;
 class XLeaves;
 class XTrunk;
 struct FolderStackNode;
+namespace platform {
+class Dc;
+}
 namespace platform::gl {
 class DeviceContext;
 class WindowTarget;
@@ -53,6 +57,7 @@ inline constexpr platform::Message JCOM_QUERY_VIEW = 0x5622;
 inline constexpr platform::Message JCOM_HIT_TEXT = 0x5623;
 inline constexpr platform::Message JCOM_PLAY_POSE = 0x5702;
 inline constexpr platform::Message JCOM_PLAY_RESTART = 0x5703;
+inline constexpr platform::Message JCOM_DISP_MAX = 0x5708;
 inline constexpr platform::Message JCOM_DISP_REDRAW = 0x5709;
 inline constexpr platform::Message JCOM_WIN_LAYOUT_A = 0x570A;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
@@ -65,6 +70,7 @@ inline constexpr int kShapeKeywordSlots = 32;
 inline constexpr int kShapeKeywordSize = 32;
 inline constexpr int kAttributeColumnMax = 1000;
 inline constexpr int kStopwatchSlots = 128;
+inline constexpr int kMarkerCount = 5;
 
 // AVI and image capture settings (movie and still frames of the view).
 struct CaptureSettings {
@@ -91,6 +97,7 @@ struct SectionPlane {
   ScenePoint axes[3] = {};
   std::int32_t axis = 0;
   std::int32_t reversed = 0;
+  std::int32_t frame_available = 0;
   MaterialColor colour;
   double drag_step = 10.0;
 };
@@ -210,7 +217,29 @@ class XView : public scene::SceneHost {
   void DrawWithOpenGL(int flag);
   void DrawFrame(platform::gl::WindowTarget* target, double eye_offset);
   void DrawWithEyeShift(platform::gl::WindowTarget* target, double eye_offset) { DrawFrame(target, eye_offset); }
-  void PaintFacesSoftware(platform::gl::DeviceContext* dc);
+  // One eye's picture at the viewport size as a 24-bit DIB block (null on
+  // failure); the red-cyan picture of both eyes in the main window.
+  platform::MemHandle RenderEyeImage(double eye_offset);
+  void DrawAnaglyph(int grey);
+  // The software engine: faces far to near into a memory bitmap copied to
+  // the main window.
+  void PaintFacesSoftware(platform::Dc* dc);
+  void DrawWithSoftware();
+  int ApplyWireframeSwitch();
+  void ToggleWireDisplay();
+  // Hides the marker boxes, creating them on first use, and shows those of
+  // the selection while the axis display is on.
+  void UpdateMarkers();
+  int SetSectionFromItem(int trunk_index, int item_index);
+  int ApplySectionPlane(int on);
+  // Unit vector towards the sun for the shadow settings, turned by the
+  // north angle.
+  ScenePoint SunShadowDirection() const;
+  // The shadow light: the sun light towards the sun's direction, or off.
+  void ApplySunShadow();
+  void ApplyShadowColour();
+  void CountModelElements();
+  void DrawProgressLine(int x, int row, const char* text);
   int MeasureModel();
   int ModelExtent() { return MeasureModel(); }
   char* StatusText(char* out);
@@ -304,6 +333,7 @@ class XView : public scene::SceneHost {
   char program_folder[kViewTextSize] = {};
   std::int32_t around_only = 0;
   std::int32_t around_only_at_press = 0;
+  // Trunks, items, faces, triangles: each hidden, visible, really shown.
   std::int32_t statistics[12] = {};
   std::int32_t m_image_make_sw = 1, m_image_width = 100, m_image_height = 250;
   std::int32_t current_tool = 0;
@@ -421,6 +451,7 @@ class XView : public scene::SceneHost {
   std::int32_t world_mesh = 0;
   int grid_colour = 0xFFFFFF;
   void* ground_grid = nullptr;
+  _OfuPosition* marker_shapes[kMarkerCount] = {};
   double menu_screen_height = 1000.0;
   double window_scale = 1.0;
   std::int32_t drop_replaces_references = 0;

@@ -84,6 +84,7 @@ int XView::CreateBoxTrunk(const double* point, double width, double depth, doubl
   record->ParseLine(line);
   AddLeavesFromRecord(index, record, -1);
   DeleteObjectRecord(record);
+  trunk->UpdateWorldTransforms(1);
   return index;
 }
 

@@ -1,10 +1,6 @@
 // The projection set-up that runs first on every redraw: frame values,
 // lights, the sun shadow, the background and the camera-bound trunks.
-#include <cmath>
-
-#include "common/files/calendar.h"
 #include "common/geometry/small_geometry.h"
-#include "common/sun/sun_direction.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
@@ -30,9 +26,11 @@ void XView::SetFrameValues() {
   p.scale = width > 0 ? p.screen_width / width : 0;
 }
 
-int XView::SetupProjection(int /*selection_colour*/) {
+int XView::SetupProjection(int selection_colour) {
   if (projection == nullptr) return 0;
   SetFrameValues();
+  ApplySectionPlane(section.on);
+  if (selection_colour == 1) ApplyWireframeSwitch();
   sub_CO3duGLModelar* model = bridge ? bridge->Modelar() : nullptr;
   if (model != nullptr) {
     const double level = lights.light_level;
@@ -50,27 +48,7 @@ int XView::SetupProjection(int /*selection_colour*/) {
     sun.specular = grey(level_of(lights.sun_factors[2], level));
     sun.direction = OfuVector3(0, 0, -1);
     model->SetLight(1, sun);
-
-    OfuLight shadow_light = sun;
-    if (shadow.on != 0) {
-      int month = 1, day = 1;
-      day_to_month_day(shadow.day, &month, &day);
-      const int hour = static_cast<int>(shadow.time_of_day);
-      const int minute = static_cast<int>((shadow.time_of_day - hour) * 60.0);
-      double d[3] = {0, 0, 1};
-      sun_direction(shadow.latitude, shadow.longitude, month, day, hour, minute, d);
-      const double a = shadow.north * kScenePi / 180.0;
-      const double x = d[0] * std::cos(a) - d[1] * std::sin(a);
-      const double y = d[0] * std::sin(a) + d[1] * std::cos(a);
-      shadow_light.direction = OfuVector3(-x, -y, -d[2]);
-      model->SetShadowLight(shadow_light);
-      const int c = shadow.colour;
-      model->SetShadowColor({(c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
-                             static_cast<float>(1.0 - shadow.translucency)});
-    } else {
-      shadow_light.on = 0;
-      model->SetShadowLight(shadow_light);
-    }
+    ApplySunShadow();
     if (ground_grid != nullptr)
       bridge->SetPositionVisible(static_cast<_OfuPosition*>(ground_grid), world_mesh != 0 ? 1 : 0);
     const int back = background_colour;
@@ -79,6 +57,7 @@ int XView::SetupProjection(int /*selection_colour*/) {
     if (bridge->m_extentRadius == 0) MeasureModel();
   }
   UpdateEyeMarker();
+  UpdateMarkers();
   UpdateViewAngles();
   if (root != nullptr) root->UpdateCameraFixedTransforms(1);
   return 1;

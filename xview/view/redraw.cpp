@@ -1,5 +1,6 @@
 // The redraw: the projection set-up, then the picture of the chosen engine
-// (OpenGL with its stereo forms, or none), then the status text.
+// (OpenGL with its stereo forms, the software painter, or none), then the
+// status text.
 #include "platform/clock.h"
 #include "platform/gl/device_context.h"
 #include "scene/bridge/cbusmdl.h"
@@ -11,7 +12,11 @@ void XView::Redraw(int flag) {
   if (SetupProjection(flag) == 0) return;
   if (main_dc != nullptr) SetFrameValues();
   UpdateViewAngles();
-  if (engine == 0 && bridge) DrawWithOpenGL(flag);
+  if (engine == 0 && bridge) {
+    DrawWithOpenGL(flag);
+  } else if (engine == 1) {
+    DrawWithSoftware();
+  }
   SendStatusText();
   const std::int64_t frequency = clock.counter_frequency();
   last_redraw_seconds = frequency > 0 ? static_cast<double>(clock.counter() - start) / frequency : 0.0;
@@ -25,6 +30,10 @@ void XView::DrawWithOpenGL(int flag) {
     case 1:
       DrawFrame(second_dc.get(), -half);
       DrawFrame(main_dc.get(), half);
+      break;
+    case 2:
+    case 3:
+      DrawAnaglyph(stereo_mode == 3 ? 1 : 0);
       break;
     default:
       DrawFrame(main_dc.get(), 0);

@@ -62,8 +62,12 @@ platform::LResult play_stop(XView& view, platform::WindowHandle, platform::WPara
 }
 
 platform::LResult toggle_wire(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
-  view.wireframe = 1 - view.wireframe;
-  view.Redraw(1);
+  view.ToggleWireDisplay();
+  return 0;
+}
+
+platform::LResult fit_view(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  view.FitViewToModel(view.flight_time);
   return 0;
 }
 
@@ -75,6 +79,7 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_SET_BACK_COLOR, set_back_colour},
     {JCOM_PLAY_POSE, play_pause},
     {JCOM_PLAY_RESTART, play_restart},
+    {JCOM_DISP_MAX, fit_view},
     {JCOM_DISP_REDRAW, rebuild_and_redraw},
     {JCOM_PLAY_STOP, play_stop},
     {JCOM_DISP_WIRE, toggle_wire},

@@ -1,66 +1,13 @@
 // Redraws on real EGL pictures: the lit box over the background, the two
-// stereo windows, and the status text after every redraw.
-#include <gtest/gtest.h>
-
-#include <array>
-
-#include "platform/dib.h"
-#include "tests/scene/bridge/bridge_view.h"
-#include "platform/gl/device_context.h"
+// stereo windows, the status text after every redraw, and box trunks in
+// both engines.
 #include "scene/bridge/cbusmdl.h"
-#include "tests/xview/owner_window.h"
-#include "xview/core/xview.h"
+#include "tests/xview/view/view_pixels.h"
 
 namespace {
 
-using xview_test::OwnerWindow;
-using Rgb = std::array<int, 3>;
-
-constexpr int kSize = 64;
-constexpr int kRed = 0x0000FF;  // red in the low byte
-constexpr int kWindowsGreen = 0x00FF00;
-
-// (x, y) from the top-left corner of the window's last frame.
-Rgb pixel(const platform::gl::WindowTarget& target, int x, int y) {
-  const std::vector<std::uint8_t>& frame = target.last_frame();
-  const int width = target.width();
-  const int height = target.height();
-  if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-  const std::size_t at = sizeof(platform::DibHeader) +
-                         static_cast<std::size_t>(height - 1 - y) * platform::dib_stride(width, 24) + 3 * x;
-  if (at + 3 > frame.size()) return {-1, -1, -1};
-  return {frame[at + 2], frame[at + 1], frame[at]};
-}
-
-bool reddish(const Rgb& c) { return c[0] > 80 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; }
-
-// A 64 x 64 view on a green background looking along +y at the origin.
-class RedrawTest : public ::testing::Test {
- protected:
-  RedrawTest() : view(owner.handle(), nullptr) {
-    view.background_colour = kWindowsGreen;
-    view.LayoutWindows(0, kSize, kSize);
-    view.SetCamera({0, -2000, 0}, {0, 0, 0}, 55, 0);
-  }
-  // A shape of a box of the given side centred on the point.
-  _OfuPosition* box(ScenePoint centre, double side, int colour) {
-    return scene_test::build_box(*view.bridge, scene_test::box_faces(centre, side / 2, colour), 0, 0);
-  }
-  // The column of the red pixels' centre along the middle row; -1: none.
-  int red_column(const platform::gl::WindowTarget& target) {
-    int sum = 0, count = 0;
-    for (int x = 0; x < kSize; ++x)
-      if (reddish(pixel(target, x, kSize / 2))) sum += x, ++count;
-    return count > 0 ? sum / count : -1;
-  }
-  void side_by_side() {
-    view.stereo_mode = 1;
-    view.LayoutWindows(0, 2 * kSize, kSize);
-    view.camera.stereo_factor = 2;  // a wide base so the shift spans pixels
-  }
-  OwnerWindow owner{kSize, kSize};
-  XView view;
-};
+using namespace view_test;
+using RedrawTest = ViewPixelsTest;
 
 TEST_F(RedrawTest, LitBoxShowsRedInTheMiddleAndBackgroundInTheCorner) {
   box({0, 0, 0}, 1200, kRed);
@@ -113,5 +60,21 @@ TEST_F(RedrawTest, EngineTwoKeepsThePictureWhileTheStatusTextChanges) {
   ASSERT_EQ(status.size(), 1u);
   EXPECT_NE(status[0].text.find("eye(0 -3000 0)"), std::string::npos);
 }
+
+// A red box trunk around the look-at point, drawn by the given engine.
+class BoxTrunkTest : public ViewPixelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BoxTrunkTest, DrawsInItsOwnColourOverTheBackground) {
+  const double corner[3] = {-300, -300, -300};
+  view.CreateBoxTrunk(corner, 600, 600, 600, 0, kRed);
+  view.engine = GetParam();
+  view.Redraw(1);
+  const Rgb centre = pixel(*view.main_dc, kSize / 2, kSize / 2);
+  EXPECT_TRUE(reddish(centre)) << centre[0] << " " << centre[1] << " " << centre[2];
+  const Rgb corner_pixel = pixel(*view.main_dc, 1, 1);
+  EXPECT_EQ(corner_pixel, (Rgb{0, 255, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BoxTrunkTest, ::testing::Values(0, 1));
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The view's redraw at 640 x 480 of a model of 1,000 items in 1,000 trunks,
+// 100 triangles each (100,000 in all), beside the 3D container's bare draw
+// of the same shapes in the same context. After timing both pictures must
+// show the wall at the centre over the background in the corner.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dib.h"
+#include "platform/gl/device_context.h"
+#include "platform/window/window.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kItems = 1000;
+constexpr int kGrid = 5;  // 5 x 5 cells x 2 triangles a side, two sides
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kBackground = 0x00FF00;
+
+// One item's shape: a small double-sided grid at a place of a 40 x 25 wall
+// (units of 100) standing in the plane y = 0.
+CO3duPrimitive grid_shape(int index) {
+  CO3duPrimitive p;
+  p.m_polygonList.SetSize(1, -1);
+  CO3duTrianglePolys& set = p.m_polygonList[0];
+  set.m_type = O3DU_INDEXED_TRIANGLES;
+  set.m_material.diffuse = {0.2f + 0.6f * (index % 7) / 7.0f, 0.5f, 0.3f, 1.0f};
+  const double x0 = ((index % 40) - 20.0) * 100;
+  const double z0 = ((index / 40) - 12.5) * 100;
+  for (int side = 0; side < 2; ++side) {
+    const int base = set.m_vertexList.GetSize();
+    for (int j = 0; j <= kGrid; ++j) {
+      for (int i = 0; i <= kGrid; ++i) {
+        _R3idVertex v;
+        v.position = OfuVector3(x0 + 90.0 * i / kGrid, side * 1.0, z0 + 90.0 * j / kGrid);
+        v.normal = OfuVector3(0, side == 0 ? -1 : 1, 0);
+        set.m_vertexList.Add(v);
+      }
+    }
+    for (int j = 0; j < kGrid; ++j) {
+      for (int i = 0; i < kGrid; ++i) {
+        const std::uint32_t a = base + j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 1, d = c + 1;
+        if (side == 0) {
+          set.m_indexList.Add({{a, b, d}});
+          set.m_indexList.Add({{a, d, c}});
+        } else {
+          set.m_indexList.Add({{a, d, b}});
+          set.m_indexList.Add({{a, c, d}});
+        }
+      }
+    }
+  }
+  return p;
+}
+
+struct Model {
+  Model() : owner(make_owner()), view(owner, nullptr) {
+    view.background_colour = kBackground;
+    view.LayoutWindows(0, kWidth, kHeight);
+    for (int i = 0; i < kItems; ++i) {
+      XTrunk* trunk = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, ""));
+      XLeaves* item = trunk->item(trunk->AddItem());
+      CO3duPrimitive shape = grid_shape(i);
+      item->primitive = view.bridge->AddItemShape(shape, reinterpret_cast<std::uint64_t>(item), 1, 0, 0);
+    }
+    view.SetCamera({0, -6000, 0}, {0, 0, 0}, 55, 0);
+  }
+  ~Model() { platform::destroy_window(owner); }
+  static platform::WindowHandle make_owner() {
+    platform::WindowDesc desc;
+    desc.rect = {0, 0, kWidth, kHeight};
+    return platform::create_window(desc);
+  }
+  platform::WindowHandle owner;
+  XView view;
+};
+
+Model& model() {
+  static Model m;
+  return m;
+}
+
+std::array<int, 3> pixel(const platform::gl::WindowTarget& target, int x, int y) {
+  const std::vector<std::uint8_t>& frame = target.last_frame();
+  const std::size_t at = sizeof(platform::DibHeader) +
+                         static_cast<std::size_t>(target.height() - 1 - y) * platform::dib_stride(target.width(), 24) +
+                         3 * static_cast<std::size_t>(x);
+  if (at + 3 > frame.size()) return {-1, -1, -1};
+  return {frame[at + 2], frame[at + 1], frame[at]};
+}
+
+// The wall at the centre, the background in the corner: else the run fails.
+void check_picture(const char* what) {
+  const platform::gl::WindowTarget& target = *model().view.main_dc;
+  const auto centre = pixel(target, kWidth / 2 + 10, kHeight / 2 + 10);
+  const auto corner = pixel(target, 1, 1);
+  if (corner != std::array<int, 3>{0, 255, 0} || centre == corner || centre[0] < 0) {
+    std::fprintf(stderr, "%s: wrong picture (centre %d %d %d, corner %d %d %d)\n", what, centre[0], centre[1],
+                 centre[2], corner[0], corner[1], corner[2]);
+    std::abort();
+  }
+}
+
+void BM_ViewRedraw(benchmark::State& state) {
+  XView& view = model().view;
+  for (auto _ : state) view.Redraw(0);
+  check_picture("Redraw");
+  state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kItems * 100,
+                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_ContainerBareDraw(benchmark::State& state) {
+  XView& view = model().view;
+  view.Redraw(0);  // the same camera, lights and background
+  for (auto _ : state) view.bridge->Draw(view.main_dc.get());
+  check_picture("bare draw");
+  state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kItems * 100,
+                                                     benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ContainerBareDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
