@@ -104,9 +104,6 @@ void XView::StartAnimationTimer() {
   if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
 }
 
-int XView::ApplyTrunkColor(int /*trunk_number*/) { return 1; }
-int XView::ApplyTrunkTransparency(int /*trunk_number*/) { return 1; }
-void XView::ApplyTrunkHighlight(int /*trunk_index*/, XTrunk* /*trunk*/) {}
 void XView::MarkSelectionFamily() {}
 platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
 

@@ -11,7 +11,10 @@ void XView::Redraw(int flag) {
   if (SetupProjection(flag) == 0) return;
   if (main_dc != nullptr) SetFrameValues();
   UpdateViewAngles();
-  if (engine == 0 && bridge) DrawWithOpenGL(flag);
+  if (engine == 0 && bridge) {
+    UpdateNearTrunks();
+    DrawWithOpenGL(flag);
+  }
   SendStatusText();
   const std::int64_t frequency = clock.counter_frequency();
   last_redraw_seconds = frequency > 0 ? static_cast<double>(clock.counter() - start) / frequency : 0.0;
@@ -20,6 +23,8 @@ void XView::Redraw(int flag) {
 void XView::DrawWithOpenGL(int flag) {
   if (!bridge || projection == nullptr || SetupProjection(flag) == 0) return;
   SetFrameValues();
+  colour_scope = -1;
+  PropagateTrunkColors(root, -1);
   const double half = m_sub_base_kyori / 2;
   switch (stereo_mode) {
     case 1:

@@ -9,30 +9,19 @@
 #include "platform/gl/device_context.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/xview/owner_window.h"
+#include "tests/xview/view/frame_pixels.h"
 #include "xview/core/xview.h"
 
 namespace {
 
 using xview_test::OwnerWindow;
-using Rgb = std::array<int, 3>;
+using xview_test::pixel;
+using xview_test::reddish;
+using xview_test::Rgb;
 
 constexpr int kSize = 64;
 constexpr int kRed = 0x0000FF;  // red in the low byte
 constexpr int kWindowsGreen = 0x00FF00;
-
-// (x, y) from the top-left corner of the window's last frame.
-Rgb pixel(const platform::gl::WindowTarget& target, int x, int y) {
-  const std::vector<std::uint8_t>& frame = target.last_frame();
-  const int width = target.width();
-  const int height = target.height();
-  if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-  const std::size_t at = sizeof(platform::DibHeader) +
-                         static_cast<std::size_t>(height - 1 - y) * platform::dib_stride(width, 24) + 3 * x;
-  if (at + 3 > frame.size()) return {-1, -1, -1};
-  return {frame[at + 2], frame[at + 1], frame[at]};
-}
-
-bool reddish(const Rgb& c) { return c[0] > 80 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; }
 
 // A 64 x 64 view on a green background looking along +y at the origin.
 class RedrawTest : public ::testing::Test {
