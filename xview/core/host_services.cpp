@@ -67,8 +67,6 @@ int XView::IsInRangeList(int value) const {
   return 0;
 }
 
-std::string XView::ShapePropertyText(XLeaves* /*item*/, int /*row*/) { return {}; }
-
 platform::LocalTime XView::GetNow() {
   platform::LocalTime now = platform::to_local_time(platform::clock().now());
   systime_add_seconds(&now, paused_seconds);
