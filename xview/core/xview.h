@@ -219,7 +219,9 @@ class XView : public scene::SceneHost {
   void SendStatusText();
   // --- Trunk colours and display switches (xview/view) ---
   int PropagateTrunkColors(XTrunk* trunk, int inherited);
+  int PropagateReferColours(XTrunk* trunk, int inherited) { return PropagateTrunkColors(trunk, inherited); }
   void UpdateNearTrunks();
+  void UpdateNearLookAtDisplay() { UpdateNearTrunks(); }
   int ShowActionItems(int mode);
   void CycleTranslucentMode();
   int RestoreShownItems();
