@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "common/rules/condition.h"
 #include "common/text/heap_string.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/xview/owner_window.h"
@@ -190,6 +191,25 @@ TEST(TrunkTableGrowth, GrowsByTenThousandWhenFewerThanTwoThousandAreFree) {
   view.trunk_count = 8000;
   EXPECT_EQ(view.GrowTrunkTable(), 20000);
   view.trunk_count = 1;
+}
+
+TEST_F(TenTrunks, FirstMatchingTrunkIsSoughtDepthFirstBelowTheStart) {
+  // 2 holds 7 (holding 8) and 3; 3 and 8 carry the attribute.
+  view.GetTrunk(7)->SetParent(view.GetTrunk(2));
+  view.GetTrunk(8)->SetParent(view.GetTrunk(7));
+  view.GetTrunk(3)->SetParent(view.GetTrunk(2));
+  view.GetTrunk(3)->PutAttribute("kind", "door", "", 1);
+  view.GetTrunk(8)->PutAttribute("kind", "door", "", 1);
+  CondList doors;
+  cond_list_init(&doors);
+  const std::string text = "kind.eq.door";
+  cond_parse(&doors, text.c_str(), 0, static_cast<int>(text.size()), -1, -1, -1);
+  const struct {
+    int start, found;
+  } cases[] = {{0, 8}, {2, 8}, {3, 3}, {7, 8}, {4, 0}, {9, 0}, {10, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(view.FindFirstMatchingTrunk(&doors, c.start), c.found) << c.start;
+  EXPECT_EQ(view.FindFirstMatchingTrunk(nullptr, 0), 0);
+  cond_list_free(&doors);
 }
 
 }  // namespace

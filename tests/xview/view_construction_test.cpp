@@ -4,6 +4,7 @@
 
 #include "common/media/mmtimer.h"
 #include "platform/window/message_queue.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/xview/owner_window.h"
@@ -27,6 +28,8 @@ void ExpectEmptyModel(const XView& view) {
   EXPECT_DOUBLE_EQ(box.sizes[0], 0.1);
   EXPECT_DOUBLE_EQ(box.sizes[1], 0.1);
   EXPECT_DOUBLE_EQ(box.sizes[2], 0.1);
+  ASSERT_NE(root->item(1)->primitive, nullptr);
+  EXPECT_NE(view.bridge->Modelar()->GetDrawMode(root->item(1)->primitive) & O3DU_DRAW_HIDDEN, 0);
   EXPECT_EQ(root->modified, 0);
   EXPECT_STREQ(view.StringAt(0), "clear");
   EXPECT_EQ(view.mouse_mode, 1);
@@ -65,10 +68,18 @@ TEST(ViewConstruction, ResetReturnsToTheEmptyModel) {
   view.InternString("extra");
   view.selection[0] = 1;
   view.wireframe = 1;
+  view.load_mode = 2;
+  view.pushed_references.push_back(1);
+  view.action_items_shown = 1;
+  view.section.on = 1;
   view.ResetModel();
   ExpectEmptyModel(view);
   EXPECT_EQ(view.StringAt(1), nullptr);
   EXPECT_EQ(view.wireframe, 0);
+  EXPECT_EQ(view.load_mode, 1);
+  EXPECT_TRUE(view.pushed_references.empty());
+  EXPECT_EQ(view.action_items_shown, 0);
+  EXPECT_EQ(view.section.on, 0);
 }
 
 TEST(ViewConstruction, DestroyingAViewUnregistersItsWindows) {

@@ -67,8 +67,6 @@ int XView::IsInRangeList(int value) const {
   return 0;
 }
 
-std::string XView::ShapePropertyText(XLeaves* /*item*/, int /*row*/) { return {}; }
-
 platform::LocalTime XView::GetNow() {
   platform::LocalTime now = platform::to_local_time(platform::clock().now());
   systime_add_seconds(&now, paused_seconds);
@@ -104,9 +102,6 @@ void XView::StartAnimationTimer() {
   if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
 }
 
-int XView::ApplyTrunkColor(int /*trunk_number*/) { return 1; }
-int XView::ApplyTrunkTransparency(int /*trunk_number*/) { return 1; }
-void XView::ApplyTrunkHighlight(int /*trunk_index*/, XTrunk* /*trunk*/) {}
 void XView::MarkSelectionFamily() {}
 platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
 

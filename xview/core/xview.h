@@ -23,6 +23,7 @@
 
 class CBusMDL;
 struct _OfuPosition;
+struct CondList;
 class XLeaves;
 class XTrunk;
 struct FolderStackNode;
@@ -62,6 +63,7 @@ inline constexpr platform::Message JCOM_DISP_REDRAW = 0x5709;
 inline constexpr platform::Message JCOM_WIN_LAYOUT_A = 0x570A;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
 inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
+inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
 inline constexpr platform::Message JCOM_ACTION_LEAVES_DISP = 0x5A02;
 inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
 
@@ -244,6 +246,15 @@ class XView : public scene::SceneHost {
   int ModelExtent() { return MeasureModel(); }
   char* StatusText(char* out);
   void SendStatusText();
+  // --- Trunk colours and display switches (xview/view) ---
+  int PropagateTrunkColors(XTrunk* trunk, int inherited);
+  int PropagateReferColours(XTrunk* trunk, int inherited) { return PropagateTrunkColors(trunk, inherited); }
+  void UpdateNearTrunks();
+  void UpdateNearLookAtDisplay() { UpdateNearTrunks(); }
+  int ShowActionItems(int mode);
+  void CycleTranslucentMode();
+  int RestoreShownItems();
+  void ResetShownFlags();
 
   // --- The trunk table ---
   int GrowTrunkTable();
@@ -256,6 +267,8 @@ class XView : public scene::SceneHost {
   int DeleteTrunkTree(XTrunk* trunk, int recursive);
   XTrunk* GetTrunk(int index) const;
   XTrunk* FindTrunkById(int id) const;
+  // Depth first from the start trunk: the first matching trunk's index, 0 for none.
+  int FindFirstMatchingTrunk(const CondList* conditions, int start) const;
   int RemoveNotRealTrunks();
   COBJECTA* NewObjectRecord(const COBJECTA* source, XTrunk* trunk);
   static void DeleteObjectRecord(COBJECTA* record);
@@ -439,6 +452,7 @@ class XView : public scene::SceneHost {
   std::uint64_t last_key_down = 0;
   platform::LocalTime click_action_stamp{};
   std::int32_t action_items_shown = 0;
+  std::int32_t colour_scope = -1;  // refer depth while colours are handed down
 
   // Further view state.
   std::int32_t current_trunk = -1;  // the model reader's

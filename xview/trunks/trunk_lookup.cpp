@@ -18,11 +18,24 @@ XTrunk* find_by_id(XTrunk* trunk, int id, bool is_root) {
   return nullptr;
 }
 
+XTrunk* first_match(XTrunk* trunk, const CondList* conditions) {
+  if (trunk->MatchConditions(conditions) != 0) return trunk;
+  for (int i = 0; i < trunk->child_count(); ++i)
+    if (XTrunk* found = first_match(trunk->child(i), conditions)) return found;
+  return nullptr;
+}
+
 }  // namespace
 
 XTrunk* XView::FindTrunkById(int id) const {
   if (!trunk_table || id < 1 || root == nullptr) return nullptr;
   return find_by_id(root, id, true);
+}
+
+int XView::FindFirstMatchingTrunk(const CondList* conditions, int start) const {
+  XTrunk* from = conditions != nullptr ? GetTrunk(start) : nullptr;
+  const XTrunk* found = from != nullptr ? first_match(from, conditions) : nullptr;
+  return found != nullptr ? found->number : 0;
 }
 
 char* XView::MakeUniqueName(char* buffer, int size) {

@@ -13,6 +13,7 @@ void XView::Redraw(int flag) {
   if (main_dc != nullptr) SetFrameValues();
   UpdateViewAngles();
   if (engine == 0 && bridge) {
+    UpdateNearTrunks();
     DrawWithOpenGL(flag);
   } else if (engine == 1) {
     DrawWithSoftware();
@@ -25,6 +26,8 @@ void XView::Redraw(int flag) {
 void XView::DrawWithOpenGL(int flag) {
   if (!bridge || projection == nullptr || SetupProjection(flag) == 0) return;
   SetFrameValues();
+  colour_scope = -1;
+  PropagateTrunkColors(root, -1);
   const double half = m_sub_base_kyori / 2;
   switch (stereo_mode) {
     case 1:

@@ -71,6 +71,20 @@ platform::LResult fit_view(XView& view, platform::WindowHandle, platform::WParam
   return 0;
 }
 
+platform::LResult cycle_translucent(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  view.CycleTranslucentMode();
+  return 0;
+}
+
+// Switching the display off puts every item's own look back before the
+// redraw, so no item stays faded.
+platform::LResult toggle_action_items(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  view.action_items_shown = 1 - view.action_items_shown;
+  view.ShowActionItems(view.action_items_shown);
+  view.Redraw(view.action_items_shown == 1 ? 0 : 1);
+  return 0;
+}
+
 platform::LResult exchange_data(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam l) {
   return view.ExchangeSpreadsheetData(platform::window_from_param(w), static_cast<int>(l));
 }
@@ -83,6 +97,8 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_DISP_REDRAW, rebuild_and_redraw},
     {JCOM_PLAY_STOP, play_stop},
     {JCOM_DISP_WIRE, toggle_wire},
+    {JCOM_DISP_TRANSPA, cycle_translucent},
+    {JCOM_ACTION_LEAVES_DISP, toggle_action_items},
     {JCOM_OPEN_MODEL, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
        return view.OnOpenModelMessage(l);
      }},

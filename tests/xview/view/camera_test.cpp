@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "scene/bridge/cbusmdl.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -147,6 +150,55 @@ TEST_F(CameraTest, ClippingPlanesFollowTheModelSize) {
   view.bridge->Modelar()->GetCamera(gl);
   EXPECT_DOUBLE_EQ(gl.nearClip, 20);
   EXPECT_NEAR(gl.farClip, 100 + 150000, 1e-6);
+}
+
+TEST_F(CameraTest, WalkCollisionRefusesAMovePastAWallAndAllowsOneShortOfIt) {
+  const double corner[3] = {-10000, -1500, -10000};  // its near face 500 ahead of the eye
+  view.GetTrunk(view.CreateBoxTrunk(corner, 20000, 100, 20000, 0, 0x808080))->UpdateWorldTransforms(1);
+  view.SetCamera({0, -2000, 0}, {0, 0, 0}, 55, 0);
+  EXPECT_NEAR(view.WalkBlockDistance({0, -2000, 0}, {0, 0, 0}), 500, 5);
+  EXPECT_GT(view.WalkBlockDistance({0, -2000, 0}, {0, -4000, 0}), 1e9);  // nothing behind
+
+  EXPECT_EQ(view.SetCamera({0, -1400, 0}, {0, 600, 0}, 0, 1), 0);
+  EXPECT_DOUBLE_EQ(camera().eye.y, -2000);
+  EXPECT_DOUBLE_EQ(camera().look_at.y, 0);
+  EXPECT_EQ(view.SetCamera({0, -1600, 0}, {0, 400, 0}, 0, 1), 1);
+  EXPECT_DOUBLE_EQ(camera().eye.y, -1600);
+  EXPECT_EQ(view.SetCamera({0, -1000, 0}, {0, 1000, 0}, 0, 0), 1);  // no check: through the wall
+}
+
+TEST_F(CameraTest, EyeMarkerFollowsTheEyeOnItsScaledAxesAndTurnsWithTheView) {
+  const double corner[3] = {0, 0, 0};
+  XTrunk* marker = view.GetTrunk(view.CreateBoxTrunk(corner, 10, 10, 10, 0, 0x808080));
+  marker->head_record().position[1] = 77;
+  view.view_linked_trunk = marker;
+  EyeMarker& link = view.camera.eye_marker;
+  link = {};
+  link.eye_origin[0] = 20;
+  link.scale[0] = 10;  // y is not followed
+  link.scale[2] = -20;
+  link.marker_origin[0] = 5;
+  link.marker_origin[2] = 7;
+  link.heading_factor = 1;
+  link.pitch_factor = 2;
+  view.SetCamera({120, -200, 300}, {120, 0, 500}, 0, 0);  // azimuth 90, elevation 45
+  view.UpdateEyeMarker();
+  const COBJECTA& head = marker->head_record();
+  EXPECT_DOUBLE_EQ(head.position[0], (120 - 20) / 10.0 + 5);
+  EXPECT_DOUBLE_EQ(head.position[1], 77);
+  EXPECT_DOUBLE_EQ(head.position[2], 300 / -20.0 + 7);
+  EXPECT_NEAR(head.rotation[0], -45 * 2, 1e-9);
+  EXPECT_NEAR(head.rotation[2], 90 + 90, 1e-9);
+  ScenePoint origin{0, 0, 0};
+  mat4_transform_point(&origin, ScenePoint{0, 0, 0}, marker->head()->world);
+  EXPECT_NEAR(origin.x, 15, 1e-9);  // the world transforms follow
+  EXPECT_NEAR(origin.z, -8, 1e-9);
+
+  link.heading_factor = 0;  // a zero factor leaves that turn alone
+  view.SetCamera({120, -200, 300}, {220, -200, 300}, 0, 0);
+  view.UpdateEyeMarker();
+  EXPECT_NEAR(head.rotation[2], 180, 1e-9);
+  EXPECT_NEAR(head.rotation[0], 0, 1e-9);
 }
 
 }  // namespace

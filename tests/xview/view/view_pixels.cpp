@@ -18,6 +18,7 @@ Rgb pixel(const platform::gl::WindowTarget& target, int x, int y) {
 }
 
 bool reddish(const Rgb& c) { return c[0] > 80 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; }
+bool bluish(const Rgb& c) { return c[2] > 80 && c[2] > 2 * c[0] && c[2] > 2 * c[1]; }
 
 ViewPixelsTest::ViewPixelsTest() : view(owner.handle(), nullptr) {
   view.background_colour = kWindowsGreen;

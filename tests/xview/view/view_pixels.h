@@ -22,6 +22,7 @@ inline constexpr int kWindowsGreen = 0x00FF00;
 // (x, y) from the top-left corner of the window's last frame; -1s outside.
 Rgb pixel(const platform::gl::WindowTarget& target, int x, int y);
 bool reddish(const Rgb& c);
+bool bluish(const Rgb& c);
 
 // A 64 x 64 view on a green background looking along +y at the origin
 // from 2000 away.
