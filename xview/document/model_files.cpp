@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
@@ -136,8 +137,9 @@ bool XView::IsModelFileReadable(const char* local) {
 
 int XView::OpenModelFile(const char* path, int mode) {
   if (path == nullptr || *path == '\0') return 0;
-  const std::string local = path;
-  if (!platform::find_path(local)) return 0;
+  std::string local = path;
+  if (StartsWithNoCase(path, "http:") || StartsWithNoCase(path, "https:")) FetchModelPath(path, local, 0);
+  if (local.empty() || !platform::find_path(local)) return 0;
   if (mode == 1 && !IsModelFileReadable(local.c_str())) {
     // The shown model stays when the file cannot be taken.
     platform::message_box(kUnreadableText, kUnreadableCaption);
@@ -151,6 +153,15 @@ int XView::OpenModelFile(const char* path, int mode) {
     SetModelFilePath(local.c_str(), 1);
   }
   ReleaseBlockStack(1);
+  if (path_has_ext(local.c_str(), ".om3") != 0) {
+    // A mesh file becomes the single imported part; no trunk is made.
+    if (bridge) {
+      if (const auto host = platform::find_path(local)) bridge->LoadOm3Part(host->string().c_str());
+      bridge->RequestReinitialize();
+    }
+    RestoreCursor();
+    return 1;
+  }
   PushFolder(nullptr);
   loaded_item_count = 0;
   not_real_reading = 0;
@@ -173,9 +184,30 @@ int XView::OpenModelFile(const char* path, int mode) {
   RemoveNotRealTrunks();
   not_real_reading = 0;
   PopFolder();
-  RefreshDisplayFlags();
+  if (bridge) {
+    bridge->m_extentRadius = 0.0;
+    bridge->RequestReinitialize();
+    RefreshDisplayFlags();
+  }
   RestoreCursor();
   return 1;
+}
+
+int XView::OpenModelAndShow(const char* path) {
+  const int opened = OpenModelFile(path, 1);
+  if (opened == 0) return 0;
+  ClearModifiedFlags(root);
+  if (root != nullptr) root->UpdateWorldTransforms(1);
+  if (keep_camera != 0) {
+    keep_camera = 0;
+  } else if (eye_from_file != 0) {
+    FlyTo(file_look_at, 0, &file_eye, jump_open != 0 ? 0.0 : flight_time, file_lens, 0, 0);
+    jump_open = 0;
+    eye_from_file = 0;
+  } else {
+    FitViewToModel(flight_time);
+  }
+  return opened;
 }
 
 platform::LResult XView::OnOpenModelMessage(platform::LParam text) {
