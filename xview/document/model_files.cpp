@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -37,11 +38,13 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return str_compare_nocase_n(text, prefix, str_length(prefix)) == 0;
 }
 
-// The whole file as text, refused when it cannot be read or exceeds the
-// bound.
+// The whole file as text, refused when it cannot be read, is no plain file
+// or exceeds the bound.
 std::optional<std::string> ReadModelBytes(const std::string& stored) {
   const auto host = platform::find_path(stored);
-  if (!host) return std::nullopt;
+  // Devices and pipes named by a model would block the reader.
+  std::error_code error;
+  if (!host || !std::filesystem::is_regular_file(*host, error)) return std::nullopt;
   return platform::read_file(*host, kMaxModelFileBytes);
 }
 
@@ -128,9 +131,10 @@ void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
 
 bool XView::IsModelFileReadable(const char* local) {
   const auto host = platform::find_path(OwnText(local));
-  if (!host) return false;
+  std::error_code error;
+  if (!host || !std::filesystem::is_regular_file(*host, error)) return false;
   const auto status = platform::file_status(*host);
-  if (!status || status->is_directory || status->size > kMaxModelFileBytes) return false;
+  if (!status || status->size > kMaxModelFileBytes) return false;
   std::ifstream probe(*host, std::ios::binary);
   return probe.is_open();
 }
