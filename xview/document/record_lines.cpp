@@ -16,6 +16,12 @@ constexpr long long kMaxGridCopies = 100000;
 
 int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
+// A new trunk starts as the root's last child; moving it there again would
+// scan every child of the root once per trunk read.
+void PlaceUnder(XView& view, XTrunk* trunk, XTrunk* parent) {
+  if (trunk->parent != (parent != nullptr ? parent : view.root)) trunk->SetParent(parent);
+}
+
 }  // namespace
 
 int XView::ReadTrunkLine(const char* line) {
@@ -35,7 +41,7 @@ int XView::ReadTrunkLine(const char* line) {
     trunk->sw = 0;
   }
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
-  trunk->SetParent(parent);
+  PlaceUnder(*this, trunk, parent);
   const int first_created = indices.first_created;
   LoadRefers(trunk, 0);
   indices.first_created = first_created;
@@ -48,7 +54,7 @@ int XView::ReadItemLine(const char* line, int tag) {
     current_trunk = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
     if (indices.first_created == -1) indices.first_created = current_trunk;
     XTrunk* fresh = GetTrunk(current_trunk);
-    if (!block_stack.empty() && block_stack.back().trunk != nullptr) fresh->SetParent(block_stack.back().trunk);
+    if (!block_stack.empty() && block_stack.back().trunk != nullptr) PlaceUnder(*this, fresh, block_stack.back().trunk);
     for (const std::string& pending : pending_lines) fresh->AddLeadingLine(pending.c_str());
     ClearPendingLines();
   }
@@ -103,7 +109,7 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
 
 XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new) {
   XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, source->head_record().name));
-  if (parent != nullptr) copy->SetParent(parent);
+  if (parent != nullptr) PlaceUnder(*this, copy, parent);
   copy->lock_holder.clear();
   copy->CopyItemsFrom(source, 1);
   loaded_item_count += source->item_count();
