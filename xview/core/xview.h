@@ -466,6 +466,12 @@ class XView : public scene::SceneHost {
   // and pose rows; with children 1 the source's subtree is copied below it,
   // leaving out trunks numbered first_new or above (copies of this pass).
   XTrunk* CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new);
+  // Trunks one "dup" or "popref" line may make at most: copies placed inside
+  // their own source would otherwise double it with every such line.
+  static constexpr long long kMaxCopiedTrunks = 100000;
+  // Trunks one copy makes (the source, and its subtree with children 1),
+  // counted no further than just past kMaxCopiedTrunks.
+  long long CopySize(const XTrunk* source, int with_children) const;
   void WriteSettingLines(std::string* text, const char* separator);
   int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator);
   void WriteSubtree(XTrunk* trunk, std::string* text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/text/heap_string.h"
 #include "scene/leaves/xleaves.h"
@@ -11,8 +12,6 @@
 #include "xview/core/xview.h"
 
 namespace {
-
-constexpr long long kMaxGridCopies = 100000;
 
 int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
@@ -87,7 +86,8 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
   }
   // Counts come from the file: a grid beyond any real model is refused
   // rather than filling memory.
-  if (static_cast<long long>(n[0]) * n[1] * n[2] > kMaxGridCopies) return 0;
+  const long long copies = static_cast<long long>(n[0]) * n[1] * n[2];
+  if (copies > kMaxCopiedTrunks || (copies - 1) * CopySize(source, with_children) > kMaxCopiedTrunks) return 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   const int first_new = trunk_count;
   for (int i = 0; i < n[2]; ++i) {
@@ -122,4 +122,17 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
       if (source->child(i)->number < first_new) CopyTrunkUnder(source->child(i), copy, 1, first_new);
   }
   return copy;
+}
+
+long long XView::CopySize(const XTrunk* source, int with_children) const {
+  long long size = 1;
+  if (with_children != 1) return size;
+  std::vector<const XTrunk*> open{source};
+  while (!open.empty() && size <= kMaxCopiedTrunks) {
+    const XTrunk* trunk = open.back();
+    open.pop_back();
+    size += trunk->child_count();
+    for (int i = 0; i < trunk->child_count(); ++i) open.push_back(trunk->child(i));
+  }
+  return size;
 }

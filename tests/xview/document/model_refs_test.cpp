@@ -24,10 +24,11 @@ std::string Refer(const std::string& name, const std::string& path) {
   return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
 }
 
-// A "popref" line placing the named template at x with the turn rz.
-std::string PopRef(const std::string& name, int x, int rz) {
-  return "popref," + std::to_string(x) + ",0,0,0,0," + std::to_string(rz) + std::string(25, ',') + "R;;" + name +
-         "\r\n";
+// A "popref" line placing the named template at x with the turn rz; with
+// children, column 18 is 1.
+std::string PopRef(const std::string& name, int x, int rz, bool with_children = false) {
+  const std::string columns = with_children ? std::string(12, ',') + "1" + std::string(13, ',') : std::string(25, ',');
+  return "popref," + std::to_string(x) + ",0,0,0,0," + std::to_string(rz) + columns + "R;;" + name + "\r\n";
 }
 
 class References : public ::testing::Test {
@@ -81,6 +82,28 @@ TEST_F(References, PushedTemplatesArePlacedAndTheTemplatesGo) {
   // The loaded-item count includes the copied items.
   EXPECT_EQ(view.loaded_item_count, 3 + 3);
   EXPECT_EQ(view.trunk_count, 3);
+}
+
+TEST_F(References, CopiesWithChildrenStayBounded) {
+  // Placed inside itself, each copy holds the copies of earlier lines only.
+  std::string text = "trunk,name=A\r\npushref,x\r\n{\r\n";
+  for (int i = 0; i < 3; ++i) text += PopRef("x", i, 0, true);
+  text += "}\r\n";
+  // A grid whose copies with their children would pass the bound is refused.
+  text += "trunk,name=B\r\n{\r\n";
+  for (int i = 0; i < 1000; ++i) text += "trunk,name=c\r\n";
+  text += "}\r\n";
+  const std::string main = Write("main.fig", text);
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Named("A").size(), 8u);
+  XTrunk* b = Named("B")[0];
+  const int before = view.trunk_count;
+  const double step[3] = {10, 0, 0}, turn[3] = {0, 0, 0};
+  const double refused[3] = {101, 1, 1}, taken[3] = {3, 1, 1};
+  view.DuplicateTrunkGrid(b->number, step, turn, refused, 1);
+  EXPECT_EQ(view.trunk_count, before);
+  view.DuplicateTrunkGrid(b->number, step, turn, taken, 1);
+  EXPECT_EQ(view.trunk_count, before + 2 * 1001);
 }
 
 TEST_F(References, FoldExpandAndModifiedMarks) {
