@@ -127,11 +127,18 @@ TEST_F(References, FoldExpandAndModifiedMarks) {
   EXPECT_EQ(One("q")->expanded, 0);
 
   view.FoldReferAndNotify(One("A"));
+  ASSERT_FALSE(owner.with(JCOM_NOTIFY).empty());
+  EXPECT_EQ(owner.with(JCOM_NOTIFY).back().text,
+            std::to_string(JCOM_REFRESH_TREE) + "," + std::to_string(One("A")->number) + ",0," +
+                std::to_string(JCOM_REFRESH_ATTR) + "," + std::to_string(JCOM_REFRESH_POSE) + ",0,0,0,0,0");
   EXPECT_EQ(p->child_count(), 0);
   EXPECT_EQ(p->expanded, 0);
   EXPECT_EQ(view.trunk_count, 3);  // root, A, p
   view.ExpandReferAndNotify(p);
   EXPECT_EQ(view.trunk_count, full);
+  ASSERT_FALSE(owner.with(JCOM_REFRESH_TREE).empty());
+  EXPECT_EQ(owner.with(JCOM_REFRESH_TREE).back().l, 2);
+  EXPECT_FALSE(owner.with(JCOM_REFRESH_EXCOM).empty());
   EXPECT_EQ(One("deep")->parent, One("q"));
   EXPECT_EQ(One("in1")->parent, p);
 }
