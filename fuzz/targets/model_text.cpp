@@ -19,6 +19,9 @@ XView& View() {
     auto made = std::make_unique<XView>(owner, nullptr);
     // No downloads: web references find no cache folder.
     made->work_folder[0] = '\0';
+    // Copy lines multiply quickly; the read limit ends a read as it does a
+    // preview's, after the line that passes it.
+    made->m_xview_read_limit = 5000;
     return made;
   }();
   return *view;
