@@ -84,6 +84,23 @@ TEST_F(References, PushedTemplatesArePlacedAndTheTemplatesGo) {
   EXPECT_EQ(view.trunk_count, 3);
 }
 
+TEST_F(References, CommandSetsFromTheText) {
+  const std::string main = Write("main.fig",
+                                 "excom;\tdropped\r\nexcoms\tintro\t1\t2\r\nexcom;\tfirst\r\nexcomsend\r\n"
+                                 "excom;\tloose\r\nexcoms\tINTRO:2\t3\t4\r\nexcom;\tagain\r\nexcom;\r\n"
+                                 "excoms\r\nexcom;,a,b\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  // A set of the same name (before any ":") replaces the earlier one.
+  ASSERT_EQ(view.excom_sets.size(), 2u);
+  EXPECT_EQ(view.excom_sets[0].name, "INTRO:2");
+  EXPECT_EQ(view.excom_sets[0].lines, (std::vector<std::string>{"again"}));
+  EXPECT_DOUBLE_EQ(view.excom_sets[0].start_delay, 3);
+  EXPECT_EQ(view.excom_sets[1].name.rfind("exc-", 0), 0u);
+  EXPECT_EQ(view.excom_sets[1].name.size(), 12u);
+  EXPECT_EQ(view.excom_sets[1].lines, (std::vector<std::string>{"a,b"}));
+  EXPECT_EQ(view.excom_current, 1);
+}
+
 TEST_F(References, CopiesWithChildrenStayBounded) {
   // Placed inside itself, each copy holds the copies of earlier lines only.
   std::string text = "trunk,name=A\r\npushref,x\r\n{\r\n";
