@@ -86,7 +86,7 @@ TEST_F(TenTrunks, StoredIndicesFollowTheTable) {
   view.indices.registered_faces[0] = 7;
   view.indices.registered_faces[3] = 4;
   view.indices.first_created = 4;
-  view.pushed_references = {2, 4, 8};
+  view.pushed_references = {{"a", 2}, {"b", 4}, {"c", 8}};
   view.search_position = 6;
   XTrunk* seventh = view.GetTrunk(7);
   view.view_linked_trunk = view.GetTrunk(4);
@@ -94,7 +94,10 @@ TEST_F(TenTrunks, StoredIndicesFollowTheTable) {
   EXPECT_EQ(view.GetTrunk(view.indices.registered_faces[0]), seventh);
   EXPECT_EQ(view.indices.registered_faces[3], -1);
   EXPECT_EQ(view.indices.first_created, -1);
-  EXPECT_EQ(view.pushed_references, (std::vector<int>{2, 7}));
+  ASSERT_EQ(view.pushed_references.size(), 2u);
+  EXPECT_EQ(view.pushed_references[0].trunk, 2);
+  EXPECT_EQ(view.pushed_references[1].name, "c");
+  EXPECT_EQ(view.pushed_references[1].trunk, 7);
   EXPECT_EQ(view.search_position, 5);
   EXPECT_EQ(view.view_linked_trunk, nullptr);
 }

@@ -10,30 +10,6 @@
 #include "common/text/heap_string.h"
 #include "xview/core/xview.h"
 
-char* XView::AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) {
-  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
-  if (trunk == nullptr) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_absolute(out.data(), model_folder, path, 0);
-  return str_set(old, out.c_str());
-}
-
-char* XView::RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) {
-  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
-  if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_relative(model_folder, path, out.data());
-  return str_set(old, out.c_str());
-}
-
-int XView::ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int /*flag*/) {
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_absolute(out.data(), model_folder, path != nullptr ? path : "", 0);
-  resolved = out.c_str();
-  if (copy != nullptr) *copy = resolved;
-  return file_exists(resolved.c_str()) != 0 ? 1 : 0;
-}
-
 std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* /*scope*/, const char* /*name*/,
                                          const char* /*formula*/) {
   return std::string(current);

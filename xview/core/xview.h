@@ -86,6 +86,21 @@ struct CaptureSettings {
   std::int32_t frame_step = 3;
 };
 
+// One named set of command lines of a model ("excoms" block).
+struct ExcomSet {
+  std::vector<std::string> lines;
+  std::string name;
+  double start_delay = 0;  // seconds after the previous set in a sequence
+  double duration = 0;     // seconds
+};
+
+// A name registered by a "pushref" line and the trunk it stands for.
+struct PushedRef {
+  std::string name;
+  int trunk = -1;
+  int number = 0;  // read and kept; it steers nothing
+};
+
 // One open "{" block of the model reader.
 struct ReaderBlock {
   XTrunk* trunk = nullptr;
@@ -433,7 +448,7 @@ class XView : public scene::SceneHost {
   std::int32_t mark_suppression = 0;
   int timer_slot = -1;
   double frames_per_second = 30.0;
-  std::vector<std::string> excom_sets;
+  std::vector<ExcomSet> excom_sets;
   std::int32_t excom_current = -1;
   platform::WindowHandle comment_window = platform::WindowHandle::none;
   std::string comment_text;
@@ -469,7 +484,7 @@ class XView : public scene::SceneHost {
   double menu_screen_height = 1000.0;
   double window_scale = 1.0;
   std::int32_t drop_replaces_references = 0;
-  std::vector<int> pushed_references;  // trunk indices of expanded references
+  std::vector<PushedRef> pushed_references;  // "pushref" names, following trunk deletions
   std::int32_t unique_counter = 0;
   platform::LocalTime last_stamp{};
   WindowLayout layout;
@@ -492,6 +507,16 @@ class XView : public scene::SceneHost {
   int ReadItemLine(const char* line, int tag);
   void ReadDupLine(const char* line);
   int DuplicateTrunkGrid(int index, const double* step, const double* turn, const double* counts, int with_children);
+  // A new trunk under parent with copies of the source's items, attributes
+  // and pose rows; with children 1 the source's subtree is copied below it,
+  // leaving out trunks numbered first_new or above (copies of this pass).
+  XTrunk* CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new);
+  // Trunks one "dup" or "popref" line may make at most: copies placed inside
+  // their own source would otherwise double it with every such line.
+  static constexpr long long kMaxCopiedTrunks = 100000;
+  // Trunks one copy makes (the source, and its subtree with children 1),
+  // counted no further than just past kMaxCopiedTrunks.
+  long long CopySize(const XTrunk* source, int with_children) const;
   void WriteSettingLines(std::string* text, const char* separator);
   int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator);
   void WriteSubtree(XTrunk* trunk, std::string* text);
@@ -506,8 +531,32 @@ class XView : public scene::SceneHost {
   void LoadRefers(XTrunk* trunk, int skip_expand_mode);
   void LoadReferFile(XTrunk* trunk);
   int IsReferCycleFree(XTrunk* trunk);
+  int OpenModelAndShow(const char* path);
+  int CreateExcomSet(const char* name, double start_delay, double duration);
+  int AddExcomLine(int set, const char* text);
+  void WriteExcomSets(std::string* text, const char* separator);
+  int PushRef(const char* line, int name_start, int name_length, int trunk_index, int number);
+  void PopRef(const char* line);
+  int InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children);
+  int WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_children, int into_refers);
+  int HasModifiedRefers(XTrunk* trunk);
+  int CountModifiedRefers(XTrunk* trunk);
+  void FoldRefersBelow(XTrunk* trunk);
+  void FoldRefer(XTrunk* trunk, int recursive);
+  void FoldRefersOfFile(XTrunk* trunk, const char* file_title);
+  void FoldReferAndNotify(XTrunk* trunk);
+  void ExpandReferAndNotify(XTrunk* trunk);
+  int ApplyReferAttributes(XTrunk* trunk, XTrunk* source, int first);
+  std::string TrunkFileFolder(const XTrunk* trunk) const;
+  int FetchModelPath(const char* name, std::string& local, int flag);
+  int DownloadToCache(const char* address, std::string& local, int flag);
+  int LoadFileAsTempRefer(const char* path);
+  int ImportPoseRows(XTrunk* trunk, const char* path);
+  int DeletePoseRows(XTrunk* trunk, const char* name, int kind);
+  int RepointReferFiles(const char* path, std::string* base_name);
   std::vector<std::string> pending_lines;
   std::int32_t last_pose_row = 2147483647;
   std::int32_t shadow_accuracy = 0;
   double file_lens = 55;
+  std::int32_t keep_camera = 0;  // set by a hit action: the next open leaves the camera
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
@@ -36,11 +38,13 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return str_compare_nocase_n(text, prefix, str_length(prefix)) == 0;
 }
 
-// The whole file as text, refused when it cannot be read or exceeds the
-// bound.
+// The whole file as text, refused when it cannot be read, is no plain file
+// or exceeds the bound.
 std::optional<std::string> ReadModelBytes(const std::string& stored) {
   const auto host = platform::find_path(stored);
-  if (!host) return std::nullopt;
+  // Devices and pipes named by a model would block the reader.
+  std::error_code error;
+  if (!host || !std::filesystem::is_regular_file(*host, error)) return std::nullopt;
   return platform::read_file(*host, kMaxModelFileBytes);
 }
 
@@ -127,17 +131,19 @@ void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
 
 bool XView::IsModelFileReadable(const char* local) {
   const auto host = platform::find_path(OwnText(local));
-  if (!host) return false;
+  std::error_code error;
+  if (!host || !std::filesystem::is_regular_file(*host, error)) return false;
   const auto status = platform::file_status(*host);
-  if (!status || status->is_directory || status->size > kMaxModelFileBytes) return false;
+  if (!status || status->size > kMaxModelFileBytes) return false;
   std::ifstream probe(*host, std::ios::binary);
   return probe.is_open();
 }
 
 int XView::OpenModelFile(const char* path, int mode) {
   if (path == nullptr || *path == '\0') return 0;
-  const std::string local = path;
-  if (!platform::find_path(local)) return 0;
+  std::string local = path;
+  if (StartsWithNoCase(path, "http:") || StartsWithNoCase(path, "https:")) FetchModelPath(path, local, 0);
+  if (local.empty() || !platform::find_path(local)) return 0;
   if (mode == 1 && !IsModelFileReadable(local.c_str())) {
     // The shown model stays when the file cannot be taken.
     platform::message_box(kUnreadableText, kUnreadableCaption);
@@ -151,6 +157,15 @@ int XView::OpenModelFile(const char* path, int mode) {
     SetModelFilePath(local.c_str(), 1);
   }
   ReleaseBlockStack(1);
+  if (path_has_ext(local.c_str(), ".om3") != 0) {
+    // A mesh file becomes the single imported part; no trunk is made.
+    if (bridge) {
+      if (const auto host = platform::find_path(local)) bridge->LoadOm3Part(host->string().c_str());
+      bridge->RequestReinitialize();
+    }
+    RestoreCursor();
+    return 1;
+  }
   PushFolder(nullptr);
   loaded_item_count = 0;
   not_real_reading = 0;
@@ -173,9 +188,30 @@ int XView::OpenModelFile(const char* path, int mode) {
   RemoveNotRealTrunks();
   not_real_reading = 0;
   PopFolder();
-  RefreshDisplayFlags();
+  if (bridge) {
+    bridge->m_extentRadius = 0.0;
+    bridge->RequestReinitialize();
+    RefreshDisplayFlags();
+  }
   RestoreCursor();
   return 1;
+}
+
+int XView::OpenModelAndShow(const char* path) {
+  const int opened = OpenModelFile(path, 1);
+  if (opened == 0) return 0;
+  ClearModifiedFlags(root);
+  if (root != nullptr) root->UpdateWorldTransforms(1);
+  if (keep_camera != 0) {
+    keep_camera = 0;
+  } else if (eye_from_file != 0) {
+    FlyTo(file_look_at, 0, &file_eye, jump_open != 0 ? 0.0 : flight_time, file_lens, 0, 0);
+    jump_open = 0;
+    eye_from_file = 0;
+  } else {
+    FitViewToModel(flight_time);
+  }
+  return opened;
 }
 
 platform::LResult XView::OnOpenModelMessage(platform::LParam text) {

@@ -204,6 +204,39 @@ int XView::ParseModelLine(char* line, int line_number) {
       PopBlock(name);
     return 0;
   }
+  if (IsWord(field, "excoms")) {
+    std::string name(kFieldMax, '\0');
+    int p = 0, l = 0;
+    tok_next_string(after, &p, &l, FieldSeps(), name.data(), kFieldMax);
+    const double start_delay = tok_next_double(after, &p, &l, FieldSeps());
+    const double duration = tok_next_double(after, &p, &l, FieldSeps());
+    CreateExcomSet(name.c_str(), start_delay, duration);
+    return 0;
+  }
+  if (IsWord(field, "excomsend")) {
+    excom_current = -1;
+    return 0;
+  }
+  if (IsWord(field, "excom;")) {
+    // Without a set the command would run at once; the command interpreter
+    // is not part of the reader, so such a line is only dropped.
+    if (rest >= 0 && *after != '\0') AddExcomLine(excom_current, after);
+    return 0;
+  }
+  if (IsWord(field, "pushref")) {
+    int p = 0, l = 0;
+    const int name_end = tok_next(after, &p, &l, FieldSeps());
+    if (l > 0) {
+      int q = name_end, m = 0;
+      const int number = name_end >= 0 ? tok_next_int(after, &q, &m, FieldSeps()) : 0;
+      PushRef(after, p, l, current_trunk, number);
+    }
+    return 0;
+  }
+  if (IsWord(field, "popref")) {
+    PopRef(start);
+    return 0;
+  }
   if (IsWord(field, "notreal")) {
     not_real_reading = 1;
     return 0;

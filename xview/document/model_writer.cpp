@@ -150,7 +150,10 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (stored == nullptr || *stored == '\0') return 0;
   std::string text;
   std::string* target = trunk->modified != 0 ? &text : nullptr;
-  if (target != nullptr && with_settings != 0) WriteSettingLines(target, "\t");
+  if (target != nullptr && with_settings != 0) {
+    WriteSettingLines(target, "\t");
+    WriteExcomSets(target, "\t");
+  }
   WriteSubtree(trunk, target);
   if (target == nullptr) return 0;
   std::vector<char> path(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
@@ -169,4 +172,29 @@ void XView::ClearModifiedFlags(XTrunk* trunk) {
   if (trunk == nullptr) return;
   trunk->modified = 0;
   for (int i = 0; i < trunk->child_count(); ++i) ClearModifiedFlags(trunk->child(i));
+}
+
+int XView::WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_children, int into_refers) {
+  if (trunk == nullptr || text == nullptr) return 0;
+  const bool block_written = !(with_children == 1 && trunk == root);
+  if (block_written) WriteTrunkBlock(text, trunk, "\t");
+  if (IsReferTrunk(*trunk) && into_refers == 0 && block_written) return 0;
+  if (with_children == 1 && trunk->child_count() > 0) {
+    text->append("{\r\n");
+    for (int i = 0; i < trunk->child_count(); ++i) WriteTrunkTreeText(trunk->child(i), text, 1, into_refers);
+    text->append("}\r\n");
+  }
+  return 0;
+}
+
+int XView::CountModifiedRefers(XTrunk* trunk) {
+  if (trunk == nullptr) return 0;
+  int count = IsReferTrunk(*trunk) && trunk->modified != 0 ? 1 : 0;
+  for (int i = 0; i < trunk->child_count(); ++i) count += CountModifiedRefers(trunk->child(i));
+  return count;
+}
+
+int XView::HasModifiedRefers(XTrunk* trunk) {
+  if (trunk != nullptr && trunk == root && trunk->modified != 0) return 1;
+  return CountModifiedRefers(trunk);
 }

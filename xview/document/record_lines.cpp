@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/text/heap_string.h"
 #include "scene/leaves/xleaves.h"
@@ -12,26 +13,12 @@
 
 namespace {
 
-constexpr long long kMaxGridCopies = 100000;
-
 int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
-// A new trunk under parent carrying copies of the source's items,
-// attributes and pose rows; with children, the source's subtree is copied
-// the same way below it.
-XTrunk* CopyTrunk(XView& view, XTrunk* source, XTrunk* parent, bool with_children) {
-  XTrunk* copy = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, source->head_record().name));
-  if (parent != nullptr) copy->SetParent(parent);
-  copy->lock_holder.clear();
-  copy->CopyItemsFrom(source, 1);
-  view.loaded_item_count += source->item_count();
-  copy->CopyAttributesFrom(source);
-  copy->ClearPoseRows();
-  copy->CopyPoseRowsFrom(source);
-  if (with_children) {
-    for (int i = 0; i < source->child_count(); ++i) CopyTrunk(view, source->child(i), copy, true);
-  }
-  return copy;
+// A new trunk starts as the root's last child; moving it there again would
+// scan every child of the root once per trunk read.
+void PlaceUnder(XView& view, XTrunk* trunk, XTrunk* parent) {
+  if (trunk->parent != (parent != nullptr ? parent : view.root)) trunk->SetParent(parent);
 }
 
 }  // namespace
@@ -53,7 +40,7 @@ int XView::ReadTrunkLine(const char* line) {
     trunk->sw = 0;
   }
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
-  trunk->SetParent(parent);
+  PlaceUnder(*this, trunk, parent);
   const int first_created = indices.first_created;
   LoadRefers(trunk, 0);
   indices.first_created = first_created;
@@ -66,7 +53,7 @@ int XView::ReadItemLine(const char* line, int tag) {
     current_trunk = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
     if (indices.first_created == -1) indices.first_created = current_trunk;
     XTrunk* fresh = GetTrunk(current_trunk);
-    if (!block_stack.empty() && block_stack.back().trunk != nullptr) fresh->SetParent(block_stack.back().trunk);
+    if (!block_stack.empty() && block_stack.back().trunk != nullptr) PlaceUnder(*this, fresh, block_stack.back().trunk);
     for (const std::string& pending : pending_lines) fresh->AddLeadingLine(pending.c_str());
     ClearPendingLines();
   }
@@ -99,16 +86,15 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
   }
   // Counts come from the file: a grid beyond any real model is refused
   // rather than filling memory.
-  if (static_cast<long long>(n[0]) * n[1] * n[2] > kMaxGridCopies) return 0;
-  // Counts come from the file: a grid beyond any real model is refused
-  // rather than filling memory.
-  if (static_cast<long long>(n[0]) * n[1] * n[2] > kMaxGridCopies) return 0;
+  const long long copies = static_cast<long long>(n[0]) * n[1] * n[2];
+  if (copies > kMaxCopiedTrunks || (copies - 1) * CopySize(source, with_children) > kMaxCopiedTrunks) return 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
+  const int first_new = trunk_count;
   for (int i = 0; i < n[2]; ++i) {
     for (int j = 0; j < n[1]; ++j) {
       for (int k = 0; k < n[0]; ++k) {
         if (i == 0 && j == 0 && k == 0) continue;
-        XTrunk* copy = CopyTrunk(*this, source, parent, with_children == 1);
+        XTrunk* copy = CopyTrunkUnder(source, parent, with_children, first_new);
         COBJECTA& head = copy->head_record();
         head.position[0] += step[0] * k;
         head.position[1] += step[1] * j;
@@ -119,4 +105,34 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
     }
   }
   return 0;
+}
+
+XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new) {
+  XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, source->head_record().name));
+  if (parent != nullptr) PlaceUnder(*this, copy, parent);
+  copy->lock_holder.clear();
+  copy->CopyItemsFrom(source, 1);
+  loaded_item_count += source->item_count();
+  copy->CopyAttributesFrom(source);
+  copy->ClearPoseRows();
+  copy->CopyPoseRowsFrom(source);
+  if (with_children == 1) {
+    // Copies placed inside the source's own subtree are not copied again.
+    for (int i = 0; i < source->child_count(); ++i)
+      if (source->child(i)->number < first_new) CopyTrunkUnder(source->child(i), copy, 1, first_new);
+  }
+  return copy;
+}
+
+long long XView::CopySize(const XTrunk* source, int with_children) const {
+  long long size = 1;
+  if (with_children != 1) return size;
+  std::vector<const XTrunk*> open{source};
+  while (!open.empty() && size <= kMaxCopiedTrunks) {
+    const XTrunk* trunk = open.back();
+    open.pop_back();
+    size += trunk->child_count();
+    for (int i = 0; i < trunk->child_count(); ++i) open.push_back(trunk->child(i));
+  }
+  return size;
 }

@@ -121,11 +121,11 @@ int XView::DeleteTrunkAt(int s, int edit) {
   shift_index(indices.first_created, s);
   shift_index(indices.press[0], s);
   for (auto it = pushed_references.begin(); it != pushed_references.end();) {
-    if (*it == s) {
+    if (it->trunk == s) {
       it = pushed_references.erase(it);
       continue;
     }
-    if (*it > s) --*it;
+    if (it->trunk > s) --it->trunk;
     ++it;
   }
   if (search_position > s) --search_position;

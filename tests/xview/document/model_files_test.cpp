@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "common/text/heap_string.h"
+#include "lib3d/io/o3du_write_mesh3.h"
+#include "scene/bridge/cbusmdl.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -161,6 +164,34 @@ TEST_F(Files, ModeZeroInsertsBesideContentAndTheMessageOpens) {
   EXPECT_EQ(Named("P")[0]->parent->parent, a);
   std::string empty;
   EXPECT_EQ(view.OnOpenModelMessage(reinterpret_cast<platform::LParam>(empty.c_str())), 0);
+}
+
+TEST_F(Files, PipesAndDevicesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((folder / "pipe.fig").c_str(), 0600), 0);
+  const std::string main = Write("main.fig", "trunk,name=A\r\nrefer" + std::string(29, ',') + "p,,R;;pipe.fig\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  ASSERT_EQ(Named("p").size(), 1u);
+  EXPECT_EQ(Named("p")[0]->child_count(), 0);
+  EXPECT_EQ(view.OpenModelFile(Stored("pipe.fig").c_str(), 1), 0);
+  EXPECT_EQ(Named("A").size(), 1u);
+}
+
+TEST_F(Files, MeshFilesBecomeTheImportedPartWithoutTrunks) {
+  const std::string main = Write("main.fig", "trunk,name=A\r\nbox,name=b,camera=4\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  ASSERT_NE(view.bridge->Modelar(), nullptr);
+  ASSERT_EQ(CO3duWriteMesh3::WriteModel(*view.bridge->Modelar(), (folder / "part.om3").c_str(), 1), 1);
+  const int trunks = view.trunk_count;
+  ASSERT_EQ(view.OpenModelFile(Stored("PART.OM3").c_str(), 1), 1);
+  EXPECT_EQ(view.trunk_count, 1);  // the model was reset; no trunk is made
+  EXPECT_LT(view.trunk_count, trunks);
+  ASSERT_NE(view.bridge->ImportedPart(), nullptr);
+  const int shapes = view.bridge->Modelar()->m_structure.GetCount();
+  EXPECT_TRUE(view.bridge->ReinitializeRequested());
+  ASSERT_EQ(view.OpenModelFile(Stored("part.om3").c_str(), 0), 1);
+  EXPECT_NE(view.bridge->ImportedPart(), nullptr);
+  EXPECT_EQ(view.bridge->Modelar()->m_structure.GetCount(), shapes);  // the second replaces the first
+  EXPECT_EQ(view.trunk_count, 1);
 }
 
 }  // namespace

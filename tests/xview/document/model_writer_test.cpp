@@ -37,7 +37,9 @@ std::string TrunkLine(const std::string& name) { return "trunk" + std::string(29
 // Nested blocks, a refer trunk, comments, set lines, 120 attributes, a pose
 // row of 31 entries and 40 one-entry stage rows.
 std::string ModelText() {
-  std::string text = "set\thaikei\t10\t20\t30\r\nset\tmesh world\t1\r\n// heading comment\r\n";
+  std::string text = "set\thaikei\t10\t20\t30\r\nset\tmesh world\t1\r\n";
+  text += "excoms\tintro\t1.5\t3\r\n{\r\nexcom;\t  VIEW_WALK ,\r\nexcom;\tvw\r\n}\r\n";
+  text += "excoms,outro,0,0\r\n{\r\nexcom;,stop;now\r\n}\r\n// heading comment\r\n";
   text += "trunk,name=\x95\x94\x89\xae,camera=4\r\nbox,1,2,3,,,,,,,,,,10,20,30\r\n";
   for (int i = 0; i < 31; ++i) text += "box,name=item" + std::to_string(i) + ",camera=4,w=1,d=1,h=1\r\n";
   text += "atr";
@@ -116,6 +118,16 @@ TEST_F(Writer, RoundTripIsByteIdentical) {
   EXPECT_NE(written.find("// heading comment\r\ntrunk\t"), std::string::npos);
   EXPECT_NE(written.find("{\r\n// inner comment\r\ntrunk\t"), std::string::npos);
   EXPECT_EQ(written.rfind("set\thaikei\t10\t20\t30\r\n", 0), 0u);
+  // The command sets follow the settings, their commands trimmed.
+  const std::size_t sets = written.find("excoms\tintro\t");
+  ASSERT_NE(sets, std::string::npos);
+  EXPECT_LT(written.find("set\tlast_light_path"), sets);
+  EXPECT_NE(written.find("\r\n{\r\nexcom;\tVIEW_WALK\r\nexcom;\tvw\r\n}\r\nexcoms\toutro\t", sets), std::string::npos);
+  EXPECT_NE(written.find("{\r\nexcom;\tstop;now\r\n}\r\n// heading comment"), std::string::npos);
+  ASSERT_EQ(second.excom_sets.size(), 2u);
+  EXPECT_DOUBLE_EQ(second.excom_sets[0].start_delay, 1.5);
+  EXPECT_DOUBLE_EQ(second.excom_sets[0].duration, 3);
+  EXPECT_EQ(second.excom_sets[1].lines.size(), 1u);
   // An independent reader takes the bytes as CP932.
   const std::string command = "iconv -f CP932 -t UTF-8 " + (folder / "model.fig").string() + " > /dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);

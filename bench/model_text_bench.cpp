@@ -1,0 +1,117 @@
+// A model text of 100,000 lines (10,000 trunks, each with a comment, an
+// item, attribute, pose and stage rows and a block) read by the view's
+// reader beside a plain read of the same bytes from a file. After timing,
+// the model read must hold every trunk with its item and rows.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/window/window.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kTrunks = 10'000;
+
+// with_items false: the item lines become comment lines, so the reader's
+// own work stands without the scene model's building of item shapes.
+std::string make_model_text(bool with_items) {
+  std::string t;
+    for (int i = 0; i < kTrunks; ++i) {
+      const std::string n = std::to_string(i);
+      t += "// trunk " + n + "\r\n";
+      t += "trunk\tname=t" + n + "\tcamera=4\r\n";
+      t += std::string(with_items ? "" : "// ") + "box\tname=b" + n + "\tcamera=4\tw=100\td=100\th=100\r\n";
+      t += "atr\tprice\t" + n + "\t\t[a]\tmaker\tkobu\t\t[a]\tcode\tA-" + n + "\t\t[a]\r\n";
+      t += "pose3\t0\t 0.5\t 1\topen\tb" + n + "\t 0\t 0\t 10\t 0\t 0\t 0\t[p]\r\n";
+      t += "pose3\t1\t 0.5\t 1\tclose\tb" + n + "\t 0\t 0\t 20\t 0\t 0\t 90\t[p]\r\n";
+      t += "stage3\t 1\t 0\tup\t 0\t 0\t 50\t 0\t 0\t 0\t[p]\t\r\n";
+      t += "set\thaikei\t1\t2\t3\r\n{\r\n}\r\n";
+  }
+  return t;
+}
+
+const std::string& model_text() {
+  static const std::string text = make_model_text(true);
+  return text;
+}
+
+XView& view() {
+  static const platform::WindowHandle owner = [] {
+    platform::WindowDesc desc;
+    desc.rect = {0, 0, 320, 240};
+    return platform::create_window(desc);
+  }();
+  static const std::unique_ptr<XView> made = std::make_unique<XView>(owner, nullptr);
+  return *made;
+}
+
+void read_into(XView& v, const std::string& text) {
+  v.ResetModel();
+  v.ReleaseBlockStack(1);
+  v.PushBlock(v.root, "");
+  std::string open = "{";
+  v.ParseModelLine(open.data(), 0);
+  v.ParseModelText(text.c_str());
+  std::string close = "}";
+  v.ParseModelLine(close.data(), 0);
+  v.PopBlock("");
+}
+
+std::string model_fault(const XView& v, bool with_items) {
+  if (v.trunk_count != kTrunks + 1) return "trunks " + std::to_string(v.trunk_count);
+  const XTrunk* last = v.GetTrunk(kTrunks);
+  if (!with_items) return last->attributes.count() == 3 ? "" : "attributes of the last trunk";
+  if (last->item_count() != 2) return "items of the last trunk";
+  if (last->attributes.count() != 3) return "attributes of the last trunk";
+  if (last->pose_rows.count() != 3 || last->pose_rows.at(1).name != "close") return "rows of the last trunk";
+  return {};
+}
+
+void BM_ParseModelText(benchmark::State& state) {
+  const bool with_items = state.range(0) == 1;
+  static const std::string without_items = make_model_text(false);
+  const std::string& text = with_items ? model_text() : without_items;
+  XView& v = view();
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.ResetModel();
+    state.ResumeTiming();
+    read_into(v, text);
+  }
+  const std::string fault = model_fault(v, with_items);
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["lines"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTrunks * 10,
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParseModelText)->ArgName("items")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainRead(benchmark::State& state) {
+  const std::string& text = model_text();
+  const auto path = std::filesystem::temp_directory_path() / "kobu_model_text_bench.fig";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  std::size_t got = 0;
+  for (auto _ : state) {
+    const auto bytes = platform::read_file(path, text.size() + 1);
+    got = bytes ? bytes->size() : 0;
+    benchmark::DoNotOptimize(got);
+  }
+  std::filesystem::remove(path);
+  if (got != text.size()) state.SkipWithError("the plain read lost bytes");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Paths inside a model: the stored and resolved forms of path fields, the
+// resolution of model names to local files and the web cache.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/files/folder_ops.h"
+#include "common/files/path_resolve.h"
+#include "common/files/path_text.h"
+#include "common/files/url_download.h"
+#include "common/text/heap_string.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/path_map.h"
+#include "platform/web/download.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+// A cached web file is used again up to three hours after it was written.
+constexpr std::chrono::milliseconds kCacheLifetime{10'800'001};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return path_text::starts_with_nocase(text, prefix);
+}
+
+// A folder or file name of an address that may become a name in the cache:
+// no step out, no drive, no separator of the host's or the stored form.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(":\\") == std::string_view::npos;
+}
+
+// "/a/../b/./c/" -> the plain names in order.
+std::vector<std::string> PlainNames(std::string_view folder) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= folder.size()) {
+    std::size_t end = folder.find('/', start);
+    if (end == std::string_view::npos) end = folder.size();
+    const std::string_view name = folder.substr(start, end - start);
+    if (IsPlainName(name)) names.emplace_back(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+// True when the path, taken by its names alone, lies below the folder.
+bool LiesInside(const std::string& path, const char* folder) {
+  const std::filesystem::path inner = std::filesystem::path(path_text::to_slashes(path)).lexically_normal();
+  const std::filesystem::path outer = std::filesystem::path(path_text::to_slashes(folder)).lexically_normal();
+  const std::filesystem::path relative = inner.lexically_relative(outer);
+  return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+}  // namespace
+
+std::string XView::TrunkFileFolder(const XTrunk* trunk) const {
+  for (const XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr && up != root; up = up->parent) {
+    const char* path = up->head_record().frefer;
+    if (path != nullptr && *path != '\0') {
+      std::vector<char> folder(static_cast<std::size_t>(str_length(path)) + 2, '\0');
+      path_folder_of(path, folder.data());
+      return folder.data();
+    }
+  }
+  return model_folder;
+}
+
+char* XView::AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) {
+  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
+  if (trunk == nullptr) return str_set(old, path);
+  std::string out(kPathResultMax + 1, '\0');
+  path_make_absolute(out.data(), TrunkFileFolder(trunk).c_str(), path, 0);
+  return str_set(old, out.c_str());
+}
+
+char* XView::RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) {
+  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
+  if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
+  std::string out(kPathResultMax + 1, '\0');
+  path_make_relative(TrunkFileFolder(trunk).c_str(), path, out.data());
+  return str_set(old, out.c_str());
+}
+
+int XView::ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int /*flag*/) {
+  std::string absolute(kPathResultMax + 1, '\0');
+  path_make_absolute(absolute.data(), open_folder, path != nullptr ? path : "", 0);
+  absolute.resize(std::char_traits<char>::length(absolute.c_str()));
+  if (copy != nullptr) *copy = absolute;
+  FetchModelPath(absolute.c_str(), resolved, 0);
+  return !resolved.empty() && platform::find_path(resolved).has_value() ? 1 : 0;
+}
+
+int XView::FetchModelPath(const char* name, std::string& local, int /*flag*/) {
+  const std::string_view text = name != nullptr ? name : "";
+  if (StartsWithNoCase(text, "http:") || StartsWithNoCase(text, "https:")) {
+    DownloadToCache(path_text::to_slashes(text).c_str(), local, 0);
+    return 1;
+  }
+  if (StartsWithNoCase(text, "file:")) {
+    local = text.size() > 7 ? std::string(text.substr(7)) : std::string();
+    return 2;
+  }
+  local = std::string(text);
+  return 3;
+}
+
+int XView::DownloadToCache(const char* address, std::string& local, int /*flag*/) {
+  local.clear();
+  if (address == nullptr || !platform::is_web_address(address) || work_folder[0] == '\0') return 0;
+  const std::size_t length = static_cast<std::size_t>(str_length(address)) + 1;
+  std::vector<char> site(length, '\0'), folder(length, '\0'), name(length, '\0'), ext(length, '\0'), query(length, '\0');
+  url_split_path(address, site.data(), folder.data(), name.data(), ext.data(), query.data());
+  // The host (with its port) keeps the files of different sites apart.
+  const std::string_view scheme_and_host = site.data();
+  const std::size_t host_start = scheme_and_host.find("//");
+  std::string host(host_start == std::string_view::npos ? scheme_and_host : scheme_and_host.substr(host_start + 2));
+  for (char& c : host)
+    if (c == ':') c = '_';
+  const std::string file = std::string(name.data()) + ext.data();
+  if (!IsPlainName(host) || !IsPlainName(file)) return 0;
+
+  std::string cache_folder = work_folder;
+  path_text::add_backslash(cache_folder);
+  cache_folder += host + "\\";
+  for (const std::string& part : PlainNames(folder.data())) cache_folder += part + "\\";
+  const std::string cache_name = cache_folder + file;
+  if (!LiesInside(cache_name, work_folder)) return 0;
+  path_create_folders(cache_folder.c_str());
+  local = cache_name;
+
+  if (const auto host_path = platform::find_path(cache_name)) {
+    const auto status = platform::file_status(*host_path);
+    if (status && !status->is_directory && platform::clock().now() - status->modified < kCacheLifetime) return 1;
+  }
+  return url_download_file(address, cache_name.c_str());
+}

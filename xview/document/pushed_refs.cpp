@@ -1,0 +1,48 @@
+// Named templates inside a model: "pushref" registers the current trunk
+// under a name, "popref" places a copy of it.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/text/heap_string.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+int XView::PushRef(const char* line, int name_start, int name_length, int trunk_index, int number) {
+  if (line == nullptr || name_start < 0 || name_length <= 0) return -1;
+  const std::string name(line + name_start, static_cast<std::size_t>(name_length));
+  auto same = std::find_if(pushed_references.begin(), pushed_references.end(), [&](const PushedRef& ref) {
+    return str_compare_nocase(ref.name.c_str(), name.c_str()) == 0;
+  });
+  if (same == pushed_references.end()) same = pushed_references.insert(pushed_references.end(), PushedRef{name});
+  same->trunk = trunk_index;
+  same->number = number;
+  return static_cast<int>(same - pushed_references.begin());
+}
+
+void XView::PopRef(const char* line) {
+  COBJECTA record(nullptr, this, GetTrunk(current_trunk));
+  record.ParseLine(line);
+  if (record.paste_count < 1 || record.paste_items[0].text == nullptr) return;
+  const char* name = record.paste_items[0].text;
+  const auto found = std::find_if(pushed_references.begin(), pushed_references.end(), [&](const PushedRef& ref) {
+    return str_compare_nocase(ref.name.c_str(), name) == 0;
+  });
+  if (found == pushed_references.end()) return;
+  const int copy = InstantiatePushedRef(found->trunk, record.position, record.rotation,
+                                        static_cast<int>(std::floor(record.div + 0.5)));
+  if (copy >= 0) current_trunk = copy;
+}
+
+int XView::InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children) {
+  XTrunk* source = GetTrunk(index);
+  if (index < 1 || source == nullptr || CopySize(source, with_children) > kMaxCopiedTrunks) return -1;
+  XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
+  XTrunk* copy = CopyTrunkUnder(source, parent, with_children == 1 ? 1 : 0, trunk_count);
+  COBJECTA& head = copy->head_record();
+  std::copy(position, position + 3, head.position);
+  std::copy(rotation, rotation + 3, head.rotation);
+  copy->UpdateWorldTransforms(1);
+  return copy->number;
+}

@@ -1,0 +1,86 @@
+// Folding and expanding reference trunks, the attributes a reference
+// hands down to its file's trunks, and re-pointing references to a file.
+#include <string>
+
+#include "common/files/path_text.h"
+#include "common/text/heap_string.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+void XView::FoldRefer(XTrunk* trunk, int recursive) {
+  if (trunk == nullptr) return;
+  while (trunk->child_count() > 0) DeleteTrunkTree(trunk->child(trunk->child_count() - 1), recursive);
+  trunk->expanded = 0;
+}
+
+void XView::FoldRefersBelow(XTrunk* trunk) {
+  if (trunk == nullptr) return;
+  if (trunk->IsRefer() != 0) {
+    FoldRefer(trunk, 1);
+    return;
+  }
+  for (int i = 0; i < trunk->child_count(); ++i) FoldRefersBelow(trunk->child(i));
+}
+
+void XView::FoldRefersOfFile(XTrunk* trunk, const char* file_title) {
+  if (trunk == nullptr || file_title == nullptr) return;
+  for (int i = 0; i < trunk->child_count(); ++i) FoldRefersOfFile(trunk->child(i), file_title);
+  if (trunk->IsRefer() != 0 && path_text::split(trunk->head_record().frefer).stem == file_title) FoldRefer(trunk, 1);
+}
+
+void XView::FoldReferAndNotify(XTrunk* trunk) {
+  if (trunk == nullptr) return;
+  FoldRefersBelow(trunk);
+  Redraw(0);
+  NotifyOwner(JCOM_REFRESH_TREE, trunk->number, 0, JCOM_REFRESH_ATTR, JCOM_REFRESH_POSE, 0, 0, 0, 0, 0);
+}
+
+void XView::ExpandReferAndNotify(XTrunk* trunk) {
+  if (trunk == nullptr) return;
+  LoadRefers(trunk, 0);
+  excom_current = -1;
+  if (root != nullptr) root->UpdateWorldTransforms(1);
+  RefreshDisplayFlags();
+  Redraw(0);
+  NotifyOwner(JCOM_REFRESH_TREE, 0, 2);
+  NotifyOwner(JCOM_REFRESH_EXCOM, 0, 0);
+}
+
+int XView::ApplyReferAttributes(XTrunk* trunk, XTrunk* source, int first) {
+  if (trunk == nullptr) return 0;
+  int changed = 0;
+  if (first == 1 || trunk->IsRefer() != 0) {
+    source = trunk;
+  } else if (source != nullptr) {
+    for (int i = 0; i < source->attributes.count(); ++i) {
+      const AttributeRow row = source->attributes.at(i);
+      if (str_compare_nocase_n(row.formula.c_str(), "=del", 4) == 0) {
+        trunk->RemoveAttribute(row.name.c_str());
+        ++changed;
+      } else if (row.formula.empty() || row.formula.front() != '=') {
+        trunk->SetAttribute(row.name.c_str(), row.value.c_str(), row.formula.c_str());
+        ++changed;
+      }
+    }
+  }
+  for (int i = 0; i < trunk->child_count(); ++i) changed += ApplyReferAttributes(trunk->child(i), source, 0);
+  return changed;
+}
+
+int XView::RepointReferFiles(const char* path, std::string* base_name) {
+  if (path == nullptr || *path == '\0') return 0;
+  const path_text::Parts dropped = path_text::split(path);
+  if (base_name != nullptr) *base_name = dropped.stem;
+  int changed = 0;
+  for (int i = 0; i < trunk_count; ++i) {
+    XTrunk* trunk = GetTrunk(i);
+    if (trunk == nullptr || trunk->IsRefer() == 0) continue;
+    const path_text::Parts own = path_text::split(trunk->head_record().frefer);
+    if (own.stem != dropped.stem || path_text::equal_nocase(own.folder, dropped.folder)) continue;
+    COBJECTA& head = trunk->head_record();
+    head.frefer = str_set(head.frefer, path);
+    changed = 1;
+  }
+  return changed;
+}
