@@ -69,7 +69,7 @@ TEST(ViewConstruction, ResetReturnsToTheEmptyModel) {
   view.selection[0] = 1;
   view.wireframe = 1;
   view.load_mode = 2;
-  view.pushed_references.push_back(1);
+  view.pushed_references.push_back({"template", 1});
   view.action_items_shown = 1;
   view.section.on = 1;
   view.ResetModel();
