@@ -350,7 +350,6 @@ class XView : public scene::SceneHost {
                                    int second_width, const char* third, int third_width);
   static int CutColumnPiece(const char* text, char* buffer, int width);
   std::string search_name, search_value;
-  std::int32_t item_rebuilding = 0;
   std::int32_t hover_dark = 0;
   struct HoverPlacement {
     int x = 0, y = 0, width = 0, height = 0;
@@ -383,7 +382,6 @@ class XView : public scene::SceneHost {
   std::int32_t hit_action_mode = -1;
   std::int32_t work_plane_mesh = 0;
   _OfuPosition* work_plane_marker = nullptr;
-  ScenePoint frame_source_point{0, 0, 0};
   double eye_marker_distance = 0;
   ScenePoint registered_point{0, 0, 0}, target_point{0, 0, 0};
   std::int32_t registered_item_moved = -1;
