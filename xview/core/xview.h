@@ -6,6 +6,8 @@
 // through scene::SceneHost. Operations live in files beside this one and
 // in the folders next to core/.
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -351,9 +353,9 @@ class XView : public scene::SceneHost {
   static int CutColumnPiece(const char* text, char* buffer, int width);
   std::string search_name, search_value;
   std::int32_t hover_dark = 0;
-  struct HoverPlacement {
-    int x = 0, y = 0, width = 0, height = 0;
-  } hover_place;
+  std::int32_t hover_opacity = 255;
+  platform::WindowRect hover_place;
+  QImage hover_picture;  // what the comment window shows
 
   // --- Edit (xview/edit) ---
   void SetEditReferenceAtCursor();
