@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/draw/desktop.h"
 #include "common/draw/gdip_text.h"
@@ -91,12 +92,13 @@ void XView::ShowHoverPopup(const char* text, std::int64_t point, int line_gap, i
   const int ink = hover_dark != 0 ? 0xFFFFFF : 0x000000;
   QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   picture.fill(QColor(paper & 0xFF, (paper >> 8) & 0xFF, (paper >> 16) & 0xFF));
+  // Surface text is mirrored top to bottom, as textures want it: the lines
+  // are drawn above the picture's top edge and the picture is flipped.
   {
     platform::DrawSurface surface(&picture);
-    gdip_draw_text_lines(nullptr, text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr, nullptr,
-                         kTopLeftAlign, 0, 0, &surface, 0);
+    gdip_draw_text_lines(nullptr, text, margin, margin - height, font_height, ink, kPopupFace, -1, line_gap, nullptr,
+                         nullptr, kTopLeftAlign, 0, 0, &surface, 0);
   }
-  // Surface text comes out mirrored top to bottom, as textures want it.
   hover_picture = picture.mirrored(false, true);
 }
 
