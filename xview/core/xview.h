@@ -386,8 +386,7 @@ class XView : public scene::SceneHost {
   _OfuPosition* work_plane_marker = nullptr;
   double eye_marker_distance = 0;
   ScenePoint registered_point{0, 0, 0}, target_point{0, 0, 0};
-  std::int32_t registered_item_moved = -1;
-  std::int32_t registration_flag_trunk = -1;
+  std::int32_t registered_item_moved = -1;  // the registered item, or 0 for the trunk
 
   // --- Fields, in the object's order ---
   XLeaves* comment_object = nullptr;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/input_state.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
@@ -164,6 +166,56 @@ TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {
   EXPECT_STREQ(inner->GetAttributeText("maker"), "Acme");
   ASSERT_EQ(inner->child_count(), 1);
   EXPECT_EQ(view.trunk_count, count);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlacementTest, FaceAlignmentWithTheHeadItemShiftsTheWholeTrunk) {
+  const XLeaves& wall = *view.GetTrunk(back)->item(1);
+  int facing = -1;
+  for (int k = 0; k < wall.face_count(); ++k) {
+    FacePlane plane{};
+    wall.face(k)->GetWorldPlane(&plane);
+    if (plane.normal.y < -0.99) facing = k;
+  }
+  ASSERT_GE(facing, 0);
+  const int registered[6] = {front, 1, 4, back, 1, facing};
+  std::copy(std::begin(registered), std::end(registered), view.indices.registered_faces);
+  view.registered_item_moved = 0;
+  view.registered_point = {0, -500, 400};
+  const double item_y = view.GetTrunk(front)->item(1)->world[13];
+  view.MoveByFaceAlignment();
+  EXPECT_NEAR(view.GetTrunk(front)->head_record().position[1], 500, 1e-9);
+  EXPECT_NEAR(view.GetTrunk(front)->item(1)->world[13] - item_y, 500, 1e-9);
+  EXPECT_NEAR(view.registered_point.y, 0, 1e-9);
+  EXPECT_NEAR(view.target_point.y, 0, 1e-9);
+  // A moved item outside the trunk's items leaves everything.
+  view.registered_item_moved = 9;
+  view.MoveByFaceAlignment();
+  EXPECT_NEAR(view.GetTrunk(front)->head_record().position[1], 500, 1e-9);
+}
+
+TEST_F(PlacementTest, ACameraObjectStandsAtTheEyeUnderTheRootWithoutACompleteSelection) {
+  view.selection[0] = -1;
+  const int camera = view.CreateCameraObject();
+  XTrunk& trunk = *view.GetTrunk(camera);
+  EXPECT_EQ(trunk.parent, view.root);
+  EXPECT_STREQ(trunk.head_record().name, "Camera");
+  EXPECT_STREQ(trunk.GetAttributeText("camera"), "1");
+  EXPECT_DOUBLE_EQ(trunk.head_record().position[1], view.projection->eye.y);
+  ASSERT_EQ(trunk.item_count(), 2);
+  // Looking along +y: azimuth 90 and no elevation.
+  EXPECT_NEAR(trunk.item(1)->record().rotation[0], 90, 1e-6);
+  EXPECT_NEAR(trunk.item(1)->record().rotation[2], 180, 1e-6);
+
+  view.SelectTrunk(back, 1, 1);
+  const int under = view.CreateCameraObject();
+  EXPECT_EQ(view.GetTrunk(under)->parent, view.GetTrunk(back));
+  EXPECT_EQ(view.RebuildTrunkItems(back), 1);
+  EXPECT_EQ(view.RebuildTrunkItems(view.trunk_count), 0);
+  EXPECT_EQ(view.GetTrunk(back)->item(1)->face_count(), 6);
 }
 
 }  // namespace
