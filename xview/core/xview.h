@@ -6,8 +6,6 @@
 // through scene::SceneHost. Operations live in files beside this one and
 // in the folders next to core/.
 
-#include <QImage>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +27,9 @@ class XLeaves;
 class XTrunk;
 struct _OfuPosition;
 struct FolderStackNode;
+namespace platform {
+class RasterDc;
+}
 namespace platform::gl {
 class DeviceContext;
 class WindowTarget;
@@ -355,7 +356,7 @@ class XView : public scene::SceneHost {
   std::int32_t hover_dark = 0;
   std::int32_t hover_opacity = 255;
   platform::WindowRect hover_place;
-  QImage hover_picture;  // what the comment window shows
+  std::unique_ptr<platform::RasterDc> hover_picture;  // what the comment window shows
 
   // --- Edit (xview/edit) ---
   void SetEditReferenceAtCursor();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/draw/desktop.h"
+#include "platform/dc/raster_dc.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
@@ -78,17 +79,19 @@ TEST_F(HoverTest, ACommentShowsOnItsLinesAtTheScaledSize) {
   // Font height 72 and gap 9 over two lines, margin 8 round it.
   EXPECT_EQ(view.hover_place.height, (9 + 72) * 2 + 16);
   EXPECT_EQ(view.hover_place.width, (1 + 4) * 36 + 16);
-  EXPECT_EQ(view.hover_picture.width(), view.hover_place.width);
+  ASSERT_NE(view.hover_picture, nullptr);
+  const QImage& picture = view.hover_picture->image();
+  EXPECT_EQ(picture.width(), view.hover_place.width);
   // Dark ink on light paper in each of the two line boxes, upright.
   const auto ink_in = [&](int top) {
     for (int y = top; y < top + 72; ++y)
       for (int x = 8; x < 60; ++x)
-        if (qGray(view.hover_picture.pixel(x, y)) < 100) return true;
+        if (qGray(picture.pixel(x, y)) < 100) return true;
     return false;
   };
   EXPECT_TRUE(ink_in(8));
   EXPECT_TRUE(ink_in(8 + 81));
-  EXPECT_EQ(qGray(view.hover_picture.pixel(view.hover_place.width - 2, view.hover_place.height - 2)), 255);
+  EXPECT_EQ(qGray(picture.pixel(view.hover_place.width - 1, view.hover_place.height - 1)), 255);
 }
 
 TEST_F(HoverTest, TheSameItemKeepsThePopupAndNothingUnderTheMouseHidesIt) {
