@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/text/heap_string.h"
 #include "platform/input_state.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
@@ -94,6 +95,38 @@ TEST_F(DragTest, DraggingAnImageTurnsItByTheLongerStepAndWrapsTheAngle) {
   // A face without an image entry changes nothing.
   view.selection[2] = face + 1;
   EXPECT_EQ(view.DragSelected(&trunk(), at(300, 200), at(330, 200)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, TheEditFrameTakesWorldPointsIntoTheHoldersFrameFromThePickedPoint) {
+  const int holder_index = box_trunk({0, 2000, 100}, 200);
+  XTrunk& holder = *view.GetTrunk(holder_index);
+  holder.head_record().rotation[2] = 90;
+  holder.UpdateWorldTransforms(1);
+  XLeaves& seat = *holder.item(1);
+  seat.EnsureUniqueName();
+  trunk().head_record().elder_name = str_set(trunk().head_record().elder_name, seat.record().name);
+  trunk().SetParent(&holder);
+  trunk().UpdateWorldTransforms(1);
+  ASSERT_EQ(trunk().GetElderIndex(), 1);
+
+  const ScenePoint picked{10, 20, 30};
+  view.SetEditFrame(index, 0, 0, picked, 1);
+  EXPECT_NEAR(view.drag_normal.z, 1, 1e-9);
+  ScenePoint origin{9, 9, 9}, step{0, 0, 0};
+  mat4_transform_point(&origin, picked, view.drag_frame);
+  EXPECT_NEAR(origin.x, 0, 1e-9);
+  EXPECT_NEAR(origin.y, 0, 1e-9);
+  EXPECT_NEAR(origin.z, 0, 1e-9);
+  // A step along world x is a step along the holder's -y after its quarter turn.
+  mat4_transform_point(&step, {picked.x + 5, picked.y, picked.z}, view.drag_frame);
+  EXPECT_NEAR(step.x, 0, 1e-9);
+  EXPECT_NEAR(step.y, -5, 1e-9);
+  EXPECT_EQ(view.indices.drag_frame[0], index);
+  EXPECT_DOUBLE_EQ(view.drag_frame_point[1], 20);
 }
 
 }  // namespace
