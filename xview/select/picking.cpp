@@ -26,6 +26,13 @@ XLeaves* item_of_shape(CBusMDL& bridge, _OfuPosition* shape) {
   return reinterpret_cast<XLeaves*>(owner);
 }
 
+// Shows a subtree's shapes again as their trunks' display switches say, so
+// that a trunk hidden before a pick stays hidden after it.
+void restore_subtree_shapes(XTrunk* trunk) {
+  for (int i = 0; i < trunk->child_count(); ++i) restore_subtree_shapes(trunk->child(i));
+  for (int k = 1; k < trunk->item_count(); ++k) trunk->ApplyItemVisibility(trunk->display, k);
+}
+
 }  // namespace
 
 int XView::ScreenRay(std::int64_t point, ScenePoint ray[2]) {
@@ -171,7 +178,7 @@ XTrunk* XView::PickExcluding(std::int64_t point, int* trunk_index, int* item_ind
   XTrunk* left_out = GetTrunk(excluded);
   if (left_out != nullptr) SetSubtreeShownInModel(left_out, 0);
   XTrunk* result = PickAt(point, trunk_index, item_index, face_index, filter, extra_filter, hit);
-  if (left_out != nullptr) SetSubtreeShownInModel(left_out, 1);
+  if (left_out != nullptr) restore_subtree_shapes(left_out);
   return result;
 }
 

@@ -111,6 +111,10 @@ TEST_F(PickingTest, LeavingTheFrontTrunkOutHitsWhatLiesBehindAndShowsItAgain) {
   EXPECT_EQ(p.trunk, back);
   EXPECT_NEAR(p.hit.y, 0, 1.0);
   EXPECT_EQ(pick(centre).trunk, front);
+  // A trunk hidden before stays hidden after the pick that left it out.
+  view.GetTrunk(front)->SetVisible(0, 0);
+  view.PickExcluding(centre, &p.trunk, &p.item, &p.face, 1, 0, &p.hit, front);
+  EXPECT_EQ(pick(centre).trunk, back);
 }
 
 }  // namespace

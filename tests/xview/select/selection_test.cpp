@@ -113,7 +113,7 @@ TEST_F(SelectionTest, SearchVisitsTheMatchesInTableOrderThenStartsAgain) {
   view.search_value = "A";
   const int expected[] = {trunks[1], trunks[2], trunks[4], trunks[1]};
   for (int k : expected) {
-    view.SearchNext();
+    view.HandleViewMessage(view.main_window, JCOM_SEARCH_NEXT, 0, 0);
     EXPECT_EQ(view.selection[0], k);
   }
   view.search_value = "none";
