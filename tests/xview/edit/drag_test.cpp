@@ -2,6 +2,7 @@
 // a pasted image.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/text/heap_string.h"
@@ -127,6 +128,39 @@ TEST_F(DragTest, TheEditFrameTakesWorldPointsIntoTheHoldersFrameFromThePickedPoi
   EXPECT_NEAR(step.y, -5, 1e-9);
   EXPECT_EQ(view.indices.drag_frame[0], index);
   EXPECT_DOUBLE_EQ(view.drag_frame_point[1], 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, ADraggedEyeMarkerCarriesTheCamera) {
+  head().camera_flags |= kFunctionScreenFixed;
+  view.view_linked_trunk = &trunk();
+  EyeMarker& link = view.camera.eye_marker;
+  link.scale[0] = 2;
+  link.eye_origin[0] = 100;
+  link.marker_origin[0] = 10;
+  const ScenePoint eye = view.projection->eye;
+  const ScenePoint sight{view.projection->look_at.x - eye.x, view.projection->look_at.y - eye.y,
+                         view.projection->look_at.z - eye.z};
+  head().position[0] = 60;
+  view.move_target_kind = 3;  // an item drag leaves the camera
+  view.FollowEyeMarker(&trunk());
+  EXPECT_DOUBLE_EQ(view.projection->eye.x, eye.x);
+  view.move_target_kind = 2;
+  view.FollowEyeMarker(&trunk());
+  EXPECT_NEAR(view.projection->eye.x, (60 - 10) * 2 + 100, 1e-9);
+  EXPECT_NEAR(view.projection->eye.y, eye.y, 1e-9);
+  EXPECT_NEAR(view.projection->look_at.x - view.projection->eye.x, sight.x, 1e-6);
+  EXPECT_NEAR(view.projection->look_at.y - view.projection->eye.y, sight.y, 1e-6);
+  // Turning the marker about z turns the view by the azimuth divisor.
+  link.heading_factor = 1;
+  head().rotation[2] = 90 + 30;
+  view.FollowEyeMarker(&trunk());
+  const double dx = view.projection->look_at.x - view.projection->eye.x;
+  const double dy = view.projection->look_at.y - view.projection->eye.y;
+  EXPECT_NEAR(std::atan2(dy, dx) * 180 / kScenePi, 30, 1e-6);
 }
 
 }  // namespace
