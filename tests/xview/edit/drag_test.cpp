@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text/heap_string.h"
+#include "common/rules/paste_item.h"
 #include "platform/input_state.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
@@ -161,6 +162,34 @@ TEST_F(DragTest, ADraggedEyeMarkerCarriesTheCamera) {
   const double dx = view.projection->look_at.x - view.projection->eye.x;
   const double dy = view.projection->look_at.y - view.projection->eye.y;
   EXPECT_NEAR(std::atan2(dy, dx) * 180 / kScenePi, 30, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, DraggingAnImageAlongOneAxisMovesOnlyThatOffset) {
+  XLeaves& item = *trunk().item(1);
+  const int face = 2;  // the face towards the eye
+  const std::string n = std::to_string(item.face(face)->face_number);
+  view.move_target_kind = 4;
+  view.SelectTrunk(index, 1, face);
+  const std::int64_t from = screen_of({0, -200, 400});
+  const int x = static_cast<int>(from & 0xFFFFFFFF), y = static_cast<int>(from >> 32);
+  const struct {
+    int tool;
+    bool along_x, along_y;
+  } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}};
+  for (const auto& c : cases) {
+    item.record().ParsePasteList(("A;" + n + "-" + n + ";photo.png;;;;;;0;0;0;;;|").c_str());
+    view.edit_tool = c.tool;
+    view.SetEditReferenceAt(from);
+    EXPECT_EQ(view.DragSelected(&trunk(), from, at(x + 20, y + 20)), 1);
+    const PasteItem& entry = item.record().paste_items[0];
+    EXPECT_EQ(entry.numbers[2] != 0, c.along_x) << c.tool;
+    EXPECT_EQ(entry.numbers[3] != 0, c.along_y) << c.tool;
+    EXPECT_EQ(entry.numbers[4], 0);
+  }
 }
 
 }  // namespace
