@@ -78,7 +78,6 @@ void XView::StartAnimationTimer() {
   if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
 }
 
-void XView::MarkSelectionFamily() {}
 platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
 
 const char* XView::ShapeKeyword(int kind) const {

@@ -103,6 +103,13 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
        return view.OnOpenModelMessage(l);
      }},
     {JCOM_EXCEL_DATA, exchange_data},
+    {JCOM_SEARCH_NEXT, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+       view.SearchNext();
+       return platform::LResult{0};
+     }},
+    {JCOM_DROP_ITEM, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
+       return platform::LResult{view.DropItemAt(reinterpret_cast<const char*>(l))};
+     }},
 });
 
 }  // namespace
