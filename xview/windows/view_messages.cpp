@@ -82,6 +82,9 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
        return view.OnOpenModelMessage(l);
      }},
     {JCOM_EXCEL_DATA, exchange_data},
+    {JCOM_PASTE, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+       return view.PasteFromClipboard();
+     }},
 });
 
 }  // namespace
