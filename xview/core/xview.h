@@ -475,6 +475,8 @@ class XView : public scene::SceneHost {
   int PasteClipboardText() { return LoadClipboardModel(); }
   int PasteModelText();
   platform::LResult PasteFromClipboard();
+  // The clipboard's model text under a new "ClipRef" trunk; its index.
+  int LoadClipboardAsTemp();
   void ReceiveCadFigure();
   int ImportCadText();
   void SmoothCadNormals(XTrunk* trunk);

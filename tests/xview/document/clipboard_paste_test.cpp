@@ -188,4 +188,23 @@ TEST_F(Clipboard, ProjectFolderHoldsForThePasteOnly) {
   EXPECT_EQ(std::string(view.root->head_record().frefer), before);
 }
 
+TEST_F(Clipboard, TemporaryCarrierTakesTheClipboardsTrunks) {
+  XView view{owner.handle(), nullptr};
+  Put("\r\n" + TrunkLine("first") + "\r\n{\r\n" + TrunkLine("inner") + "\r\n}\r\n" + TrunkLine("second"));
+  const int index = view.LoadClipboardAsTemp();
+  XTrunk* carrier = view.GetTrunk(index);
+  ASSERT_NE(carrier, nullptr);
+  EXPECT_EQ(std::string(carrier->head_record().name), "ClipRef");
+  EXPECT_EQ(carrier->parent, view.root);
+  ASSERT_EQ(carrier->child_count(), 2);
+  EXPECT_EQ(std::string(carrier->child(0)->head_record().name), "first");
+  EXPECT_EQ(carrier->child(0)->child_count(), 1);
+  EXPECT_EQ(std::string(carrier->child(1)->head_record().name), "second");
+  // An empty clipboard leaves the carrier empty.
+  ASSERT_TRUE(platform::clipboard_open());
+  platform::clipboard_empty();
+  platform::clipboard_close();
+  EXPECT_EQ(view.GetTrunk(view.LoadClipboardAsTemp())->child_count(), 0);
+}
+
 }  // namespace
