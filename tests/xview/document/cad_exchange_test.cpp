@@ -176,15 +176,25 @@ TEST_F(Exchange, WrittenBoxesComeBackAsPolygonsInPlace) {
 TEST_F(Exchange, NeighbouringPolygonsShareNormalsWhenNearlyAligned) {
   const double c = std::sqrt(0.5);
   struct Case {
-    const char* second;  // a triangle sharing the edge (0,0,0)-(1,0,0)
+    std::string second;  // a triangle on the edge (0,0,0)-(1,0,0)
     bool averaged;
   };
-  char tilted[128];
-  std::snprintf(tilted, sizeof tilted, "!poly,3,0,0,0,0,%.9f,%.9f,1,0,0", -c, c);
-  for (const Case k : {Case{tilted, true}, Case{"!poly,3,0,0,0,0,0,-1,1,0,0", false}}) {
+  // The tilted triangle at 45 degrees, moved by an offset: corners less
+  // than 0.01 apart in every axis count as one.
+  auto tilted = [c](double dx, double dy, double dz) {
+    char line[160];
+    std::snprintf(line, sizeof line, "!poly,3,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f", dx, dy, dz, dx, dy - c,
+                  dz + c, 1 + dx, dy, dz);
+    return std::string(line);
+  };
+  const std::vector<Case> cases = {{tilted(0, 0, 0), true},
+                                   {tilted(0.009, 0.009, 0.009), true},
+                                   {tilted(0, 0, 0.011), false},
+                                   {"!poly,3,0,0,0,0,0,-1,1,0,0", false}};
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.second);
     XView view{owner.handle(), nullptr};
-    XTrunk* part = Receive(view, std::string("!trunk\r\n!poly,3,0,0,0,1,0,0,0,1,0\r\n") + k.second +
+    XTrunk* part = Receive(view, "!trunk\r\n!poly,3,0,0,0,1,0,0,0,1,0\r\n" + k.second +
                                      "\r\n!poly,5,0,0,5,1,0,5,2,1,5,1,2,5,0,1,5\r\n");
     ASSERT_EQ(part->item_count(), 4);
     const XLeaf& flat = *part->item(1)->face(0);
