@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,7 +116,13 @@ TEST_F(Exchange, TrunkTextListsColoursAndWorldPolygons) {
   EXPECT_EQ(lines[2].substr(7, 39), expected);
   EXPECT_GE(world[0].x, 150 - 5 - 1e-9);
 
-  // A head item alone writes nothing; the root and the children flag take the tree.
+  // Coordinates of any size are written whole.
+  Read(view, TrunkLine("far") + "\r\nbox,1e120,0,0,0,0,0,0,0,0,0,0,0,10,20,30\r\n");
+  view.WriteTrunkCadText(Named(view, "far"), &text, 0);
+  const std::string far_poly = Lines(text).at(2);
+  EXPECT_NEAR(std::strtod(far_poly.c_str() + far_poly.find(',', 7) + 1, nullptr) / 1e120, 1.0, 1e-9) << far_poly;
+
+  // A head item alone writes nothing.
   Read(view, TrunkLine("empty") + "\r\n");
   view.WriteTrunkCadText(Named(view, "empty"), &text, 1);
   EXPECT_EQ(text, "");

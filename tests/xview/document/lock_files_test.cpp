@@ -188,6 +188,16 @@ TEST_F(Locks, ResetReleasesTheUsersLockBeforeForgettingTheUser) {
   view.ResetModel();
   EXPECT_FALSE(fs::exists(lock));
   EXPECT_TRUE(view.user_name.empty());
+
+  // A view that goes takes its own locks with it.
+  {
+    XView other{owner.handle(), nullptr};
+    other.user_name = "sato";
+    other.SetModelFilePath(model.c_str(), 1);
+    ASSERT_EQ(other.LockModelFile(model.c_str()), 0);
+    ASSERT_TRUE(fs::exists(lock));
+  }
+  EXPECT_FALSE(fs::exists(lock));
 }
 
 }  // namespace
