@@ -27,7 +27,7 @@ bool StartsWithNoCase(std::string_view text, const char* prefix) {
 }
 
 bool IsPathStart(std::string_view line) {
-  return StartsWithNoCase(line, "http:") || line.substr(0, 2) == "\\\\" || line.substr(1, 2) == ":\\";
+  return StartsWithNoCase(line, "http:") || line.starts_with("\\\\") || (line.size() >= 3 && line.substr(1, 2) == ":\\");
 }
 
 ClipboardForm LineForm(std::string_view line) {

@@ -98,7 +98,7 @@ TEST_F(Clipboard, PasteRecognisesTheFirstTellingLine) {
   };
   const std::vector<Case> cases = {
       {"\r\n\r\n  \r\n" + TrunkLine("pasted") + "\r\nbox,0,0,0,,,,,,,,,,1,1,1\r\n", "pasted"},
-      {"// note\r\nbox,0,0,0\r\nREFER" + std::string(29, ',') + "ref\r\n", "ref"},
+      {"// note\r\nbox,0,0,0\r\n\r\n\r\n\n\nREFER" + std::string(29, ',') + "ref\r\n", "ref"},
       {"box,0,0,0,,,,,,,,,,1,1,1\r\nball,0,0,0\r\n", nullptr},
       {"!TRUNK\r\n!poly,3,0,0,0,1,0,0,0,1,0\r\n", "3Dtop"},
   };
