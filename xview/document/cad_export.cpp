@@ -1,6 +1,7 @@
 // The exchange text handed to the 2D CAD program: per trunk a "!trunk"
 // line, per item its "!color" and per face of three or more corners a
 // "!poly" line of world coordinates.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -25,12 +26,11 @@ void AppendPolyLine(std::string& text, XLeaf& face) {
   for (const ScenePoint& point : face.points) {
     ScenePoint at{0, 0, 0};
     mat4_transform_point(&at, point, face.world);
-    // A number of any size fits: the piece is measured before it is written.
-    const int size = std::snprintf(nullptr, 0, ",%12.3lf,%12.3lf,%12.3lf", at.x, at.y, at.z);
-    std::string piece(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(piece.data(), piece.size(), ",%12.3lf,%12.3lf,%12.3lf", at.x, at.y, at.z);
-    piece.resize(static_cast<std::size_t>(size));
-    text.append(piece);
+    // Room for the largest doubles: one number in this form takes at most
+    // 314 bytes.
+    char piece[1024];
+    const int size = std::snprintf(piece, sizeof piece, ",%12.3lf,%12.3lf,%12.3lf", at.x, at.y, at.z);
+    if (size > 0) text.append(piece, std::min(static_cast<std::size_t>(size), sizeof piece - 1));
   }
   text.append("\r\n");
 }
