@@ -107,6 +107,17 @@ bool copy_file_exclusive(const fs::path& from, const fs::path& to) {
   return true;
 }
 
+bool create_file_exclusive(const fs::path& target, std::string_view bytes, unsigned mode) {
+  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)));
+  if (out.get() < 0) return false;
+  if (!write_all(out.get(), bytes.data(), static_cast<ssize_t>(bytes.size())) || !out.close()) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    return false;
+  }
+  return true;
+}
+
 std::vector<FolderEntry> list_folder(const fs::path& folder, std::string_view pattern) {
   std::vector<FolderEntry> out;
   const std::string utf8_pattern = cp932_to_utf8(pattern);

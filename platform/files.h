@@ -36,6 +36,11 @@ struct FolderEntry {
 // the target exists or the copy fails.
 bool copy_file_exclusive(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Creates a new file holding the bytes, only when no file of that name
+// exists (so of two claimants exactly one wins); a failed write removes
+// what it created. False when the name exists or the file cannot be made.
+bool create_file_exclusive(const std::filesystem::path& target, std::string_view bytes, unsigned mode = 0644);
+
 // Entries of a folder whose names match a wildcard pattern (Shift-JIS,
 // "*" and "?", letter case ignored), sorted by name; "." and ".." are not
 // listed.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace {
@@ -92,6 +94,25 @@ TEST(Files, ExclusiveCopyNeverOverwrites) {
   EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "via_link.png"));
   // A target in a missing folder cannot be created.
   EXPECT_FALSE(platform::copy_file_exclusive(dir.path() / "src.png", dir.path() / "none" / "x.png"));
+}
+
+TEST(Files, ExclusiveCreateHasOneWinner) {
+  TempDir dir;
+  const auto target = dir.path() / "room.fig.loc";
+  ::umask(022);
+  ASSERT_TRUE(platform::create_file_exclusive(target, "sato\r\n7\r\n"));
+  EXPECT_EQ(platform::read_file(target), "sato\r\n7\r\n");
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  // The second claimant loses and the first one's bytes stay.
+  EXPECT_FALSE(platform::create_file_exclusive(target, "suzuki\r\n9\r\n"));
+  EXPECT_EQ(platform::read_file(target), "sato\r\n7\r\n");
+  EXPECT_FALSE(platform::create_file_exclusive(dir.path() / "none" / "x.loc", "x"));
+  // A dangling link is not followed to create its target.
+  std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / "link.loc");
+  EXPECT_FALSE(platform::create_file_exclusive(dir.path() / "link.loc", "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ XView::XView(platform::WindowHandle owner, void* instance_handle) : instance(ins
   second_dc = std::make_unique<platform::gl::WindowTarget>(second_window);
 
   bridge = std::make_unique<CBusMDL>(this, main_dc.get());
-  run_number = std::rand();
+  run_number = DrawRunNumber();
   folder_stack = folder_stack_create();
 
   comment_window = CreateCommentWindow(owner_window);
@@ -75,6 +75,7 @@ XView::~XView() {
   frames_per_second = 30.0;
   actions.timed_commands.clear();
   actions.scheduled_events.clear();
+  RemoveOwnLockFiles();
   ClearModel();
   FreeCamera(projection);
   projection = nullptr;

@@ -66,6 +66,7 @@ inline constexpr platform::Message JCOM_WIN_LAYOUT_A = 0x570A;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
 inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
 inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
+inline constexpr platform::Message JCOM_PASTE = 0x5727;
 inline constexpr platform::Message JCOM_ACTION_LEAVES_DISP = 0x5A02;
 inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
 
@@ -641,6 +642,45 @@ class XView : public scene::SceneHost {
   int ImportPoseRows(XTrunk* trunk, const char* path);
   int DeletePoseRows(XTrunk* trunk, const char* name, int kind);
   int RepointReferFiles(const char* path, std::string* base_name);
+  void ReportWriteFailure();
+
+  // --- Clipboard texts and the CAD exchange text (xview/document/) ---
+  // The clipboard's text (see clipboard_text.cpp); false when it holds none.
+  bool ReadClipboardText(std::string& text, int wrap);
+  // The same into a realloc'ed buffer the caller frees with free(); the
+  // given buffer comes back unchanged when there is no text.
+  char* ReadClipboardText(char* buffer, int* length, int wrap);
+  // 1 when the clipboard held model or exchange text and it was pasted.
+  int LoadClipboardModel();
+  int PasteClipboardText() { return LoadClipboardModel(); }
+  int PasteModelText();
+  platform::LResult PasteFromClipboard();
+  // The clipboard's model text under a new "ClipRef" trunk; its index.
+  int LoadClipboardAsTemp();
+  void ReceiveCadFigure();
+  int ImportCadText();
+  void SmoothCadNormals(XTrunk* trunk);
+  int AppendCadTrunkText(std::string* text, XTrunk* trunk);
+  int AppendCadTreeText(std::string* text, XTrunk* trunk);
+  void WriteTrunkCadText(XTrunk* trunk, std::string* text, int with_children);
+
+  // --- Saving and lock files (xview/document/) ---
+  int SaveModel(const char* path, int with_settings);
+  int SaveModifiedRefers(XTrunk* trunk);
+  bool CanSaveTrunk(const XTrunk* trunk) const;
+  int MayWriteRefer(const XTrunk* trunk) const { return CanSaveTrunk(trunk) ? 1 : 0; }
+  bool CanEditTrunkAt(int index) const;
+  // True when a top-level trunk of the trunk's file was read under a lock
+  // this view does not own.
+  bool IsFileHeldByOther(const XTrunk* file_trunk) const;
+  void ClearSavedMarks(XTrunk* trunk);
+  int LockModelFile(const char* path);
+  int DeleteOwnLockFile(const char* file, const char* user, int run);
+  int ReleaseLockFile(const char* file, const char* user, int run) { return DeleteOwnLockFile(file, user, run); }
+  void RemoveOwnLockFiles();
+  // A run number for lock files: random, never 0 (which means "any run").
+  static int DrawRunNumber();
+
   std::vector<std::string> pending_lines;
   std::int32_t last_pose_row = 2147483647;
   std::int32_t shadow_accuracy = 0;

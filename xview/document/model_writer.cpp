@@ -96,13 +96,6 @@ bool IsReferTrunk(const XTrunk& trunk) {
   return path != nullptr && *path != '\0';
 }
 
-bool ContainsNoCase(const char* text, char letter) {
-  if (text == nullptr) return false;
-  for (; *text != '\0'; ++text)
-    if (*text == letter || *text == letter + ('a' - 'A')) return true;
-  return false;
-}
-
 }  // namespace
 
 int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
@@ -130,10 +123,7 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     XTrunk* child = trunk->child(i);
     WriteTrunkBlock(text, child, "\t");
     if (IsReferTrunk(*child)) {
-      const bool read_only = ContainsNoCase(child->head_record().frmode, 'R');
-      const bool locked = !user_name.empty() && !child->lock_holder.empty() &&
-                          str_compare_nocase(child->lock_holder.c_str(), user_name.c_str()) != 0;
-      if (!read_only && !locked) WriteModelFile(child, 0);
+      if (CanSaveTrunk(child)) WriteModelFile(child, 0);
       continue;
     }
     if (child->child_count() > 0) {
@@ -149,7 +139,8 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   const char* stored = trunk->head_record().frefer;
   if (stored == nullptr || *stored == '\0') return 0;
   std::string text;
-  std::string* target = trunk->modified != 0 ? &text : nullptr;
+  // A file read under another's lock is never written over.
+  std::string* target = trunk->modified != 0 && !IsFileHeldByOther(trunk) ? &text : nullptr;
   if (target != nullptr && with_settings != 0) {
     WriteSettingLines(target, "\t");
     WriteExcomSets(target, "\t");
@@ -161,12 +152,14 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (peg_is_peg_path(path.data()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
   const auto host = platform::writable_path(path.data());
   if (!host || !platform::write_file_atomic(*host, text)) {
-    platform::message_box(kWriteFailedText, kWriteFailedCaption);
+    ReportWriteFailure();
     return 0;
   }
   trunk->modified = 0;
   return 1;
 }
+
+void XView::ReportWriteFailure() { platform::message_box(kWriteFailedText, kWriteFailedCaption); }
 
 void XView::ClearModifiedFlags(XTrunk* trunk) {
   if (trunk == nullptr) return;

@@ -80,7 +80,7 @@ void XView::ResetModel() {
   BuildEmptyModel();
   InitShadowDefaults();
   if (root != nullptr) root->UpdateWorldTransforms(1);
-  user_name.clear();
+  RemoveOwnLockFiles();  // forgets the user after releasing the user's locks
   pushed_references.clear();
   copied_item = nullptr;
   current_trunk = 0;

@@ -110,6 +110,9 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_DROP_ITEM, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
        return platform::LResult{view.DropItemAt(reinterpret_cast<const char*>(l))};
      }},
+    {JCOM_PASTE, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+       return view.PasteFromClipboard();
+     }},
 });
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text/heap_string.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+namespace fs = std::filesystem;
+
+struct RecordingPrompter : platform::Prompter {
+  int message_box(std::string_view text, std::string_view caption, unsigned) override {
+    shown.emplace_back(std::string(caption) + "|" + std::string(text));
+    return platform::kIdOk;
+  }
+  std::vector<std::string> shown;
+};
+
+const std::string kWriteFailed =
+    "\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73|"  // "書き出し失敗"
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"
+    "\x81\x42\r\n\x81\x40(1)\x96\xbc\x91\x4f\x82\xaa\x88\xab\x82\xa2\r\n\x81\x40(2)\x83\x8d\x83\x62\x83\x4e"
+    "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\r\n\x81\x40(3)\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8b\xd6\x8e\x7e"
+    "\x94\x7d\x91\xcc";
+
+std::string TrunkLine(const std::string& name) { return "trunk" + std::string(29, ',') + name; }
+
+class Saving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("kobu_save_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    platform::set_prompter(&prompts);
+  }
+  void TearDown() override {
+    platform::set_prompter(nullptr);
+    fs::remove_all(folder);
+  }
+  std::string Path(const char* name) const { return (folder / name).string(); }
+  // A main model with a plain trunk and one referenced part holding a child.
+  XTrunk* Build(XView& view, const char* mode) {
+    view.PushBlock(view.root, "");
+    const std::string refer = "refer" + std::string(29, ',') + "part";
+    view.ParseModelText(("{\r\n" + TrunkLine("plain") + "\r\n" + refer + "\r\n}\r\n").c_str());
+    view.PopBlock("");
+    XTrunk* part = Named(view, "part");
+    COBJECTA& head = part->head_record();
+    head.frefer = str_set(head.frefer, Path("part.fig").c_str());
+    head.frmode = str_set(head.frmode, mode);
+    const int inside = view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "inside");
+    view.GetTrunk(inside)->SetParent(part);
+    view.ClearModifiedFlags(view.root);
+    return part;
+  }
+  static XTrunk* Named(XView& view, const char* name) {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      if (own != nullptr && std::string(own) == name) return view.GetTrunk(i);
+    }
+    return nullptr;
+  }
+  fs::path folder;
+  RecordingPrompter prompts;
+  OwnerWindow owner;
+};
+
+TEST_F(Saving, OnlyAMarkedModelIsWritten) {
+  XView view{owner.handle(), nullptr};
+  Build(view, "");
+  EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 0);
+  EXPECT_FALSE(fs::exists(Path("main.fig")));
+  EXPECT_FALSE(fs::exists(Path("part.fig")));
+  view.SetRootModified();
+  EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 1);
+  const std::string main = platform::read_file(Path("main.fig")).value_or("");
+  EXPECT_NE(main.find("plain"), std::string::npos);
+  EXPECT_EQ(view.root->modified, 0);
+  EXPECT_EQ(std::string(view.model_file_name), "main.fig");
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Saving, ChangedPartsAreWrittenOnlyWhereAllowed) {
+  struct Case {
+    const char* mode;
+    const char* holder;
+    bool written;
+  };
+  for (const Case c : {Case{"", "", true}, Case{"r", "", false}, Case{"", "suzuki", false}}) {
+    SCOPED_TRACE(std::string(c.mode) + "/" + c.holder);
+    XView view{owner.handle(), nullptr};
+    view.user_name = "sato";
+    XTrunk* part = Build(view, c.mode);
+    Named(view, "inside")->lock_holder = c.holder;  // read from the part's file under that lock
+    view.MarkModified(Named(view, "inside"));
+    view.SetRootModified();
+    EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 1);
+    EXPECT_TRUE(fs::exists(Path("main.fig")));
+    EXPECT_EQ(fs::exists(Path("part.fig")), c.written);
+    if (*c.holder != '\0') {
+      EXPECT_EQ(part->modified, 1);  // the unwritten change stays marked
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+    fs::remove(Path("main.fig"));
+    fs::remove(Path("part.fig"));
+  }
+}
+
+TEST_F(Saving, ModelReadUnderAnothersLockIsNeverWrittenOver) {
+  XView view{owner.handle(), nullptr};
+  view.user_name = "sato";
+  XTrunk* part = Build(view, "");
+  view.SetModelFilePath(Path("before.fig").c_str(), 1);
+  Named(view, "plain")->lock_holder = "#Read_Only";
+  view.MarkModified(Named(view, "inside"));
+  view.SetRootModified();
+  EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 0);
+  EXPECT_FALSE(fs::exists(Path("main.fig")));
+  EXPECT_TRUE(fs::exists(Path("part.fig")));  // a part that may be written still is
+  EXPECT_EQ(part->modified, 0);
+  EXPECT_EQ(view.root->modified, 1);
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed});
+  EXPECT_EQ(std::string(view.model_file_name), "before.fig");
+  EXPECT_EQ(std::string(view.root->head_record().frefer), Path("before.fig"));
+}
+
+TEST_F(Saving, FailedSaveRestoresTheFormerPath) {
+  XView view{owner.handle(), nullptr};
+  Build(view, "");
+  view.SetModelFilePath(Path("before.fig").c_str(), 1);
+  fs::create_directories(folder / "taken.fig" / "inside");
+  view.SetRootModified();
+  EXPECT_EQ(view.SaveModel(Path("taken.fig").c_str(), 1), 0);
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed});
+  EXPECT_EQ(std::string(view.model_file_name), "before.fig");
+  EXPECT_EQ(view.root->modified, 1);
+}
+
+TEST_F(Saving, ModifiedRefersWithoutTheMainFile) {
+  XView view{owner.handle(), nullptr};
+  XTrunk* part = Build(view, "");
+  view.MarkModified(Named(view, "inside"));
+  EXPECT_EQ(view.SaveModifiedRefers(view.root), 0);  // the root itself is no part
+  EXPECT_TRUE(fs::exists(Path("part.fig")));
+  EXPECT_EQ(part->modified, 0);
+  fs::remove(Path("part.fig"));
+
+  view.MarkModified(Named(view, "inside"));
+  EXPECT_EQ(view.SaveModifiedRefers(part), 1);
+  EXPECT_TRUE(fs::exists(Path("part.fig")));
+  fs::remove(Path("part.fig"));
+
+  Named(view, "inside")->lock_holder = "suzuki";
+  view.MarkModified(Named(view, "inside"));
+  EXPECT_EQ(view.SaveModifiedRefers(view.root), 0);
+  EXPECT_FALSE(fs::exists(Path("part.fig")));
+  EXPECT_EQ(part->modified, 1);
+  EXPECT_FALSE(fs::exists(Path("main.fig")));
+}
+
+TEST_F(Saving, RightsFollowTheHolderWhoeverIsLoggedIn) {
+  XView view{owner.handle(), nullptr};
+  XTrunk* part = Build(view, "");
+  EXPECT_TRUE(view.CanSaveTrunk(part));
+  EXPECT_TRUE(view.CanEditTrunkAt(part->number));
+  EXPECT_FALSE(view.CanEditTrunkAt(view.trunk_count));
+  EXPECT_FALSE(view.CanEditTrunkAt(-1));
+  for (const char* user : {"", "sato", "SATO"}) {
+    view.user_name = user;
+    part->lock_holder = "sato";
+    EXPECT_FALSE(view.CanSaveTrunk(part)) << user;
+    EXPECT_EQ(view.MayWriteRefer(part), 0) << user;
+    EXPECT_FALSE(view.CanEditTrunkAt(part->number)) << user;
+  }
+  part->lock_holder.clear();
+  part->head_record().frmode = str_set(part->head_record().frmode, "ER");
+  EXPECT_FALSE(view.CanSaveTrunk(part));
+  EXPECT_TRUE(view.CanEditTrunkAt(part->number));
+}
+
+}  // namespace

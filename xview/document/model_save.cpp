@@ -1,0 +1,80 @@
+// Saving the model: the main file with every changed part it may write,
+// the changed parts alone, and the rights that decide what may be changed
+// or written back.
+#include <string>
+
+#include "common/text/heap_string.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+bool ContainsLetterNoCase(const char* text, char letter) {
+  if (text == nullptr) return false;
+  for (; *text != '\0'; ++text)
+    if (*text == letter || *text == letter + ('a' - 'A')) return true;
+  return false;
+}
+
+bool HasReference(const XTrunk& trunk) {
+  const char* path = trunk.head_record().frefer;
+  return path != nullptr && *path != '\0';
+}
+
+}  // namespace
+
+bool XView::CanSaveTrunk(const XTrunk* trunk) const {
+  if (trunk == nullptr) return false;
+  if (ContainsLetterNoCase(trunk->head_record().frmode, 'R')) return false;
+  // A holder is recorded only for a lock this view does not own.
+  return trunk->lock_holder.empty();
+}
+
+bool XView::CanEditTrunkAt(int index) const {
+  const XTrunk* trunk = GetTrunk(index);
+  return trunk != nullptr && trunk->lock_holder.empty();
+}
+
+bool XView::IsFileHeldByOther(const XTrunk* file_trunk) const {
+  if (file_trunk == nullptr) return false;
+  for (int i = 0; i < file_trunk->child_count(); ++i)
+    if (!file_trunk->child(i)->lock_holder.empty()) return true;
+  return false;
+}
+
+int XView::SaveModel(const char* path, int with_settings) {
+  if (path == nullptr || root == nullptr) return 0;
+  const std::string previous = std::string(model_folder) + model_file_name;
+  SetModelFilePath(path, 1);
+  COBJECTA& head = root->head_record();
+  head.frefer = str_set(head.frefer, path);
+  const bool held = root->modified != 0 && IsFileHeldByOther(root);
+  const int written = WriteModelFile(root, with_settings);
+  if (written == 1) {
+    ClearSavedMarks(root);
+    return 1;
+  }
+  if (held) ReportWriteFailure();
+  SetModelFilePath(previous.c_str(), 1);
+  return 0;
+}
+
+void XView::ClearSavedMarks(XTrunk* trunk) {
+  if (trunk == nullptr) return;
+  // A part that could not be written keeps its mark for a later save.
+  if (trunk != root && HasReference(*trunk) && trunk->modified != 0 &&
+      (!trunk->lock_holder.empty() || IsFileHeldByOther(trunk)))
+    return;
+  trunk->modified = 0;
+  for (int i = 0; i < trunk->child_count(); ++i) ClearSavedMarks(trunk->child(i));
+}
+
+int XView::SaveModifiedRefers(XTrunk* trunk) {
+  if (trunk == nullptr) return 0;
+  if (trunk->modified != 0 && HasReference(*trunk) && CanSaveTrunk(trunk) && !IsFileHeldByOther(trunk)) {
+    return WriteModelFile(trunk, 0);
+  }
+  for (int i = 0; i < trunk->child_count(); ++i) SaveModifiedRefers(trunk->child(i));
+  return 0;
+}
