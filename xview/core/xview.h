@@ -435,8 +435,6 @@ class XView : public scene::SceneHost {
   void PutSelectedOnPickedFace();
   void MoveByFaceAlignment();
   int DropItemAt(const char* text);
-  // Whether a trunk may be changed by the logged-in user.
-  bool CanEditTrunkAt(int trunk_index) const;
   std::int32_t hit_action_mode = -1;
   std::int32_t work_plane_mesh = 0;
   _OfuPosition* work_plane_marker = nullptr;

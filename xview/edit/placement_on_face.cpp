@@ -29,11 +29,6 @@ std::string with_user(const char* format, const std::string& user) {
 
 }  // namespace
 
-bool XView::CanEditTrunkAt(int trunk_index) const {
-  const XTrunk* trunk = GetTrunk(trunk_index);
-  return trunk == nullptr || trunk->lock_holder.empty() || trunk->lock_holder == user_name;
-}
-
 int XView::PutTrunkOnPickedFace(int trunk_index, std::int64_t point) {
   XTrunk* trunk = trunk_index >= 1 ? GetTrunk(trunk_index) : nullptr;
   if (trunk == nullptr) return 0;
