@@ -10,7 +10,9 @@
 #include "platform/window/qt_message_pump.h"
 #include "shell/kobu_app.h"
 #include "shell/program_paths.h"
+#include "shell/main_frame.h"
 #include "shell/qt_prompter.h"
+#include "shell/quit_signals.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
       status = 1;
     } else {
       app.StartRemoteControl();
+      close_on_quit_signals(app.frame());
       status = QApplication::exec();
     }
   }

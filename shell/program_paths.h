@@ -3,7 +3,7 @@
 // everywhere: the settings file is named after the program, start-up
 // models are looked for beside it and recent files are kept relative to
 // it. The model's own text names files by drive paths; the host's whole
-// file system is drive Z: (unless the settings map Z: elsewhere), so a
+// file system is drive Z: (unless Z: is mapped already), so a
 // host path "/a/b.fig" is written "Z:\a\b.fig".
 
 #include <filesystem>
