@@ -15,7 +15,7 @@ mkdir -m 700 "$work/run"
 run_and_grab() {
   local out=$1
   shift
-  XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work" \
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     out=$1; shift
     "$@" & pid=$!
