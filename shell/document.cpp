@@ -29,6 +29,7 @@ int Document::OnNewDocument() {
 }
 
 int Document::OnOpenDocument(const std::string& path) {
+  const std::string previous = path_;
   int result = 1;
   MainFrame* frame = app_.frame();
   MainView* view = frame != nullptr ? frame->view() : nullptr;
@@ -59,5 +60,7 @@ int Document::OnOpenDocument(const std::string& path) {
     frame->drop_mark = 0;
   }
   OnNewDocument();
+  // A file that did not become the model leaves the document's path as it was.
+  if (result == 0) path_ = previous;
   return result;
 }
