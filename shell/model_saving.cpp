@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "common/files/path_resolve.h"
@@ -130,7 +131,10 @@ void MainView::OnSaveGathered() {
         if (XLeaves* item = trunk->item(k)) item->CopyLinkedFiles(target.c_str());
       if (trunk->IsRefer() == 0) continue;
       COBJECTA& head = trunk->head_record();
-      const std::string stored = head.frefer != nullptr ? head.frefer : "";
+      const std::string written = head.frefer != nullptr ? head.frefer : "";
+      std::vector<char> with_ext(written.size() + 8, '\0');
+      path_default_ext(with_ext.data(), written.c_str(), ".fig");
+      const std::string stored = with_ext.data();
       std::vector<char> ref_folder(stored.size() + 2, '\0'), ref_name(stored.size() + 2, '\0');
       path_split_folder_name(stored.c_str(), ref_folder.data(), ref_name.data());
       if (same_folder(ref_folder.data(), target)) continue;

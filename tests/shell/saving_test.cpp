@@ -125,6 +125,25 @@ TEST_F(Saving, ASaveThatFailsKeepsTheMarksTheModelAndTheProgram) {
   EXPECT_TRUE(view().HasModifiedRefers());
 }
 
+TEST_F(Saving, GatheredSaveCopiesReferencedFilesAndNamesTheOnesItCouldNot) {
+  temp.write("parts/part.fig", "trunk,name=inner\r\n");
+  const std::string refers = "refer" + std::string(29, ',');
+  const std::string main = stored_path(temp.write(
+      "models/main.fig", "trunk,name=A\r\n" + refers + "p,,R;;..\\parts\\part\r\n" + refers +
+                             "q,,R;;..\\parts\\gone\r\n"));
+  ASSERT_EQ(start({main}), 1);
+  std::filesystem::create_directories(temp.path() / "together");
+  dialogs.answer(stored_path(temp.path() / "together" / "all.fig"));
+  prompts.expect(kNewCaption, "gone.fig", platform::kIdOk);
+  view().OnSaveGathered();
+  EXPECT_TRUE(std::filesystem::exists(temp.path() / "together" / "part.fig"));
+  const std::string saved = file_text(temp.path() / "together" / "all.fig");
+  // References are written relative to the saved file.
+  EXPECT_NE(saved.find("R;;\"part.fig\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("R;;\"..\\parts\\gone\""), std::string::npos) << "the file not copied keeps its reference";
+  EXPECT_STREQ(xview().model_file_name, "all.fig");
+}
+
 TEST_F(Saving, FileNewAsksOnlyForAModifiedModelAndCancelKeepsIt) {
   open_modified_sample();
   const int trunks = xview().trunk_count;
