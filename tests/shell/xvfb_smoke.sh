@@ -2,7 +2,8 @@
 # The real program on a virtual display: started with a sample model it
 # shows the model's red over a large part of the screen and black around
 # it; started without one it shows none of that red; asked to quit, it
-# ends with status 0 and leaves its settings file.
+# ends with status 0 and leaves its settings file; named a missing model,
+# it ends at once with status 1.
 # usage: xvfb_smoke.sh <kobu> <model.fig>
 set -u
 kobu=$1
@@ -29,6 +30,13 @@ run_and_grab() {
 run_and_grab "$work/model.rgb" "$kobu" "$model" || { echo "kobu with a model did not end cleanly"; exit 1; }
 [ -f "$work/cfg/kobu/kobu.ini" ] || { echo "no settings written at the end of the run"; exit 1; }
 run_and_grab "$work/empty.rgb" "$kobu" || { echo "kobu without a model did not end cleanly"; exit 1; }
+
+# A model named on the command line that cannot be opened ends the run.
+status=0
+QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work" \
+  timeout 60 xvfb-run -a "$kobu" "$work/missing.fig" 2>"$work/missing.err" || status=$?
+[ "$status" = 1 ] || { echo "a missing model gave status $status"; exit 1; }
+grep -q "could not be opened" "$work/missing.err" || { echo "no message for a missing model"; cat "$work/missing.err"; exit 1; }
 
 # Debian's numpy belongs to the system's Python.
 python=/usr/bin/python3
