@@ -2,11 +2,9 @@
 // pasted, inserted or opened as the current model.
 #include "shell/document.h"
 
-#include <QCursor>
 
 #include "common/files/file_query.h"
-#include "platform/input_state.h"
-#include "platform/qt/window_host.h"
+#include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -37,8 +35,7 @@ int Document::OnOpenDocument(const std::string& path) {
     XView& xview = *view->xview();
     const int kind = file_kind_by_ext(path.c_str());
     if (kind == kFileKindModel) {
-      const bool alt = platform::key_down(platform::kVkMenu);
-      if (frame->drop_mark != 0 && !alt) {
+      if (frame->drop_mark != 0 && !alt_held()) {
         // Placing a dropped model on the face under the cursor comes with
         // the reference placement; until then the drop opens nothing.
         xview.load_mode = 0;

@@ -21,12 +21,12 @@
 #include <cstdio>
 
 #include "common/files/file_query.h"
-#include "platform/input_state.h"
 #include "platform/prompts.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "shell/command_tables.h"
+#include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
@@ -46,11 +46,6 @@ constexpr int kOverlayFontPixels = 16;
 
 QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString from_sjis(std::string_view text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-
-bool control_held() {
-  return platform::key_down(platform::kVkControl) ||
-         (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
-}
 
 }  // namespace
 

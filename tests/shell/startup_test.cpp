@@ -63,7 +63,8 @@ TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
   EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, 0u) << "the black background around the model";
 }
 
-TEST_F(ShellTest, WithoutAStartupModelTheNewEmptyModelShowsTheDocumentsFolder) {
+TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDocumentsFolder) {
+  write_beside_program("startup.txt", "missing.fig\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
   EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + documents_folder());
