@@ -2,7 +2,6 @@
 // pasted, inserted or opened as the current model.
 #include "shell/document.h"
 
-
 #include "common/files/file_query.h"
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
