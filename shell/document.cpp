@@ -3,6 +3,7 @@
 #include "shell/document.h"
 
 #include "common/files/file_query.h"
+#include "scene/trunk/xtrunk.h"
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
@@ -11,6 +12,7 @@
 
 int OpenModelAndShow(XView& view, const std::string& path) {
   if (view.OpenModelFile(path.c_str(), 1) != 1) return 0;
+  if (view.root != nullptr) view.root->UpdateWorldTransforms(1);
   view.MeasureModel();
   if (view.eye_from_file != 0)
     view.SetCamera(view.file_eye, view.file_look_at, view.file_lens, 0);

@@ -85,6 +85,17 @@ TEST_F(ShellTest, CommandLineModelWithOnlyTheRootIsFollowedByTheSearch) {
   EXPECT_STREQ(xview().model_file_name, "startup.fig");
 }
 
+TEST_F(ShellTest, EverySampleModelOpensWithItsTrunks) {
+  const std::pair<const char*, int> samples[] = {{"block.fig", 2}, {"room.fig", 5}};
+  ASSERT_EQ(start(), 1);
+  for (const auto& [name, trunks] : samples) {
+    EXPECT_EQ(app->OpenDocumentFile(sample(name)), 1) << name;
+    EXPECT_EQ(xview().trunk_count, trunks) << name;
+  }
+  EXPECT_GT(shell_test::share(picture(), [](QRgb p) { return qBlue(p) > 2 * qRed(p) && qBlue(p) > 80; }), 0.0)
+      << "the blue ball of the room";
+}
+
 TEST_F(ShellTest, CommandLineModelThatCannotBeOpenedEndsTheRun) {
   EXPECT_EQ(start({stored_path(temp.path() / "nowhere.fig")}), 0);
 }
