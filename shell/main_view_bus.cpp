@@ -55,6 +55,8 @@ std::array<int, 10> parse_notify(const char* text) {
 }  // namespace
 
 platform::LResult MainView::WindowProc(platform::Message message, platform::WParam w, platform::LParam l) {
+  // While the XView goes, its windows still report their end here.
+  if (!xview_) return platform::default_window_proc(window_, message, w, l);
   const int slot = refresh_slot(message);
   if (slot >= 0) {
     WindowSlot& target = window_slots[static_cast<std::size_t>(slot)];
