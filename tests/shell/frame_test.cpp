@@ -51,6 +51,25 @@ TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
   EXPECT_TRUE(frame().action(cmd::kFileSave)->isEnabled());
 }
 
+TEST_F(ShellTest, TheFileMenuListsTheRecentFilesAndOpensThem) {
+  const std::string first = sample("block.fig");
+  const std::string second = sample("room.fig");
+  ASSERT_EQ(start({first}), 1);
+  ASSERT_EQ(app->OpenDocumentFile(second), 1);
+  QMenu* file = frame().menuBar()->actions()[0]->menu();
+  emit file->aboutToShow();
+  emit file->aboutToShow();  // shown again: the list is rebuilt, not doubled
+  const std::vector<std::string> texts = texts_of(file->actions());
+  const std::vector<std::string> expected_tail = {"-", "&1 " + platform::cp932_to_utf8(second),
+                                                  "&2 " + platform::cp932_to_utf8(first), "-", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
+  ASSERT_GE(texts.size(), expected_tail.size());
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 5, texts.end()), expected_tail);
+  for (QAction* a : file->actions())
+    if (a->text().toStdString() == expected_tail[2]) a->trigger();
+  EXPECT_EQ(app->document().path(), first);
+  EXPECT_EQ(app->recent().entries().front(), first);
+}
+
 TEST_F(ShellTest, FourToolbarsAndFivePanesWithTheStandardBarAlwaysHidden) {
   ASSERT_EQ(start(), 1);
   for (int resource : {128, 198, 162, 192}) ASSERT_NE(frame().toolbar(resource), nullptr) << resource;
