@@ -38,7 +38,8 @@ constexpr auto kMenus = std::to_array<MenuTable>({
     {"ﾍﾙﾌﾟ(&H)", kHelpMenu},
 });
 
-constexpr auto kStandardButtons = std::to_array<int>({cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, 0, cmd::kAppAbout});
+constexpr auto kStandardButtons =
+    std::to_array<int>({cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, 0, cmd::kAppAbout});
 
 constexpr auto kToolbars = std::to_array<ToolbarTable>({
     {128, "ﾂｰﾙ ﾊﾞｰ", kStandardButtons},

@@ -8,9 +8,9 @@
 #include <string_view>
 
 struct FileDialogRequest {
-  std::string proposed;   // folder and file name offered
+  std::string proposed;     // folder and file name offered
   std::string default_ext;  // ".fig"
-  std::string filter;     // "KOBU標準(fig)|*.fig;|...||" in Shift-JIS
+  std::string filter;       // "KOBU標準(fig)|*.fig;|...||" in Shift-JIS
 };
 
 class FileDialogs {

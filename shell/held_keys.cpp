@@ -5,8 +5,7 @@
 #include "platform/input_state.h"
 
 bool control_held() {
-  return platform::key_down(platform::kVkControl) ||
-         (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+  return platform::key_down(platform::kVkControl) || (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
 bool alt_held() {

@@ -3,7 +3,6 @@
 #include "shell/kobu_app.h"
 
 #include <QMessageBox>
-
 #include <chrono>
 #include <cstdio>
 
@@ -88,5 +87,6 @@ void KobuApp::StartRemoteControl() {
   platform::remote::RemoteDesk* desk = remote_desk_.get();
   remote_server_ = std::make_unique<platform::remote::RemoteServer>(
       path, [desk](platform::remote::Request request) { return desk->submit(std::move(request), kRemoteAnswerTime); });
-  if (!remote_server_->listening()) std::fprintf(stderr, "kobu: the remote-control socket %s could not be opened\n", path.c_str());
+  if (!remote_server_->listening())
+    std::fprintf(stderr, "kobu: the remote-control socket %s could not be opened\n", path.c_str());
 }

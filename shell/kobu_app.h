@@ -15,7 +15,7 @@ class MainFrame;
 namespace platform::remote {
 class RemoteDesk;
 class RemoteServer;
-}
+}  // namespace platform::remote
 
 class KobuApp {
  public:

@@ -1,6 +1,5 @@
 // kobu: the program.
 #include <QApplication>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,8 +8,8 @@
 #include "platform/qt/cursors.h"
 #include "platform/window/qt_message_pump.h"
 #include "shell/kobu_app.h"
-#include "shell/program_paths.h"
 #include "shell/main_frame.h"
+#include "shell/program_paths.h"
 #include "shell/qt_prompter.h"
 #include "shell/quit_signals.h"
 

@@ -17,7 +17,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-
 #include <cstdio>
 
 #include "common/files/file_query.h"
@@ -87,18 +86,25 @@ void MainFrame::RegisterCommands() {
   MainView* v = view_;
   auto unless_logged_in = [v] { return CommandState{!v->IsLoggedIn(), false}; };
   commands_.Add(cmd::kFileNew, [v] { v->OnFileNew(); });
-  commands_.Add(cmd::kFileSave, [v] { v->OnFileSave(); }, unless_logged_in);
-  commands_.Add(cmd::kFileSaveAs, [v] { v->SaveAs(); }, unless_logged_in);
-  commands_.Add(cmd::kSaveGathered, [v] { v->OnSaveGathered(); }, unless_logged_in);
+  commands_.Add(
+      cmd::kFileSave, [v] { v->OnFileSave(); }, unless_logged_in);
+  commands_.Add(
+      cmd::kFileSaveAs, [v] { v->SaveAs(); }, unless_logged_in);
+  commands_.Add(
+      cmd::kSaveGathered, [v] { v->OnSaveGathered(); }, unless_logged_in);
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(cmd::kAppExit, [this] { close(); });
   commands_.Add(
       cmd::kViewToolBar, [this] { toolbars_[kStandardBar]->setVisible(toolbars_[kStandardBar]->isHidden()); },
-      [this] { return CommandState{true, !toolbars_[kStandardBar]->isHidden()}; });
+      [this] {
+        return CommandState{true, !toolbars_[kStandardBar]->isHidden()};
+      });
   commands_.Add(
       cmd::kViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
-      [this] { return CommandState{true, status_bar_shown()}; });
+      [this] {
+        return CommandState{true, status_bar_shown()};
+      });
   const struct {
     int id, resource;
     int* flag;
@@ -106,8 +112,11 @@ void MainFrame::RegisterCommands() {
               {cmd::kOperationBar, kOperationBar, &operation_switch},
               {cmd::kRecordBar, kRecordBar, &record_switch}};
   for (const auto& bar : bars) {
-    commands_.Add(bar.id, [this, resource = bar.resource, flag = bar.flag] { ToggleBar(resource, flag); },
-                  [flag = bar.flag] { return CommandState{true, *flag != 0}; });
+    commands_.Add(
+        bar.id, [this, resource = bar.resource, flag = bar.flag] { ToggleBar(resource, flag); },
+        [flag = bar.flag] {
+          return CommandState{true, *flag != 0};
+        });
   }
 }
 
@@ -221,8 +230,8 @@ platform::LResult MainFrame::WindowProc(platform::Message message, platform::WPa
         v.shadow.on = v.shadow.on != 0 ? 0 : 1;
         v.Redraw(0);
         view_->PresentFrames();
-        DrawOverlayText(platform::utf8_to_cp932(v.shadow.on != 0 ? "Ｓ　影の表示　　ＯＮ　　　"
-                                                                  : "Ｓ　影の表示　ＯＦＦ　　　"));
+        DrawOverlayText(
+            platform::utf8_to_cp932(v.shadow.on != 0 ? "Ｓ　影の表示　　ＯＮ　　　" : "Ｓ　影の表示　ＯＦＦ　　　"));
       }
     }
   }
@@ -266,9 +275,9 @@ void MainFrame::SetTitleText(const std::string& user, int id, const std::string&
 bool MainFrame::OnClose() {
   if (view_ == nullptr) return true;
   if (view_->HasModifiedRefers()) {
-    const int answer = platform::message_box(
-        platform::utf8_to_cp932("データ変更箇所があります。終了する前に変更箇所を保存しますか？"),
-        platform::utf8_to_cp932("終了"), platform::kMbYesNoCancel);
+    const int answer =
+        platform::message_box(platform::utf8_to_cp932("データ変更箇所があります。終了する前に変更箇所を保存しますか？"),
+                              platform::utf8_to_cp932("終了"), platform::kMbYesNoCancel);
     if (answer == platform::kIdCancel) return false;
     // A save that failed or was cancelled keeps the program open, so the
     // changes are not lost.

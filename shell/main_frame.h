@@ -5,7 +5,6 @@
 // end of the run, the drop mark, and the caption.
 
 #include <QMainWindow>
-
 #include <map>
 #include <string>
 

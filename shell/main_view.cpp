@@ -4,13 +4,12 @@
 
 #include <QResizeEvent>
 #include <QTimer>
-
 #include <cstdlib>
 #include <ctime>
 
+#include "common/text/heap_string.h"
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
-#include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/text/stroke_font.h"
 #include "scene/trunk/xtrunk.h"
@@ -40,7 +39,8 @@ MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app),
   xview_ = std::make_unique<XView>(window_, nullptr);
   xview_->search_position = 1;
   str_copy_bounded(xview_->program_folder, program_paths().folder().c_str(), kViewTextSize);
-  for (int i = 0; i < kSlotCount; ++i) window_slots[static_cast<std::size_t>(i)].name = kSlotNames[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kSlotCount; ++i)
+    window_slots[static_cast<std::size_t>(i)].name = kSlotNames[static_cast<std::size_t>(i)];
   window_slots[kSlotFrame].shown = 1;
   host_ = std::make_unique<platform::qt::WindowHost>(xview_->main_window, this);
   second_host_ = std::make_unique<platform::qt::WindowHost>(xview_->second_window, this);

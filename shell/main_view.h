@@ -6,7 +6,6 @@
 // settings.
 
 #include <QWidget>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -46,8 +45,8 @@ class MainView : public QWidget {
 
   // --- The message bus ---
   platform::LResult WindowProc(platform::Message message, platform::WParam w, platform::LParam l);
-  void BroadcastRefresh(int tree_message, int trunk_index, int tree_lparam, int m1, int m2, int m3, int m4,
-                        int m5, int m6, int m7);
+  void BroadcastRefresh(int tree_message, int trunk_index, int tree_lparam, int m1, int m2, int m3, int m4, int m5,
+                        int m6, int m7);
   // The tree rebuilt from the root, then pose, attribute, light, EX
   // commander and search refreshed.
   void StandardRefresh();

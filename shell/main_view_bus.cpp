@@ -2,7 +2,6 @@
 // requests and broadcasts to the tool windows, their close requests, and
 // the outside client's request for the 3D window.
 #include <QApplication>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -27,14 +26,22 @@ constexpr std::array<int, 8> kCloseRequestSlots = {kSlotPose,  kSlotSearch,   kS
 // The slot a refresh message goes to, or -1.
 int refresh_slot(platform::Message message) {
   switch (message) {
-    case JCOM_REFRESH_POSE: return kSlotPose;
-    case JCOM_REFRESH_ATTR: return kSlotAttribute;
-    case JCOM_REFRESH_TREE: return kSlotTree;
-    case JCOM_REFRESH_LIGHT: return kSlotLight;
-    case JCOM_REFRESH_EXCOM: return kSlotExcom;
-    case JCOM_REFRESH_SEARCH: return kSlotSearch;
-    case JCOM_IMAGE_PICKED: return kSlotSearch;
-    default: return -1;
+    case JCOM_REFRESH_POSE:
+      return kSlotPose;
+    case JCOM_REFRESH_ATTR:
+      return kSlotAttribute;
+    case JCOM_REFRESH_TREE:
+      return kSlotTree;
+    case JCOM_REFRESH_LIGHT:
+      return kSlotLight;
+    case JCOM_REFRESH_EXCOM:
+      return kSlotExcom;
+    case JCOM_REFRESH_SEARCH:
+      return kSlotSearch;
+    case JCOM_IMAGE_PICKED:
+      return kSlotSearch;
+    default:
+      return -1;
   }
 }
 

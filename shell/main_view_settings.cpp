@@ -150,8 +150,8 @@ bool MainView::SaveSettings() {
   app_.SaveRecentFileList(ini);
   const bool written = settings.Write();
 
-  for (const int slot : {kSlotSearch, kSlotPose, kSlotTree, kSlotAttribute, kSlotGoods, kSlotFixtures, kSlotLight,
-                         kSlotExcom})
+  for (const int slot :
+       {kSlotSearch, kSlotPose, kSlotTree, kSlotAttribute, kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom})
     CloseToolWindow(slot);
   return written;
 }

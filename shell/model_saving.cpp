@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "common/files/path_resolve.h"
 #include "common/files/path_text.h"
@@ -57,8 +57,8 @@ int save_model(XView& view, const std::string& path) {
 
 std::optional<std::string> ask_save_path(const XView& view) {
   FileDialogRequest request;
-  request.proposed = std::string(view.model_folder) +
-                     (view.model_file_name[0] != '\0' ? view.model_file_name : "UNTITLED.FIG");
+  request.proposed =
+      std::string(view.model_folder) + (view.model_file_name[0] != '\0' ? view.model_file_name : "UNTITLED.FIG");
   request.default_ext = ".fig";
   request.filter = model_file_filter();
   std::optional<std::string> chosen = file_dialogs().save_file(request);
@@ -171,7 +171,8 @@ int MainView::SaveForQuestion() {
 int MainView::AskSaveChanges(int force, std::string_view question_sjis) {
   const bool modified = has_modified_refers(*xview_);
   if (force != 1 && !modified) return 1;
-  const int answer = platform::message_box(question_sjis, platform::utf8_to_cp932("ＫＯＢＵ"), platform::kMbYesNoCancel);
+  const int answer =
+      platform::message_box(question_sjis, platform::utf8_to_cp932("ＫＯＢＵ"), platform::kMbYesNoCancel);
   if (answer == platform::kIdNo) return 1;
   if (answer != platform::kIdYes) return 0;
   return SaveForQuestion();

@@ -1,11 +1,11 @@
 #include "shell/quit_signals.h"
 
-#include <QSocketNotifier>
-#include <QWidget>
-
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QWidget>
+#include <csignal>
 
 namespace {
 

@@ -30,8 +30,8 @@ std::optional<std::string> first_line(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> find_startup_model(const std::string& program_folder, const std::string& base_name) {
-  for (const std::string& candidate : {program_folder + base_name + ".peg", program_folder + base_name + ".fig",
-                                       program_folder + "startup.fig"}) {
+  for (const std::string& candidate :
+       {program_folder + base_name + ".peg", program_folder + base_name + ".fig", program_folder + "startup.fig"}) {
     if (exists(candidate)) return candidate;
   }
   const std::optional<std::string> line = first_line(program_folder + "startup.txt");

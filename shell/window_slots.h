@@ -22,8 +22,8 @@ enum SlotIndex : int {
 };
 
 inline constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
-    "mainframe-window", "tree-window",          "attribute-window", "pose-window", "barcode-window",
-    "select-buppin-window", "select-bihin-window", "light-window",  "excmd-window"};
+    "mainframe-window",     "tree-window",         "attribute-window", "pose-window", "barcode-window",
+    "select-buppin-window", "select-bihin-window", "light-window",     "excmd-window"};
 
 struct WindowSlot {
   std::string_view name;

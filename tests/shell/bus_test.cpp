@@ -1,11 +1,10 @@
 // The message bus: the frame passes its range on to the view, refresh
 // requests and broadcasts reach only the open tool windows, status texts
 // are cut, close requests and the outside client's handshake.
+#include <QLabel>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <QLabel>
 
 #include "platform/window/window.h"
 #include "shell/main_frame.h"

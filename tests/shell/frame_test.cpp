@@ -35,9 +35,16 @@ TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
   EXPECT_EQ(menus[0]->text().toStdString(), "ﾌｧｲﾙ(&F)");
   EXPECT_EQ(menus[1]->text().toStdString(), "表示(&V)");
   EXPECT_EQ(menus[2]->text().toStdString(), "ﾍﾙﾌﾟ(&H)");
-  const std::vector<std::string> file = {"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "上書き保存(&S)\tCtrl+S",
-                                         "名前を付けて保存(&A)...", "1ッ箇所にまとめて保存", "-", "個人別データ登録",
-                                         "-", "-", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
+  const std::vector<std::string> file = {"新規作成(&N)\tCtrl+N",
+                                         "開く(&O)...\tCtrl+O",
+                                         "上書き保存(&S)\tCtrl+S",
+                                         "名前を付けて保存(&A)...",
+                                         "1ッ箇所にまとめて保存",
+                                         "-",
+                                         "個人別データ登録",
+                                         "-",
+                                         "-",
+                                         "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
   EXPECT_EQ(texts_of(menus[0]->menu()->actions()), file);
   const std::vector<std::string> show = {"ﾂｰﾙ ﾊﾞｰ(&T)", "視線変更 ﾊﾞｰ", "操作 ﾊﾞｰ", "ＲＥＣ ﾊﾞｰ", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"};
   EXPECT_EQ(texts_of(menus[1]->menu()->actions()), show);

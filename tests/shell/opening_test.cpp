@@ -2,7 +2,6 @@
 // that is not opened as the model unless Alt is held, and an outside
 // client answered through the remote-control socket.
 #include <QApplication>
-
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -67,16 +66,18 @@ TEST_F(ShellTest, AClientOnTheRemoteSocketIsAnsweredByTheView) {
   ASSERT_EQ(start(), 1);
   app->StartRemoteControl();
   const std::string path = platform::remote::remote_socket_path();
-  auto answer = std::async(std::launch::async, [&] {
-    return platform::remote::send_remote_request(path, 3, "ExelData,7\r\n");
-  });
+  auto answer =
+      std::async(std::launch::async, [&] { return platform::remote::send_remote_request(path, 3, "ExelData,7\r\n"); });
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
          std::chrono::steady_clock::now() < until) {
     platform::pump_messages();
     QApplication::processEvents();
   }
-  if (old_runtime != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
+  if (old_runtime != nullptr)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
   ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   const auto result = answer.get();
   ASSERT_TRUE(result.has_value());

@@ -128,9 +128,9 @@ TEST_F(Saving, ASaveThatFailsKeepsTheMarksTheModelAndTheProgram) {
 TEST_F(Saving, GatheredSaveCopiesReferencedFilesAndNamesTheOnesItCouldNot) {
   temp.write("parts/part.fig", "trunk,name=inner\r\n");
   const std::string refers = "refer" + std::string(29, ',');
-  const std::string main = stored_path(temp.write(
-      "models/main.fig", "trunk,name=A\r\n" + refers + "p,,R;;..\\parts\\part\r\n" + refers +
-                             "q,,R;;..\\parts\\gone\r\n"));
+  const std::string main =
+      stored_path(temp.write("models/main.fig", "trunk,name=A\r\n" + refers + "p,,R;;..\\parts\\part\r\n" + refers +
+                                                    "q,,R;;..\\parts\\gone\r\n"));
   ASSERT_EQ(start({main}), 1);
   std::filesystem::create_directories(temp.path() / "together");
   dialogs.answer(stored_path(temp.path() / "together" / "all.fig"));

@@ -2,10 +2,9 @@
 // order, a byte-identical round trip that iconv reads as CP932, the help
 // address, the data folder, the recent files, and where it is read from
 // and written to.
-#include <QStandardPaths>
-
 #include <sys/stat.h>
 
+#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,22 +76,55 @@ TEST_F(ShellTest, SettingsAreWrittenWithEveryKeyInOrderAndReadBackByteForByte) {
   xview().m_sub_base_kyori = -42.5;
   ASSERT_TRUE(view().SaveSettings());
   const std::string first = settings_text();
-  const std::vector<std::string> expected = {
-      "[status-bar] sw_show", "[tool-bar-view] sw_show", "[tool-bar1] sw_show", "[record-bar] sw_show",
-      "[settei] m_default_back_color", "[settei] m_avi_file_type", "[settei] m_avi_check",
-      "[settei] m_avi_bmp_check", "[settei] m_avi_bmp_path", "[settei] m_avi_folder", "[settei] m_avi_width",
-      "[settei] m_avi_height", "[settei] m_avi_target_item", "[settei] m_avi_target_content",
-      "[settei] m_avi_target_sw", "[settei] m_avi_koma_check", "[settei] m_avi_edit_koma", "[settei] m_avi_kirei",
-      "[settei] m_avi_dir_radio", "[settei] m_avi_edit_fps", "[settei] m_comment_disp_sw", "[settei] m_jump_free",
-      "[settei] m_sub_base_kyori", "[settei] m_project_epath", "[settei] m_help_path", "[settei] m_win_rendou_sw",
-      "[light-window] last_light_path", "[window-show] m_eye_maxmsec", "[winlayout] m_winlayout_last_file",
-      "[dropimage] m_check_dsize_sw", "[dropimage] m_edit_dsize_w", "[dropimage] m_edit_dsize_h",
-      "[exel] m_up_atr_with_unit", "[Recent File List] file1", "[Recent File List] file2",
-      "[Recent File List] file3", "[Recent File List] file4", "[Recent File List] file5",
-      "[Recent File List] file6", "[Recent File List] file7", "[Recent File List] file8",
-      "[Recent File List] file9", "[Recent File List] file10", "[Recent File List] file11",
-      "[Recent File List] file12", "[Recent File List] file13", "[Recent File List] file14",
-      "[Recent File List] file15", "[Recent File List] file16"};
+  const std::vector<std::string> expected = {"[status-bar] sw_show",
+                                             "[tool-bar-view] sw_show",
+                                             "[tool-bar1] sw_show",
+                                             "[record-bar] sw_show",
+                                             "[settei] m_default_back_color",
+                                             "[settei] m_avi_file_type",
+                                             "[settei] m_avi_check",
+                                             "[settei] m_avi_bmp_check",
+                                             "[settei] m_avi_bmp_path",
+                                             "[settei] m_avi_folder",
+                                             "[settei] m_avi_width",
+                                             "[settei] m_avi_height",
+                                             "[settei] m_avi_target_item",
+                                             "[settei] m_avi_target_content",
+                                             "[settei] m_avi_target_sw",
+                                             "[settei] m_avi_koma_check",
+                                             "[settei] m_avi_edit_koma",
+                                             "[settei] m_avi_kirei",
+                                             "[settei] m_avi_dir_radio",
+                                             "[settei] m_avi_edit_fps",
+                                             "[settei] m_comment_disp_sw",
+                                             "[settei] m_jump_free",
+                                             "[settei] m_sub_base_kyori",
+                                             "[settei] m_project_epath",
+                                             "[settei] m_help_path",
+                                             "[settei] m_win_rendou_sw",
+                                             "[light-window] last_light_path",
+                                             "[window-show] m_eye_maxmsec",
+                                             "[winlayout] m_winlayout_last_file",
+                                             "[dropimage] m_check_dsize_sw",
+                                             "[dropimage] m_edit_dsize_w",
+                                             "[dropimage] m_edit_dsize_h",
+                                             "[exel] m_up_atr_with_unit",
+                                             "[Recent File List] file1",
+                                             "[Recent File List] file2",
+                                             "[Recent File List] file3",
+                                             "[Recent File List] file4",
+                                             "[Recent File List] file5",
+                                             "[Recent File List] file6",
+                                             "[Recent File List] file7",
+                                             "[Recent File List] file8",
+                                             "[Recent File List] file9",
+                                             "[Recent File List] file10",
+                                             "[Recent File List] file11",
+                                             "[Recent File List] file12",
+                                             "[Recent File List] file13",
+                                             "[Recent File List] file14",
+                                             "[Recent File List] file15",
+                                             "[Recent File List] file16"};
   EXPECT_EQ(keys_of(first), expected);
   EXPECT_EQ(value_of(first, "m_sub_base_kyori"), "-42.5");
   EXPECT_EQ(value_of(first, "m_avi_width"), "640");

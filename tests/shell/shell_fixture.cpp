@@ -1,7 +1,6 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <QApplication>
-
 #include <fstream>
 #include <sstream>
 
