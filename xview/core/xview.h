@@ -87,6 +87,14 @@ struct CaptureSettings {
   std::string target_content = "*";
   std::int32_t target_switch = 1;
   std::int32_t frame_step = 3;
+  // The recording-format choices kept in the settings file.
+  std::int32_t file_type = 1;      // continuous images: the BMP/PNG choice
+  std::int32_t write_movie = 1;    // write an AVI file
+  std::int32_t write_images = 0;   // write continuous image files
+  std::int32_t skip_frames = 0;    // frame skipping switch
+  std::int32_t clean = 0;          // clean-recording switch
+  std::int32_t folder_choice = 0;  // where the AVI file goes
+  std::int32_t fps = 30;
 };
 
 // One named set of command lines of a model ("excoms" block).

@@ -1,0 +1,83 @@
+#include "shell/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include "platform/path_map.h"
+#include "platform/text_codec.h"
+#include "shell/program_paths.h"
+
+namespace {
+
+QString to_qt(std::string_view sjis) { return QString::fromStdString(platform::cp932_to_utf8(sjis)); }
+
+// Where the dialog starts: the proposed name in its host folder when that
+// folder exists.
+QString host_proposal(const std::string& stored) {
+  if (const auto host = platform::writable_path(stored)) return QString::fromStdString(host->string());
+  return to_qt(stored);
+}
+
+std::string default_ext_of(const std::string& path, const std::string& ext) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t dot = path.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path;
+  return path + ext;
+}
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> open_file(const FileDialogRequest& request) override {
+    return run(request, QFileDialog::AcceptOpen);
+  }
+  std::optional<std::string> save_file(const FileDialogRequest& request) override {
+    return run(request, QFileDialog::AcceptSave);
+  }
+
+ private:
+  std::optional<std::string> run(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(nullptr, QString(), host_proposal(request.proposed),
+                       QString::fromStdString(qt_name_filters(platform::cp932_to_utf8(request.filter))));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.default_ext.empty()) dialog.setDefaultSuffix(to_qt(request.default_ext.substr(1)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const std::string chosen = stored_path(dialog.selectedFiles().front().toStdString());
+    return mode == QFileDialog::AcceptSave ? default_ext_of(chosen, request.default_ext) : chosen;
+  }
+};
+
+FileDialogs* g_installed = nullptr;
+
+}  // namespace
+
+FileDialogs& file_dialogs() {
+  static QtFileDialogs qt;
+  return g_installed != nullptr ? *g_installed : qt;
+}
+
+void set_file_dialogs(FileDialogs* dialogs) { g_installed = dialogs; }
+
+std::string model_file_filter() {
+  return platform::utf8_to_cp932("KOBU標準(fig)|*.fig;|暗号化ファイル(peg)|*.peg;|All(*.*)|*.*||");
+}
+
+std::string qt_name_filters(std::string_view filter) {
+  std::string out;
+  while (!filter.empty()) {
+    const std::size_t bar = filter.find('|');
+    if (bar == 0 || bar == std::string_view::npos) break;
+    const std::string_view name = filter.substr(0, bar);
+    filter.remove_prefix(bar + 1);
+    const std::size_t end = filter.find('|');
+    std::string patterns(filter.substr(0, end));
+    filter.remove_prefix(end == std::string_view::npos ? filter.size() : end + 1);
+    for (char& c : patterns)
+      if (c == ';') c = ' ';
+    while (!patterns.empty() && patterns.back() == ' ') patterns.pop_back();
+    if (!out.empty()) out += ";;";
+    out += std::string(name) + " (" + patterns + ")";
+  }
+  return out;
+}

@@ -1,0 +1,39 @@
+// kobu: the program.
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/qt/cursors.h"
+#include "platform/window/qt_message_pump.h"
+#include "shell/kobu_app.h"
+#include "shell/main_frame.h"
+#include "shell/program_paths.h"
+#include "shell/qt_prompter.h"
+#include "shell/quit_signals.h"
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  platform::QtMessagePump pump;
+  QtPrompter prompter;
+  platform::set_prompter(&prompter);
+  platform::qt::install_cursor_backend();
+  std::vector<std::string> args;
+  for (const QString& arg : QApplication::arguments().mid(1))
+    args.push_back(stored_path(std::filesystem::absolute(arg.toStdString())));
+  int status = 0;
+  {
+    KobuApp app;
+    if (app.InitInstance(args) == 0) {
+      if (!args.empty()) std::fprintf(stderr, "kobu: %s could not be opened\n", args.front().c_str());
+      status = 1;
+    } else {
+      app.StartRemoteControl();
+      close_on_quit_signals(app.frame());
+      status = QApplication::exec();
+    }
+  }
+  platform::set_prompter(nullptr);
+  return status;
+}

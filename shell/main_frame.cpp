@@ -1,0 +1,325 @@
+// The main frame: bars and menus from the command tables, the bus
+// forwarding, the key S, the end of the run, drops and the caption.
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+
+#include "common/files/file_query.h"
+#include "platform/prompts.h"
+#include "platform/qt/key_codes.h"
+#include "platform/qt/window_host.h"
+#include "platform/text_codec.h"
+#include "shell/command_tables.h"
+#include "shell/held_keys.h"
+#include "shell/kobu_app.h"
+#include "shell/main_view.h"
+#include "shell/program_paths.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr platform::Message kBusFirst = 0x5500;
+constexpr platform::Message kBusLast = 0x5FFF;
+constexpr platform::WParam kKeyS = 83;
+constexpr int kStandardBar = 128;
+constexpr int kViewChangeBar = 198;
+constexpr int kOperationBar = 162;
+constexpr int kRecordBar = 192;
+constexpr int kIdleStateMs = 300;
+constexpr int kOverlayFontPixels = 16;
+
+QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString from_sjis(std::string_view text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
+
+}  // namespace
+
+MainFrame::MainFrame(KobuApp& app) : app_(app) {}
+
+MainFrame::~MainFrame() {
+  delete view_;
+  view_ = nullptr;
+  platform::destroy_window(window_);
+}
+
+bool MainFrame::Create() {
+  platform::WindowDesc desc;
+  desc.proc = [this](platform::WindowHandle, platform::Message m, platform::WParam w, platform::LParam l) {
+    return WindowProc(m, w, l);
+  };
+  window_ = platform::create_window(desc);
+  if (window_ == platform::WindowHandle::none) return false;
+  view_ = new MainView(app_, *this);
+  setCentralWidget(view_);
+  view_->LoadSettings();
+  RegisterCommands();
+  BuildMenus();
+  BuildToolbars();
+  BuildStatusBar();
+  toolbars_[kStandardBar]->hide();
+  toolbars_[kViewChangeBar]->setVisible(view_change_switch != 0);
+  toolbars_[kOperationBar]->setVisible(operation_switch != 0);
+  toolbars_[kRecordBar]->setVisible(record_switch != 0);
+  statusBar()->setVisible(status_switch != 0);
+  setAcceptDrops(true);
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+  idle->start(kIdleStateMs);
+  return true;
+}
+
+void MainFrame::RegisterCommands() {
+  MainView* v = view_;
+  auto unless_logged_in = [v] { return CommandState{!v->IsLoggedIn(), false}; };
+  commands_.Add(cmd::kFileNew, [v] { v->OnFileNew(); });
+  commands_.Add(
+      cmd::kFileSave, [v] { v->OnFileSave(); }, unless_logged_in);
+  commands_.Add(
+      cmd::kFileSaveAs, [v] { v->SaveAs(); }, unless_logged_in);
+  commands_.Add(
+      cmd::kSaveGathered, [v] { v->OnSaveGathered(); }, unless_logged_in);
+  commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
+  commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
+  commands_.Add(cmd::kAppExit, [this] { close(); });
+  commands_.Add(
+      cmd::kViewToolBar, [this] { toolbars_[kStandardBar]->setVisible(toolbars_[kStandardBar]->isHidden()); },
+      [this] {
+        return CommandState{true, !toolbars_[kStandardBar]->isHidden()};
+      });
+  commands_.Add(
+      cmd::kViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
+      [this] {
+        return CommandState{true, status_bar_shown()};
+      });
+  const struct {
+    int id, resource;
+    int* flag;
+  } bars[] = {{cmd::kViewChangeBar, kViewChangeBar, &view_change_switch},
+              {cmd::kOperationBar, kOperationBar, &operation_switch},
+              {cmd::kRecordBar, kRecordBar, &record_switch}};
+  for (const auto& bar : bars) {
+    commands_.Add(
+        bar.id, [this, resource = bar.resource, flag = bar.flag] { ToggleBar(resource, flag); },
+        [flag = bar.flag] {
+          return CommandState{true, *flag != 0};
+        });
+  }
+}
+
+void MainFrame::ToggleBar(int resource, int* flag) {
+  *flag = *flag != 0 ? 0 : 1;
+  toolbars_[resource]->setVisible(*flag != 0);
+}
+
+QAction* MainFrame::action(int id) const {
+  const auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+QToolBar* MainFrame::toolbar(int resource) const {
+  const auto found = toolbars_.find(resource);
+  return found == toolbars_.end() ? nullptr : found->second;
+}
+
+QLabel* MainFrame::status_pane(int index) const { return index >= 0 && index < 5 ? panes_[index] : nullptr; }
+
+bool MainFrame::status_bar_shown() const { return !statusBar()->isHidden(); }
+
+void MainFrame::BuildMenus() {
+  for (const MenuTable& table : main_menu_table()) {
+    QMenu* menu = menuBar()->addMenu(from_utf8(table.title));
+    for (const MenuEntry& entry : table.entries) {
+      if (entry.id == 0) {
+        menu->addSeparator();
+      } else if (entry.id == cmd::kRecentFirst) {
+        QMenu* owner = menu;
+        QAction* marker = menu->addSeparator();
+        marker->setVisible(false);
+        actions_[cmd::kRecentFirst] = marker;
+        connect(owner, &QMenu::aboutToShow, this, [this, owner] { FillRecentMenu(owner); });
+      } else {
+        auto* a = new QAction(from_utf8(entry.text), this);
+        a->setStatusTip(from_utf8(entry.prompt));
+        a->setToolTip(from_utf8(entry.tip.empty() ? entry.prompt : entry.tip));
+        const int id = entry.id;
+        connect(a, &QAction::triggered, this, [this, id] { commands_.Run(id); });
+        actions_[id] = a;
+        menu->addAction(a);
+      }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+  }
+  for (const AcceleratorEntry& key : accelerator_table())
+    if (QAction* a = action(key.id)) a->setShortcut(QKeySequence(from_utf8(key.keys)));
+}
+
+void MainFrame::FillRecentMenu(QMenu* menu) {
+  QAction* marker = action(cmd::kRecentFirst);
+  for (QAction* old : menu->actions())
+    if (old->property("recent").toBool()) {
+      menu->removeAction(old);
+      old->deleteLater();
+    }
+  const auto& entries = app_.recent().entries();
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(from_sjis(entries[n])), menu);
+    a->setProperty("recent", true);
+    const std::string path = entries[n];
+    connect(a, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
+    menu->insertAction(marker, a);
+  }
+}
+
+void MainFrame::BuildToolbars() {
+  for (const ToolbarTable& table : toolbar_tables()) {
+    QToolBar* bar = addToolBar(from_utf8(table.title));
+    bar->setObjectName(QStringLiteral("toolbar-%1").arg(table.resource));
+    for (const int id : table.buttons) {
+      if (id == 0) {
+        bar->addSeparator();
+      } else if (QAction* a = action(id)) {
+        bar->addAction(a);
+      }
+    }
+    toolbars_[table.resource] = bar;
+  }
+}
+
+void MainFrame::BuildStatusBar() {
+  panes_[0] = new QLabel(this);
+  statusBar()->addWidget(panes_[0], 1);
+  const char* indicators[] = {"ｶﾅ", "CAP", "NUM", "SCRL"};
+  for (int i = 0; i < 4; ++i) {
+    panes_[i + 1] = new QLabel(QString::fromUtf8(indicators[i]), this);
+    statusBar()->addPermanentWidget(panes_[i + 1]);
+  }
+}
+
+void MainFrame::UpdateCommandStates() {
+  for (const auto& [id, a] : actions_) {
+    if (id == cmd::kRecentFirst) continue;
+    const CommandState state = commands_.State(id);
+    a->setEnabled(state.enabled);
+    a->setCheckable(state.checked || a->isCheckable());
+    a->setChecked(state.checked);
+  }
+}
+
+platform::LResult MainFrame::WindowProc(platform::Message message, platform::WParam w, platform::LParam l) {
+  if (message >= kBusFirst && message <= kBusLast && view_ != nullptr)
+    platform::send_message(view_->window(), message, w, l);
+  if (message == platform::wm::key_down && view_ != nullptr && view_->xview() != nullptr) {
+    XView& v = *view_->xview();
+    if (w == kKeyS) {
+      // With Ctrl the accelerator saves instead.
+      if (!control_held()) {
+        v.shadow.on = v.shadow.on != 0 ? 0 : 1;
+        v.Redraw(0);
+        view_->PresentFrames();
+        DrawOverlayText(
+            platform::utf8_to_cp932(v.shadow.on != 0 ? "Ｓ　影の表示　　ＯＮ　　　" : "Ｓ　影の表示　ＯＦＦ　　　"));
+      }
+    }
+  }
+  return platform::default_window_proc(window_, message, w, l);
+}
+
+void MainFrame::DrawOverlayText(const std::string& sjis) {
+  overlay_text_ = sjis;
+  platform::qt::WindowHost* host = view_ != nullptr ? view_->host() : nullptr;
+  if (host == nullptr) return;
+  const QString text = from_sjis(sjis);
+  host->draw_on_top([&text](QPainter& painter) {
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(kOverlayFontPixels);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(4, kOverlayFontPixels + 2), text);
+  });
+}
+
+void MainFrame::SetStatusText(const std::string& sjis) {
+  status_text_ = sjis;
+  if (panes_[0] != nullptr) panes_[0]->setText(from_sjis(sjis));
+}
+
+void MainFrame::SetTitleText(const std::string& user, int id, const std::string& text, int add_to_recent) {
+  if (text.empty()) {
+    app_.document().SetPath("new data");
+  } else if (add_to_recent != 0 && file_kind_by_ext(text.c_str()) == kFileKindModel) {
+    app_.document().SetPath(text);
+    app_.recent().Add(text);
+  }
+  char caption[2200];
+  if (!user.empty())
+    std::snprintf(caption, sizeof caption, "KOBUstudio [%s](id:%d) %s", user.c_str(), id, text.c_str());
+  else
+    std::snprintf(caption, sizeof caption, "KOBUstudio %s", text.c_str());
+  setWindowTitle(from_sjis(caption));
+}
+
+bool MainFrame::OnClose() {
+  if (view_ == nullptr) return true;
+  if (view_->HasModifiedRefers()) {
+    const int answer =
+        platform::message_box(platform::utf8_to_cp932("データ変更箇所があります。終了する前に変更箇所を保存しますか？"),
+                              platform::utf8_to_cp932("終了"), platform::kMbYesNoCancel);
+    if (answer == platform::kIdCancel) return false;
+    // A save that failed or was cancelled keeps the program open, so the
+    // changes are not lost.
+    if (answer == platform::kIdYes && view_->SaveForQuestion() != 1) return false;
+  }
+  view_->SaveSettings();
+  return true;
+}
+
+void MainFrame::closeEvent(QCloseEvent* e) {
+  if (closing_ || OnClose()) {
+    closing_ = true;
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+void MainFrame::OnMove(int x, int y) {
+  if (view_ != nullptr && view_->follow_frame == 1) view_->OffsetToolWindows(x - last_x, y - last_y);
+  last_x = x;
+  last_y = y;
+}
+
+void MainFrame::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  OnMove(e->pos().x(), e->pos().y());
+}
+
+void MainFrame::keyPressEvent(QKeyEvent* e) {
+  const std::uint32_t key = platform::qt::virtual_key(e->key());
+  if (key != 0) platform::send_message(window_, platform::wm::key_down, key, 0);
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* e) {
+  drop_mark = 1;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) app_.OpenDocumentFile(stored_path(url.toLocalFile().toStdString()));
+  drop_mark = 0;
+  e->acceptProposedAction();
+}

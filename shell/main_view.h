@@ -1,0 +1,95 @@
+#pragma once
+// The main view: the widget in the middle of the main frame. It owns the
+// XView (whose 3D windows it shows), the window slots and the message bus
+// through which the XView, the tool windows and outside clients talk to the
+// program; it carries the model commands (new, save, save as) and keeps the
+// settings.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/window/window.h"
+#include "shell/window_slots.h"
+
+class KobuApp;
+class MainFrame;
+class QTimer;
+class XView;
+namespace platform::qt {
+class WindowHost;
+}
+
+class MainView : public QWidget {
+ public:
+  // The view's creation: the XView, the slots and the settings.
+  MainView(KobuApp& app, MainFrame& frame);
+  ~MainView() override;
+  MainView(const MainView&) = delete;
+  MainView& operator=(const MainView&) = delete;
+
+  XView* xview() const { return xview_.get(); }
+  platform::WindowHandle window() const { return window_; }
+  platform::qt::WindowHost* host() const { return host_.get(); }
+  // Shows what the 3D windows drew last (also done on a timer).
+  void PresentFrames();
+
+  // --- Start-up and the model ---
+  void OnInitialUpdate();
+  void OnFileNew();
+  void RefreshDataPath(int add_to_recent);
+  void UpdateTitle(int add_to_recent);
+  bool IsLoggedIn() const;
+
+  // --- The message bus ---
+  platform::LResult WindowProc(platform::Message message, platform::WParam w, platform::LParam l);
+  void BroadcastRefresh(int tree_message, int trunk_index, int tree_lparam, int m1, int m2, int m3, int m4, int m5,
+                        int m6, int m7);
+  // The tree rebuilt from the root, then pose, attribute, light, EX
+  // commander and search refreshed.
+  void StandardRefresh();
+  void CloseToolWindow(int slot);
+  void OffsetToolWindows(int dx, int dy);
+
+  // --- Settings ---
+  void LoadSettings();
+  // Writes the settings; false (reported on standard error) when the file
+  // could not be written.
+  bool SaveSettings();
+
+  // --- Saving ---
+  void OnFileSave();
+  // 1 when the model was saved under a chosen name; 0 when cancelled or
+  // when the save failed.
+  int SaveAs();
+  void OnSaveGathered();
+  // 1 to go on (nothing to save, No, or Yes and saved), 0 to stop.
+  int AskSaveChanges(int force, std::string_view question_sjis);
+  // Yes in a save question: the personal models, the current file or a
+  // new name. 1 when saved.
+  int SaveForQuestion();
+  // The model or one of its referenced parts is marked modified.
+  bool HasModifiedRefers() const;
+
+  std::array<WindowSlot, kSlotCount> window_slots;
+  int follow_frame = 0;
+  char last_layout_file[1024] = {};
+  std::string shared_folder;
+  int first_update_done = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void OpenStartupModel(const std::string& path);
+  platform::LResult ShowStatusText(platform::LParam l);
+
+  KobuApp& app_;
+  MainFrame& frame_;
+  platform::WindowHandle window_ = platform::WindowHandle::none;
+  std::unique_ptr<XView> xview_;
+  std::unique_ptr<platform::qt::WindowHost> host_, second_host_;
+  QTimer* presenter_ = nullptr;
+};

@@ -1,0 +1,160 @@
+// The main view's message bus: status text, model path changes, refresh
+// requests and broadcasts to the tool windows, their close requests, and
+// the outside client's request for the 3D window.
+#include <QApplication>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/ini/inirw.h"
+#include "shell/main_frame.h"
+#include "shell/main_view.h"
+#include "shell/settings_file.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr platform::Message kRaiseFrame = 0x5517;
+constexpr platform::Message kFirstCloseRequest = 0x5603;
+constexpr std::size_t kStatusTextMax = 255;
+constexpr std::size_t kNotifyTextMax = 256;
+
+// The slot of each close request, from 0x5603 on.
+constexpr std::array<int, 8> kCloseRequestSlots = {kSlotPose,  kSlotSearch,   kSlotTree,  kSlotAttribute,
+                                                   kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom};
+
+// The slot a refresh message goes to, or -1.
+int refresh_slot(platform::Message message) {
+  switch (message) {
+    case JCOM_REFRESH_POSE:
+      return kSlotPose;
+    case JCOM_REFRESH_ATTR:
+      return kSlotAttribute;
+    case JCOM_REFRESH_TREE:
+      return kSlotTree;
+    case JCOM_REFRESH_LIGHT:
+      return kSlotLight;
+    case JCOM_REFRESH_EXCOM:
+      return kSlotExcom;
+    case JCOM_REFRESH_SEARCH:
+      return kSlotSearch;
+    case JCOM_IMAGE_PICKED:
+      return kSlotSearch;
+    default:
+      return -1;
+  }
+}
+
+// Ten integers separated by ","; missing ones are 0.
+std::array<int, 10> parse_notify(const char* text) {
+  std::array<int, 10> values{};
+  const std::string bounded(text, strnlen(text, kNotifyTextMax));
+  const char* at = bounded.c_str();
+  for (int& value : values) {
+    value = std::atoi(at);
+    const char* comma = std::strchr(at, ',');
+    if (comma == nullptr) break;
+    at = comma + 1;
+  }
+  return values;
+}
+
+}  // namespace
+
+platform::LResult MainView::WindowProc(platform::Message message, platform::WParam w, platform::LParam l) {
+  // While the XView goes, its windows still report their end here.
+  if (!xview_) return platform::default_window_proc(window_, message, w, l);
+  const int slot = refresh_slot(message);
+  if (slot >= 0) {
+    WindowSlot& target = window_slots[static_cast<std::size_t>(slot)];
+    // Only the tree takes the sender's values; the others are told to look again.
+    const bool keeps_values = message == JCOM_REFRESH_TREE;
+    if (target.open()) platform::send_message(target.window, message, keeps_values ? w : 0, keeps_values ? l : 0);
+  } else if (message >= kFirstCloseRequest && message < kFirstCloseRequest + kCloseRequestSlots.size()) {
+    CloseToolWindow(kCloseRequestSlots[message - kFirstCloseRequest]);
+  } else {
+    switch (message) {
+      case JCOM_STATUS_TEXT:
+        ShowStatusText(l);
+        break;
+      case JCOM_MODEL_PATH_CHANGED:
+        RefreshDataPath(1);
+        break;
+      case JCOM_NOTIFY:
+        if (l != 0) {
+          const auto v = parse_notify(reinterpret_cast<const char*>(l));
+          BroadcastRefresh(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+        }
+        break;
+      case kRaiseFrame:
+        if (l == 0) {
+          frame_.show();
+          frame_.raise();
+        }
+        break;
+      case JCOM_QUERY_VIEW:
+        platform::send_message(platform::window_from_param(w), JCOM_QUERY_VIEW,
+                               platform::to_wparam(xview_->main_window), -1);
+        break;
+      case JCOM_FORWARD_BASE + platform::wm::key_down:
+        // Keys pressed in the 3D window reach the frame's key handling.
+        platform::send_message(frame_.window(), platform::wm::key_down, w, l);
+        break;
+      default:
+        break;
+    }
+  }
+  return platform::default_window_proc(window_, message, w, l);
+}
+
+platform::LResult MainView::ShowStatusText(platform::LParam l) {
+  if (l == 0) return 0;
+  const char* text = reinterpret_cast<const char*>(l);
+  frame_.SetStatusText(std::string(text, strnlen(text, kStatusTextMax)));
+  return 0;
+}
+
+void MainView::BroadcastRefresh(int tree_message, int trunk_index, int tree_lparam, int m1, int m2, int m3, int m4,
+                                int m5, int m6, int m7) {
+  const WindowSlot& tree = window_slots[kSlotTree];
+  if (tree_message != 0 && tree.open()) {
+    XTrunk* trunk = trunk_index < 0 ? nullptr : xview_->GetTrunk(trunk_index);
+    platform::send_message(tree.window, static_cast<platform::Message>(tree_message),
+                           reinterpret_cast<platform::WParam>(trunk), tree_lparam);
+  }
+  for (const int message : {m1, m2, m3, m4, m5, m6, m7})
+    if (message != 0) platform::send_message(window_, static_cast<platform::Message>(message), 0, 0);
+}
+
+void MainView::StandardRefresh() {
+  BroadcastRefresh(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT,
+                   JCOM_REFRESH_EXCOM, JCOM_REFRESH_SEARCH, 0, 0);
+}
+
+void MainView::CloseToolWindow(int index) {
+  WindowSlot& slot = window_slots[static_cast<std::size_t>(index)];
+  if (!slot.open()) {
+    slot.window = platform::WindowHandle::none;
+    return;
+  }
+  const platform::WindowRect r = platform::window_rect(slot.window);
+  slot.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+  SettingsFile settings;
+  const std::string section(slot.name);
+  settings.ini.SetRect("win_rect", slot.rect, section.c_str());
+  settings.Write();
+  platform::destroy_window(slot.window);
+  slot.window = platform::WindowHandle::none;
+  slot.shown = 0;
+}
+
+void MainView::OffsetToolWindows(int dx, int dy) {
+  for (int i = 1; i < kSlotCount; ++i) {
+    const WindowSlot& slot = window_slots[static_cast<std::size_t>(i)];
+    if (!slot.open()) continue;
+    platform::WindowRect r = platform::window_rect(slot.window);
+    r.x += dx;
+    r.y += dy;
+    platform::move_window(slot.window, r);
+  }
+}

@@ -1,0 +1,49 @@
+#include "shell/recent_files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/files/path_resolve.h"
+#include "common/ini/inirw.h"
+#include "common/text/heap_string.h"
+
+namespace {
+
+constexpr const char* kSection = "Recent File List";
+constexpr int kValueSize = 600;
+
+std::string key_of(int n) {
+  char key[16];
+  std::snprintf(key, sizeof key, "file%d", n);
+  return key;
+}
+
+}  // namespace
+
+void RecentFiles::Add(const std::string& path) {
+  if (path.empty()) return;
+  std::erase_if(entries_, [&](const std::string& e) { return str_compare_nocase(e.c_str(), path.c_str()) == 0; });
+  entries_.insert(entries_.begin(), path);
+  if (entries_.size() > kCapacity) entries_.resize(kCapacity);
+}
+
+void RecentFiles::Load(Cinirw& settings, const std::string& program_folder) {
+  entries_.clear();
+  for (int n = kCapacity; n >= 1; --n) {
+    char value[kValueSize] = {};
+    settings.GetString(key_of(n).c_str(), value, kValueSize, kSection, "");
+    if (value[0] == '\0') continue;
+    char absolute[kPathResultMax + 1] = {};
+    path_make_absolute(absolute, program_folder.c_str(), value, 0);
+    Add(absolute);
+  }
+}
+
+void RecentFiles::Save(Cinirw& settings, const std::string& program_folder) const {
+  for (int n = 1; n <= kCapacity; ++n) {
+    char relative[kPathResultMax + 1] = {};
+    if (n <= static_cast<int>(entries_.size()))
+      path_make_relative(program_folder.c_str(), entries_[static_cast<std::size_t>(n - 1)].c_str(), relative);
+    settings.SetString(key_of(n).c_str(), relative, kSection);
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The recent-file list: at most 16 absolute paths, the newest first, kept
+// in the settings file relative to the program folder.
+
+#include <string>
+#include <vector>
+
+class Cinirw;
+
+class RecentFiles {
+ public:
+  static constexpr int kCapacity = 16;
+
+  // Puts the path at the top; an entry naming the same file (letter case
+  // ignored) moves up instead of appearing twice.
+  void Add(const std::string& path);
+  void Clear() { entries_.clear(); }
+  const std::vector<std::string>& entries() const { return entries_; }
+
+  // Replaces the list by "file1".."file16" of "Recent File List", made
+  // absolute against the program folder; file1 ends first.
+  void Load(Cinirw& settings, const std::string& program_folder);
+  // Writes all sixteen keys, relative to the program folder; missing
+  // entries are written empty.
+  void Save(Cinirw& settings, const std::string& program_folder) const;
+
+ private:
+  std::vector<std::string> entries_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// One use of the settings file: read whole on construction (the user's
+// copy, else the one beside the program), changed, written whole to the
+// user's settings folder. One object at a time (the table is shared).
+
+#include <string>
+
+#include "common/ini/inirw.h"
+
+struct SettingsFile {
+  SettingsFile();
+  // The folder is made (mode 0700) when missing and the file replaced
+  // atomically; false, with a line on standard error, when that failed
+  // (the old file stays).
+  bool Write();
+
+  Cinirw ini;
+};

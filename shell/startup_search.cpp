@@ -1,0 +1,45 @@
+#include "shell/startup_search.h"
+
+#include <fstream>
+
+#include "common/files/file_query.h"
+#include "common/files/path_resolve.h"
+#include "common/text/heap_string.h"
+#include "platform/path_map.h"
+
+namespace {
+
+constexpr std::size_t kFirstLineMax = 1023;
+
+bool exists(const std::string& path) { return file_exists(path.c_str()) != 0; }
+
+// The first line of the file, cut at CR or LF and at the line limit;
+// nothing when it cannot be opened.
+std::optional<std::string> first_line(const std::string& path) {
+  const auto host = platform::find_path(path);
+  if (!host) return std::nullopt;
+  std::ifstream in(*host, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line(kFirstLineMax, '\0');
+  in.read(line.data(), static_cast<std::streamsize>(kFirstLineMax));
+  line.resize(static_cast<std::size_t>(in.gcount()));
+  line = line.substr(0, line.find_first_of("\r\n"));
+  return line.substr(0, line.find('\0'));
+}
+
+}  // namespace
+
+std::optional<std::string> find_startup_model(const std::string& program_folder, const std::string& base_name) {
+  for (const std::string& candidate :
+       {program_folder + base_name + ".peg", program_folder + base_name + ".fig", program_folder + "startup.fig"}) {
+    if (exists(candidate)) return candidate;
+  }
+  const std::optional<std::string> line = first_line(program_folder + "startup.txt");
+  if (!line) return std::nullopt;
+  char absolute[kPathResultMax + 1] = {};
+  path_make_absolute(absolute, program_folder.c_str(), line->c_str(), 0);
+  const std::string candidate = absolute;
+  if (str_compare_nocase_n(candidate.c_str(), "http", 4) == 0) return candidate;
+  if (!candidate.empty() && exists(candidate) && candidate != program_folder) return candidate;
+  return std::nullopt;
+}

@@ -1,0 +1,151 @@
+// The main frame: menus and bars made from the command tables with their
+// exact texts, the bar switches, the key S and Ctrl+S, and the caption.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "platform/input_state.h"
+#include "platform/text_codec.h"
+#include "shell/command_tables.h"
+#include "shell/commands.h"
+#include "shell/main_frame.h"
+#include "shell/main_view.h"
+#include "tests/shell/shell_fixture.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using shell_test::ShellTest;
+
+std::vector<std::string> texts_of(const QList<QAction*>& actions) {
+  std::vector<std::string> texts;
+  for (const QAction* a : actions)
+    if (a->isVisible()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  return texts;
+}
+
+TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
+  ASSERT_EQ(start(), 1);
+  const QList<QAction*> menus = frame().menuBar()->actions();
+  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(menus[0]->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  EXPECT_EQ(menus[1]->text().toStdString(), "表示(&V)");
+  EXPECT_EQ(menus[2]->text().toStdString(), "ﾍﾙﾌﾟ(&H)");
+  const std::vector<std::string> file = {"新規作成(&N)\tCtrl+N",
+                                         "開く(&O)...\tCtrl+O",
+                                         "上書き保存(&S)\tCtrl+S",
+                                         "名前を付けて保存(&A)...",
+                                         "1ッ箇所にまとめて保存",
+                                         "-",
+                                         "個人別データ登録",
+                                         "-",
+                                         "-",
+                                         "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
+  EXPECT_EQ(texts_of(menus[0]->menu()->actions()), file);
+  const std::vector<std::string> show = {"ﾂｰﾙ ﾊﾞｰ(&T)", "視線変更 ﾊﾞｰ", "操作 ﾊﾞｰ", "ＲＥＣ ﾊﾞｰ", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"};
+  EXPECT_EQ(texts_of(menus[1]->menu()->actions()), show);
+  EXPECT_EQ(texts_of(menus[2]->menu()->actions()), std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ情報 と　キー操作"});
+  EXPECT_EQ(frame().action(cmd::kFileSave)->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(frame().action(cmd::kFileNew)->statusTip().toStdString(), "新規にﾌｧｲﾙを作成");
+  EXPECT_EQ(frame().action(cmd::kFileNew)->toolTip().toStdString(), "新規ﾌｧｲﾙ");
+  // The personal-data command stays greyed while nobody is logged in.
+  frame().UpdateCommandStates();
+  EXPECT_FALSE(frame().action(cmd::kSavePersonalData)->isEnabled());
+  EXPECT_TRUE(frame().action(cmd::kFileSave)->isEnabled());
+}
+
+TEST_F(ShellTest, TheFileMenuListsTheRecentFilesAndOpensThem) {
+  const std::string first = sample("block.fig");
+  const std::string second = sample("room.fig");
+  ASSERT_EQ(start({first}), 1);
+  ASSERT_EQ(app->OpenDocumentFile(second), 1);
+  QMenu* file = frame().menuBar()->actions()[0]->menu();
+  emit file->aboutToShow();
+  emit file->aboutToShow();  // shown again: the list is rebuilt, not doubled
+  const std::vector<std::string> texts = texts_of(file->actions());
+  const std::vector<std::string> expected_tail = {"-", "&1 " + platform::cp932_to_utf8(second),
+                                                  "&2 " + platform::cp932_to_utf8(first), "-", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
+  ASSERT_GE(texts.size(), expected_tail.size());
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 5, texts.end()), expected_tail);
+  for (QAction* a : file->actions())
+    if (a->text().toStdString() == expected_tail[2]) a->trigger();
+  EXPECT_EQ(app->document().path(), first);
+  EXPECT_EQ(app->recent().entries().front(), first);
+}
+
+TEST_F(ShellTest, FourToolbarsAndFivePanesWithTheStandardBarAlwaysHidden) {
+  ASSERT_EQ(start(), 1);
+  for (int resource : {128, 198, 162, 192}) ASSERT_NE(frame().toolbar(resource), nullptr) << resource;
+  EXPECT_TRUE(frame().toolbar(128)->isHidden());
+  EXPECT_FALSE(frame().toolbar(198)->isHidden());
+  EXPECT_FALSE(frame().statusBar()->isHidden());
+  EXPECT_EQ(texts_of(frame().toolbar(128)->actions()),
+            (std::vector<std::string>{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "上書き保存(&S)\tCtrl+S", "-",
+                                      "ﾊﾞｰｼﾞｮﾝ情報 と　キー操作"}));
+  const char* indicators[] = {"ｶﾅ", "CAP", "NUM", "SCRL"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(frame().status_pane(i + 1)->text().toStdString(), indicators[i]);
+  frame().UpdateCommandStates();
+  EXPECT_TRUE(frame().action(cmd::kViewChangeBar)->isChecked());
+  frame().commands().Run(cmd::kViewChangeBar);
+  EXPECT_TRUE(frame().toolbar(198)->isHidden());
+  EXPECT_EQ(frame().view_change_switch, 0);
+  frame().commands().Run(cmd::kViewToolBar);
+  EXPECT_FALSE(frame().toolbar(128)->isHidden());
+}
+
+TEST_F(ShellTest, WithEverySwitchOffOnlyTheMenuAndTheViewShow) {
+  temp.write("cfg/kobu/kobu.ini",
+             "\r\n[status-bar]\r\nsw_show=0\r\n\r\n[tool-bar-view]\r\nsw_show=0\r\n\r\n[tool-bar1]\r\nsw_show=0\r\n"
+             "\r\n[record-bar]\r\nsw_show=0\r\n");
+  ASSERT_EQ(start(), 1);
+  for (int resource : {128, 198, 162, 192}) EXPECT_TRUE(frame().toolbar(resource)->isHidden()) << resource;
+  EXPECT_TRUE(frame().statusBar()->isHidden());
+  EXPECT_FALSE(frame().menuBar()->isHidden());
+  EXPECT_TRUE(view().isVisible());
+}
+
+TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {
+  ASSERT_EQ(start({sample("block.fig")}), 1);
+  const int shadows = xview().shadow.on;
+  platform::send_message(frame().window(), platform::wm::key_down, 83, 0);
+  EXPECT_NE(xview().shadow.on, shadows);
+  const std::string on = platform::utf8_to_cp932("Ｓ　影の表示　　ＯＮ　　　");
+  const std::string off = platform::utf8_to_cp932("Ｓ　影の表示　ＯＦＦ　　　");
+  EXPECT_EQ(frame().overlay_text(), xview().shadow.on != 0 ? on : off);
+  const QImage with_text = picture();
+  int white = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < with_text.width(); ++x) white += with_text.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+  EXPECT_GT(white, 20) << "the overlay text is drawn over the picture";
+
+  platform::send_message(frame().window(), platform::wm::key_down, 83, 0);
+  EXPECT_EQ(xview().shadow.on, shadows);
+  EXPECT_EQ(frame().overlay_text(), shadows != 0 ? on : off);
+
+  platform::set_key_down(platform::kVkControl, true);
+  platform::send_message(frame().window(), platform::wm::key_down, 83, 0);
+  platform::set_key_down(platform::kVkControl, false);
+  EXPECT_EQ(xview().shadow.on, shadows);
+
+  // A key pressed in the 3D window reaches the frame through the view.
+  platform::send_message(xview().main_window, platform::wm::key_down, 83, 0);
+  EXPECT_NE(xview().shadow.on, shadows);
+}
+
+TEST_F(ShellTest, CaptionNamesTheUserAndRunNumberBeforeThePath) {
+  ASSERT_EQ(start(), 1);
+  xview().user_name = "sato";
+  xview().run_number = 4321;
+  view().UpdateTitle(0);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio [sato](id:4321) " + std::string(xview().model_folder));
+  xview().user_name.clear();
+  view().UpdateTitle(0);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + std::string(xview().model_folder));
+  EXPECT_EQ(app->document().path(), "");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Saving: the proposed name, Save As, and the questions before File New and
+// at the end of the run, with a save that fails or is cancelled keeping
+// the program, the model and its marks.
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "scene/trunk/xtrunk.h"
+#include "shell/main_frame.h"
+#include "shell/main_view.h"
+#include "shell/program_paths.h"
+#include "tests/shell/shell_fixture.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using shell_test::ShellTest;
+
+const std::string kExitCaption = platform::utf8_to_cp932("終了");
+const std::string kExitQuestion =
+    platform::utf8_to_cp932("データ変更箇所があります。終了する前に変更箇所を保存しますか？");
+const std::string kNewCaption = platform::utf8_to_cp932("ＫＯＢＵ");
+const std::string kNewQuestion =
+    platform::utf8_to_cp932("データ変更箇所があります。新規作成の前に変更箇所を保存しますか？");
+const std::string kWriteFailed = platform::utf8_to_cp932("書き出し失敗");
+
+class Saving : public ShellTest {
+ protected:
+  void open_modified_sample() {
+    model = sample("block.fig");
+    ASSERT_EQ(start({model}), 1);
+    xview().MarkModified(xview().GetTrunk(1));
+    ASSERT_TRUE(view().HasModifiedRefers());
+  }
+  std::string file_text(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::string model;
+};
+
+TEST_F(Saving, AModelNeverSavedProposesUntitledInTheDataFolder) {
+  ASSERT_EQ(start(), 1);
+  dialogs.answer(std::nullopt);
+  view().OnFileSave();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_EQ(dialogs.seen[0].proposed, std::string(xview().model_folder) + "UNTITLED.FIG");
+  EXPECT_EQ(dialogs.seen[0].default_ext, ".fig");
+  EXPECT_EQ(platform::cp932_to_utf8(dialogs.seen[0].filter),
+            "KOBU標準(fig)|*.fig;|暗号化ファイル(peg)|*.peg;|All(*.*)|*.*||");
+}
+
+TEST_F(Saving, SaveAsWritesTheModelAndTheCaptionAndRecentFilesFollow) {
+  open_modified_sample();
+  const std::filesystem::path target = temp.path() / "saved.fig";
+  dialogs.answer(stored_path(target));
+  EXPECT_EQ(view().SaveAs(), 1);
+  ASSERT_TRUE(std::filesystem::exists(target));
+  EXPECT_NE(file_text(target).find("box"), std::string::npos);
+  EXPECT_FALSE(view().HasModifiedRefers());
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + stored_path(target));
+  EXPECT_EQ(app->recent().entries().front(), stored_path(target));
+  EXPECT_EQ(app->data_folder, stored_path(temp.path(), true));
+
+  // A later save goes to the same file without asking.
+  xview().MarkModified(xview().GetTrunk(1));
+  std::filesystem::remove(target);
+  view().OnFileSave();
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_FALSE(view().HasModifiedRefers());
+}
+
+TEST_F(Saving, ExitQuestionCancelKeepsTheProgramAndNoEndsItWithoutSaving) {
+  open_modified_sample();
+  const std::string before = file_text(platform::find_path(model).value());
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdCancel);
+  EXPECT_FALSE(frame().OnClose());
+  EXPECT_FALSE(std::filesystem::exists(settings_file())) << "nothing is written when the user stays";
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdNo);
+  EXPECT_TRUE(frame().OnClose());
+  EXPECT_TRUE(std::filesystem::exists(settings_file()));
+  EXPECT_EQ(file_text(platform::find_path(model).value()), before);
+}
+
+TEST_F(Saving, ExitQuestionYesSavesTheCurrentFileAndEnds) {
+  open_modified_sample();
+  const std::filesystem::path host = platform::find_path(model).value();
+  std::filesystem::remove(host);
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes);
+  EXPECT_TRUE(frame().OnClose());
+  EXPECT_NE(file_text(host).find("box"), std::string::npos);
+}
+
+TEST_F(Saving, ExitQuestionYesWithACancelledSaveAsKeepsTheProgram) {
+  ASSERT_EQ(start(), 1);
+  xview().CreateBoxTrunk(std::array<double, 3>{0, 0, 0}.data(), 100, 100, 100, 0, 0xFF);
+  xview().MarkModified(xview().GetTrunk(1));
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes);
+  dialogs.answer(std::nullopt);
+  EXPECT_FALSE(frame().OnClose());
+  EXPECT_TRUE(view().HasModifiedRefers());
+}
+
+TEST_F(Saving, ASaveThatFailsKeepsTheMarksTheModelAndTheProgram) {
+  open_modified_sample();
+  // The model's file has become a folder: it cannot be replaced.
+  const std::filesystem::path host = platform::find_path(model).value();
+  std::filesystem::remove(host);
+  std::filesystem::create_directory(host);
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kWriteFailed, "", platform::kIdOk);
+  EXPECT_FALSE(frame().OnClose());
+  EXPECT_TRUE(view().HasModifiedRefers());
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
+
+  const int trunks = xview().trunk_count;
+  prompts.expect(kNewCaption, kNewQuestion, platform::kIdYes).expect(kWriteFailed, "", platform::kIdOk);
+  view().OnFileNew();
+  EXPECT_EQ(xview().trunk_count, trunks) << "File New does not replace a model whose save failed";
+  EXPECT_TRUE(view().HasModifiedRefers());
+}
+
+TEST_F(Saving, GatheredSaveCopiesReferencedFilesAndNamesTheOnesItCouldNot) {
+  temp.write("parts/part.fig", "trunk,name=inner\r\n");
+  const std::string refers = "refer" + std::string(29, ',');
+  const std::string main =
+      stored_path(temp.write("models/main.fig", "trunk,name=A\r\n" + refers + "p,,R;;..\\parts\\part\r\n" + refers +
+                                                    "q,,R;;..\\parts\\gone\r\n"));
+  ASSERT_EQ(start({main}), 1);
+  std::filesystem::create_directories(temp.path() / "together");
+  dialogs.answer(stored_path(temp.path() / "together" / "all.fig"));
+  prompts.expect(kNewCaption, "gone.fig", platform::kIdOk);
+  view().OnSaveGathered();
+  EXPECT_TRUE(std::filesystem::exists(temp.path() / "together" / "part.fig"));
+  const std::string saved = file_text(temp.path() / "together" / "all.fig");
+  // References are written relative to the saved file.
+  EXPECT_NE(saved.find("R;;\"part.fig\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("R;;\"..\\parts\\gone\""), std::string::npos) << "the file not copied keeps its reference";
+  EXPECT_STREQ(xview().model_file_name, "all.fig");
+}
+
+TEST_F(Saving, FileNewAsksOnlyForAModifiedModelAndCancelKeepsIt) {
+  open_modified_sample();
+  const int trunks = xview().trunk_count;
+  prompts.expect(kNewCaption, kNewQuestion, platform::kIdCancel);
+  view().OnFileNew();
+  EXPECT_EQ(xview().trunk_count, trunks);
+  prompts.expect(kNewCaption, kNewQuestion, platform::kIdNo);
+  view().OnFileNew();
+  EXPECT_EQ(xview().trunk_count, 1);
+  EXPECT_STREQ(xview().model_file_name, "");
+  view().OnFileNew();  // nothing modified: no question
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + std::string(xview().model_folder));
+}
+
+}  // namespace

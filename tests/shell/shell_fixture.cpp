@@ -1,0 +1,97 @@
+#include "tests/shell/shell_fixture.h"
+
+#include <QApplication>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input_state.h"
+#include "platform/qt/window_host.h"
+#include "scene/text/stroke_font.h"
+#include "shell/main_frame.h"
+#include "shell/main_view.h"
+#include "shell/program_paths.h"
+
+namespace shell_test {
+
+ScriptedDialogs::~ScriptedDialogs() {
+  set_file_dialogs(nullptr);
+  EXPECT_TRUE(answers_.empty()) << "a scripted file dialog never came";
+}
+
+std::optional<std::string> ScriptedDialogs::next(const FileDialogRequest& request) {
+  seen.push_back(request);
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected file dialog proposing " << request.proposed;
+    return std::nullopt;
+  }
+  std::optional<std::string> answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+ShellTest::ShellTest() {
+  load_stroke_font(KOBU_STROKE_FONT_FOLDER);
+  std::filesystem::create_directories(program_folder());
+  ProgramPaths paths;
+  paths.host_folder = program_folder();
+  paths.base_name = "kobu";
+  paths.settings_folder = temp.path() / "cfg" / "kobu";
+  set_program_paths(paths);
+  map_host_drive();
+  platform::release_all_keys();
+}
+
+ShellTest::~ShellTest() {
+  app.reset();
+  platform::release_all_keys();
+}
+
+std::string ShellTest::write_beside_program(const std::string& name, const std::string& bytes) const {
+  return stored_path(temp.write("prog/" + name, bytes));
+}
+
+std::string ShellTest::sample(const std::string& name) const {
+  std::ifstream in(std::string(KOBU_SAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return stored_path(temp.write("models/" + name, bytes.str()));
+}
+
+int ShellTest::start(const std::vector<std::string>& args) {
+  app = std::make_unique<KobuApp>();
+  const int started = app->InitInstance(args);
+  if (app->frame() != nullptr) {
+    app->frame()->resize(320, 240);
+    QApplication::processEvents();
+  }
+  return started;
+}
+
+MainFrame& ShellTest::frame() const { return *app->frame(); }
+MainView& ShellTest::view() const { return *app->frame()->view(); }
+XView& ShellTest::xview() const { return *view().xview(); }
+
+QImage ShellTest::picture() const {
+  QApplication::processEvents();
+  view().PresentFrames();
+  return view().host()->picture();
+}
+
+std::string ShellTest::settings_text() const {
+  std::ifstream in(settings_file(), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool reddish(QRgb p) { return qRed(p) > 80 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p); }
+
+double share(const QImage& image, bool (*test)(QRgb)) {
+  if (image.isNull()) return 0;
+  long hits = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) hits += test(image.pixel(x, y)) ? 1 : 0;
+  return static_cast<double>(hits) / (static_cast<double>(image.width()) * image.height());
+}
+
+}  // namespace shell_test

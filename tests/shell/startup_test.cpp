@@ -1,0 +1,103 @@
+// The start of the run: the start-up search, the first model shown on real
+// pixels, the new model when nothing is found, and a command-line model
+// that cannot be opened.
+#include <QStandardPaths>
+
+#include "platform/text_codec.h"
+#include "scene/trunk/xtrunk.h"
+#include "shell/main_frame.h"
+#include "shell/main_view.h"
+#include "shell/program_paths.h"
+#include "shell/startup_search.h"
+#include "tests/shell/shell_fixture.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using shell_test::ShellTest;
+
+constexpr const char* kOneTrunk = "trunk,name=A\r\n";
+
+std::string documents_folder() {
+  return stored_path(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(), true);
+}
+
+TEST_F(ShellTest, StartupSearchTakesTheFirstCandidateInOrder) {
+  const std::string folder = program_paths().folder();
+  EXPECT_EQ(find_startup_model(folder, "kobu"), std::nullopt);
+  write_beside_program("startup.fig", kOneTrunk);
+  EXPECT_EQ(find_startup_model(folder, "kobu"), folder + "startup.fig");
+  write_beside_program("kobu.fig", kOneTrunk);
+  EXPECT_EQ(find_startup_model(folder, "kobu"), folder + "kobu.fig");
+  write_beside_program("kobu.peg", kOneTrunk);
+  EXPECT_EQ(find_startup_model(folder, "kobu"), folder + "kobu.peg");
+}
+
+TEST_F(ShellTest, StartupTextNamesAWebModelUncheckedAndALocalOneOnlyWhenItExists) {
+  const std::string folder = program_paths().folder();
+  write_beside_program("startup.txt", "http://h/a.fig\r\nignored\r\n");
+  EXPECT_EQ(find_startup_model(folder, "kobu"), "http://h/a.fig");
+  write_beside_program("startup.txt", "missing.fig\n");
+  EXPECT_EQ(find_startup_model(folder, "kobu"), std::nullopt);
+  write_beside_program("startup.txt", "\r\n");
+  EXPECT_EQ(find_startup_model(folder, "kobu"), std::nullopt);
+  const std::string named = write_beside_program("models/first.fig", kOneTrunk);
+  write_beside_program("startup.txt", "models/first.fig\r\n");
+  const auto found = find_startup_model(folder, "kobu");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, named);
+}
+
+TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
+  const std::string model = sample("block.fig");
+  ASSERT_EQ(start({model}), 1);
+  EXPECT_GT(xview().trunk_count, 1);
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + model);
+  ASSERT_FALSE(app->recent().entries().empty());
+  EXPECT_EQ(app->recent().entries().front(), model);
+  const QImage shown = picture();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_TRUE(shell_test::reddish(shown.pixel(shown.width() / 2, shown.height() / 2)));
+  EXPECT_GT(shell_test::share(shown, shell_test::reddish), 0.2);
+  EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, 0u) << "the black background around the model";
+}
+
+TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDocumentsFolder) {
+  write_beside_program("startup.txt", "missing.fig\r\n");
+  ASSERT_EQ(start(), 1);
+  EXPECT_EQ(xview().trunk_count, 1);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + documents_folder());
+  EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
+}
+
+TEST_F(ShellTest, StartupModelIsOpenedWhenNothingIsNamed) {
+  write_beside_program("startup.fig", "trunk,name=S\r\nbox,0,0,0,,,,,,0,,,,100,100,100\r\n");
+  ASSERT_EQ(start(), 1);
+  EXPECT_STREQ(xview().model_file_name, "startup.fig");
+  EXPECT_EQ(xview().trunk_count, 2);
+}
+
+TEST_F(ShellTest, CommandLineModelWithOnlyTheRootIsFollowedByTheSearch) {
+  write_beside_program("startup.fig", "trunk,name=S\r\n");
+  const std::string empty = write_beside_program("models/empty.fig", "set\thaikei\t1\t2\t3\r\n");
+  ASSERT_EQ(start({empty}), 1);
+  EXPECT_STREQ(xview().model_file_name, "startup.fig");
+}
+
+TEST_F(ShellTest, EverySampleModelOpensWithItsTrunks) {
+  const std::pair<const char*, int> samples[] = {{"block.fig", 2}, {"room.fig", 5}};
+  ASSERT_EQ(start(), 1);
+  for (const auto& [name, trunks] : samples) {
+    EXPECT_EQ(app->OpenDocumentFile(sample(name)), 1) << name;
+    EXPECT_EQ(xview().trunk_count, trunks) << name;
+  }
+  EXPECT_GT(shell_test::share(picture(), [](QRgb p) { return qBlue(p) > 2 * qRed(p) && qBlue(p) > 80; }), 0.0)
+      << "the blue ball of the room";
+}
+
+TEST_F(ShellTest, CommandLineModelThatCannotBeOpenedEndsTheRun) {
+  EXPECT_EQ(start({stored_path(temp.path() / "nowhere.fig")}), 0);
+}
+
+}  // namespace
