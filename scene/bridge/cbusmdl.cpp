@@ -26,6 +26,7 @@ void CBusMDL::InitializeModelar(O3duDC dc) {
 void CBusMDL::RemoveAll() {
   if (!m_model) return;
   m_model->RemoveAllTexture();
+  m_textures.Clear();
   InitializeModelar(m_dc);
 }
 

@@ -22,6 +22,8 @@
 #include "scene/bridge/face_records.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/text/stroke_list_store.h"
+#include "scene/texture/texture_cache.h"
+#include "platform/memory_blocks.h"
 
 #include <cstdint>
 #include <memory>
@@ -174,6 +176,41 @@ class CBusMDL {
   _OfuPosition* LoadOm3Part(const char* path);
   _OfuPosition* ImportedPart() const { return m_importedPart; }
 
+  // --- Textures: images, resources and texts share one cache ---
+  void GrowTextureCache() { m_textures.Grow(); }
+  // 0 when found (now the front entry), -1 when absent or empty.
+  int FindTextureName(const char* name);
+  // Index of the name's entry: 0 when found, else a new entry at the back.
+  int FindOrAddTextureName(const char* name);
+  const TextureCache& Textures() const { return m_textures; }
+  // The texture of an image file (a stored path); 0 without a container
+  // or for an unreadable file, which keeps its entry. With reload 1 a file
+  // whose stamp changed replaces the texture's bitmap under its number.
+  int GetFileTexture(const char* path, int reload);
+  // 1 when the image was read into the bitmap, -1 when it cannot be read.
+  int LoadImageTexture(const char* path, _OfuBitmap& bitmap);
+  // A new 24- or 32-bit bottom-up DIB of the file (scrambled files are
+  // unscrambled in memory), or null.
+  static platform::MemHandle LoadImageFile(const char* path);
+  // The DIB when its sides are texture sides, else a resampled copy (the
+  // input is freed).
+  static platform::MemHandle ResampleToPowerOfTwo(platform::MemHandle dib);
+  static int TextureSide(int n) { return ::TextureSide(n); }
+  static std::int64_t DibImageBytes(int width, int height, int bytes_per_pixel) {
+    return ::DibImageBytes(width, height, bytes_per_pixel);
+  }
+
+  // --- Captures ---
+  // A new 24-bit DIB of the view, owned by the caller; colour (packed, or
+  // -1) is the background for this picture only.
+  platform::MemHandle RenderImage(int width, int height, int colour);
+  // Write the DIB as a ".bmp" (the DIB is freed) or a ".png" file (the DIB
+  // stays with the caller; pixels of the packed colour become transparent
+  // unless it is -1). 1 when the file was written, 0 otherwise; a failed
+  // write leaves no file.
+  int SaveDibAsBmp(const char* path, platform::MemHandle dib);
+  int SaveDibAsPng(const char* path, platform::MemHandle dib, int colour);
+
   sub_CO3duGLModelar* Modelar() const { return m_model.get(); }
   O3duDC DeviceContext() const { return m_dc; }
   scene::SceneHost* Host() const { return m_host; }
@@ -196,4 +233,5 @@ class CBusMDL {
   O3duDC m_dc;
   double m_lastDrawTime = 0.0;
   _OfuPosition* m_importedPart = nullptr;
+  TextureCache m_textures;
 };

@@ -52,9 +52,14 @@ PasteItem* XLeaves::FindPasteItem(int face_number, int* clear) {
   return nullptr;
 }
 
-int XLeaves::GetPasteTexture(PasteItem* item, int /*reload*/) {
-  if (host()->Bridge() == nullptr || item == nullptr || item->text == nullptr || item->text[0] == '\0') return 0;
-  // Image, text and bitmap textures come from the bridge's texture cache.
+int XLeaves::GetPasteTexture(PasteItem* item, int reload) {
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge == nullptr || item == nullptr || item->text == nullptr || item->text[0] == '\0') return 0;
+  if (item->kind == kPasteImage) {
+    std::string resolved;
+    if (host()->ResolveModelPath(item->text, resolved, nullptr, 0) != 1) return -1;
+    return bridge->GetFileTexture(resolved.c_str(), reload);
+  }
   return -1;
 }
 

@@ -58,7 +58,7 @@ TEST_F(LeavesPaste, TheFirstRangeHoldingTheFaceWins) {
   EXPECT_EQ(clear, 0);
   EXPECT_EQ(item->FindPasteItem(999, &clear), nullptr);
 
-  // With a bridge an image has no texture until the texture cache gives one.
+  // With a bridge a missing image file has no texture.
   CBusMDL bridge;
   s.host.bridge = &bridge;
   list[0].fixed_u_set = 1;

@@ -1,0 +1,131 @@
+#include "platform/dc/image_file.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dc/dib_image.h"
+#include "platform/dib.h"
+
+namespace platform {
+
+namespace {
+
+enum class Target { kRgb24, kArgb32, kOverMagenta };
+
+Target target_of(QImage::Format source) {
+  switch (source) {
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGBX8888:
+      return Target::kRgb24;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+      return Target::kArgb32;
+    default:
+      return Target::kOverMagenta;
+  }
+}
+
+bool side_ok(int side) { return side > 0 && side <= kImageFileMaxSide; }
+
+// Rows of a 32-bit image (bytes blue, green, red, alpha in memory) as a
+// bottom-up DIB of 3 or 4 bytes per pixel.
+std::vector<std::uint8_t> pack_rows(const QImage& image, int bits) {
+  DibHeader header;
+  header.width = image.width();
+  header.height = image.height();
+  header.bit_count = static_cast<std::uint16_t>(bits);
+  const std::size_t stride = dib_stride(image.width(), bits);
+  header.size_image = static_cast<std::uint32_t>(stride * static_cast<std::size_t>(image.height()));
+  std::vector<std::uint8_t> dib(sizeof header + header.size_image, 0);
+  std::memcpy(dib.data(), &header, sizeof header);
+  const int step = bits / 8;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* src = image.constScanLine(y);
+    std::uint8_t* row = dib.data() + sizeof header + static_cast<std::size_t>(image.height() - 1 - y) * stride;
+    for (int x = 0; x < image.width(); ++x) std::memcpy(row + step * x, src + 4 * x, static_cast<std::size_t>(step));
+  }
+  return dib;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> dib_from_image_file(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(false);
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && (!side_ok(claimed.width()) || !side_ok(claimed.height()))) {
+    std::fprintf(stderr, "image of %d x %d pixels refused\n", claimed.width(), claimed.height());
+    return {};
+  }
+  // The file's own pixel kind, before the decoder widens it.
+  const Target target = target_of(reader.imageFormat());
+  QImage decoded;
+  if (!reader.read(&decoded) || decoded.isNull()) return {};
+  if (!side_ok(decoded.width()) || !side_ok(decoded.height())) {
+    std::fprintf(stderr, "image of %d x %d pixels refused\n", decoded.width(), decoded.height());
+    return {};
+  }
+  switch (target) {
+    case Target::kRgb24:
+      return pack_rows(decoded.convertToFormat(QImage::Format_RGB32), 24);
+    case Target::kArgb32:
+      return pack_rows(decoded.convertToFormat(QImage::Format_ARGB32), 32);
+    case Target::kOverMagenta:
+      break;
+  }
+  QImage canvas(decoded.size(), QImage::Format_RGB32);
+  if (canvas.isNull()) return {};
+  canvas.fill(QColor(255, 0, 255));
+  {
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, decoded);
+  }
+  return pack_rows(canvas, 24);
+}
+
+std::optional<std::string> png_from_dib(const std::uint8_t* packed, std::size_t size, int transparent) {
+  DibHeader header;
+  if (packed == nullptr || size < sizeof header) return std::nullopt;
+  std::memcpy(&header, packed, sizeof header);
+  QImage image = image_from_dib(packed, size);
+  if (image.isNull()) return std::nullopt;
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  if (header.bit_count == 32) {
+    // image_from_dib keeps colours only; the alpha bytes come from the DIB.
+    const std::size_t stride = dib_stride(header.width, 32);
+    for (int y = 0; y < image.height(); ++y) {
+      const std::size_t row = header.height > 0 ? static_cast<std::size_t>(image.height() - 1 - y) : static_cast<std::size_t>(y);
+      const std::uint8_t* src = packed + header.size + header.colors_used * 4 + row * stride;
+      auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) dst[x] = qRgba(qRed(dst[x]), qGreen(dst[x]), qBlue(dst[x]), src[4 * x + 3]);
+    }
+  }
+  if (transparent >= 0) {
+    const QRgb key = qRgb(transparent & 0xFF, (transparent >> 8) & 0xFF, (transparent >> 16) & 0xFF);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((line[x] & 0xFFFFFFu) == (key & 0xFFFFFFu)) line[x] = qRgba(255, 255, 255, 0);
+    }
+  }
+  QByteArray out;
+  QBuffer buffer(&out);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+  return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+}  // namespace platform
