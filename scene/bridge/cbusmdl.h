@@ -22,6 +22,7 @@
 #include "scene/bridge/face_records.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/text/stroke_list_store.h"
+#include "scene/texture/text_record.h"
 #include "scene/texture/texture_cache.h"
 #include "platform/memory_blocks.h"
 
@@ -32,6 +33,9 @@ namespace scene {
 class SceneHost;
 }
 class XLeaves;
+namespace platform {
+class ArgbCanvas;
+}
 
 // Keys of the shape properties the bridge sets.
 enum : int {
@@ -200,6 +204,19 @@ class CBusMDL {
     return ::DibImageBytes(width, height, bytes_per_pixel);
   }
 
+  // Text textures, cached under the paste text after its "[text=" prefix.
+  // The cached number of the description, or -1.
+  int FindTextTexture(const char* paste);
+  // A new texture of the text (0 without a container); a translucent
+  // background gives a 32-bit texture with that alpha.
+  int MakeTextTexture(const char* paste);
+  int ParseTextRecord(const char* paste, ScreenTextSlot& record) const;
+  int RenderTextGdiPlus(const ScreenTextSlot& record, const char* paste);
+  // A new 32-bit DIB of the canvas rows in their order.
+  static platform::MemHandle GdiplusBitmapToDib(const platform::ArgbCanvas& canvas);
+  // Resamples the DIB (freed) into the bitmap; 0 for a null DIB.
+  static int DibToBitmap(platform::MemHandle dib, _OfuBitmap& bitmap);
+
   // --- Captures ---
   // A new 24-bit DIB of the view, owned by the caller; colour (packed, or
   // -1) is the background for this picture only.
@@ -224,6 +241,8 @@ class CBusMDL {
   double m_extentCentre[3] = {0.0, 0.0, 0.0};
 
  private:
+  // Adds the texture under the key with stamp 0; its number.
+  int AddKeyedTexture(const char* key, _OfuBitmap& bitmap);
   // Serves the re-initialise request on dc.
   void ServeReinitialize(O3duDC dc);
 

@@ -60,6 +60,10 @@ int XLeaves::GetPasteTexture(PasteItem* item, int reload) {
     if (host()->ResolveModelPath(item->text, resolved, nullptr, 0) != 1) return -1;
     return bridge->GetFileTexture(resolved.c_str(), reload);
   }
+  if (item->kind == kPasteText) {
+    const int cached = bridge->FindTextTexture(item->text);
+    return cached != -1 ? cached : bridge->MakeTextTexture(item->text);
+  }
   return -1;
 }
 
