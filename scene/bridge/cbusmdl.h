@@ -26,6 +26,7 @@
 #include "scene/texture/texture_cache.h"
 #include "platform/memory_blocks.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -217,6 +218,22 @@ class CBusMDL {
   // Resamples the DIB (freed) into the bitmap; 0 for a null DIB.
   static int DibToBitmap(platform::MemHandle dib, _OfuBitmap& bitmap);
 
+  // --- Screen texts: 16 slots of overlay text fixed to the window ---
+  static constexpr int kScreenTextSlots = 16;
+  // "clear", "init" or "slot:text:x:y:size:text colour:font:box colour:
+  // alignment:placement:box flag" (":", tab or ","); always 1.
+  int ExecScreenTextCommand(const char* command);
+  // Screen defaults in every slot, shapes removed at once.
+  void ResetScreenTexts();
+  // Every slot empty; the shapes go at the next layout.
+  void ClearScreenTexts();
+  // Lays out the slots that changed; size: window width and height, or
+  // null for the viewport (the movie frame while one is recorded).
+  void RefreshScreenTexts(const int* size);
+  // 1 when the slot was laid out (its shape replaced or removed), else 0.
+  int LayoutScreenTextSlot(int slot, const int* size);
+  const ScreenTextSlot& ScreenText(int slot) const { return m_screenTexts.at(static_cast<std::size_t>(slot)); }
+
   // --- Captures ---
   // A new 24-bit DIB of the view, owned by the caller; colour (packed, or
   // -1) is the background for this picture only.
@@ -253,4 +270,5 @@ class CBusMDL {
   double m_lastDrawTime = 0.0;
   _OfuPosition* m_importedPart = nullptr;
   TextureCache m_textures;
+  std::array<ScreenTextSlot, kScreenTextSlots> m_screenTexts;
 };
