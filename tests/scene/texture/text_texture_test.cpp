@@ -104,6 +104,28 @@ TEST(TextTexture, SharedByDescriptionAndSizedToPowersOfTwo) {
   EXPECT_EQ(held.pixels[1], 255);
 }
 
+// Pixels of a 24-bit texture close to the colour (packed r + g * 256 + b * 65536).
+int count_near(const _OfuBitmap& bitmap, int rgb) {
+  int n = 0;
+  for (int i = 0; i + 2 < bitmap.pixels.GetSize(); i += 3) {
+    const int b = bitmap.pixels[i];
+    const int g = bitmap.pixels[i + 1];
+    const int r = bitmap.pixels[i + 2];
+    if (std::abs(r - (rgb & 0xFF)) < 40 && std::abs(g - ((rgb >> 8) & 0xFF)) < 40 && std::abs(b - (rgb >> 16)) < 40) ++n;
+  }
+  return n;
+}
+
+TEST(TextTexture, TextInItsColourOnTheBox) {
+  CBusMDL bridge;
+  const int number = bridge.MakeTextTexture("[text=0:AB:0:0:100:255.0.0::0.0.255:8:0]");
+  ASSERT_GT(number, 0);
+  _OfuBitmap held;
+  bridge.Modelar()->GetTexture(static_cast<unsigned>(number - 1), held);
+  EXPECT_GT(count_near(held, 0xff0000), 256 * 128 / 2);  // blue box
+  EXPECT_GT(count_near(held, 0x0000ff), 200);            // red letters
+}
+
 TEST(TextTexture, TranslucentBackgroundGivesAlpha) {
   CBusMDL bridge;
   const int number = bridge.MakeTextTexture("[text=0:AB:0:0:100:0::0.0.255:8:8:0:0:0:20:0.6");
