@@ -193,7 +193,7 @@ class CBusMDL {
   // whose stamp changed replaces the texture's bitmap under its number.
   int GetFileTexture(const char* path, int reload);
   // 1 when the image was read into the bitmap, -1 when it cannot be read.
-  int LoadImageTexture(const char* path, _OfuBitmap& bitmap);
+  static int LoadImageTexture(const char* path, _OfuBitmap& bitmap);
   // A new 24- or 32-bit bottom-up DIB of the file (scrambled files are
   // unscrambled in memory), or null.
   static platform::MemHandle LoadImageFile(const char* path);
