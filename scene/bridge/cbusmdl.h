@@ -192,6 +192,10 @@ class CBusMDL {
   // or for an unreadable file, which keeps its entry. With reload 1 a file
   // whose stamp changed replaces the texture's bitmap under its number.
   int GetFileTexture(const char* path, int reload);
+  // The texture of one of the program's command pictures by name (at most
+  // 255 bytes); -1 for a name that is none of them, 0 without a container.
+  // A name seen before has its bitmap replaced under the same number.
+  int GetResourceTexture(const char* name);
   // 1 when the image was read into the bitmap, -1 when it cannot be read.
   static int LoadImageTexture(const char* path, _OfuBitmap& bitmap);
   // A new 24- or 32-bit bottom-up DIB of the file (scrambled files are

@@ -1,11 +1,14 @@
 // The texture cache of the bridge and textures from image files.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/files/file_query.h"
 #include "common/scramble/peg_scramble.h"
 #include "platform/dc/image_file.h"
+#include "platform/dc/program_pictures.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "scene/bridge/cbusmdl.h"
@@ -73,4 +76,18 @@ int CBusMDL::GetFileTexture(const char* path, int reload) {
   RequestReinitialize();
   entry.stamp = stamp;
   return entry.number;
+}
+
+int CBusMDL::GetResourceTexture(const char* name) {
+  if (!m_model) return 0;
+  if (name == nullptr) return -1;
+  const std::string key(name, std::min<std::size_t>(std::strlen(name), 255));
+  platform::MemHandle dib = DibBlockFromBytes(platform::program_picture_dib(key));
+  if (dib == nullptr) return -1;
+  _OfuBitmap bitmap;
+  DibIntoBitmap(dib, bitmap);
+  GrowTextureCache();
+  if (FindTextureName(key.c_str()) != 0) return AddKeyedTexture(key.c_str(), bitmap);
+  m_model->ChangeTexture(static_cast<unsigned>(m_textures.At(0).number), bitmap);
+  return m_textures.At(0).number;
 }

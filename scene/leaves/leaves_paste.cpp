@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/geometry/small_geometry.h"
 #include "common/rules/paste_item.h"
@@ -63,6 +64,14 @@ int XLeaves::GetPasteTexture(PasteItem* item, int reload) {
   if (item->kind == kPasteText) {
     const int cached = bridge->FindTextTexture(item->text);
     return cached != -1 ? cached : bridge->MakeTextTexture(item->text);
+  }
+  if (item->kind == kPasteBitmap) {
+    constexpr std::size_t kPrefix = 11;  // "[loadimage=" or "<loadimage="
+    const std::string_view text(item->text);
+    if (text.size() < kPrefix) return -1;
+    const std::string_view rest = text.substr(kPrefix);
+    const std::string name(rest.substr(0, rest.find_first_of(":]>")));
+    return bridge->GetResourceTexture(name.c_str());
   }
   return -1;
 }

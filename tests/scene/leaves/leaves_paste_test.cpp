@@ -144,17 +144,34 @@ TEST_F(LeavesPaste, ImageAndTextPastesGetCachedTextures) {
   PasteItem* list = SetPastes({{2, "p.bmp", 1, 1, -1},
                                {3, "[text=0:AB:0:0:100", 2, 2, -1},
                                {3, "[text=0:AB:0:0:100", 3, 3, -1},
-                               {2, "none.bmp", 4, 4, -1}});
+                               {2, "none.bmp", 4, 4, -1},
+                               {4, "[loadimage=JCOM_VIEW_WALK:1]", 5, 5, -1},
+                               {4, "<loadimage=jcom_view_walk>", 6, 6, -1},
+                               {4, "[loadimage=../../etc/passwd]", 7, 7, -1}});
   item->FindPasteItem(1, nullptr);
   item->FindPasteItem(2, nullptr);
   item->FindPasteItem(3, nullptr);
   item->FindPasteItem(4, nullptr);
+  item->FindPasteItem(5, nullptr);
+  item->FindPasteItem(6, nullptr);
+  item->FindPasteItem(7, nullptr);
   EXPECT_EQ(list[0].texture_id, 1);
   EXPECT_EQ(list[1].texture_id, 2);
   EXPECT_EQ(list[2].texture_id, 2);
   EXPECT_EQ(list[3].texture_id, -1);
-  EXPECT_EQ(bridge.Textures().Count(), 2);
-  EXPECT_EQ(bridge.Modelar()->GetTexCount(), 2);
+  // Command pictures by name only; a second use replaces the bitmap.
+  EXPECT_EQ(list[4].texture_id, 3);
+  EXPECT_EQ(list[6].texture_id, -1);
+  EXPECT_EQ(bridge.Textures().Count(), 4);
+  EXPECT_EQ(bridge.Modelar()->GetTexCount(), 4);  // "jcom_view_walk" is a key of its own
+  EXPECT_EQ(list[5].texture_id, 4);
+  item->FindPasteItem(5, nullptr);
+  EXPECT_EQ(list[4].texture_id, 3);
+  EXPECT_EQ(bridge.Modelar()->GetTexCount(), 4);
+  _OfuBitmap picture;
+  bridge.Modelar()->GetTexture(2, picture);
+  EXPECT_EQ(picture.infoHeader.biWidth, 32);
+  EXPECT_EQ(picture.infoHeader.biHeight, 32);
   s.host.bridge = nullptr;
   std::filesystem::remove_all(folder);
 }
