@@ -11,6 +11,7 @@
 #include "platform/dib.h"
 #include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
+#include "tests/scene/support/fake_host.h"
 #include "tests/scene/texture/texture_files.h"
 
 namespace {
@@ -106,6 +107,44 @@ TEST(Capture, FailedWritesReportZeroAndLeaveNoFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Remembers the container's background while the view renders.
+class RenderingHost : public scene_test::FakeHost {
+ public:
+  platform::MemHandle RenderToDib(int width, int height) override {
+    FakeHost::RenderToDib(width, height);
+    bridge->Modelar()->GetBkColor(seen);
+    return sample_dib();
+  }
+  OfuColorValue seen{};
+};
+
+TEST(Capture, RenderImageUsesTheGivenBackgroundForThisPictureOnly) {
+  RenderingHost host;
+  CBusMDL bridge(&host);
+  host.bridge = &bridge;
+  host.background_colour = 0x0000ff;  // red
+  host.light_level = 0.5;
+  platform::MemHandle dib = bridge.RenderImage(30, 20, 0x00ff00);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(host.calls.back(), "RenderToDib 30x20");
+  EXPECT_FLOAT_EQ(host.seen.g, 1.0f);
+  EXPECT_FLOAT_EQ(host.seen.r, 0.0f);
+  OfuColorValue after{};
+  bridge.Modelar()->GetBkColor(after);
+  EXPECT_FLOAT_EQ(after.r, 0.5f);
+  EXPECT_FLOAT_EQ(after.g, 0.0f);
+  EXPECT_FLOAT_EQ(after.a, 1.0f);
+  platform::mem_free(dib);
+
+  // -1 keeps the container's background as it is.
+  bridge.Modelar()->SetBkColor({0.1f, 0.2f, 0.3f, 1.0f});
+  platform::mem_free(bridge.RenderImage(30, 20, -1));
+  EXPECT_FLOAT_EQ(host.seen.b, 0.3f);
+  bridge.Modelar()->GetBkColor(after);
+  EXPECT_FLOAT_EQ(after.b, 0.3f);
+  host.bridge = nullptr;
 }
 
 }  // namespace
