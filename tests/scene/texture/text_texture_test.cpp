@@ -141,3 +141,19 @@ TEST(TextTexture, TranslucentBackgroundGivesAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before the container has a window it takes no shapes; a layout then
+// leaves the slot without one instead of touching a missing scene.
+TEST(ScreenTextSlots, LayOutWithoutAWindowYet) {
+  CBusMDL bridge;
+  bridge.ExecScreenTextCommand("0:AB__CD:0:0:35:255.0.0::0.0.0:1:5:1");
+  const int size[2] = {320, 240};
+  EXPECT_EQ(bridge.LayoutScreenTextSlot(0, size), 1);
+  EXPECT_EQ(bridge.ScreenText(0).shape, nullptr);
+  bridge.ExecScreenTextCommand("init");
+  EXPECT_EQ(bridge.ScreenText(0).shape, nullptr);
+}
+
+}  // namespace
