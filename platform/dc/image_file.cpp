@@ -98,22 +98,9 @@ std::vector<std::uint8_t> dib_from_image_file(std::string_view bytes) {
 }
 
 std::optional<std::string> png_from_dib(const std::uint8_t* packed, std::size_t size, int transparent) {
-  DibHeader header;
-  if (packed == nullptr || size < sizeof header) return std::nullopt;
-  std::memcpy(&header, packed, sizeof header);
   QImage image = image_from_dib(packed, size);
   if (image.isNull()) return std::nullopt;
   image = image.convertToFormat(QImage::Format_ARGB32);
-  if (header.bit_count == 32) {
-    // image_from_dib keeps colours only; the alpha bytes come from the DIB.
-    const std::size_t stride = dib_stride(header.width, 32);
-    for (int y = 0; y < image.height(); ++y) {
-      const std::size_t row = header.height > 0 ? static_cast<std::size_t>(image.height() - 1 - y) : static_cast<std::size_t>(y);
-      const std::uint8_t* src = packed + header.size + header.colors_used * 4 + row * stride;
-      auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x) dst[x] = qRgba(qRed(dst[x]), qGreen(dst[x]), qBlue(dst[x]), src[4 * x + 3]);
-    }
-  }
   if (transparent >= 0) {
     const QRgb key = qRgb(transparent & 0xFF, (transparent >> 8) & 0xFF, (transparent >> 16) & 0xFF);
     for (int y = 0; y < image.height(); ++y) {

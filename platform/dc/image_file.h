@@ -24,10 +24,10 @@ inline constexpr int kImageFileMaxSide = 16384;
 // unreadable, oversized or unknown bytes.
 std::vector<std::uint8_t> dib_from_image_file(std::string_view bytes);
 
-// A packed 24- or 32-bit DIB as PNG bytes. transparent: a packed colour
-// r + g * 256 + b * 65536 whose pixels get alpha 0, or -1; other pixels
-// keep alpha 255 (24 bits) or their own (32 bits). Nothing for a DIB the
-// reader refuses or when encoding fails.
+// A packed 24- or 32-bit DIB as PNG bytes, its colours opaque (as a view
+// picture drawn onto the screen is). transparent: a packed colour
+// r + g * 256 + b * 65536 whose pixels get alpha 0, or -1. Nothing for a
+// DIB the reader refuses or when encoding fails.
 std::optional<std::string> png_from_dib(const std::uint8_t* packed, std::size_t size, int transparent);
 
 }  // namespace platform

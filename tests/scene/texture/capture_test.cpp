@@ -79,8 +79,11 @@ TEST(Capture, PngMakesExactlyTheGivenColourTransparent) {
 
   const std::string opaque = folder.file("opaque.png");
   ASSERT_EQ(bridge.SaveDibAsPng(opaque.c_str(), dib, -1), 1);
-  EXPECT_FALSE(QImage(QString::fromStdString(opaque)).hasAlphaChannel() &&
-               qAlpha(QImage(QString::fromStdString(opaque)).pixel(0, 0)) != 255);
+  const QImage whole = QImage(QString::fromStdString(opaque)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(whole.size(), QSize(3, 2));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(qAlpha(whole.pixel(x, y)), 255);
+  EXPECT_EQ(whole.pixel(0, 0), qRgb(255, 255, 255));
   EXPECT_NE(platform::mem_lock(dib), nullptr);  // still the caller's
   platform::mem_unlock(dib);
   platform::mem_free(dib);
