@@ -8,5 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParseTextRecord(("[text=" + text).c_str(), record, 0x808080);
   static CBusMDL bridge;
   bridge.ExecScreenTextCommand(text.c_str());
+  const int window[2] = {640, 480};
+  bridge.RefreshScreenTexts(window);
   return 0;
 }

@@ -2,6 +2,7 @@
 // out at draw time and only when a slot changed.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -121,9 +122,9 @@ int CBusMDL::LayoutScreenTextSlot(int k, const int* size) {
   double menu_height = m_host != nullptr ? m_host->MenuScreenHeight() : 1000.0;
   if (!(menu_height > 0)) menu_height = 1000.0;
   const double scale = height / menu_height;
-  // Sizes beyond any window are not laid out into giant shapes.
-  const double text_size = std::clamp(slot.layout.size, 0.0, 100000.0);
-  const int s = rounded(text_size * scale);
+  // Sizes and offsets beyond any window are not laid out into giant shapes.
+  const auto bounded = [](double v, double limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0; };
+  const int s = rounded(std::max(bounded(slot.layout.size * scale, 100000.0), 0.0));
   const int g = rounded(s * 0.2);
   int longest = 0;
   int lines = 0;
@@ -133,8 +134,8 @@ int CBusMDL::LayoutScreenTextSlot(int k, const int* size) {
   const int placement = slot.layout.placement;
   const int x0 = (placement & 3) == 1 ? width / 2 - bw / 2 : (placement & 3) == 2 ? width - bw : 0;
   const int y0 = (placement & 12) == 0 ? height - bh : (placement & 12) == 4 ? height / 2 - bh / 2 : 0;
-  const double px = rounded(x0 + std::clamp(slot.layout.x_offset, -1e6, 1e6));
-  const double py = rounded(y0 + std::clamp(slot.layout.y_offset, -1e6, 1e6));
+  const double px = rounded(x0 + bounded(slot.layout.x_offset, 1e6));
+  const double py = rounded(y0 + bounded(slot.layout.y_offset, 1e6));
 
   CO3duPrimitive primitive;
   primitive.m_2D = 1;
