@@ -4,6 +4,7 @@
 #include "scene/texture/texture_cache.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -90,16 +91,29 @@ platform::MemHandle ResampleDibToTextureSides(platform::MemHandle dib) {
     std::memcpy(target, &out, sizeof out);
     // Each target pixel takes the source pixel its centre falls on; rows
     // are mapped from the top so the picture keeps its orientation.
-    const int bpp = in.bytes_per_pixel;
+    const std::size_t bpp = static_cast<std::size_t>(in.bytes_per_pixel);
+    std::vector<std::size_t> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+      columns[static_cast<std::size_t>(x)] =
+          bpp * static_cast<std::size_t>((2 * static_cast<std::int64_t>(x) + 1) * in.header.width / (2 * width));
     for (int y = 0; y < height; ++y) {
       const std::int64_t top_down = static_cast<std::int64_t>(height - 1 - y);
       const std::int64_t src_top = (2 * top_down + 1) * in.header.height / (2 * height);
       const std::int64_t src_row = in.header.height - 1 - src_top;
       const std::uint8_t* src = in.bits + static_cast<std::size_t>(src_row) * in.stride;
       std::uint8_t* dst = target + sizeof out + static_cast<std::size_t>(y) * stride;
-      for (int x = 0; x < width; ++x) {
-        const std::int64_t sx = (2 * static_cast<std::int64_t>(x) + 1) * in.header.width / (2 * width);
-        std::memcpy(dst + bpp * x, src + bpp * sx, static_cast<std::size_t>(bpp));
+      if (bpp == 3) {
+        for (const std::size_t column : columns) {
+          dst[0] = src[column];
+          dst[1] = src[column + 1];
+          dst[2] = src[column + 2];
+          dst += 3;
+        }
+      } else {
+        for (const std::size_t column : columns) {
+          std::memcpy(dst, src + column, 4);
+          dst += 4;
+        }
       }
     }
     platform::mem_unlock(result);
