@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dc/dib_image.h"
@@ -37,6 +38,41 @@ Target target_of(QImage::Format source) {
 
 bool side_ok(int side) { return side > 0 && side <= kImageFileMaxSide; }
 
+std::uint32_t read_le(std::string_view bytes, std::size_t at, int size) {
+  std::uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// An uncompressed BMP whose rows end before the pixels its header
+// promises. Qt shows the rows it has; a cut file is refused instead.
+bool bmp_cut_short(std::string_view bytes) {
+  if (bytes.size() < 26 || bytes.substr(0, 2) != "BM") return false;
+  const std::uint32_t info = read_le(bytes, 14, 4);
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint32_t bits = 0;
+  std::uint32_t compression = 0;
+  if (info == 12) {
+    width = read_le(bytes, 18, 2);
+    height = read_le(bytes, 20, 2);
+    bits = read_le(bytes, 24, 2);
+  } else if (info >= 40 && bytes.size() >= 34) {
+    width = static_cast<std::int32_t>(read_le(bytes, 18, 4));
+    height = static_cast<std::int32_t>(read_le(bytes, 22, 4));
+    bits = read_le(bytes, 28, 2);
+    compression = read_le(bytes, 30, 4);
+  } else {
+    return false;
+  }
+  // Run-length and embedded JPEG or PNG pixels have no fixed size.
+  if (compression != 0 && compression != 3 && compression != 6) return false;
+  if (width <= 0 || width > kImageFileMaxSide || height == 0 || std::llabs(height) > kImageFileMaxSide) return false;
+  const std::int64_t stride = (width * bits + 31) / 32 * 4;
+  const std::int64_t need = static_cast<std::int64_t>(read_le(bytes, 10, 4)) + stride * std::llabs(height);
+  return static_cast<std::int64_t>(bytes.size()) < need;
+}
+
 // Rows of a 32-bit image (bytes blue, green, red, alpha in memory) as a
 // bottom-up DIB of 3 or 4 bytes per pixel.
 std::vector<std::uint8_t> pack_rows(const QImage& image, int bits) {
@@ -60,7 +96,7 @@ std::vector<std::uint8_t> pack_rows(const QImage& image, int bits) {
 }  // namespace
 
 std::vector<std::uint8_t> dib_from_image_file(std::string_view bytes) {
-  if (bytes.empty()) return {};
+  if (bytes.empty() || bmp_cut_short(bytes)) return {};
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return {};

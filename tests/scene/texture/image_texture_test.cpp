@@ -117,13 +117,10 @@ TEST(ImageFile, TruncatedCorruptAndHugeFilesGiveNothing) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray all = file.readAll();
-    const std::string head(all.constData(), 30);
-    const std::string cut = folder.write(std::string("cut_") + name, head);
-    platform::MemHandle dib = CBusMDL::LoadImageFile(cut.c_str());
-    // A decoder may give the rows it could read; never a crash or a bad DIB.
-    if (dib != nullptr) {
-      const Dib got = take(dib);
-      EXPECT_EQ(got.header.width, 40) << name;
+    for (const qsizetype keep : {qsizetype{30}, all.size() / 2}) {
+      const std::string head(all.constData(), static_cast<std::size_t>(keep));
+      const std::string cut = folder.write(std::string("cut_") + name, head);
+      EXPECT_EQ(CBusMDL::LoadImageFile(cut.c_str()), nullptr) << name << " cut to " << keep;
     }
   }
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.write("junk.png", std::string(100, 'x')).c_str()), nullptr);
@@ -131,9 +128,9 @@ TEST(ImageFile, TruncatedCorruptAndHugeFilesGiveNothing) {
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.file("missing.png").c_str()), nullptr);
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.save(QImage(16385, 1, QImage::Format_Mono), "wide.png").c_str()), nullptr);
   std::string gif = texture_test::two_by_two_gif();
-  gif.resize(gif.size() - 8);
+  gif.resize(gif.size() - 8);  // inside the pixel data
   CBusMDL bridge;
-  EXPECT_EQ(bridge.GetFileTexture(folder.write("cut.gif", gif).c_str(), 0) >= 0, true);
+  EXPECT_EQ(bridge.GetFileTexture(folder.write("cut.gif", gif).c_str(), 0), 0);
   EXPECT_EQ(bridge.GetFileTexture(folder.file("missing.png").c_str(), 0), 0);
 }
 
