@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/bridge/cbusmdl.h"
+#include "tests/scene/support/fake_host.h"
 
 namespace {
 
@@ -124,6 +125,27 @@ TEST(TextTexture, TextInItsColourOnTheBox) {
   bridge.Modelar()->GetTexture(static_cast<unsigned>(number - 1), held);
   EXPECT_GT(count_near(held, 0xff0000), 256 * 128 / 2);  // blue box
   EXPECT_GT(count_near(held, 0x0000ff), 200);            // red letters
+}
+
+TEST(TextTexture, BoxFlagCutsTheCornersToTheViewBackground) {
+  scene_test::FakeHost host;
+  host.background_colour = 0x00ff00;  // green
+  CBusMDL bridge(&host);
+  // 256 x 128 exactly, so the texture keeps the bitmap's pixels.
+  const int number = bridge.MakeTextTexture("[text=0:A:0:0:10:0::0.0.255:8:8:1:256:128");
+  ASSERT_GT(number, 0);
+  _OfuBitmap held;
+  bridge.Modelar()->GetTexture(static_cast<unsigned>(number - 1), held);
+  ASSERT_EQ(held.infoHeader.biWidth, 256);
+  ASSERT_EQ(held.infoHeader.biHeight, 128);
+  const auto pixel = [&](int x, int y) {  // y from the top
+    const int at = ((127 - y) * 256 + x) * 3;
+    return (held.pixels[at + 2] << 16) | (held.pixels[at + 1] << 8) | held.pixels[at];
+  };
+  EXPECT_EQ(pixel(0, 0), 0x00ff00);      // cut corner
+  EXPECT_EQ(pixel(255, 127), 0x00ff00);  // right and bottom edge lie outside
+  EXPECT_EQ(pixel(128, 100), 0x0000ff);  // inside: the blue box
+  EXPECT_EQ(pixel(0, 64), 0xffff00);     // outline pen: the inverted box colour
 }
 
 TEST(TextTexture, TranslucentBackgroundGivesAlpha) {
