@@ -346,6 +346,8 @@ class XView : public scene::SceneHost {
   void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) override;
   void MarkSelectionFamily() override;
   platform::MemHandle RenderToDib(int width, int height) override;
+  // A screen-text command for the bridge's 16 slots; 0 without a bridge.
+  int ShowScreenText(const char* command);
   CBusMDL* Bridge() override { return bridge.get(); }
   ViewProjection* Projection() override { return projection; }
   void LookAtPoint(ScenePoint* out) const override;
