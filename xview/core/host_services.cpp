@@ -10,11 +10,6 @@
 #include "common/text/heap_string.h"
 #include "xview/core/xview.h"
 
-std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* /*scope*/, const char* /*name*/,
-                                         const char* /*formula*/) {
-  return std::string(current);
-}
-
 void XView::ParseRangeList(const char* text) {
   range_list.clear();
   if (text == nullptr) return;
