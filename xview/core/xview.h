@@ -598,5 +598,12 @@ class XView : public scene::SceneHost {
                               const char* formula, int mode);
   // Heap text: the folder of the nearest linked-file ancestor, else the model folder.
   char* PathAttributeFolder(const XTrunk* trunk) const;
+  // Spreadsheet rows: model text under the current trunk (the first trunk
+  // it made, or -1), "Move", "Atr" and "Disp" rows.
+  int AddSpreadsheetModelText(std::string_view model);
+  void MoveSpreadsheetTrunk(std::string_view fields);
+  void StoreSpreadsheetAttributes(std::string_view fields);
+  // Deletes every trunk marked by a "Delete" row with its descendants.
+  int DeleteMarkedTrunks();
   std::vector<CalcGuardEntry> calc_guard_stack;
 };
