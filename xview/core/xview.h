@@ -605,5 +605,7 @@ class XView : public scene::SceneHost {
   void StoreSpreadsheetAttributes(std::string_view fields);
   // Deletes every trunk marked by a "Delete" row with its descendants.
   int DeleteMarkedTrunks();
+  // Room for five more ranges: grown by 50 when short; the capacity.
+  int GrowRangeList();
   std::vector<CalcGuardEntry> calc_guard_stack;
 };
