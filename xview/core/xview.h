@@ -607,5 +607,9 @@ class XView : public scene::SceneHost {
   int DeleteMarkedTrunks();
   // Room for five more ranges: grown by 50 when short; the capacity.
   int GrowRangeList();
+  // Mode 1 builds the 24 rows of the trunk's head item into new arrays;
+  // any other mode writes the text into one row (column 1). 24, or 0 when refused.
+  int TrunkPropertyList(XTrunk* trunk, char*** labels, char*** values, int row, int column, const char* text,
+                        int mode);
   std::vector<CalcGuardEntry> calc_guard_stack;
 };
