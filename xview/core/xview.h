@@ -611,5 +611,11 @@ class XView : public scene::SceneHost {
   // any other mode writes the text into one row (column 1). 24, or 0 when refused.
   int TrunkPropertyList(XTrunk* trunk, char*** labels, char*** values, int row, int column, const char* text,
                         int mode);
+  // The item's 40 property rows: mode 1 builds new label and value arrays,
+  // mode 2 reads one row's value into *value, mode 0 writes the text into
+  // one row and rebuilds the item (39 for the translucency row, which only
+  // sets the parameter). -1 without an item.
+  int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
+                        int mode, char** value);
   std::vector<CalcGuardEntry> calc_guard_stack;
 };
