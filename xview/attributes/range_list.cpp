@@ -35,8 +35,13 @@ int XView::GrowRangeList() {
   return static_cast<int>(range_list.capacity());
 }
 
-void XView::ParseRangeList(const char* text) {
+void XView::FreeRangeList() {
   range_list.clear();
+  range_list.shrink_to_fit();
+}
+
+void XView::ParseRangeList(const char* text) {
+  FreeRangeList();
   GrowRangeList();
   if (text == nullptr) return;
   std::string_view list(text);

@@ -26,12 +26,12 @@ int XView::SetSubtreeAttribute(XTrunk* trunk, const CondList* conditions, const 
   return 1;
 }
 
-int XView::SetSubtreeAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
+int XView::ApplyAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
                                    const char* formula, int mode) {
   if (trunk == nullptr) return 0;
   SetSubtreeAttribute(trunk, conditions, name, value, formula, mode);
   for (int i = 0; i < trunk->child_count(); ++i)
-    SetSubtreeAttributeTree(trunk->child(i), conditions, name, value, formula, mode);
+    ApplyAttributeTree(trunk->child(i), conditions, name, value, formula, mode);
   return 0;
 }
 

@@ -594,7 +594,7 @@ class XView : public scene::SceneHost {
   // Modes: 0 set (appending), 1 set where empty, 2 set where present, 3 delete.
   int SetSubtreeAttribute(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
                           const char* formula, int mode);
-  int SetSubtreeAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
+  int ApplyAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
                               const char* formula, int mode);
   // Heap text: the folder of the nearest linked-file ancestor, else the model folder.
   char* PathAttributeFolder(const XTrunk* trunk) const;
@@ -607,6 +607,8 @@ class XView : public scene::SceneHost {
   int DeleteMarkedTrunks();
   // Room for five more ranges: grown by 50 when short; the capacity.
   int GrowRangeList();
+  // Empties the range list and gives its room back.
+  void FreeRangeList();
   // Mode 1 builds the 24 rows of the trunk's head item into new arrays;
   // any other mode writes the text into one row (column 1). 24, or 0 when refused.
   int TrunkPropertyList(XTrunk* trunk, char*** labels, char*** values, int row, int column, const char* text,

@@ -41,8 +41,9 @@ TEST(RangeList, EntriesAndBlockEnds) {
 
 TEST(RangeList, GrowsByFiftyWhenShortOfFiveSlots) {
   xview_test::AttributeTree t;
-  t.view.range_list.clear();
-  t.view.range_list.shrink_to_fit();
+  t.view.ParseRangeList("1-2");
+  t.view.FreeRangeList();
+  EXPECT_EQ(t.view.range_list.capacity(), 0u);
   EXPECT_EQ(t.view.GrowRangeList(), 50);
   EXPECT_EQ(t.view.GrowRangeList(), 5) << "room enough: count + 5";
   t.view.range_list.resize(45);
