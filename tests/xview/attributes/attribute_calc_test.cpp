@@ -66,6 +66,22 @@ TEST(AttributeCalc, FormulasReadingEachOtherWarnOnceAndKeepStoredValues) {
   EXPECT_EQ(x->attributes.at(x->attributes.Find("b")).value, "11");
 }
 
+TEST(AttributeCalc, TwoTrunksReadingEachOtherWarnOncePerRead) {
+  AttributeTree t;
+  XTrunk* p = t.Add("P");
+  XTrunk* c = t.Add("C", p);
+  p->PutAttribute("a", "5", "=sum;;b", 1);
+  // c's total is taken over P's subtree, which holds c itself.
+  c->PutAttribute("b", "3", "=sum;;a;#name.eq.P", 1);
+  test_support::ScriptedPrompter script;
+  const std::string caption = platform::utf8_to_cp932("プログラムで処理不可能な設定が発生");
+  script.expect(caption, "", platform::kIdOk);
+  EXPECT_EQ(AttributeTree::Value(p, "a"), "5");
+  script.expect(caption, "", platform::kIdOk);
+  EXPECT_EQ(AttributeTree::Value(c, "b"), "5");
+  EXPECT_EQ(script.seen().size(), 2u);
+}
+
 TEST(AttributeCalc, FormulaReadingItselfTakesTheStoredValueSilently) {
   AttributeTree t;
   XTrunk* x = t.Add("x");
