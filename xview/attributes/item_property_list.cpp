@@ -93,10 +93,8 @@ bool write_row(COBJECTA& r, int row, const std::string& text) {
     return false;
   }
   if (row >= 22 && row <= 27) {
-    double* values[] = {&r.colour.red, &r.colour.green, &r.colour.blue,
-                        &r.colour.ambient, &r.colour.diffuse, &r.colour.specular};
-    *values[row - 22] = number;
-    if (row <= 24) r.RebuildPackedColour();
+    // Colour channels and reflection factors; the packed colour follows.
+    r.SetParamByIndex(row, number);
     return false;
   }
   switch (row) {

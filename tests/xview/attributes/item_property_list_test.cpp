@@ -99,6 +99,9 @@ TEST_F(ItemPropertyList, GroupsKindAndRenames) {
   EXPECT_STREQ(trunk->item(2)->record().elder_name, "limb") << "the elder link follows the rename";
   Write(arm, 0, "cylinder");
   EXPECT_EQ(Read(arm, 0), "cylinder");
+  Write(arm, 23, "200");
+  EXPECT_EQ(Read(arm, 23), "200");
+  EXPECT_EQ((arm->record().colour.rgb >> 8) & 0xFF, 200) << "the packed colour follows";
   Write(arm, 39, "1;-1");
   EXPECT_EQ(Read(arm, 39), "1;-1");
   EXPECT_EQ(Read(arm, 40), "old") << "a row past the list leaves the string";
