@@ -706,4 +706,65 @@ class XView : public scene::SceneHost {
   std::int32_t shadow_accuracy = 0;
   double file_lens = 55;
   std::int32_t keep_camera = 0;  // set by a hit action: the next open leaves the camera
+
+  // --- Attribute tables (xview/attributes/) ---
+  // A (trunk, attribute) pair whose sum or count formula is being totalled.
+  struct CalcGuardEntry {
+    XTrunk* trunk;
+    std::string name;
+  };
+  static constexpr std::size_t kCalcGuardNameMax = 127;
+  // Decimals field (the fifth after "=") of a sum or count formula; 99 when absent.
+  static int FormulaDecimals(const char* formula);
+  bool CalcGuardHolds(const XTrunk* trunk, std::string_view name) const;
+  // The contributions of the trunk's descendants, depth first.
+  double SumFormulaBelow(XTrunk* trunk, const char* formula);
+  // Adds the subtree's user attribute names (and unit columns) to the
+  // column list; its new size.
+  int CollectAttributeNames(XTrunk* trunk);
+  std::string AttributeTableHeader() const;
+  int WriteAttributeRows(std::string* text, XTrunk* trunk, int all);
+  // Header and rows of the subtree as the clipboard's table; 1 when placed.
+  int CopyAttributeTable(XTrunk* trunk, int all);
+  // Offset of the first line with a "#id" cell, whose cells become the
+  // column list; -1 when no line has one.
+  int ReadAttributeHeader(const char* text, int* id_column);
+  int SplitAttributeRow(const char* row, std::vector<std::string>* cells);
+  int PasteAttributeTable();
+  void ApplyAttributeRowByKey(XTrunk* trunk, const std::vector<std::string>& names,
+                              const std::vector<std::string>& values, int count);
+  void SortAttributeColumns(int first);
+  // Appends the subtree's trunks having a user attribute of one of the
+  // names; output holds room for every trunk of the table.
+  void CollectTrunksByAttributes(XTrunk* trunk, int* count, const char* const* items, int item_count,
+                                 XTrunk** output);
+  // Modes: 0 set (appending), 1 set where empty, 2 set where present, 3 delete.
+  int SetSubtreeAttribute(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
+                          const char* formula, int mode);
+  int ApplyAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
+                              const char* formula, int mode);
+  // Heap text: the folder of the nearest linked-file ancestor, else the model folder.
+  char* PathAttributeFolder(const XTrunk* trunk) const;
+  // Spreadsheet rows: model text under the current trunk (the first trunk
+  // it made, or -1), "Move", "Atr" and "Disp" rows.
+  int AddSpreadsheetModelText(std::string_view model);
+  void MoveSpreadsheetTrunk(std::string_view fields);
+  void StoreSpreadsheetAttributes(std::string_view fields);
+  // Deletes every trunk marked by a "Delete" row with its descendants.
+  int DeleteMarkedTrunks();
+  // Room for five more ranges: grown by 50 when short; the capacity.
+  int GrowRangeList();
+  // Empties the range list and gives its room back.
+  void FreeRangeList();
+  // Mode 1 builds the 24 rows of the trunk's head item into new arrays;
+  // any other mode writes the text into one row (column 1). 24, or 0 when refused.
+  int TrunkPropertyList(XTrunk* trunk, char*** labels, char*** values, int row, int column, const char* text,
+                        int mode);
+  // The item's 40 property rows: mode 1 builds new label and value arrays,
+  // mode 2 reads one row's value into *value, mode 0 writes the text into
+  // one row and rebuilds the item (39 for the translucency row, which only
+  // sets the parameter). -1 without an item.
+  int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
+                        int mode, char** value);
+  std::vector<CalcGuardEntry> calc_guard_stack;
 };
