@@ -175,7 +175,7 @@ TEST_F(InterferenceTest, CoarseTestRejectsByAxisDistanceAndExtent) {
       {{0, 0, 1100}, 200, 1},     // on the same axis, standing on the top
       {{0, 0, 1150}, 200, 0},     // on the same axis, 50 above the top
       {{0, 0, 1500}, 200, 0},     // on the same axis, beyond the reach
-      {{0, 150, 0}, 100, 1},      // a small box wholly inside the column's band
+      {{0, 100, 0}, 50, 1},       // a small box cutting the side, wholly inside the column's band
       {{0, 0, -1100}, 200, 1},    // under the bottom
   };
   for (const auto& c : cases) {
@@ -183,6 +183,9 @@ TEST_F(InterferenceTest, CoarseTestRejectsByAxisDistanceAndExtent) {
     EXPECT_EQ(XView::ItemsMayInterfere(column->item(1), other->item(1)), c.expected)
         << c.centre.x << " " << c.centre.y << " " << c.centre.z;
     EXPECT_EQ(XView::ItemsMayInterfere(other->item(1), column->item(1)), c.expected) << "swapped";
+    if (c.side == 50) {
+      EXPECT_EQ(XView::TrunksCollide(column, other), 1);
+    }
   }
 }
 
