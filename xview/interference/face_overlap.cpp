@@ -21,6 +21,12 @@ constexpr double kEdgeLengthening = 0.1;
 constexpr double kSameX = 1e-7;
 constexpr double kSamePoint = 1e-7;
 
+// Matrix products leave noise of about 1e-13 on coordinates that are equal
+// in the model; an axis-parallel edge or line then misses the crossing
+// test's exact range check. A millionth of a unit is far below any model
+// length.
+double snapped(double v) { return std::round(v * 1e6) / 1e6; }
+
 ScenePoint image(const ScenePoint& p, const SceneMatrix& m) {
   ScenePoint out{};
   mat4_transform_point(&out, p, m);
@@ -32,13 +38,14 @@ ScenePoint image(const ScenePoint& p, const SceneMatrix& m) {
 int XView::FaceLineChord(const XLeaf* face, const ScenePoint& p0, const ScenePoint& p1, ScenePoint chord[2]) {
   if (face == nullptr || chord == nullptr) return 0;
   const int n = face->vertex_count();
+  const double lx0 = snapped(p0.x), ly0 = snapped(p0.y), lx1 = snapped(p1.x), ly1 = snapped(p1.y);
   int found = 0;
   for (int j = 0; j < n && found < 2; ++j) {
     const ScenePoint& a = face->points[static_cast<std::size_t>(j)];
     const ScenePoint& b = face->points[static_cast<std::size_t>((j + 1) % n)];
     double x = 0, y = 0;
-    if (xfc_cross_or_not(a.x, a.y, b.x, b.y, p0.x, p0.y, p1.x, p1.y, &x, &y, kEdgeLengthening, kLineLengthening) ==
-        0)
+    if (xfc_cross_or_not(snapped(a.x), snapped(a.y), snapped(b.x), snapped(b.y), lx0, ly0, lx1, ly1, &x, &y,
+                         kEdgeLengthening, kLineLengthening) == 0)
       continue;
     // A line through a corner meets both edges there: one end, not two.
     if (found == 1 && std::abs(x - chord[0].x) <= kSamePoint && std::abs(y - chord[0].y) <= kSamePoint) continue;

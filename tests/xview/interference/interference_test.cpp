@@ -151,6 +151,34 @@ TEST_F(InterferenceTest, FacesInParallelPlanesNeverInterfere) {
   EXPECT_EQ(XView::TrunksCollide(a, c), 0);
 }
 
+// P spans -200..200 on every axis, Q -100..300 in x and y and 100..500 in
+// z: P's top face meets Q's sides at x = -100 and y = -100 over part of
+// their chords only, and misses those at x = 300 and y = 300.
+TEST_F(InterferenceTest, PartlyOverlappingChordsMeetWhicheverWayTheFacesRun) {
+  const XLeaves& p = *cube({0, 0, 0}, 400)->item(1);
+  const XLeaves& q = *cube({100, 100, 300}, 400)->item(1);
+  const auto normal = [](const XLeaf* f) {
+    ScenePoint n{};
+    mat4_transform_direction(&n, {0, 0, 1}, f->world);
+    return n;
+  };
+  const XLeaf* top = nullptr;
+  for (int k = 0; k < p.face_count(); ++k)
+    if (normal(p.face(k)).z > 0.99) top = p.face(k);
+  ASSERT_NE(top, nullptr);
+  int sides_met = 0;
+  for (int l = 0; l < q.face_count(); ++l) {
+    const XLeaf* side = q.face(l);
+    if (std::abs(normal(side).z) > 0.01) continue;
+    sides_met += XView::FacesInterfere(top, side);
+    EXPECT_EQ(XView::FacesInterfere(top, side), XView::FacesInterfere(side, top)) << l;
+  }
+  EXPECT_EQ(sides_met, 2);
+  for (int k = 0; k < p.face_count(); ++k)
+    for (int l = 0; l < q.face_count(); ++l)
+      EXPECT_EQ(XView::FacesInterfere(p.face(k), q.face(l)), XView::FacesInterfere(q.face(l), p.face(k))) << k << " " << l;
+}
+
 TEST_F(InterferenceTest, StackedBoxesAreReportedOnlyWhenTheirFacesMeet) {
   XTrunk* ground = cube({0, 0, 0}, 400);
   XTrunk* standing = cube({0, 0, 400}, 400);
