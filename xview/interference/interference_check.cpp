@@ -3,6 +3,8 @@
 // drawn straight onto the window, and Esc read between pairs. No events are
 // processed while it runs, so the key state is polled before each read.
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/input_state.h"
@@ -24,13 +26,20 @@ constexpr char kPairsFormat[] =
     "\x83g\x83\x89\x83\x93\x83N\x8a\xb1\x8f\xc2\x83`\x83" "F\x83" "b\x83N\t%6d -> \x91\x8d\x90\x94( %6d ) "
     "\x8a\xb1\x8f\xc2\x90\x94(%6d)";
 
+// A field filled to its last byte has no terminator: it ends there.
+std::string field(const char (&text)[kInterferenceTextSize]) { return std::string(text, strnlen(text, sizeof text)); }
+
+int row_matches(XTrunk& trunk, const InterferenceSettings& s, int row) {
+  return trunk.AttributeEquals(field(s.item_names[row]).c_str(), field(s.contents[row]).c_str()) != 0 ? 1 : 0;
+}
+
 // Conditions first..first+2: the first always, the others when checked,
 // each joining the result so far by its and/or flag.
 int rows_match(XTrunk& trunk, const InterferenceSettings& s, int first) {
-  int result = trunk.AttributeEquals(s.item_names[first], s.contents[first]) != 0 ? 1 : 0;
+  int result = row_matches(trunk, s, first);
   for (int k = first + 1; k < first + 3; ++k) {
     if (s.checked[k] == 0) continue;
-    const int match = trunk.AttributeEquals(s.item_names[k], s.contents[k]) != 0 ? 1 : 0;
+    const int match = row_matches(trunk, s, k);
     result = s.or_join[k] != 0 ? (result | match) : (result & match);
   }
   return result;

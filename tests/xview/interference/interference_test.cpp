@@ -334,6 +334,17 @@ TEST_F(InterferenceTest, ConditionsCompareIdsAsNumbersAndTextsWithoutCase) {
   }
 }
 
+TEST_F(InterferenceTest, AContentFilledToItsLastByteEndsThere) {
+  XTrunk* t = cube({0, 0, 0}, 200);
+  const std::string full(kInterferenceTextSize, 'a');
+  t->PutAttribute("#type", full.c_str(), nullptr, 0);
+  InterferenceSettings s;
+  std::strcpy(s.item_names[0], "#type");
+  std::memcpy(s.contents[0], full.data(), kInterferenceTextSize);  // no terminator
+  std::strcpy(s.contents[1], "b");
+  EXPECT_EQ(view.InterferenceGroup(t, s, 'A'), 1);
+}
+
 TEST_F(InterferenceTest, ASecondCheckGivesWhatItGivesAlone) {
   const auto model = [&](XView& v) {
     std::vector<XTrunk*> t;
