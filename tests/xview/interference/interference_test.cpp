@@ -217,6 +217,45 @@ TEST_F(InterferenceTest, CoarseTestRejectsByAxisDistanceAndExtent) {
   }
 }
 
+TEST_F(InterferenceTest, ItemsOffTheVerticalAreMeasuredAlongTheirOwnAxis) {
+  XTrunk* column = block({0, 0, 0}, 200, 200, 2000);
+  const struct {
+    ScenePoint position;
+    int expected;
+  } cases[] = {{{0, 0, 0}, 1}, {{0, 0, 600}, 1}, {{400, 0, 0}, 0}, {{0, 300, 0}, 1}};
+  // A slanting beam from the column's foot upwards crosses it only there.
+  XTrunk* slanting = block({0, 0, 0}, 200, 200, 2000);
+  const ScenePoint foot{0, 0, -900}, slant{60, 0, 30};
+  slanting->SetPlacement(&foot, &slant);
+  slanting->UpdateWorldTransforms(1);
+  EXPECT_EQ(XView::ItemsMayInterfere(slanting->item(1), column->item(1)), 1);
+  EXPECT_EQ(XView::ItemsMayInterfere(column->item(1), slanting->item(1)), 1);
+  EXPECT_EQ(XView::TrunksCollide(slanting, column), 1);
+  // A cube on the upper end of a beam rising at 45 degrees.
+  XTrunk* rising = block({3000, 0, 0}, 200, 200, 2000);
+  const ScenePoint at{3000, 0, 0}, tilt{45, 0, 0};
+  rising->SetPlacement(&at, &tilt);
+  rising->UpdateWorldTransforms(1);
+  XTrunk* end = cube(rising->item(1)->world_top_centre, 200);
+  EXPECT_EQ(XView::ItemsMayInterfere(rising->item(1), end->item(1)), 1);
+  EXPECT_EQ(XView::TrunksCollide(rising, end), 1);
+  // Further up the same line it is out of reach.
+  const ScenePoint& top = rising->item(1)->world_top_centre;
+  const ScenePoint& d = rising->item(1)->axis;
+  XTrunk* beyond = cube({top.x + 1000 * d.x, top.y + 1000 * d.y, top.z + 1000 * d.z}, 200);
+  EXPECT_EQ(XView::ItemsMayInterfere(rising->item(1), beyond->item(1)), 0);
+  for (const auto& c : cases) {
+    XTrunk* beam = block({0, 0, 0}, 200, 200, 2000);
+    const ScenePoint lying{90, 0, 30};  // its axis turned off the vertical and off y
+    beam->SetPlacement(&c.position, &lying);
+    beam->UpdateWorldTransforms(1);
+    ASSERT_LT(std::abs(beam->item(1)->axis.z), 1e-9);
+    EXPECT_EQ(XView::ItemsMayInterfere(beam->item(1), column->item(1)), c.expected) << c.position.x;
+    EXPECT_EQ(XView::ItemsMayInterfere(column->item(1), beam->item(1)), c.expected) << c.position.x;
+    EXPECT_EQ(XView::TrunksCollide(beam, column), c.expected) << c.position.x;
+  }
+}
+
 TEST_F(InterferenceTest, ChordThroughACornerReachesTheOppositeEdge) {
   const XLeaf* face = cube({0, 0, 0}, 400)->item(1)->face(0);
   ASSERT_EQ(face->vertex_count(), 4);
