@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -35,8 +34,8 @@ struct Model {
       const double y0 = (t / kColumns) * kSpacing;
       for (int b = 0; b < kBoxes; ++b) {
         char line[256];
-        std::snprintf(line, sizeof line, "box,%f,%f,%f,,,,,,0,,,,%f,%f,%f,,,,,,1,128,128,128,,,,,,,,,",
-                      x0 + 80.0 * b, y0 + 30.0 * (b % 3), 20.0 * (b % 2), kBox, kBox, kBox);
+        std::snprintf(line, sizeof line, "box,%f,%f,%f,,,,,,0,,,,%f,%f,%f,,,,,,1,128,128,128,,,,,,,,,", x0 + 80.0 * b,
+                      y0 + 30.0 * (b % 3), 20.0 * (b % 2), kBox, kBox, kBox);
         COBJECTA* record = view.NewObjectRecord(nullptr, view.GetTrunk(index));
         record->ParseLine(line);
         view.AddLeavesFromRecord(index, record, -1);
@@ -118,4 +117,3 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
-

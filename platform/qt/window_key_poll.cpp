@@ -1,9 +1,8 @@
 #include "platform/qt/window_key_poll.h"
 
-#include <QGuiApplication>
-
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -21,7 +20,7 @@ struct KeyName {
 };
 
 constexpr KeyName kPolledKeys[] = {
-    {kVkShift, 0xFFE1},   {kVkShift, 0xFFE2},   // Shift_L, Shift_R
+    {kVkShift, 0xFFE1},   {kVkShift, 0xFFE2},    // Shift_L, Shift_R
     {kVkControl, 0xFFE3}, {kVkControl, 0xFFE4},  // Control_L, Control_R
     {kVkMenu, 0xFFE9},    {kVkMenu, 0xFFEA},     // Alt_L, Alt_R
     {kVkEscape, 0xFF1B},
@@ -44,8 +43,7 @@ std::vector<KeyCode> key_codes(xcb_connection_t* connection) {
   const int first = setup->min_keycode;
   const int count = setup->max_keycode - first + 1;
   Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
-      connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
-      nullptr));
+      connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr));
   std::vector<KeyCode> codes;
   if (!mapping) return codes;
   const int per_code = mapping->keysyms_per_keycode;
@@ -75,8 +73,7 @@ bool poll_window_keys() {
     codes = key_codes(connection);
     mapped = connection;
   }
-  Reply<xcb_query_keymap_reply_t> keymap(
-      xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+  Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
   if (!keymap) return false;
   bool held[256] = {};
   for (const KeyCode& key : codes)

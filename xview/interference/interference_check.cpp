@@ -11,19 +11,23 @@
 #include "platform/key_poll.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/interference/interference_marks.h"
 #include "xview/interference/interference_settings.h"
 
 namespace {
 
 constexpr int kProgressX = 10;
 constexpr int kProgressRow = 1;
-constexpr int kPale = kColourGrey;
-constexpr double kPaleTranslucency = 0.9;
 // 干渉チェック　初期処理
-constexpr char kStarting[] = "\x8a\xb1\x8f\xc2\x83`\x83" "F\x83" "b\x83N\x81@\x8f\x89\x8a\xfa\x8f\x88\x97\x9d";
+constexpr char kStarting[] =
+    "\x8a\xb1\x8f\xc2\x83`\x83"
+    "F\x83"
+    "b\x83N\x81@\x8f\x89\x8a\xfa\x8f\x88\x97\x9d";
 // トランク干渉チェック\t%6d -> 総数( %6d ) 干渉数(%6d)
 constexpr char kPairsFormat[] =
-    "\x83g\x83\x89\x83\x93\x83N\x8a\xb1\x8f\xc2\x83`\x83" "F\x83" "b\x83N\t%6d -> \x91\x8d\x90\x94( %6d ) "
+    "\x83g\x83\x89\x83\x93\x83N\x8a\xb1\x8f\xc2\x83`\x83"
+    "F\x83"
+    "b\x83N\t%6d -> \x91\x8d\x90\x94( %6d ) "
     "\x8a\xb1\x8f\xc2\x90\x94(%6d)";
 
 // A field filled to its last byte has no terminator: it ends there.
@@ -90,8 +94,8 @@ int XView::CheckInterference(const InterferenceSettings* settings) {
   for (int i = 1; i < trunk_count; ++i) {
     XTrunk* trunk = GetTrunk(i);
     if (trunk == nullptr) continue;
-    trunk->colour_override = kPale;
-    trunk->transparency_override = kPaleTranslucency;
+    trunk->colour_override = kInterferencePale;
+    trunk->transparency_override = kInterferencePaleTranslucency;
     ApplyTrunkHighlight(i, trunk);
   }
   DrawProgressLine(kProgressX, kProgressRow, "");

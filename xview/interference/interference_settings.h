@@ -16,9 +16,9 @@ struct InterferenceSettings {
   char contents[kInterferenceRows][kInterferenceTextSize] = {};
   std::int32_t checked[kInterferenceRows] = {};
   std::int32_t or_join[kInterferenceRows] = {1, 1, 1, 1, 1, 1};  // 0 AND, other OR
-  std::int32_t method = 1;       // 0 every trunk in both groups, 1 by the rows
-  std::int32_t a_against_a = 0;  // 1 group A is also tested within itself
-  std::int32_t b_mode = 1;       // 0 none, 1 rows 4-6, 2 every trunk outside group A
+  std::int32_t method = 1;                                       // 0 every trunk in both groups, 1 by the rows
+  std::int32_t a_against_a = 0;                                  // 1 group A is also tested within itself
+  std::int32_t b_mode = 1;                                       // 0 none, 1 rows 4-6, 2 every trunk outside group A
 };
 
 static_assert(sizeof(InterferenceSettings) == 2 * kInterferenceRows * kInterferenceTextSize + 15 * 4);

@@ -5,13 +5,9 @@
 #include "scene/leaves/xleaves.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/interference/interference_marks.h"
 
 namespace {
-
-constexpr int kMarkRed = kColourRed;
-constexpr double kMarkRedTranslucency = 0.0001;
-constexpr int kMarkPale = kColourGrey;
-constexpr double kMarkPaleTranslucency = 0.9;
 
 bool related(const XTrunk* a, const XTrunk* b) {
   if (a == b || a->parent == b || b->parent == a) return true;
@@ -34,9 +30,10 @@ bool items_collide(const XLeaves& p, const XLeaves& q) {
 }  // namespace
 
 bool XView::ShowsHighlightMark(const XTrunk* trunk) {
-  return trunk != nullptr &&
-         ((trunk->colour_override == kMarkRed && trunk->transparency_override == kMarkRedTranslucency) ||
-          (trunk->colour_override == kMarkPale && trunk->transparency_override == kMarkPaleTranslucency));
+  return trunk != nullptr && ((trunk->colour_override == kInterferenceRed &&
+                               trunk->transparency_override == kInterferenceRedTranslucency) ||
+                              (trunk->colour_override == kInterferencePale &&
+                               trunk->transparency_override == kInterferencePaleTranslucency));
 }
 
 int XView::TrunksCollide(const XTrunk* a, const XTrunk* b) {
@@ -56,9 +53,9 @@ int XView::TestTrunkPair(XTrunk* a, XTrunk* b, int* count) {
   if (a == nullptr || b == nullptr || related(a, b)) return 0;
   if (TrunksCollide(a, b) == 0) return 1;
   for (XTrunk* trunk : {b, a}) {
-    if (trunk->colour_override == kMarkRed) continue;
-    trunk->colour_override = kMarkRed;
-    trunk->transparency_override = kMarkRedTranslucency;
+    if (trunk->colour_override == kInterferenceRed) continue;
+    trunk->colour_override = kInterferenceRed;
+    trunk->transparency_override = kInterferenceRedTranslucency;
     ApplyTrunkHighlight(trunk->number, trunk);
     if (count != nullptr) ++*count;
   }

@@ -1,10 +1,11 @@
 // Offscreen there is no window system to ask: the poll says so and leaves
 // the injected key state as it was.
+#include "platform/qt/window_key_poll.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input_state.h"
 #include "platform/key_poll.h"
-#include "platform/qt/window_key_poll.h"
 
 namespace {
 

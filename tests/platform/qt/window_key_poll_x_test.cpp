@@ -4,6 +4,7 @@
 // stands.
 #include <gtest/gtest.h>
 
+// Qt before Xlib, whose macros (Status, Bool) Qt's headers refuse.
 #include <QGuiApplication>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

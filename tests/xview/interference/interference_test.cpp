@@ -13,10 +13,10 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "platform/input_state.h"
-#include "scene/record/cobjecta.h"
 #include "platform/key_poll.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "tests/xview/view/view_pixels.h"
@@ -36,7 +36,9 @@ constexpr int kRed = 0x0000FF;
 
 // トランク干渉チェック\t%6d -> 総数( %6d ) 干渉数(%6d)
 constexpr char kPairsFormat[] =
-    "\x83g\x83\x89\x83\x93\x83N\x8a\xb1\x8f\xc2\x83`\x83" "F\x83" "b\x83N\t%6d -> \x91\x8d\x90\x94( %6d ) "
+    "\x83g\x83\x89\x83\x93\x83N\x8a\xb1\x8f\xc2\x83`\x83"
+    "F\x83"
+    "b\x83N\t%6d -> \x91\x8d\x90\x94( %6d ) "
     "\x8a\xb1\x8f\xc2\x90\x94(%6d)";
 
 // Installs a key poll for one test and takes it away again.
@@ -176,7 +178,8 @@ TEST_F(InterferenceTest, PartlyOverlappingChordsMeetWhicheverWayTheFacesRun) {
   EXPECT_EQ(sides_met, 2);
   for (int k = 0; k < p.face_count(); ++k)
     for (int l = 0; l < q.face_count(); ++l)
-      EXPECT_EQ(XView::FacesInterfere(p.face(k), q.face(l)), XView::FacesInterfere(q.face(l), p.face(k))) << k << " " << l;
+      EXPECT_EQ(XView::FacesInterfere(p.face(k), q.face(l)), XView::FacesInterfere(q.face(l), p.face(k)))
+          << k << " " << l;
 }
 
 TEST_F(InterferenceTest, StackedBoxesAreReportedOnlyWhenTheirFacesMeet) {
@@ -198,13 +201,13 @@ TEST_F(InterferenceTest, CoarseTestRejectsByAxisDistanceAndExtent) {
     double side;
     int expected;
   } cases[] = {
-      {{400, 0, 0}, 200, 0},      // axes 400 apart, radii 141 + 141
-      {{250, 0, 0}, 200, 1},      // within the radii
-      {{0, 0, 1100}, 200, 1},     // on the same axis, standing on the top
-      {{0, 0, 1150}, 200, 0},     // on the same axis, 50 above the top
-      {{0, 0, 1500}, 200, 0},     // on the same axis, beyond the reach
-      {{0, 100, 0}, 50, 1},       // a small box cutting the side, wholly inside the column's band
-      {{0, 0, -1100}, 200, 1},    // under the bottom
+      {{400, 0, 0}, 200, 0},    // axes 400 apart, radii 141 + 141
+      {{250, 0, 0}, 200, 1},    // within the radii
+      {{0, 0, 1100}, 200, 1},   // on the same axis, standing on the top
+      {{0, 0, 1150}, 200, 0},   // on the same axis, 50 above the top
+      {{0, 0, 1500}, 200, 0},   // on the same axis, beyond the reach
+      {{0, 100, 0}, 50, 1},     // a small box cutting the side, wholly inside the column's band
+      {{0, 0, -1100}, 200, 1},  // under the bottom
   };
   for (const auto& c : cases) {
     XTrunk* other = cube(c.centre, c.side);
@@ -292,7 +295,8 @@ TEST_F(InterferenceTest, RelativesAreNeverTestedAndEachNewRedTrunkCountsOnce) {
   XTrunk* a = cube({2000, 0, 0}, 400);
   XTrunk* b = cube({2100, 0, 0}, 400);
   XTrunk* c = cube({2000, 100, 0}, 400);
-  for (auto [x, y] : {std::pair{a, b}, std::pair{a, c}, std::pair{b, c}}) EXPECT_EQ(view.TestTrunkPair(x, y, &count), 1);
+  for (auto [x, y] : {std::pair{a, b}, std::pair{a, c}, std::pair{b, c}})
+    EXPECT_EQ(view.TestTrunkPair(x, y, &count), 1);
   EXPECT_EQ(count, 3);
   EXPECT_TRUE(red(a) && red(b) && red(c));
 }
@@ -349,9 +353,9 @@ TEST_F(InterferenceTest, ConditionsCompareIdsAsNumbersAndTextsWithoutCase) {
       {{"#id", "", ""}, {"05", "", ""}, {0, 0, 0}, {1, 1, 1}, 1},
       {{"#id", "", ""}, {"6", "", ""}, {0, 0, 0}, {1, 1, 1}, 0},
       {{"#type", "", ""}, {"DESK", "", ""}, {0, 0, 0}, {1, 1, 1}, 1},
-      {{"#type", "colour", ""}, {"desk", "red", ""}, {0, 1, 0}, {1, 0, 1}, 0},   // AND
-      {{"#type", "colour", ""}, {"desk", "red", ""}, {0, 1, 0}, {1, 1, 1}, 1},   // OR
-      {{"#type", "colour", ""}, {"desk", "red", ""}, {0, 0, 0}, {1, 0, 1}, 1},   // unchecked row ignored
+      {{"#type", "colour", ""}, {"desk", "red", ""}, {0, 1, 0}, {1, 0, 1}, 0},  // AND
+      {{"#type", "colour", ""}, {"desk", "red", ""}, {0, 1, 0}, {1, 1, 1}, 1},  // OR
+      {{"#type", "colour", ""}, {"desk", "red", ""}, {0, 0, 0}, {1, 0, 1}, 1},  // unchecked row ignored
       {{"unknown", "colour", ""}, {"-", "blue", ""}, {0, 1, 0}, {1, 1, 1}, 1},
       {{"unknown", "", ""}, {"-", "", ""}, {0, 0, 0}, {1, 1, 1}, 0},
   };
@@ -427,8 +431,8 @@ TEST_F(InterferenceTest, ASecondCheckGivesWhatItGivesAlone) {
 TEST_F(InterferenceTest, EscAfterTheFirstPairEndsBothLoopsWithTheProgressShown) {
   // Five trunks: the first two collide, and so do the last two.
   std::vector<XTrunk*> t;
-  for (ScenePoint c : {ScenePoint{-1200, 0, 0}, ScenePoint{-1000, 0, 0}, ScenePoint{0, 0, 0},
-                       ScenePoint{1000, 0, 0}, ScenePoint{1200, 0, 0}})
+  for (ScenePoint c : {ScenePoint{-1200, 0, 0}, ScenePoint{-1000, 0, 0}, ScenePoint{0, 0, 0}, ScenePoint{1000, 0, 0},
+                       ScenePoint{1200, 0, 0}})
     t.push_back(cube(c, 300));
   ASSERT_EQ(view.trunk_count, 6);
 

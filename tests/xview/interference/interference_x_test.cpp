@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
-
 #include <functional>
 
 #include "platform/input_state.h"
