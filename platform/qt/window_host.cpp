@@ -74,6 +74,18 @@ WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), 
   placement_observer_ = add_placement_observer([this](WindowHandle moved) {
     if (moved == window_) follow_window();
   });
+  // A picture laid straight onto a window shows at once, painted now rather
+  // than at the next event loop turn, which a long check may not give.
+  static const bool hooked = [] {
+    gl::WindowTarget::set_direct_picture_hook([](const gl::WindowTarget& target) {
+      if (WindowHost* host = WindowHost::of(target.window())) {
+        host->present(target);
+        if (host->isVisible()) host->repaint();
+      }
+    });
+    return true;
+  }();
+  static_cast<void>(hooked);
   follow_window();
 }
 

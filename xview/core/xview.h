@@ -27,6 +27,7 @@ class XLeaf;
 class XLeaves;
 class XTrunk;
 struct _OfuPosition;
+struct InterferenceSettings;
 struct FolderStackNode;
 namespace platform {
 class Dc;
@@ -767,4 +768,28 @@ class XView : public scene::SceneHost {
   int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
                         int mode, char** value);
   std::vector<CalcGuardEntry> calc_guard_stack;
+  // --- Interference ---
+  // Splits the trunks into groups A and B, tints every trunk pale, tests the
+  // pairs and marks those that collide red; Esc stops it between pairs.
+  // 1 when group A was not empty.
+  int CheckInterference(const InterferenceSettings* settings);
+  // 1 when the trunk belongs to group 'A' or 'B' under the settings.
+  int InterferenceGroup(XTrunk* trunk, const InterferenceSettings& settings, char group);
+  // Tests one pair (never a trunk with itself, its parent or grandparent)
+  // and marks both red when they collide, adding one to the count for each
+  // trunk newly marked; 1 when the pair was tested.
+  int TestTrunkPair(XTrunk* a, XTrunk* b, int* count);
+  // 1 when a face of an item of one meets a face of an item of the other.
+  static int TrunksCollide(const XTrunk* a, const XTrunk* b);
+  // Coarse test of two items by their world axes and radii.
+  static int ItemsMayInterfere(const XLeaves* p, const XLeaves* q);
+  static int ItemBoxesOverlap(const XLeaves* p, const XLeaves* q) { return ItemsMayInterfere(p, q); }
+  static int FacesInterfere(const XLeaf* a, const XLeaf* b);
+  static int FacesIntersect(const XLeaf* a, const XLeaf* b) { return FacesInterfere(a, b); }
+  // The two points where a line of the face's plane crosses its outline,
+  // ordered by x (by y when x hardly differs); 0 when it misses the face.
+  static int FaceLineChord(const XLeaf* face, const ScenePoint& p0, const ScenePoint& p1, ScenePoint chord[2]);
+  // The pale or red look of a check (or of the colouring modes): the colour
+  // propagation of a redraw leaves such a trunk alone.
+  static bool ShowsHighlightMark(const XTrunk* trunk);
 };
