@@ -591,6 +591,9 @@ class XView : public scene::SceneHost {
 
   // --- Model documents (xview/document/) ---
   int ParseModelText(const char* text);
+  // Reads the text as one "{" ... "}" block under the trunk, as a file's
+  // contents are read into the trunk that refers to it.
+  void ParseTextUnder(XTrunk* trunk, const char* text);
   int ParseModelLine(char* line, int line_number);
   int PushBlock(XTrunk* trunk, const char* name);
   int PopBlock(const char* name);
