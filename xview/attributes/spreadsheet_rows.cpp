@@ -69,6 +69,13 @@ void XView::ApplySpreadsheetData(const char* text, int* first, int* second) {
       *second = AddSpreadsheetModelText(rest);
       return;
     }
+    if (is_word(word, "Jimaku")) {
+      // The command runs to the end of the whole text, later lines included.
+      const std::string_view whole(text);
+      const std::size_t from = line.empty() ? whole.size() : static_cast<std::size_t>(line.data() - whole.data());
+      ShowScreenText(std::string(whole.substr(from)).c_str());
+      return;
+    }
     if (is_word(word, "Move")) MoveSpreadsheetTrunk(line);
     else if (is_word(word, "Atr")) StoreSpreadsheetAttributes(line);
     else if (is_word(word, "Delete")) {

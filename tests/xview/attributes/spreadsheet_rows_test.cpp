@@ -8,6 +8,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/memory_blocks.h"
 #include "platform/window/registered_names.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "tests/xview/attributes/attribute_tree.h"
@@ -105,6 +106,14 @@ TEST_F(SpreadsheetRows, ClipClearEmptiesTheClipboard) {
   platform::clipboard_close();
   Run("clipclear,\r\n");
   EXPECT_TRUE(platform::clipboard_formats().empty());
+}
+
+TEST_F(SpreadsheetRows, ScreenTextTakesTheRestOfTheWholeText) {
+  Run("Delete,3\r\nJimaku,4:first line\r\nDisp\r\n");
+  const ScreenTextSlot& slot = t.view.bridge->ScreenText(4);
+  EXPECT_EQ(slot.text.rfind("first line", 0), 0u) << slot.text;
+  EXPECT_NE(slot.text.find("Disp"), std::string::npos) << "later rows belong to the command";
+  EXPECT_EQ(Names().size(), 9u) << "the Disp row inside the command deletes nothing";
 }
 
 TEST_F(SpreadsheetRows, ExchangeAnswersMoveTextsFirstThenRunsThem) {
