@@ -1,0 +1,105 @@
+// The mouse in the navigation modes: a left drag moves the camera (or,
+// with Alt and the section plane on, the section plane), a release ends
+// the drag, the middle button chooses the look-at point.
+#include <cstdlib>
+
+#include "platform/input_state.h"
+#include "platform/window/messages.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+#include "xview/input/input_texts.h"
+
+namespace {
+
+constexpr int kShadowlessDragTriangles = 6000;
+constexpr int kShadowRedrawTrunks = 17;
+
+bool held(int key) { return platform::key_down(key); }
+
+}  // namespace
+
+void XView::OnNavigateButtonDown(platform::LParam point) {
+  // An Alt tool acts alone and starts no drag.
+  if (held(platform::kVkMenu) && current_tool != 0) return;
+  press_point = previous_point = current_point = point;
+  drag_state = 1;
+  around_only_at_press = around_only;
+  if (actions_off != 0) return;
+  HideComment();
+}
+
+void XView::OnNavigateMouseMove(platform::LParam point) {
+  current_point = point;
+  if ((drag_state & 1) != 0) {
+    if (section.on != 0 && held(platform::kVkMenu)) {
+      MoveSectionPlane(previous_point, point);
+    } else if (NavigationStep(&previous_point, &point, 0, 0) != 0) {
+      // Big models keep up with the hand without shadows.
+      if (statistics[1] > kShadowlessDragTriangles) {
+        const std::int32_t kept = shadow.on;
+        shadow.on = 0;
+        Redraw(0);
+        shadow.on = kept;
+      } else {
+        Redraw(0);
+      }
+    }
+  }
+  previous_point = point;
+  drag_state |= 4;
+}
+
+void XView::MoveSectionPlane(platform::LParam from, platform::LParam to) {
+  const double step = held(platform::kVkShift) ? section.drag_step / 10 : section.drag_step;
+  const int dx = platform::point_x(to) - platform::point_x(from);
+  const int dy = platform::point_y(to) - platform::point_y(from);
+  const double amount = std::abs(dx) > std::abs(dy) ? -dx * step : dy * step;
+  const ScenePoint& axis = section.axes[section.axis];
+  section.point = {section.point.x + axis.x * amount, section.point.y + axis.y * amount,
+                   section.point.z + axis.z * amount};
+  Redraw(0);
+}
+
+void XView::OnNavigateButtonUp(platform::LParam point) {
+  if (point != press_point) {
+    bool redraw = shadow.on != 0 && trunk_count > kShadowRedrawTrunks;
+    if (around_only_at_press == 0 && around_only != 0) {
+      around_only = 0;
+      RestoreItemVisibility();
+      redraw = true;
+    }
+    if (redraw) Redraw(0);
+  }
+  drag_state = 2;
+}
+
+void XView::RestoreItemVisibility() {
+  for (int i = 1; i < trunk_count; ++i) {
+    XTrunk* t = GetTrunk(i);
+    if (t != nullptr && t->display == 1 && t->shown == 0) t->ApplyItemVisibility(t->display, 1);
+  }
+}
+
+void XView::OnNavigateDoubleClick(platform::LParam) {
+  drag_state = 8;
+  Redraw(0);
+}
+
+void XView::OnMButtonDown(platform::LParam point) {
+  if (held(platform::kVkControl)) {
+    previous_point = current_point = point;
+    drag_state = 16;
+    return;
+  }
+  if (held(platform::kVkShift) && around_only == 0) {
+    around_only = 1;
+    for (int i = 1; i < trunk_count; ++i)
+      if (XTrunk* t = GetTrunk(i)) t->shown = t->display;
+    DrawOverlayText(kNearOnlyMiddle);
+  }
+}
+
+void XView::OnMButtonUp(platform::LParam) { drag_state = 0; }
+
+// The owner acts on the forwarded right press.
+void XView::OnRButtonDown(platform::LParam) {}
