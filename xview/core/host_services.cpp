@@ -107,7 +107,6 @@ void XView::StartAnimationTimer() {
 int XView::ApplyTrunkColor(int /*trunk_number*/) { return 1; }
 int XView::ApplyTrunkTransparency(int /*trunk_number*/) { return 1; }
 void XView::ApplyTrunkHighlight(int /*trunk_index*/, XTrunk* /*trunk*/) {}
-void XView::MarkSelectionFamily() {}
 platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
 
 const char* XView::ShapeKeyword(int kind) const {

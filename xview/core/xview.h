@@ -22,8 +22,10 @@
 #include "xview/view/camera_state.h"
 
 class CBusMDL;
+class XLeaf;
 class XLeaves;
 class XTrunk;
+struct _OfuPosition;
 struct FolderStackNode;
 namespace platform::gl {
 class DeviceContext;
@@ -315,6 +317,94 @@ class XView : public scene::SceneHost {
   double MenuScreenHeight() const override { return menu_screen_height; }
   bool MovieFrameSize(int* width, int* height) const override;
   const char* WorkFolder() const override { return work_folder; }
+
+  // --- Picking and selection (xview/select) ---
+  // Points are packed x low, y high (32 bits each); outputs may be null.
+  XTrunk* PickAt(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
+                 int extra_filter, ScenePoint* hit);
+  // As PickAt with trunk `excluded` and its subtree left out of the pick.
+  XTrunk* PickExcluding(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
+                        int extra_filter, ScenePoint* hit, int excluded);
+  XTrunk* PickBySoftware(std::int64_t point, int* trunk_index, int* item_index, int* face_index, ScenePoint* hit,
+                         int filter);
+  XLeaf* PickFaceOfItem(std::int64_t point, XLeaves* item, ScenePoint* hit, int* face_index);
+  int IntersectPickRayWithFace(std::int64_t point, XLeaf* face, ScenePoint* out);
+  // ray[0] the eye, ray[1] the unit direction through the point.
+  int ScreenRay(std::int64_t point, ScenePoint ray[2]);
+  XLeaves* ItemAtPoint(std::int64_t point);
+  void SelectTrunk(int trunk_index, int item_index, int face_index);
+  XTrunk* GetSelectedTrunk() const;
+  bool HasSelectedFace() const;
+  // Marks every descendant 1 and refreshes its display and highlight.
+  void MarkDescendants(XTrunk* trunk);
+  // Marks every descendant 1 only; the trunk's child count.
+  int MarkDescendantsOnly(XTrunk* trunk);
+  void ApplySelectionColor();
+  XTrunk* SetTrunkSwitch(int trunk_index, int value);
+  void SetSubtreeShownInModel(XTrunk* trunk, int shown);
+  int HideTrunkTreeAt(std::int64_t point);
+  int HideLayerAt(std::int64_t point);
+  int HideTrunkAt(std::int64_t point);
+  int HideByAttributeOfPicked(std::int64_t point, const char* key);
+  void HideLayer(XTrunk* trunk, const char* layer);
+  void HideByAttributeValue(XTrunk* trunk, const char* key, const char* value);
+  void InvertVisibility();
+  void SearchNext();
+  int FindTrunkByAttribute(const char* name, const char* value, int first);
+  void AssignTrunkIds(XTrunk* trunk, int* next_id, int recursive);
+  int RebuildTrunkItems(int trunk_index);
+  int ReplaceTrunkByModel(int trunk_index, const char* path);
+  int CreateCameraObject();
+  // A model file read into a new trunk under the root (null path: the
+  // clipboard's model text); -1 when nothing could be read.
+  int LoadFileAsTempTrunk(const char* path);
+  // --- Hover pop-up (xview/select) ---
+  XLeaves* ShowHoverText(std::int64_t point, int kind);
+  void ShowHoverPopup(const char* text, std::int64_t point, int line_gap, int font_height, int margin);
+  void HideHoverPopup() { HideComment(); }
+  std::string TrunkAttributeText(XTrunk* trunk);
+  static std::string FormatColumns(std::string text, const char* first, int first_width, const char* second,
+                                   int second_width, const char* third, int third_width);
+  static int CutColumnPiece(const char* text, char* buffer, int width);
+  std::string search_name, search_value;
+  std::int32_t item_rebuilding = 0;
+  std::int32_t hover_dark = 0;
+  struct HoverPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+  } hover_place;
+
+  // --- Edit (xview/edit) ---
+  void SetEditReferenceAtCursor();
+  void SetEditReferenceAt(std::int64_t point);
+  void SetEditFrame(int trunk_index, int item_index, int face_index, const ScenePoint& picked, int store);
+  void ShowWorkPlaneMarker(const SceneMatrix& matrix);
+  int DragSelected(XTrunk* trunk, std::int64_t previous, std::int64_t current);
+  int ApplyDragToItem(XTrunk* trunk, int kind, int tool, double ex, double ey, double ez);
+  // The drag deltas of the mouse point in the work plane and vertically
+  // from the drag reference point; both move that point along.
+  void MouseToWorkPlane(std::int64_t point, ScenePoint* delta, XTrunk* trunk);
+  void MouseToVertical(std::int64_t point, ScenePoint* delta);
+  int MoveItemBy(XLeaves* item, double dx, double dy, double dz);
+  int RotateItemBy(XLeaves* item, double rx, double ry, double rz);
+  int WorldToLeaves(const ScenePoint& world_point, int trunk_index, int item_index, ScenePoint* out);
+  int LeavesToWorld(const ScenePoint& world_point, int trunk_index, int item_index, ScenePoint* out) {
+    return WorldToLeaves(world_point, trunk_index, item_index, out);
+  }
+  void FollowEyeMarker(XTrunk* trunk);
+  int PutTrunkOnPickedFace(int trunk_index, std::int64_t point);
+  void PutSelectedOnPickedFace();
+  void MoveByFaceAlignment();
+  int DropItemAt(const char* text);
+  // Whether a trunk may be changed by the logged-in user.
+  bool CanEditTrunkAt(int trunk_index) const;
+  std::int32_t hit_action_mode = -1;
+  std::int32_t work_plane_mesh = 0;
+  _OfuPosition* work_plane_marker = nullptr;
+  ScenePoint frame_source_point{0, 0, 0};
+  double eye_marker_distance = 0;
+  ScenePoint registered_point{0, 0, 0}, target_point{0, 0, 0};
+  std::int32_t registered_item_moved = -1;
+  std::int32_t registration_flag_trunk = -1;
 
   // --- Fields, in the object's order ---
   XLeaves* comment_object = nullptr;

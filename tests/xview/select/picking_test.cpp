@@ -1,0 +1,116 @@
+// Picks on real pictures: the front box with its face and world point,
+// the ground under empty space, the pick filter, the software pick and
+// the pick that leaves a trunk out.
+#include <gtest/gtest.h>
+
+#include "scene/faces/xleaf.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/select/select_fixture.h"
+
+namespace {
+
+using xview_test::SelectFixture;
+
+struct Pick {
+  XTrunk* result = nullptr;
+  int trunk = -9, item = -9, face = -9;
+  ScenePoint hit{-1, -1, -1};
+};
+
+class PickingTest : public SelectFixture {
+ protected:
+  PickingTest() {
+    front = box_trunk({0, -600, 400}, 200);
+    back = box_trunk({0, 600, 400}, 1200, 0x00FF00);
+  }
+  Pick pick(std::int64_t point, int filter = 1) {
+    Pick p;
+    p.result = view.PickAt(point, &p.trunk, &p.item, &p.face, filter, 0, &p.hit);
+    return p;
+  }
+  Pick soft(std::int64_t point) {
+    Pick p;
+    p.result = view.PickBySoftware(point, &p.trunk, &p.item, &p.face, &p.hit, 1);
+    return p;
+  }
+  int front = 0, back = 0;
+};
+
+TEST_F(PickingTest, TheCentreHitsTheFrontBoxOnItsFaceTowardsTheEye) {
+  const std::int64_t centre = screen_of({0, -700, 400});
+  const Pick p = pick(centre);
+  EXPECT_EQ(p.result, view.GetTrunk(front));
+  EXPECT_EQ(p.trunk, front);
+  EXPECT_EQ(p.item, 1);
+  ASSERT_GE(p.face, 0);
+  EXPECT_NEAR(p.hit.y, -700, 1.0);
+  EXPECT_NEAR(p.hit.x, 0, 5.0);
+  EXPECT_NEAR(p.hit.z, 400, 5.0);
+  // The back face of the box lies under the same pixel but faces away.
+  FacePlane plane{};
+  view.GetTrunk(front)->item(1)->face(p.face)->GetWorldPlane(&plane);
+  EXPECT_LT(plane.normal.y, -0.99);
+  EXPECT_EQ(view.ItemAtPoint(centre), view.GetTrunk(front)->item(1));
+}
+
+TEST_F(PickingTest, EmptySpaceGivesTheGroundPointUnderTheCursor) {
+  const ScenePoint ground{900, -1500, 0};
+  const std::int64_t point = screen_of(ground);
+  const Pick p = pick(point);
+  EXPECT_EQ(p.result, view.root);
+  EXPECT_EQ(p.trunk, 0);
+  EXPECT_EQ(p.item, -1);
+  EXPECT_EQ(p.face, -1);
+  EXPECT_NEAR(p.hit.z, 0, 1e-6);
+  EXPECT_NEAR(p.hit.x, ground.x, 10);
+  EXPECT_NEAR(p.hit.y, ground.y, 20);
+  EXPECT_EQ(view.ItemAtPoint(point), nullptr);
+}
+
+TEST_F(PickingTest, AnItemOutsideTheFilterGivesNoIndicesButItsTrunkAndPoint) {
+  view.GetTrunk(front)->item(1)->record().dispmode = 2;
+  const Pick p = pick(screen_of({0, -700, 400}));
+  EXPECT_EQ(p.result, view.GetTrunk(front));
+  EXPECT_EQ(p.trunk, 0);
+  EXPECT_EQ(p.item, -1);
+  EXPECT_EQ(p.face, -1);
+  EXPECT_NEAR(p.hit.y, -700, 1.0);
+  // The extra filter is shifted onto the second bit.
+  const Pick wider = [&] {
+    Pick q;
+    q.result = view.PickAt(screen_of({0, -700, 400}), &q.trunk, &q.item, &q.face, 1, 1, &q.hit);
+    return q;
+  }();
+  EXPECT_EQ(wider.trunk, front);
+}
+
+TEST_F(PickingTest, SoftwarePickAgreesWithTheContainer) {
+  for (const ScenePoint& world : {ScenePoint{0, -700, 400}, ScenePoint{400, 0, 700}, ScenePoint{-300, 0, 100}}) {
+    const std::int64_t point = screen_of(world);
+    const Pick gl = pick(point);
+    const Pick sw = soft(point);
+    EXPECT_EQ(sw.trunk, gl.trunk) << world.x << " " << world.z;
+    EXPECT_EQ(sw.item, gl.item);
+    EXPECT_EQ(sw.face, gl.face);
+    EXPECT_NEAR(sw.hit.x, gl.hit.x, 2.0);
+    EXPECT_NEAR(sw.hit.y, gl.hit.y, 2.0);
+    EXPECT_NEAR(sw.hit.z, gl.hit.z, 2.0);
+  }
+  const Pick none = soft(screen_of({900, -1500, 0}));
+  EXPECT_EQ(none.result, view.root);
+  EXPECT_EQ(none.trunk, 0);
+  EXPECT_EQ(none.item, -1);
+}
+
+TEST_F(PickingTest, LeavingTheFrontTrunkOutHitsWhatLiesBehindAndShowsItAgain) {
+  const std::int64_t centre = screen_of({0, -700, 400});
+  Pick p;
+  p.result = view.PickExcluding(centre, &p.trunk, &p.item, &p.face, 1, 0, &p.hit, front);
+  EXPECT_EQ(p.trunk, back);
+  EXPECT_NEAR(p.hit.y, 0, 1.0);
+  EXPECT_EQ(pick(centre).trunk, front);
+}
+
+}  // namespace
