@@ -582,10 +582,14 @@ class XView : public scene::SceneHost {
   int TurnHead(double a, double b);
   int TiltHead(double a, double b);
   int StepLens(int x);
-  int MoveItemBy(XLeaves* item, const ScenePoint& offset);
-  int RotateItemBy(XLeaves* item, int axis, double degrees);
   int LinkEyeToObject(XTrunk* trunk, XLeaves* item);
   void EyeOut() { eye_linked_item = nullptr; }
+  // Stands at the picked floor or in front of the picked wall (head mode).
+  void LookAtPickedPoint(platform::LParam point, int flight_mode);
+  void LookAtPickedKeepDistance(platform::LParam point);
+  void LookAtClickedPoint(platform::LParam point);
+  // 1 when the selected trunk was deleted, 0 without a selection.
+  int DeleteSelectedTrunk();
   void ViewFromSky();
   void WanderCamera(int on);
   void SetWandering(int on);
@@ -611,8 +615,6 @@ class XView : public scene::SceneHost {
   const char* mode_cursor = "CURSOR_AROUND";  // the cursor resource last set
   std::int32_t actions_off = 0;  // click and hit actions switched off
   std::int32_t hover_size_index = 0;
-  std::int32_t hover_dark = 0;
-  std::int32_t work_mesh = 0;
   std::int32_t recording_paused = 0;
   std::int32_t web_cache_bypass = 0;
   std::string update_path;

@@ -87,6 +87,26 @@ int XView::WalkSideways(double a, double b) {
 
 namespace {
 
+// Locked axes stay where they are.
+void move_item(XLeaves* item, const ScenePoint& offset) {
+  if (item == nullptr) return;
+  COBJECTA& r = item->record();
+  const double delta[3] = {offset.x, offset.y, offset.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (r.fix_flags[axis] != 0 || delta[axis] == 0) continue;
+    r.position[axis] += delta[axis];
+    item->ClampParam(axis + 1);
+  }
+}
+
+void rotate_item(XLeaves* item, int axis, double degrees) {
+  COBJECTA& r = item->record();
+  if (r.fix_flags[3 + axis] != 0 || degrees == 0) return;
+  r.rotation[axis] += degrees;
+  item->ClampParam(axis + 4);
+}
+
+
 // Moves the camera, or the eye-linked item's trunk in walk mode.
 void move_eye_by(XView& view, const ScenePoint& offset) {
   ViewProjection& p = *view.projection;
@@ -97,7 +117,7 @@ void move_eye_by(XView& view, const ScenePoint& offset) {
   }
   if (view.navigation_mode != 2 || linked->owner == nullptr) return;
   XTrunk* trunk = linked->owner;
-  view.MoveItemBy(trunk->head(), offset);
+  move_item(trunk->head(), offset);
   trunk->UpdateWorldTransforms(1);
   view.LinkEyeToObject(nullptr, linked);
 }
@@ -105,7 +125,7 @@ void move_eye_by(XView& view, const ScenePoint& offset) {
 // Turns the eye-linked item about an axis and puts the eye back on it.
 void turn_linked_item(XView& view, XLeaves* target, int axis, double degrees) {
   XLeaves* linked = view.eye_linked_item;
-  view.RotateItemBy(target, axis, degrees);
+  rotate_item(target, axis, degrees);
   linked->owner->UpdateWorldTransforms(1);
   view.LinkEyeToObject(nullptr, linked);
 }
@@ -173,29 +193,6 @@ int XView::StepLens(int x) {
   // Above 100 mm the lens steps by 10 mm.
   if (next > 100) next = std::floor(lens / 10 + 0.5) * 10 + 10.0 * x;
   SetLens(next);
-  return 1;
-}
-
-int XView::MoveItemBy(XLeaves* item, const ScenePoint& offset) {
-  if (item == nullptr) return 0;
-  COBJECTA& r = item->record();
-  const double delta[3] = {offset.x, offset.y, offset.z};
-  int changed = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (r.fix_flags[axis] != 0 || delta[axis] == 0) continue;
-    r.position[axis] += delta[axis];
-    item->ClampParam(axis + 1);
-    changed = 1;
-  }
-  return changed;
-}
-
-int XView::RotateItemBy(XLeaves* item, int axis, double degrees) {
-  if (item == nullptr || axis < 0 || axis > 2 || degrees == 0) return 0;
-  COBJECTA& r = item->record();
-  if (r.fix_flags[3 + axis] != 0) return 0;
-  r.rotation[axis] += degrees;
-  item->ClampParam(axis + 4);
   return 1;
 }
 

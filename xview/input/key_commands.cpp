@@ -15,8 +15,10 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window_drawing.h"
 #include "scene/bridge/cbusmdl.h"
+#include "scene/leaves/xleaves.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/input/input_point.h"
 #include "xview/input/input_texts.h"
 #include "xview/input/key_codes.h"
 
@@ -127,9 +129,9 @@ void world_mesh(XView& v, Modifiers) {
 }
 
 void work_mesh(XView& v, Modifiers) {
-  toggle(v.work_mesh);
+  toggle(v.work_plane_mesh);
   v.Redraw(0);
-  v.DrawOverlayText(v.work_mesh != 0 ? kWorkMeshOn : kWorkMeshOff);
+  v.DrawOverlayText(v.work_plane_mesh != 0 ? kWorkMeshOn : kWorkMeshOff);
 }
 
 void paste_range(XView& v, Modifiers) {
@@ -205,6 +207,22 @@ void clear_web_cache(XView& v, Modifiers) {
   });
 }
 
+void hide_trunk_at_cursor(XView& v, Modifiers m) {
+  XLeaves* item = v.ItemAtPoint(pick_point_of(v.current_point));
+  if (item == nullptr || item->owner == nullptr) return;
+  item->owner->SetVisible(0, m.shift ? 1 : 0);
+  v.Redraw(0);
+}
+
+void stand_or_step_back(XView& v, Modifiers) {
+  if (v.navigation_mode == 1) {
+    v.LookAtPickedPoint(v.current_point, 0);
+  } else {
+    v.navigation_mode = 1;
+    v.EyeOut();
+  }
+}
+
 void help(XView& v, Modifiers) { v.DrawHelpOverlay(); }
 
 void wheel_step(XView& v, int amount) {
@@ -222,6 +240,7 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {kVkPageUp, [](XView& v, Modifiers) { wheel_step(v, 1); }},
     {kVkPageDown, [](XView& v, Modifiers) { wheel_step(v, -1); }},
     {kVkHome, fit_view},
+    {kVkDelete, [](XView& v, Modifiers) { v.DeleteSelectedTrunk(); }},
     {'A', axis_display},
     {'B', stop_or_switch_actions},
     {'C', comment_display},
@@ -235,9 +254,11 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'N', work_mesh},
     {'O', paste_range},
     {'S', shadows_or_save},
+    {'T', hide_trunk_at_cursor},
     {'V', navigation_mode},
     {'W', stereo},
     {'X', background},
+    {'Y', stand_or_step_back},
     {kVkAdd, stereo_wider},
     {kVkSubtract, stereo_narrower},
     {kVkF5, clear_web_cache},

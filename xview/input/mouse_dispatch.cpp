@@ -31,6 +31,7 @@ void XView::OnLButtonDown(platform::LParam point) {
       OnNavigateButtonDown(point);
       break;
     case 3:
+      LookAtPickedPoint(point, 0);
       mode_after = 1;  // the centre click is a one-shot
       break;
     default:

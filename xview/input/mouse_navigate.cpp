@@ -5,8 +5,10 @@
 
 #include "platform/input_state.h"
 #include "platform/window/messages.h"
+#include "scene/leaves/xleaves.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/input/input_point.h"
 #include "xview/input/input_texts.h"
 
 namespace {
@@ -25,6 +27,9 @@ void XView::OnNavigateButtonDown(platform::LParam point) {
   drag_state = 1;
   around_only_at_press = around_only;
   if (actions_off != 0) return;
+  XLeaves* item = ItemAtPoint(pick_point_of(point));
+  indices.press[0] = item != nullptr && item->owner != nullptr ? item->owner->number : 0;
+  indices.press[1] = item != nullptr ? item->index : 0;
   HideComment();
 }
 
@@ -69,6 +74,8 @@ void XView::OnNavigateButtonUp(platform::LParam point) {
       redraw = true;
     }
     if (redraw) Redraw(0);
+  } else if (held(platform::kVkControl)) {
+    LookAtPickedKeepDistance(point);
   }
   drag_state = 2;
 }
@@ -80,8 +87,19 @@ void XView::RestoreItemVisibility() {
   }
 }
 
-void XView::OnNavigateDoubleClick(platform::LParam) {
+void XView::OnNavigateDoubleClick(platform::LParam point) {
   drag_state = 8;
+  if (point == press_point) {
+    int trunk = 0, item = -1, face = -1;
+    ScenePoint hit{0, 0, 0};
+    PickAt(pick_point_of(point), &trunk, &item, &face, 3, 0, &hit);
+    if (trunk > 0) {
+      drag_reference[0][0] = hit.x;
+      drag_reference[0][1] = hit.y;
+      drag_reference[0][2] = hit.z;
+    }
+    SelectTrunk(trunk, item, face);
+  }
   Redraw(0);
 }
 
@@ -95,8 +113,11 @@ void XView::OnMButtonDown(platform::LParam point) {
     around_only = 1;
     for (int i = 1; i < trunk_count; ++i)
       if (XTrunk* t = GetTrunk(i)) t->shown = t->display;
+    LookAtClickedPoint(point);
     DrawOverlayText(kNearOnlyMiddle);
+    return;
   }
+  LookAtClickedPoint(point);
 }
 
 void XView::OnMButtonUp(platform::LParam) { drag_state = 0; }
