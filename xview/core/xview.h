@@ -6,6 +6,8 @@
 // through scene::SceneHost. Operations live in files beside this one and
 // in the folders next to core/.
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -367,11 +369,10 @@ class XView : public scene::SceneHost {
                                    int second_width, const char* third, int third_width);
   static int CutColumnPiece(const char* text, char* buffer, int width);
   std::string search_name, search_value;
-  std::int32_t item_rebuilding = 0;
   std::int32_t hover_dark = 0;
-  struct HoverPlacement {
-    int x = 0, y = 0, width = 0, height = 0;
-  } hover_place;
+  std::int32_t hover_opacity = 255;
+  platform::WindowRect hover_place;
+  QImage hover_picture;  // what the comment window shows
 
   // --- Edit (xview/edit) ---
   void SetEditReferenceAtCursor();
@@ -400,7 +401,6 @@ class XView : public scene::SceneHost {
   std::int32_t hit_action_mode = -1;
   std::int32_t work_plane_mesh = 0;
   _OfuPosition* work_plane_marker = nullptr;
-  ScenePoint frame_source_point{0, 0, 0};
   double eye_marker_distance = 0;
   ScenePoint registered_point{0, 0, 0}, target_point{0, 0, 0};
   std::int32_t registered_item_moved = -1;
@@ -558,6 +558,16 @@ class XView : public scene::SceneHost {
   void OnNavigateMouseMove(platform::LParam point);
   void OnNavigateButtonUp(platform::LParam point);
   void OnNavigateDoubleClick(platform::LParam point);
+  void OnEditButtonDown(platform::LParam point);
+  void OnEditMouseMove(platform::LParam point);
+  void OnEditButtonUp(platform::LParam point);
+  // The hide tool of the current tool code at the point.
+  void RunAltTool(platform::LParam point);
+  // The hover text a mouse move without a button shows: attributes with
+  // Shift, the comment with Ctrl or while comments are on.
+  void ShowHoverOnMove(platform::LParam point);
+  // Shows the hover text of the kind for what lies under the mouse.
+  XLeaves* ShowHoverAtCursor(int kind);
   // The Alt drag of the section plane along its axis.
   void MoveSectionPlane(platform::LParam from, platform::LParam to);
   // Shows again the items the around-only display hid.
@@ -566,8 +576,8 @@ class XView : public scene::SceneHost {
   void SetViewWalk();
   void SetViewHead();
   void ToggleViewCenter();
-  // 0 for a code that names no tool, 2 for a move (which wants the drag
-  // frame prepared at the cursor), 1 for a rotation.
+  // 0 for a code that names no tool; moves prepare the drag frame at the
+  // mouse.
   int SetEditTool(int command);
   int NavigationStep(const platform::LParam* previous, const platform::LParam* current, int wheel, int key);
   int NavigateStep(const platform::LParam* previous, const platform::LParam* current, int wheel, int key) {

@@ -87,26 +87,6 @@ int XView::WalkSideways(double a, double b) {
 
 namespace {
 
-// Locked axes stay where they are.
-void move_item(XLeaves* item, const ScenePoint& offset) {
-  if (item == nullptr) return;
-  COBJECTA& r = item->record();
-  const double delta[3] = {offset.x, offset.y, offset.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    if (r.fix_flags[axis] != 0 || delta[axis] == 0) continue;
-    r.position[axis] += delta[axis];
-    item->ClampParam(axis + 1);
-  }
-}
-
-void rotate_item(XLeaves* item, int axis, double degrees) {
-  COBJECTA& r = item->record();
-  if (r.fix_flags[3 + axis] != 0 || degrees == 0) return;
-  r.rotation[axis] += degrees;
-  item->ClampParam(axis + 4);
-}
-
-
 // Moves the camera, or the eye-linked item's trunk in walk mode.
 void move_eye_by(XView& view, const ScenePoint& offset) {
   ViewProjection& p = *view.projection;
@@ -117,7 +97,7 @@ void move_eye_by(XView& view, const ScenePoint& offset) {
   }
   if (view.navigation_mode != 2 || linked->owner == nullptr) return;
   XTrunk* trunk = linked->owner;
-  move_item(trunk->head(), offset);
+  view.MoveItemBy(trunk->head(), offset.x, offset.y, offset.z);
   trunk->UpdateWorldTransforms(1);
   view.LinkEyeToObject(nullptr, linked);
 }
@@ -125,7 +105,8 @@ void move_eye_by(XView& view, const ScenePoint& offset) {
 // Turns the eye-linked item about an axis and puts the eye back on it.
 void turn_linked_item(XView& view, XLeaves* target, int axis, double degrees) {
   XLeaves* linked = view.eye_linked_item;
-  rotate_item(target, axis, degrees);
+  const double turn[3] = {axis == 0 ? degrees : 0, axis == 1 ? degrees : 0, axis == 2 ? degrees : 0};
+  view.RotateItemBy(target, turn[0], turn[1], turn[2]);
   linked->owner->UpdateWorldTransforms(1);
   view.LinkEyeToObject(nullptr, linked);
 }

@@ -131,6 +131,15 @@ const char* const kReportTotalTime =
 // 目の高さ %12.3f[m]  
 const char* const kReportEyeHeight =
     "\x96\xda\x82\xcc\x8d\x82\x82\xb3 %12.3f[m]  ";
+// 移動できません
+const char* const kCannotMoveCaption =
+    "\x88\xda\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+// 読み取り専用です。
+const char* const kReadOnlyText =
+    "\x93\xc7\x82\xdd\x8e\xe6\x82\xe8\x90\xea\x97p\x82\xc5\x82\xb7\x81" "B";
+// %s\r\nがロックしています。
+const char* const kLockedByFormat =
+    "%s\r\n\x82\xaa\x83\x8d\x83" "b\x83N\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B";
 // ＭＳ ゴシック
 const char* const kGothic =
     "\x82l\x82r \x83S\x83V\x83" "b\x83N";

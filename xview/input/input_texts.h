@@ -40,6 +40,9 @@ extern const char* const kReportPressTime;
 extern const char* const kReportRedrawTime;
 extern const char* const kReportTotalTime;
 extern const char* const kReportEyeHeight;
+extern const char* const kCannotMoveCaption;
+extern const char* const kReadOnlyText;
+extern const char* const kLockedByFormat;
 extern const char* const kGothic;
 extern const char* const kPGothic;
 

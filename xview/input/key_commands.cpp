@@ -16,6 +16,7 @@
 #include "platform/window/window_drawing.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_point.h"
@@ -61,6 +62,7 @@ void comment_display(XView& v, Modifiers m) {
     v.comment_scale = 1 + v.hover_size_index % 3;
     v.hover_dark = v.hover_size_index >= 3 ? 1 : 0;
     v.comment_object = nullptr;
+    v.ShowHoverAtCursor(2);
   } else {
     v.m_comment_disp_sw = 0;
     v.DrawOverlayText(kCommentOff);
@@ -223,6 +225,14 @@ void stand_or_step_back(XView& v, Modifiers) {
   }
 }
 
+void hide_layer_at_cursor(XView& v, Modifiers) {
+  XTrunk* picked = v.PickAt(pick_point_of(v.current_point), nullptr, nullptr, nullptr, 1, 0, nullptr);
+  if (picked == nullptr || picked == v.root) return;
+  const char* layer = picked->head_record().layer;
+  v.HideLayer(v.root, layer != nullptr ? layer : "");
+  v.Redraw(0);
+}
+
 void help(XView& v, Modifiers) { v.DrawHelpOverlay(); }
 
 void wheel_step(XView& v, int amount) {
@@ -250,9 +260,11 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'I', wire_display},
     {'J', clipping_again},
     {'K', update_model},
+    {'L', hide_layer_at_cursor},
     {'M', world_mesh},
     {'N', work_mesh},
     {'O', paste_range},
+    {'Q', [](XView& v, Modifiers) { v.InvertVisibility(); }},
     {'S', shadows_or_save},
     {'T', hide_trunk_at_cursor},
     {'V', navigation_mode},

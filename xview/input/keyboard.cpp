@@ -20,8 +20,10 @@ void XView::NavigationKeyDown(unsigned key) {
     // Auto-repeat of Shift changes nothing.
     if (last_key_down == platform::kVkShift) return;
     SetModeCursor(navigation_mode == 1 ? "CURSOR_WALK" : "CURSOR_MOVE_UPDOWN_TRUNK");
+    ShowHoverAtCursor(2);
   } else if (key == platform::kVkControl) {
     SetModeCursor(navigation_mode == 3 ? "CURSOR_WALK" : "CURSOR_HEAD");
+    ShowHoverAtCursor(1);
   } else {
     DispatchKey(key);
   }

@@ -30,6 +30,9 @@ void XView::OnLButtonDown(platform::LParam point) {
     case 1:
       OnNavigateButtonDown(point);
       break;
+    case 2:
+      OnEditButtonDown(point);
+      break;
     case 3:
       LookAtPickedPoint(point, 0);
       mode_after = 1;  // the centre click is a one-shot
@@ -47,12 +50,14 @@ void XView::OnLButtonDown(platform::LParam point) {
 void XView::OnLButtonUp(platform::LParam point) {
   const int mode = effective_mode(mouse_mode);
   if (mode == 1 || mode == 3) OnNavigateButtonUp(point);
+  else if (mode == 2) OnEditButtonUp(point);
 }
 
 void XView::OnMouseMove(platform::LParam point) {
   current_point = point;
   const int mode = effective_mode(mouse_mode);
   if (mode == 1 || mode == 3) OnNavigateMouseMove(point);
+  else if (mode == 2) OnEditMouseMove(point);
 }
 
 void XView::OnLButtonDblClk(platform::LParam point) {

@@ -6,6 +6,7 @@
 #include "platform/input_state.h"
 #include "platform/window/messages.h"
 #include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_point.h"
@@ -22,7 +23,10 @@ bool held(int key) { return platform::key_down(key); }
 
 void XView::OnNavigateButtonDown(platform::LParam point) {
   // An Alt tool acts alone and starts no drag.
-  if (held(platform::kVkMenu) && current_tool != 0) return;
+  if (held(platform::kVkMenu) && current_tool != 0) {
+    RunAltTool(point);
+    return;
+  }
   press_point = previous_point = current_point = point;
   drag_state = 1;
   around_only_at_press = around_only;
@@ -49,10 +53,25 @@ void XView::OnNavigateMouseMove(platform::LParam point) {
         Redraw(0);
       }
     }
+  } else {
+    ShowHoverOnMove(point);
   }
   previous_point = point;
   drag_state |= 4;
 }
+
+void XView::ShowHoverOnMove(platform::LParam point) {
+  const std::int64_t s = pick_point_of(point);
+  XLeaves* item = nullptr;
+  if (held(platform::kVkShift)) item = ShowHoverText(s, 2);
+  else if (held(platform::kVkControl) || m_comment_disp_sw == 1) item = ShowHoverText(s, 1);
+  else item = ShowHoverText(s, 0);
+  const char* link = item != nullptr ? item->record().action : nullptr;
+  if (link != nullptr && *link != '\0') cursor_kind = 4;
+  else if (cursor_kind == 4) cursor_kind = 0;
+}
+
+XLeaves* XView::ShowHoverAtCursor(int kind) { return ShowHoverText(pick_point_of(current_point), kind); }
 
 void XView::MoveSectionPlane(platform::LParam from, platform::LParam to) {
   const double step = held(platform::kVkShift) ? section.drag_step / 10 : section.drag_step;

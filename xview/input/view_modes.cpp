@@ -1,5 +1,6 @@
 // The mouse and navigation mode commands and the twenty edit tools.
 #include "xview/core/xview.h"
+#include "xview/input/input_point.h"
 
 namespace {
 
@@ -61,5 +62,6 @@ int XView::SetEditTool(int command) {
     tool = kRotateXZ;
   edit_tool = tool;
   // Moves want the drag frame at the cursor before the first press.
-  return slot < kFirstRotation ? 2 : 1;
+  if (slot < kFirstRotation && one_shot_edit_kind != 2) SetEditReferenceAt(pick_point_of(current_point));
+  return 1;
 }

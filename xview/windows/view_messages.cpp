@@ -113,6 +113,13 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {0x5753, edit_tool<0x5753>}, {0x5754, edit_tool<0x5754>}, {0x5758, edit_tool<0x5758>},
     {0x5759, edit_tool<0x5759>}, {0x575A, edit_tool<0x575A>}, {0x575B, edit_tool<0x575B>},
     {0x575C, edit_tool<0x575C>}, {0x575D, edit_tool<0x575D>},
+    {JCOM_SEARCH_NEXT, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+       view.SearchNext();
+       return platform::LResult{0};
+     }},
+    {JCOM_DROP_ITEM, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
+       return platform::LResult{view.DropItemAt(reinterpret_cast<const char*>(l))};
+     }},
 });
 
 }  // namespace

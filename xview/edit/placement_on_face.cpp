@@ -1,0 +1,125 @@
+// Putting trunks onto the face under a window point: a moved trunk, and a
+// model file dropped onto the view.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/text/heap_string.h"
+#include "platform/input_state.h"
+#include "platform/prompts.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+#include "xview/select/window_origin.h"
+
+namespace {
+
+constexpr std::size_t kDropTextMax = 1023;
+constexpr const char* kDropCaption = "管理者";
+constexpr const char* kDropOntoNothing = "%s 様\r\n申し訳ありませんが、備品は何かの上に置いてください。";
+constexpr const char* kDropOntoLocked = "%s 様\r\n申し訳ありませんが、ロックされた備品上に物は置けません。";
+
+std::string with_user(const char* format, const std::string& user) {
+  std::string text(format);
+  text.replace(text.find("%s"), 2, user);
+  return text;
+}
+
+}  // namespace
+
+bool XView::CanEditTrunkAt(int trunk_index) const {
+  const XTrunk* trunk = GetTrunk(trunk_index);
+  return trunk == nullptr || trunk->lock_holder.empty() || trunk->lock_holder == user_name;
+}
+
+int XView::PutTrunkOnPickedFace(int trunk_index, std::int64_t point) {
+  XTrunk* trunk = trunk_index >= 1 ? GetTrunk(trunk_index) : nullptr;
+  if (trunk == nullptr) return 0;
+  int k = 0, j = -1, face = -1;
+  ScenePoint hit{0, 0, 0};
+  PickExcluding(point, &k, &j, &face, 1, 0, &hit, trunk_index);
+  if (!CanEditTrunkAt(k)) return 0;
+  XTrunk* target = k > 0 && k != trunk_index ? GetTrunk(k) : nullptr;
+  XLeaves* holder = target != nullptr ? target->item(j) : nullptr;
+  if (holder == nullptr) {
+    trunk->SetPlacement(&hit, nullptr);
+    trunk->SetParent(root);
+    return 0;
+  }
+  holder->EnsureUniqueName();
+  COBJECTA& head = trunk->head_record();
+  head.elder_name = str_set(head.elder_name, holder->record().name);
+  ScenePoint local{0, 0, 0};
+  LeavesToWorld(hit, k, j, &local);
+  trunk->SetPlacement(&local, nullptr);
+  trunk->SetParent(target);
+  return k;
+}
+
+void XView::PutSelectedOnPickedFace() {
+  if (selection[0] < 1) return;
+  const int trunk_index = selection[0];
+  PutTrunkOnPickedFace(trunk_index, static_cast<std::int64_t>(current_point));
+  if (XTrunk* trunk = GetTrunk(trunk_index)) trunk->UpdateWorldTransforms(1);
+  Redraw(0);
+}
+
+int XView::DropItemAt(const char* text) {
+  if (text == nullptr || *text == '\0') return 0;
+  const std::string_view whole = std::string_view(text).substr(0, kDropTextMax);
+  const std::size_t first = whole.find(',');
+  const std::size_t second = first == std::string_view::npos ? first : whole.find(',', first + 1);
+  const platform::DcPoint origin = window_screen_origin(main_window);
+  const int x = std::atoi(std::string(whole.substr(0, first)).c_str()) - origin.x;
+  const int y = first == std::string_view::npos
+                    ? 0
+                    : std::atoi(std::string(whole.substr(first + 1, second - first - 1)).c_str()) - origin.y;
+  const std::string file = second == std::string_view::npos ? std::string() : std::string(whole.substr(second + 1));
+  const std::int64_t point = pack_window_point(x, y);
+
+  int k = 0;
+  ScenePoint hit{0, 0, 0};
+  PickAt(point, &k, nullptr, nullptr, 1, 0, &hit);
+  if (!user_name.empty()) {
+    if (k == 0) {
+      platform::message_box(with_user(kDropOntoNothing, user_name), kDropCaption);
+      return 0;
+    }
+    const XTrunk* target = GetTrunk(k);
+    if (target != nullptr && !target->lock_holder.empty()) {
+      platform::message_box(with_user(kDropOntoLocked, user_name), kDropCaption);
+      return 0;
+    }
+  }
+  if (platform::key_down(platform::kVkControl)) {
+    const int placed = ReplaceTrunkByModel(k, file.c_str());
+    if (XTrunk* trunk = placed >= 0 ? GetTrunk(placed) : nullptr) {
+      trunk->UpdateWorldTransforms(1);
+      NotifyOwner(JCOM_REFRESH_TREE, static_cast<platform::WParam>(placed), 2);
+      NotifyOwner(JCOM_REFRESH_EXCOM, 0, 0);
+      Redraw(0);
+    }
+  } else if (platform::key_down(platform::kVkMenu)) {
+    jump_open = 0;
+    if (OpenModelFile(file.c_str(), 1) != 0) {
+      NotifyOwner(JCOM_MODEL_PATH_CHANGED, 0, 0);
+      NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_LIGHT, JCOM_REFRESH_SEARCH, JCOM_REFRESH_EXCOM, 0, 0, 0, 0);
+    }
+  } else if (platform::key_down(platform::kVkShift)) {
+    const int loaded = LoadFileAsTempTrunk(file.c_str());
+    if (loaded > 0) DeleteTrunkAt(loaded, 1);
+    Redraw(0);
+  } else {
+    const int loaded = LoadFileAsTempTrunk(file.c_str());
+    if (loaded > 0) {
+      const int under = PutTrunkOnPickedFace(loaded, point);
+      DeleteTrunkAt(loaded, 1);
+      SelectTrunk(under, 1, 0);
+      if (XTrunk* trunk = GetTrunk(under)) trunk->UpdateWorldTransforms(1);
+    }
+    Redraw(0);
+  }
+  return 1;
+}

@@ -1,0 +1,135 @@
+// The pop-up next to the mouse with the comment of the item under it or
+// the attribute table of its trunk, placed inside the monitor's work area.
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/draw/desktop.h"
+#include "common/draw/gdip_text.h"
+#include "platform/dc/draw_surface.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/select/pick_point.h"
+#include "xview/select/window_origin.h"
+
+namespace {
+
+constexpr int kCommentKind = 1;
+constexpr int kAttributeKind = 2;
+constexpr int kFaceDistance = 16;  // from the mouse, across
+constexpr int kDownDistance = 32;
+constexpr int kEdgeGap = 10;
+constexpr int kValueColumn = 40;
+constexpr int kSystemRows = 10;
+constexpr const char* kPopupFace = "ＭＳ ゴシック";
+constexpr int kTopLeftAlign = 8;
+
+struct HoverLook {
+  int gap;
+  int height;
+};
+
+}  // namespace
+
+XLeaves* XView::ShowHoverText(std::int64_t point, int kind) {
+  XLeaves* item = ItemAtPoint(point);
+  if (kind == 0 || item == nullptr) {
+    HideHoverPopup();
+    return kind == 0 ? item : nullptr;
+  }
+  if (item == comment_object) return item;
+  comment_object = item;
+  std::string text;
+  HoverLook look{0, 0};
+  if (kind == kCommentKind) {
+    const char* comment = item->record().comment;
+    text = comment != nullptr ? comment : "";
+    look = {3, 24};
+  } else if (kind == kAttributeKind) {
+    text = TrunkAttributeText(item->owner);
+    look = {2, 16};
+  }
+  if (text.empty()) {
+    HideHoverPopup();
+    return item;
+  }
+  const double scale = comment_scale;
+  ShowHoverPopup(text.c_str(), point, static_cast<int>(look.gap * scale + 0.5),
+                 static_cast<int>(look.height * scale + 0.5), 8);
+  return item;
+}
+
+void XView::ShowHoverPopup(const char* text, std::int64_t point, int line_gap, int font_height, int margin) {
+  int longest = 0, lines = 0;
+  gdip_draw_text_lines(nullptr, text, 0, 0, font_height, 0, kPopupFace, -1, line_gap, &longest, &lines, kTopLeftAlign,
+                       0, 0, nullptr, 0);
+  const int width = static_cast<int>(std::lround((longest + 4) * (font_height / 2.0) + 2 * margin));
+  const int height = static_cast<int>(std::lround(static_cast<double>(line_gap + font_height) * lines + 2 * margin));
+  const platform::DcPoint origin = window_screen_origin(main_window);
+  const platform::DcPoint mouse{pick_point_x(point) + origin.x, pick_point_y(point) + origin.y};
+  platform::DcRect area{};
+  monitor_work_area(mouse, &area);
+  int x = mouse.x + kFaceDistance;
+  int y = mouse.y + kDownDistance;
+  if (x + width + kEdgeGap > area.right) x = mouse.x - width - kFaceDistance;
+  if (y + height + kDownDistance > area.bottom) y = mouse.y - height - kDownDistance;
+  if (x + width + kEdgeGap > area.right) x = area.right - width - kEdgeGap;
+  x = std::max(x, kEdgeGap);
+  if (y + height + kDownDistance > area.bottom) y = area.bottom - height - kDownDistance;
+  y = std::max(y, kEdgeGap);
+  hover_place = {x, y, width, height};
+  platform::move_window(comment_window, {x, y, width, height});
+  platform::show_window(comment_window, true);
+  comment_text = text;
+
+  // The window shows this picture; a dark pop-up is partly see-through.
+  hover_opacity = hover_dark != 0 ? 200 : 255;
+  const int paper = hover_dark != 0 ? 0x000000 : 0xFFFFFF;
+  const int ink = hover_dark != 0 ? 0xFFFFFF : 0x000000;
+  QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  picture.fill(QColor(paper & 0xFF, (paper >> 8) & 0xFF, (paper >> 16) & 0xFF));
+  {
+    platform::DrawSurface surface(&picture);
+    gdip_draw_text_lines(nullptr, text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr, nullptr,
+                         kTopLeftAlign, 0, 0, &surface, 0);
+  }
+  // Surface text comes out mirrored top to bottom, as textures want it.
+  hover_picture = picture.mirrored(false, true);
+}
+
+std::string XView::TrunkAttributeText(XTrunk* trunk) {
+  if (trunk == nullptr) return {};
+  char** names = nullptr;
+  char** values = nullptr;
+  char** formulas = nullptr;
+  const int count = trunk->GetAttributeTable(&names, &values, &formulas);
+  struct Row {
+    std::string name, value, formula;
+  };
+  std::vector<Row> rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string value = values[i] != nullptr ? values[i] : "";
+    // System numbers show only when set; texts only when present.
+    if (value.empty() || (i < kSystemRows && value == "0")) continue;
+    rows.push_back({names[i] != nullptr ? names[i] : "", value,
+                    i >= kSystemRows && formulas[i] != nullptr ? formulas[i] : ""});
+  }
+  XTrunk::FreeAttributeTable(names, values, formulas, count);
+  if (rows.empty()) {
+    HideHoverPopup();
+    return {};
+  }
+  std::size_t name_width = 0, formula_width = 0;
+  for (const Row& row : rows) {
+    name_width = std::max(name_width, row.name.size());
+    formula_width = std::max(formula_width, row.formula.size());
+  }
+  std::string text;
+  for (const Row& row : rows)
+    text = FormatColumns(std::move(text), row.name.c_str(), static_cast<int>(name_width) + 1, row.value.c_str(),
+                         kValueColumn, row.formula.c_str(), static_cast<int>(formula_width) + 1);
+  return text;
+}

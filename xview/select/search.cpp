@@ -1,0 +1,38 @@
+// Stepping through the trunks that match the search window's condition,
+// and numeric trunk ids.
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+int XView::FindTrunkByAttribute(const char* name, const char* value, int first) {
+  for (int i = first < 0 ? 0 : first; i < trunk_count; ++i) {
+    XTrunk* trunk = GetTrunk(i);
+    if (trunk != nullptr && trunk->AttributeEquals(name, value) != 0) return i;
+  }
+  return -1;
+}
+
+void XView::SearchNext() {
+  if (search_position >= trunk_count) search_position = 1;
+  int found = FindTrunkByAttribute(search_name.c_str(), search_value.c_str(), search_position);
+  if (found < 0) {
+    search_position = 1;
+    found = FindTrunkByAttribute(search_name.c_str(), search_value.c_str(), 1);
+  }
+  if (found <= 0) return;
+  search_position = found + 1;
+  XTrunk* trunk = GetTrunk(found);
+  SelectTrunk(found, 0, -1);
+  LookAtTrunk(trunk, 1, nullptr, 0, nullptr, m_eye_maxmsec, 0, 0);
+  Redraw(0);
+}
+
+void XView::AssignTrunkIds(XTrunk* trunk, int* next_id, int recursive) {
+  if (trunk == nullptr || next_id == nullptr) return;
+  if (*next_id == 0) {
+    trunk->id = 0;
+  } else if (trunk->id == 0) {
+    trunk->id = (*next_id)++;
+  }
+  if (recursive != 1) return;
+  for (int i = 0; i < trunk->child_count(); ++i) AssignTrunkIds(trunk->child(i), next_id, 1);
+}

@@ -1,0 +1,119 @@
+// Operations on whole trunks: rebuilding their items, putting a model file
+// in a trunk's place, and the camera object at the eye.
+#include <cmath>
+#include <cstdio>
+
+#include "common/geometry/small_geometry.h"
+#include "common/text/heap_string.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr const char* kCameraLine =
+    "cylinder,0,0,0,%f,0,%f,0,0,200,,,-30,100,0,200,300,0,3,,,1,%d,%d,%d,,,,,camera,,C;2000;;0;0;255;255;255;|,,,,c;;0;1;,1";
+
+bool is_empty(const char* text) { return text == nullptr || *text == '\0'; }
+
+}  // namespace
+
+int XView::RebuildTrunkItems(int trunk_index) {
+  XTrunk* trunk = trunk_index >= 1 && trunk_index < trunk_count ? GetTrunk(trunk_index) : nullptr;
+  if (trunk == nullptr) return 0;
+  const int kept = rebuild_switch;
+  rebuild_switch = 1;
+  for (int k = 1; k < trunk->item_count(); ++k) trunk->item(k)->Build(nullptr);
+  rebuild_switch = kept;
+  trunk->UpdateWorldTransforms(0);
+  return 1;
+}
+
+int XView::LoadFileAsTempTrunk(const char* path) {
+  if (is_empty(path)) return -1;
+  const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
+  XTrunk* trunk = GetTrunk(index);
+  COBJECTA& head = trunk->head_record();
+  head.frefer = str_set(head.frefer, path);
+  LoadReferFile(trunk);
+  if (trunk->expanded == 0) {
+    DeleteTrunkAt(index, 1);
+    return -1;
+  }
+  return index;
+}
+
+int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
+  XTrunk* trunk = trunk_index >= 1 && trunk_index < trunk_count ? GetTrunk(trunk_index) : nullptr;
+  if (trunk == nullptr) return -1;
+  XTrunk* parent = trunk->parent != nullptr ? trunk->parent : root;
+  if (parent->IsRefer() != 0 && !is_empty(path)) {
+    // A referenced model is replaced by naming another file.
+    while (parent->child_count() > 0) DeleteTrunkTree(parent->child(0), 1);
+    COBJECTA& head = parent->head_record();
+    head.frefer = str_set(head.frefer, path);
+    parent->expanded = 0;
+    LoadRefers(parent, 1);
+    return parent->number;
+  }
+  const int loaded = LoadFileAsTempTrunk(path);
+  XTrunk* holder = loaded > 0 ? GetTrunk(loaded) : nullptr;
+  if (holder == nullptr) return -1;
+  if (holder->child_count() == 0) {
+    DeleteTrunkAt(loaded, 1);
+    return -1;
+  }
+  XTrunk* fresh = holder->child(0);
+  MarkModified(fresh);
+  SelectTrunk(-1, 0, 0);
+  fresh->SetParent(parent);
+  DeleteTrunkTree(holder, 1);
+  trunk = GetTrunk(trunk->number);
+  while (trunk->child_count() > 0) trunk->child(0)->SetParent(fresh);
+  COBJECTA& own = trunk->head_record();
+  COBJECTA& head = fresh->head_record();
+  for (int k = 0; k < 3; ++k) {
+    head.position[k] = own.position[k];
+    head.rotation[k] = own.rotation[k];
+  }
+  fresh->ClearAttributes();
+  fresh->CopyAttributesFrom(trunk);
+  fresh->ClearPoseRows();
+  fresh->CopyPoseRowsFrom(trunk);
+  if (!is_empty(own.elder_name)) head.elder_name = str_set(head.elder_name, own.elder_name);
+  DeleteTrunkAt(trunk->number, 1);
+  return fresh->number;
+}
+
+int XView::CreateCameraObject() {
+  const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "Camera");
+  XTrunk* trunk = GetTrunk(index);
+  trunk->PutAttribute("camera", "1", nullptr, 1);
+  const ScenePoint eye = projection->eye;
+  COBJECTA& head = trunk->head_record();
+  head.position[0] = eye.x;
+  head.position[1] = eye.y;
+  head.position[2] = eye.z;
+  const ScenePoint d{projection->look_at.x - eye.x, projection->look_at.y - eye.y, projection->look_at.z - eye.z};
+  const double azimuth = std::atan2(d.y, d.x) * 180.0 / kScenePi;
+  const double elevation = std::atan2(-d.z, std::sqrt(d.x * d.x + d.y * d.y)) * 180.0 / kScenePi;
+  char line[512];
+  std::snprintf(line, sizeof line, kCameraLine, 90 + elevation, 90 + azimuth, 255, 0, 0);
+  COBJECTA* record = NewObjectRecord(nullptr, trunk);
+  record->ParseLine(line);
+  AddLeavesFromRecord(index, record, -1);
+  DeleteObjectRecord(record);
+  XTrunk* selected = GetSelectedTrunk();
+  const XLeaves* item = selected != nullptr && selection[0] > 0 ? selected->item(selection[1]) : nullptr;
+  if (item != nullptr && selection[1] > 0 && selection[2] > 0 && selection[2] < item->face_count()) {
+    ScenePoint local{0, 0, 0};
+    WorldToLeaves(eye, selection[0], 0, &local);
+    head.position[0] = local.x;
+    head.position[1] = local.y;
+    head.position[2] = local.z;
+    trunk->SetParent(selected);
+  }
+  trunk->UpdateWorldTransforms(1);
+  return index;
+}
