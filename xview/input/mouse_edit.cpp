@@ -3,8 +3,8 @@
 // Trunks held by someone else are refused.
 #include <cstdio>
 #include <string>
-#include <strings.h>
 
+#include "common/text/heap_string.h"
 #include "platform/prompts.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/cobjecta.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kReadOnlyHolder = "#Read_Only";
 
 void tell_locked(const std::string& holder) {
-  if (strcasecmp(holder.c_str(), kReadOnlyHolder) == 0) {
+  if (str_compare_nocase(holder.c_str(), kReadOnlyHolder) == 0) {
     platform::message_box(kReadOnlyText, kCannotMoveCaption);
     return;
   }
