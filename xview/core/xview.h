@@ -615,6 +615,9 @@ class XView : public scene::SceneHost {
   void DrawOverlayText(const char* text);
   void DrawHelpOverlay();
   void DrawReportOverlay();
+  // Fills statistics: per kind (triangles, faces, items, trunks) the
+  // visible, really shown and hidden counts.
+  void CountModelElements();
   void DrawShadowTimeText();
   // The shadow day and time and the north angle filled into the pattern.
   std::string ShadowTimeText(const char* pattern) const;

@@ -233,6 +233,11 @@ void hide_layer_at_cursor(XView& v, Modifiers) {
   v.Redraw(0);
 }
 
+void report(XView& v, Modifiers) {
+  v.CountModelElements();
+  v.DrawReportOverlay();
+}
+
 void help(XView& v, Modifiers) { v.DrawHelpOverlay(); }
 
 void wheel_step(XView& v, int amount) {
@@ -265,6 +270,7 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'N', work_mesh},
     {'O', paste_range},
     {'Q', [](XView& v, Modifiers) { v.InvertVisibility(); }},
+    {'R', report},
     {'S', shadows_or_save},
     {'T', hide_trunk_at_cursor},
     {'V', navigation_mode},

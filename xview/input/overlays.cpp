@@ -1,6 +1,7 @@
 // Texts drawn straight onto the main 3D window over its frame: the one-line
 // status of a command, the help and report overlays and the shadow time.
-// They stay until the next frame.
+// They stay until the next frame. The report counts what the model holds.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "common/geometry/small_geometry.h"
 #include "platform/window/window_drawing.h"
 #include "scene/bridge/cbusmdl.h"
+#include "scene/faces/xleaf.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_texts.h"
 
@@ -51,7 +55,7 @@ void XView::DrawHelpOverlay() {
 }
 
 void XView::DrawReportOverlay() {
-  const int* s = statistics;  // triangles, faces, items, trunks: shown, really shown, hidden
+  const int* s = statistics;
   std::vector<std::string> lines{kReportHeader};
   const char* rows[] = {kReportTriangles, kReportFaces, kReportItems, kReportTrunks};
   for (int r = 0; r < 4; ++r) {
@@ -74,3 +78,28 @@ std::string XView::ShadowTimeText(const char* pattern) const {
 }
 
 void XView::DrawShadowTimeText() { DrawOverlayText(ShadowTimeText(kShadowTimeFormat).c_str()); }
+
+void XView::CountModelElements() {
+  // Per kind (triangles, faces, items, trunks): visible, really shown, hidden.
+  int counts[4][3] = {};
+  for (int i = 1; i < trunk_count; ++i) {
+    const XTrunk* t = GetTrunk(i);
+    if (t == nullptr) continue;
+    int amounts[4] = {0, 0, t->item_count() - 1, 1};
+    for (int k = 0; k < t->item_count(); ++k) {
+      const XLeaves* item = t->item(k);
+      amounts[1] += item->face_count();
+      for (int f = 0; f < item->face_count(); ++f) amounts[0] += std::max(item->face(f)->vertex_count() - 2, 0);
+    }
+    const bool visible = t->display != 0;
+    const bool really_shown = t->display == 1 && t->shown != 0;
+    for (int kind = 0; kind < 4; ++kind) {
+      counts[kind][visible ? 0 : 2] += amounts[kind];
+      if (really_shown) counts[kind][1] += amounts[kind];
+    }
+  }
+  for (int kind = 0; kind < 4; ++kind) {
+    if (around_only == 0) counts[kind][1] = counts[kind][0];
+    for (int c = 0; c < 3; ++c) statistics[kind * 3 + c] = counts[kind][c];
+  }
+}
