@@ -77,6 +77,7 @@ inline constexpr platform::Message JCOM_RTYZ = 0x574D;
 inline constexpr platform::Message JCOM_MLX = 0x5751;
 inline constexpr platform::Message JCOM_RLYZ = 0x575D;
 inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
+inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
 inline constexpr platform::Message JCOM_ACTION_LEAVES_DISP = 0x5A02;
 inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
 

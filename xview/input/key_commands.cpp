@@ -108,7 +108,26 @@ void wandering_camera(XView& v, Modifiers) {
   else platform::post_message(v.main_window, JCOM_VIEW_TSUBAME);
 }
 
+// Only the trunks around the look-at point, or all of them again.
+void near_look_at_only(XView& v, Modifiers) {
+  if (v.around_only == 0) {
+    v.around_only = 1;
+    for (int i = 1; i < v.trunk_count; ++i)
+      if (XTrunk* t = v.GetTrunk(i)) t->shown = t->display;
+    v.Redraw(0);
+    v.DrawOverlayText(kNearOnlyOn);
+  } else {
+    v.around_only = 0;
+    v.RestoreItemVisibility();
+    v.Redraw(0);
+    v.DrawOverlayText(kNearOnlyOff);
+  }
+}
+
+// Display commands of the view's own message table.
 void wire_display(XView& v, Modifiers) { platform::send_message(v.main_window, JCOM_DISP_WIRE); }
+void translucent_mode(XView& v, Modifiers) { platform::send_message(v.main_window, JCOM_DISP_TRANSPA); }
+void action_items(XView& v, Modifiers) { platform::send_message(v.main_window, JCOM_ACTION_LEAVES_DISP); }
 
 void clipping_again(XView& v, Modifiers) {
   if (!v.bridge) return;
@@ -262,6 +281,7 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'D', section_plane},
     {'E', drawing_engine},
     {'F', wandering_camera},
+    {'H', near_look_at_only},
     {'I', wire_display},
     {'J', clipping_again},
     {'K', update_model},
@@ -273,10 +293,12 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'R', report},
     {'S', shadows_or_save},
     {'T', hide_trunk_at_cursor},
+    {'U', translucent_mode},
     {'V', navigation_mode},
     {'W', stereo},
     {'X', background},
     {'Y', stand_or_step_back},
+    {'Z', action_items},
     {kVkAdd, stereo_wider},
     {kVkSubtract, stereo_narrower},
     {kVkF5, clear_web_cache},

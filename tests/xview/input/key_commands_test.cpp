@@ -120,6 +120,23 @@ TEST_F(KeyCommandsTest, SwitchKeysCycleTheirValues) {
   EXPECT_EQ(view.background_colour, 0x00AA00);
 }
 
+TEST_F(KeyCommandsTest, HShowsOnlyTheSwitchedOnTrunksAroundTheLookAtAndIToggleTheWire) {
+  const int index = box_trunk({0, 0, 0}, 100);
+  XTrunk* t = view.GetTrunk(index);
+  t->display = 0;
+  t->shown = 1;
+  EXPECT_EQ(key('H'), 1);
+  EXPECT_EQ(view.around_only, 1);
+  EXPECT_EQ(t->shown, 0);
+  key('H');
+  EXPECT_EQ(view.around_only, 0);
+  EXPECT_EQ(key('I'), 1);
+  EXPECT_EQ(view.wireframe, 1);
+  // Commands another part of the view answers still count as handled.
+  EXPECT_EQ(key('U'), 1);
+  EXPECT_EQ(key('Z'), 1);
+}
+
 TEST_F(KeyCommandsTest, StereoKeysActOnlyWithStereoOn) {
   view.stereo_mode = 0;
   const double factor = view.camera.stereo_factor;
