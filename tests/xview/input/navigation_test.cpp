@@ -160,6 +160,52 @@ TEST_F(NavigationTest, TheEyeLinkedItemMovesInWalkModeOnlyAndTheEyeFollows) {
   EXPECT_EQ(view.eye_linked_item, item);
 }
 
+TEST_F(NavigationTest, HeadModeTurnsTheEyeLinkedItemAboutZAndTiltsItAboutX) {
+  const double corner[3] = {-50, -50, 0};
+  XTrunk* trunk = view.GetTrunk(view.CreateBoxTrunk(corner, 100, 100, 100, 0, 0xFF));
+  XLeaves* item = trunk->item(1);
+  item->record().rotation[0] = 90;
+  trunk->UpdateWorldTransforms(1);
+  ASSERT_EQ(view.LinkEyeToObject(nullptr, item), 1);
+  view.navigation_mode = 3;
+  ASSERT_EQ(drag(11, 0), 1);
+  EXPECT_NEAR(item->record().rotation[2], 11 * 4.0 / 55, 1e-9);
+  ASSERT_EQ(drag(0, 11), 1);
+  EXPECT_NEAR(item->record().rotation[0], 90 - 11 * 4.0 / 55, 1e-9);
+  // The eye is on the item again, looking along its z axis.
+  ScenePoint axis{0, 0, 0};
+  mat4_transform_point(&axis, {0, 0, 1000}, item->world);
+  EXPECT_NEAR(vec3_distance(axis, p().look_at), 0, 1e-6);
+  // An explicit flight ends the link.
+  view.FlyTo({0, 0, 0}, 0, nullptr, 0, 0, 0, 0);
+  EXPECT_EQ(view.eye_linked_item, nullptr);
+}
+
+TEST_F(NavigationTest, TiltingTheHeadStopsShortOfStraightUpAndDown) {
+  view.navigation_mode = 3;
+  for (int i = 0; i < 60; ++i) drag(0, 100);
+  const double elevation = polar(p().eye, p().look_at).y;
+  EXPECT_LT(elevation, 90);
+  EXPECT_GT(elevation, 80);
+  EXPECT_NEAR(vec3_distance(p().eye, p().look_at), 1000, 1e-6);
+}
+
+TEST_F(NavigationTest, AltDragMovesTheSectionPlaneAlongItsAxis) {
+  view.section.on = 1;
+  view.section.axis = 1;
+  view.section.axes[1] = {0, 1, 0};
+  view.section.point = {0, 0, 0};
+  platform::set_key_down(platform::kVkMenu, true);
+  const ScenePoint eye = p().eye;
+  view.OnLButtonDown(platform::pack_point(100, 100));
+  view.OnMouseMove(platform::pack_point(102, 105));  // mostly vertical: dy x 10
+  EXPECT_DOUBLE_EQ(view.section.point.y, 50);
+  platform::set_key_down(platform::kVkShift, true);
+  view.OnMouseMove(platform::pack_point(110, 106));  // mostly sideways: -dx x 1
+  EXPECT_DOUBLE_EQ(view.section.point.y, 42);
+  EXPECT_EQ(p().eye.x, eye.x);  // the camera stays
+}
+
 TEST_F(NavigationTest, LinkingNeedsACameraItemWhenNoItemIsGiven) {
   const double corner[3] = {0, 0, 0};
   XTrunk* trunk = view.GetTrunk(view.CreateBoxTrunk(corner, 10, 10, 10, 0, 0xFF));
