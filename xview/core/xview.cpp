@@ -9,6 +9,7 @@
 #include "common/files/folder_stack.h"
 #include "common/media/mmtimer.h"
 #include "common/text/heap_string.h"
+#include "platform/dc/raster_dc.h"
 #include "platform/gl/device_context.h"
 #include "platform/session/private_temp.h"
 #include "scene/bridge/cbusmdl.h"

@@ -6,8 +6,6 @@
 // through scene::SceneHost. Operations live in files beside this one and
 // in the folders next to core/.
 
-#include <QImage>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +27,9 @@ class XLeaves;
 class XTrunk;
 struct _OfuPosition;
 struct FolderStackNode;
+namespace platform {
+class RasterDc;
+}
 namespace platform::gl {
 class DeviceContext;
 class WindowTarget;
@@ -373,7 +374,7 @@ class XView : public scene::SceneHost {
   std::int32_t hover_dark = 0;
   std::int32_t hover_opacity = 255;
   platform::WindowRect hover_place;
-  QImage hover_picture;  // what the comment window shows
+  std::unique_ptr<platform::RasterDc> hover_picture;  // what the comment window shows
 
   // --- Edit (xview/edit) ---
   void SetEditReferenceAtCursor();
@@ -404,8 +405,7 @@ class XView : public scene::SceneHost {
   _OfuPosition* work_plane_marker = nullptr;
   double eye_marker_distance = 0;
   ScenePoint registered_point{0, 0, 0}, target_point{0, 0, 0};
-  std::int32_t registered_item_moved = -1;
-  std::int32_t registration_flag_trunk = -1;
+  std::int32_t registered_item_moved = -1;  // the registered item, or 0 for the trunk
 
   // --- Fields, in the object's order ---
   XLeaves* comment_object = nullptr;

@@ -67,7 +67,7 @@ void XView::MouseToVertical(std::int64_t point, ScenePoint* delta) {
   UpdateViewMatrices();
   ScenePoint in_view{0, 0, 0}, toward{0, 0, 0};
   proj_model_to_view(projection, &reference, &in_view);
-  in_view.x -= 1;  // view x is the depth
+  in_view.z -= 1;  // one unit nearer the eye
   proj_view_to_model(projection, &in_view, &toward);
   const ScenePoint plane[2] = {reference, {toward.x - reference.x, toward.y - reference.y, toward.z - reference.z}};
   ScenePoint ray[2];

@@ -1,14 +1,15 @@
 // The pop-up next to the mouse with the comment of the item under it or
 // the attribute table of its trunk, placed inside the monitor's work area.
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/draw/desktop.h"
 #include "common/draw/gdip_text.h"
-#include "platform/dc/draw_surface.h"
+#include "common/draw/gdi_draw.h"
+#include "platform/dc/raster_dc.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
@@ -26,6 +27,8 @@ constexpr int kValueColumn = 40;
 constexpr int kSystemRows = 10;
 constexpr const char* kPopupFace = "ＭＳ ゴシック";
 constexpr int kTopLeftAlign = 8;
+constexpr int kFilledRect = 2;
+constexpr int kCopyPen = 13;
 
 struct HoverLook {
   int gap;
@@ -89,15 +92,10 @@ void XView::ShowHoverPopup(const char* text, std::int64_t point, int line_gap, i
   hover_opacity = hover_dark != 0 ? 200 : 255;
   const int paper = hover_dark != 0 ? 0x000000 : 0xFFFFFF;
   const int ink = hover_dark != 0 ? 0xFFFFFF : 0x000000;
-  QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  picture.fill(QColor(paper & 0xFF, (paper >> 8) & 0xFF, (paper >> 16) & 0xFF));
-  {
-    platform::DrawSurface surface(&picture);
-    gdip_draw_text_lines(nullptr, text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr, nullptr,
-                         kTopLeftAlign, 0, 0, &surface, 0);
-  }
-  // Surface text comes out mirrored top to bottom, as textures want it.
-  hover_picture = picture.mirrored(false, true);
+  hover_picture = std::make_unique<platform::RasterDc>(std::max(width, 1), std::max(height, 1));
+  gdi_line_or_rect_rop(hover_picture.get(), -1, -1, width + 2, height + 2, paper, kFilledRect, kCopyPen);
+  gdip_draw_text_lines(hover_picture.get(), text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr,
+                       nullptr, kTopLeftAlign, 0, 0, nullptr, 0);
 }
 
 std::string XView::TrunkAttributeText(XTrunk* trunk) {

@@ -77,7 +77,6 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
     head.position[k] = own.position[k];
     head.rotation[k] = own.rotation[k];
   }
-  fresh->ClearAttributes();
   fresh->CopyAttributesFrom(trunk);
   fresh->ClearPoseRows();
   fresh->CopyPoseRowsFrom(trunk);

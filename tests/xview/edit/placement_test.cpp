@@ -1,0 +1,221 @@
+// Putting trunks onto picked faces, dropped model files and a trunk
+// replaced by a model file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/input_state.h"
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "scene/faces/xleaf.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/select/select_fixture.h"
+#include "xview/select/window_origin.h"
+
+namespace {
+
+using xview_test::SelectFixture;
+namespace fs = std::filesystem;
+
+struct Said {
+  std::string text, caption;
+};
+
+struct RecordingPrompter : platform::Prompter {
+  int message_box(std::string_view text, std::string_view caption, unsigned) override {
+    said.push_back({std::string(text), std::string(caption)});
+    return platform::kIdOk;
+  }
+  std::vector<Said> said;
+};
+
+class PlacementTest : public SelectFixture {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("kobu_place_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    platform::path_map().map_drive('K', folder);
+    platform::set_prompter(&prompts);
+    front = box_trunk({0, -600, 400}, 200);
+    back = box_trunk({0, 600, 400}, 1200, 0x00FF00);
+  }
+  void TearDown() override {
+    platform::release_all_keys();
+    platform::set_prompter(nullptr);
+    platform::path_map().clear();
+    fs::remove_all(folder);
+  }
+  std::string write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return "K:\\" + name;
+  }
+  XTrunk* named(const char* name) {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      if (own != nullptr && std::string(own) == name) return view.GetTrunk(i);
+    }
+    return nullptr;
+  }
+  std::string drop_text(const ScenePoint& world, const std::string& file) {
+    const std::int64_t p = screen_of(world);
+    const platform::DcPoint origin = window_screen_origin(view.main_window);
+    return std::to_string(static_cast<int>(p & 0xFFFFFFFF) + origin.x) + "," +
+           std::to_string(static_cast<int>(p >> 32) + origin.y) + "," + file;
+  }
+  fs::path folder;
+  RecordingPrompter prompts;
+  int front = 0, back = 0;
+};
+
+TEST_F(PlacementTest, ATrunkPutOnEmptySpaceStandsOnTheGroundUnderTheRoot) {
+  view.GetTrunk(front)->SetParent(view.GetTrunk(back));
+  EXPECT_EQ(view.PutTrunkOnPickedFace(front, screen_of({900, -1500, 0})), 0);
+  XTrunk& moved = *view.GetTrunk(front);
+  EXPECT_EQ(moved.parent, view.root);
+  EXPECT_NEAR(moved.head_record().position[0], 900, 10);
+  EXPECT_NEAR(moved.head_record().position[1], -1500, 20);
+  EXPECT_NEAR(moved.head_record().position[2], 0, 1e-6);
+}
+
+TEST_F(PlacementTest, ATrunkPutWhereOnlyItsOwnItemsLieGoesOntoWhatIsBehind) {
+  EXPECT_EQ(view.PutTrunkOnPickedFace(front, screen_of({0, -700, 400})), back);
+  XTrunk& moved = *view.GetTrunk(front);
+  EXPECT_EQ(moved.parent, view.GetTrunk(back));
+  const COBJECTA& holder = view.GetTrunk(back)->item(1)->record();
+  ASSERT_NE(holder.name, nullptr);
+  EXPECT_STREQ(moved.head_record().elder_name, holder.name);
+  moved.UpdateWorldTransforms(1);
+  EXPECT_NEAR(moved.head()->world[13], 0, 1.0);  // on the back box's front face
+}
+
+TEST_F(PlacementTest, ATrunkHeldByAnotherUserTakesNothing) {
+  view.user_name = "sato";
+  view.GetTrunk(back)->lock_holder = "tanaka";
+  const double x = view.GetTrunk(front)->head_record().position[0];
+  EXPECT_EQ(view.PutTrunkOnPickedFace(front, screen_of({0, -700, 400})), 0);
+  EXPECT_EQ(view.GetTrunk(front)->parent, view.root);
+  EXPECT_EQ(view.GetTrunk(front)->head_record().position[0], x);
+}
+
+TEST_F(PlacementTest, DropsWhileLoggedInNeedATrunkNobodyHolds) {
+  const std::string file = write("part.fig", "trunk,name=inner\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.user_name = "sato";
+  EXPECT_EQ(view.DropItemAt(drop_text({900, -1500, 0}, file).c_str()), 0);
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0].text, "sato 様\r\n申し訳ありませんが、備品は何かの上に置いてください。");
+  EXPECT_EQ(prompts.said[0].caption, "管理者");
+  view.GetTrunk(back)->lock_holder = "tanaka";
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 0);
+  ASSERT_EQ(prompts.said.size(), 2u);
+  EXPECT_EQ(prompts.said[1].text, "sato 様\r\n申し訳ありませんが、ロックされた備品上に物は置けません。");
+  EXPECT_EQ(named("inner"), nullptr);
+  EXPECT_EQ(view.DropItemAt(""), 0);
+}
+
+TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLevel) {
+  const std::string file = write("part.fig", "trunk,name=inner\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  const int count = view.trunk_count;
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
+  XTrunk* inner = named("inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->parent, view.GetTrunk(back));
+  EXPECT_EQ(view.selection[0], back);
+  EXPECT_EQ(view.trunk_count, count + 1);  // the file's holder is gone
+
+  view.DeleteTrunkAt(inner->number, 1);
+  platform::set_key_down(platform::kVkShift, true);
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
+  inner = named("inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->parent, view.root);
+  EXPECT_TRUE(prompts.said.empty());
+}
+
+TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {
+  const std::string empty = write("empty.fig", "// nothing here\r\n");
+  const int count = view.trunk_count;
+  EXPECT_EQ(view.ReplaceTrunkByModel(front, empty.c_str()), -1);
+  EXPECT_EQ(view.trunk_count, count);
+  EXPECT_NE(view.GetTrunk(front), nullptr);
+  EXPECT_EQ(view.ReplaceTrunkByModel(0, empty.c_str()), -1);
+
+  const std::string file = write("part.fig", "trunk,name=inner\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.GetTrunk(front)->head_record().position[0] = 77;
+  view.GetTrunk(front)->PutAttribute("maker", "Acme", nullptr, 1);
+  XTrunk* front_trunk = view.GetTrunk(front);
+  const std::string front_name = front_trunk->head_record().name;
+  view.GetTrunk(back)->SetParent(front_trunk);
+  const int placed = view.ReplaceTrunkByModel(front, file.c_str());
+  ASSERT_GT(placed, 0);
+  XTrunk* inner = view.GetTrunk(placed);
+  // The trunk's attributes, its name among them, pass to the newcomer.
+  EXPECT_EQ(std::string(inner->head_record().name), front_name);
+  EXPECT_EQ(inner->item_count(), 2);
+  EXPECT_EQ(inner->parent, view.root);
+  EXPECT_EQ(inner->head_record().position[0], 77);
+  EXPECT_STREQ(inner->GetAttributeText("maker"), "Acme");
+  ASSERT_EQ(inner->child_count(), 1);
+  EXPECT_EQ(view.trunk_count, count);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlacementTest, FaceAlignmentWithTheHeadItemShiftsTheWholeTrunk) {
+  const XLeaves& wall = *view.GetTrunk(back)->item(1);
+  int facing = -1;
+  for (int k = 0; k < wall.face_count(); ++k) {
+    FacePlane plane{};
+    wall.face(k)->GetWorldPlane(&plane);
+    if (plane.normal.y < -0.99) facing = k;
+  }
+  ASSERT_GE(facing, 0);
+  const int registered[6] = {front, 1, 4, back, 1, facing};
+  std::copy(std::begin(registered), std::end(registered), view.indices.registered_faces);
+  view.registered_item_moved = 0;
+  view.registered_point = {0, -500, 400};
+  const double item_y = view.GetTrunk(front)->item(1)->world[13];
+  view.MoveByFaceAlignment();
+  EXPECT_NEAR(view.GetTrunk(front)->head_record().position[1], 500, 1e-9);
+  EXPECT_NEAR(view.GetTrunk(front)->item(1)->world[13] - item_y, 500, 1e-9);
+  EXPECT_NEAR(view.registered_point.y, 0, 1e-9);
+  EXPECT_NEAR(view.target_point.y, 0, 1e-9);
+  // A moved item outside the trunk's items leaves everything.
+  view.registered_item_moved = 9;
+  view.MoveByFaceAlignment();
+  EXPECT_NEAR(view.GetTrunk(front)->head_record().position[1], 500, 1e-9);
+}
+
+TEST_F(PlacementTest, ACameraObjectStandsAtTheEyeUnderTheRootWithoutACompleteSelection) {
+  view.selection[0] = -1;
+  const int camera = view.CreateCameraObject();
+  XTrunk& trunk = *view.GetTrunk(camera);
+  EXPECT_EQ(trunk.parent, view.root);
+  EXPECT_STREQ(trunk.head_record().name, "Camera");
+  EXPECT_STREQ(trunk.GetAttributeText("camera"), "1");
+  EXPECT_DOUBLE_EQ(trunk.head_record().position[1], view.projection->eye.y);
+  ASSERT_EQ(trunk.item_count(), 2);
+  // Looking along +y: azimuth 90 and no elevation.
+  EXPECT_NEAR(trunk.item(1)->record().rotation[0], 90, 1e-6);
+  EXPECT_NEAR(trunk.item(1)->record().rotation[2], 180, 1e-6);
+
+  view.SelectTrunk(back, 1, 1);
+  const int under = view.CreateCameraObject();
+  EXPECT_EQ(view.GetTrunk(under)->parent, view.GetTrunk(back));
+  EXPECT_EQ(view.RebuildTrunkItems(back), 1);
+  EXPECT_EQ(view.RebuildTrunkItems(view.trunk_count), 0);
+  EXPECT_EQ(view.GetTrunk(back)->item(1)->face_count(), 6);
+}
+
+}  // namespace
