@@ -631,7 +631,6 @@ class XView : public scene::SceneHost {
   std::int32_t hover_size_index = 0;
   std::int32_t recording_paused = 0;
   std::int32_t web_cache_bypass = 0;
-  std::string update_path;
   double lbutton_seconds = 0, lbutton_total_seconds = 0;  // the last left press, without and with the hit test
 
   // --- Model documents (xview/document/) ---

@@ -136,10 +136,14 @@ void clipping_again(XView& v, Modifiers) {
   v.DrawOverlayText(kClipReset);
 }
 
+// Reads the shown model again from where it was opened, past the web cache,
+// so that the latest data is shown.
 void update_model(XView& v, Modifiers) {
-  if (v.update_path.empty()) return;
+  if (v.model_file_name[0] == '\0') return;
+  char path[kViewTextSize] = {};
+  path_make_absolute(path, v.model_folder, v.model_file_name, kViewTextSize);
   v.web_cache_bypass = 1;
-  v.OpenModelFile(v.update_path.c_str(), 1);
+  v.OpenModelFile(path, 1);
   v.web_cache_bypass = 0;
 }
 

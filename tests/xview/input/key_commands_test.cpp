@@ -10,6 +10,8 @@
 #include "platform/session/cursors.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/xview/select/select_fixture.h"
@@ -176,8 +178,8 @@ TEST_F(KeyCommandsTest, ShadowKeyTogglesAndRefreshesTheLight) {
   EXPECT_EQ(view.shadow.on, 0);
 }
 
-TEST_F(KeyCommandsTest, CtrlSSavesAFigModelAndKeepsTheMarksWhenTheSaveFails) {
-  const int index = box_trunk({0, 0, 0}, 100);
+TEST_F(KeyCommandsTest, CtrlSSavesAFigModelKReadsItAgainAndAFailedSaveKeepsTheMarks) {
+  box_trunk({0, 0, 0}, 100);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kobu_input_save";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -193,9 +195,20 @@ TEST_F(KeyCommandsTest, CtrlSSavesAFigModelAndKeepsTheMarksWhenTheSaveFails) {
   EXPECT_TRUE(std::filesystem::exists(folder / "plan.FIG"));
   EXPECT_EQ(view.root->modified, 0);
 
+  // K reads the saved model again: a trunk added since is gone.
+  const int added = box_trunk({500, 0, 0}, 50);
+  XTrunk* added_trunk = view.GetTrunk(added);
+  platform::set_key_down(platform::kVkControl, false);
+  EXPECT_EQ(key('K'), 1);
+  bool still_there = false;
+  for (int i = 0; i < view.trunk_count; ++i) still_there |= view.GetTrunk(i) == added_trunk;
+  EXPECT_FALSE(still_there);
+  EXPECT_EQ(view.web_cache_bypass, 0);
+  platform::set_key_down(platform::kVkControl, true);
+  box_trunk({0, 0, 0}, 100);  // something to save
+
   // A folder that cannot be written: the marks stay and the user is told.
   std::snprintf(view.model_folder, kViewTextSize, "%s/missing/deeper/", folder.c_str());
-  view.GetTrunk(index)->modified = 1;
   prompts.expect("\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73", "", platform::kIdOk);
   key('S');
   EXPECT_EQ(view.root->modified, 1);
