@@ -196,13 +196,18 @@ TEST_F(KeyCommandsTest, CtrlSSavesAFigModelKReadsItAgainAndAFailedSaveKeepsTheMa
   EXPECT_EQ(view.root->modified, 0);
 
   // K reads the saved model again: a trunk added since is gone.
-  const int added = box_trunk({500, 0, 0}, 50);
-  XTrunk* added_trunk = view.GetTrunk(added);
+  auto small_boxes = [&] {
+    int n = 0;
+    for (int i = 0; i < view.trunk_count; ++i)
+      for (int k = 1; k < view.GetTrunk(i)->item_count(); ++k)
+        n += view.GetTrunk(i)->item(k)->record().sizes[0] == 50 ? 1 : 0;
+    return n;
+  };
+  box_trunk({500, 0, 0}, 50);
+  ASSERT_EQ(small_boxes(), 1);
   platform::set_key_down(platform::kVkControl, false);
   EXPECT_EQ(key('K'), 1);
-  bool still_there = false;
-  for (int i = 0; i < view.trunk_count; ++i) still_there |= view.GetTrunk(i) == added_trunk;
-  EXPECT_FALSE(still_there);
+  EXPECT_EQ(small_boxes(), 0);
   EXPECT_EQ(view.web_cache_bypass, 0);
   platform::set_key_down(platform::kVkControl, true);
   box_trunk({0, 0, 0}, 100);  // something to save
