@@ -322,7 +322,7 @@ class XView : public scene::SceneHost {
   bool MovieFrameSize(int* width, int* height) const override;
   const char* WorkFolder() const override { return work_folder; }
 
-  // --- Picking and selection (xview/select) ---
+  // --- Picking and selection ---
   // Points are packed x low, y high (32 bits each); outputs may be null.
   XTrunk* PickAt(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
                  int extra_filter, ScenePoint* hit);
@@ -362,7 +362,7 @@ class XView : public scene::SceneHost {
   // A model file read into a new trunk under the root (null path: the
   // clipboard's model text); -1 when nothing could be read.
   int LoadFileAsTempTrunk(const char* path);
-  // --- Hover pop-up (xview/select) ---
+  // Hover pop-up
   XLeaves* ShowHoverText(std::int64_t point, int kind);
   void ShowHoverPopup(const char* text, std::int64_t point, int line_gap, int font_height, int margin);
   void HideHoverPopup() { HideComment(); }
@@ -376,7 +376,7 @@ class XView : public scene::SceneHost {
   platform::WindowRect hover_place;
   std::unique_ptr<platform::RasterDc> hover_picture;  // what the comment window shows
 
-  // --- Edit (xview/edit) ---
+  // --- Edit ---
   void SetEditReferenceAtCursor();
   void SetEditReferenceAt(std::int64_t point);
   void SetEditFrame(int trunk_index, int item_index, int face_index, const ScenePoint& picked, int store);

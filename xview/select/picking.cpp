@@ -26,6 +26,23 @@ XLeaves* item_of_shape(CBusMDL& bridge, _OfuPosition* shape) {
   return reinterpret_cast<XLeaves*>(owner);
 }
 
+// Where the pick ray of the point meets the face's plane; false for a face
+// without a plane or one seen edge-on.
+bool ray_meets_face(XView& view, std::int64_t point, XLeaf* face, FacePlane* plane, ScenePoint* at) {
+  if (face->GetWorldPlane(plane) == 0) return false;
+  ScenePoint ray[2];
+  view.ScreenRay(point, ray);
+  const ScenePoint surface[2] = {plane->point, plane->normal};
+  return line_plane_intersection(ray, surface, at) != 0;
+}
+
+// Shows a subtree's shapes again as their trunks' display switches say, so
+// that a trunk hidden before a pick stays hidden after it.
+void restore_subtree_shapes(XTrunk* trunk) {
+  for (int i = 0; i < trunk->child_count(); ++i) restore_subtree_shapes(trunk->child(i));
+  for (int k = 1; k < trunk->item_count(); ++k) trunk->ApplyItemVisibility(trunk->display, k);
+}
+
 }  // namespace
 
 int XView::ScreenRay(std::int64_t point, ScenePoint ray[2]) {
@@ -40,12 +57,8 @@ int XView::ScreenRay(std::int64_t point, ScenePoint ray[2]) {
 }
 
 int XView::IntersectPickRayWithFace(std::int64_t point, XLeaf* face, ScenePoint* out) {
-  ScenePoint ray[2];
-  ScreenRay(point, ray);
   FacePlane plane{};
-  face->GetWorldPlane(&plane);
-  const ScenePoint surface[2] = {plane.point, plane.normal};
-  line_plane_intersection(ray, surface, out);
+  ray_meets_face(*this, point, face, &plane, out);
   return 1;
 }
 
@@ -61,15 +74,11 @@ XLeaf* XView::PickFaceOfItem(std::int64_t point, XLeaves* item, ScenePoint* hit,
     XLeaf* face = item->face(k);
     if (face == nullptr || !face->HitTestScreen(point)) continue;
     FacePlane plane{};
-    if (face->GetWorldPlane(&plane) == 0) continue;
+    ScenePoint at{0, 0, 0};
+    if (!ray_meets_face(*this, point, face, &plane, &at)) continue;
     // A face turned away from the eye lies behind the front face it shares
     // the pixel with.
     if (plane.normal.x * sight.x + plane.normal.y * sight.y + plane.normal.z * sight.z >= 0) continue;
-    ScenePoint ray[2];
-    ScreenRay(point, ray);
-    const ScenePoint surface[2] = {plane.point, plane.normal};
-    ScenePoint at{0, 0, 0};
-    if (line_plane_intersection(ray, surface, &at) == 0) continue;  // seen edge-on
     const double distance = vec3_distance(projection->eye, at);
     if (distance < best_distance) {
       best_distance = distance;
@@ -98,13 +107,9 @@ XTrunk* XView::PickBySoftware(std::int64_t point, int* trunk_index, int* item_in
       for (int k = 0; k < item->face_count(); ++k) {
         XLeaf* face = item->face(k);
         if (face == nullptr || !face->HitTestScreen(point)) continue;
-        ScenePoint ray[2];
-        ScreenRay(point, ray);
         FacePlane plane{};
-        if (face->GetWorldPlane(&plane) == 0) continue;
-        const ScenePoint surface[2] = {plane.point, plane.normal};
         ScenePoint at{0, 0, 0};
-        if (line_plane_intersection(ray, surface, &at) == 0) continue;
+        if (!ray_meets_face(*this, point, face, &plane, &at)) continue;
         const double distance = vec3_distance(projection->eye, at);
         if (distance < best_distance) {
           best_distance = distance;
@@ -171,7 +176,7 @@ XTrunk* XView::PickExcluding(std::int64_t point, int* trunk_index, int* item_ind
   XTrunk* left_out = GetTrunk(excluded);
   if (left_out != nullptr) SetSubtreeShownInModel(left_out, 0);
   XTrunk* result = PickAt(point, trunk_index, item_index, face_index, filter, extra_filter, hit);
-  if (left_out != nullptr) SetSubtreeShownInModel(left_out, 1);
+  if (left_out != nullptr) restore_subtree_shapes(left_out);
   return result;
 }
 

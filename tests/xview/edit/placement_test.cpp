@@ -134,7 +134,9 @@ TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLeve
 
   view.DeleteTrunkAt(inner->number, 1);
   platform::set_key_down(platform::kVkShift, true);
-  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
+  const std::string text = drop_text({0, 0, 600}, file);
+  EXPECT_EQ(view.HandleViewMessage(view.main_window, JCOM_DROP_ITEM, 0, reinterpret_cast<platform::LParam>(text.c_str())),
+            1);
   inner = named("inner");
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->parent, view.root);

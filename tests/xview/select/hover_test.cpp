@@ -134,3 +134,22 @@ TEST_F(HoverTest, APopupNearTheWorkAreasEdgesOpensOnTheOtherSideOfTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HoverTest, ADarkPopupIsWhiteOnBlackAndPartlySeeThrough) {
+  view.hover_dark = 1;
+  view.ShowHoverPopup("dark", at(100, 100), 2, 16, 8);
+  EXPECT_EQ(view.hover_opacity, 200);
+  const QImage& picture = view.hover_picture->image();
+  EXPECT_EQ(qGray(picture.pixel(0, 0)), 0);
+  bool ink = false;
+  for (int y = 8; y < 24 && !ink; ++y)
+    for (int x = 8; x < 40 && !ink; ++x) ink = qGray(picture.pixel(x, y)) > 150;
+  EXPECT_TRUE(ink);
+  view.hover_dark = 0;
+  view.ShowHoverPopup("light", at(100, 100), 2, 16, 8);
+  EXPECT_EQ(view.hover_opacity, 255);
+}
+
+}  // namespace

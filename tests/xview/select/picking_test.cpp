@@ -111,6 +111,51 @@ TEST_F(PickingTest, LeavingTheFrontTrunkOutHitsWhatLiesBehindAndShowsItAgain) {
   EXPECT_EQ(p.trunk, back);
   EXPECT_NEAR(p.hit.y, 0, 1.0);
   EXPECT_EQ(pick(centre).trunk, front);
+  // A trunk hidden before stays hidden after the pick that left it out.
+  view.GetTrunk(front)->SetVisible(0, 0);
+  view.PickExcluding(centre, &p.trunk, &p.item, &p.face, 1, 0, &p.hit, front);
+  EXPECT_EQ(pick(centre).trunk, back);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickingTest, AFaceTurnedAwayInFrontOfOneFacingTheEyeGivesWayToIt) {
+  // A box of negative width is turned inside out: its near face looks away
+  // from the eye, its far face towards it.
+  const double corner[3] = {100, -2000, 300};
+  const int inside_out = view.CreateBoxTrunk(corner, -200, 200, 200, 0, 0xFF0000);
+  view.GetTrunk(inside_out)->UpdateWorldTransforms(1);
+  view.Redraw(0);
+  XLeaves* item = view.GetTrunk(inside_out)->item(1);
+  ScenePoint hit{0, 0, 0};
+  int face = -2;
+  XLeaf* found = view.PickFaceOfItem(screen_of({0, -1900, 400}), item, &hit, &face);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found, item->face(face));
+  EXPECT_NEAR(hit.y, -1800, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickingTest, AScreenFixedTrunkIsPickedInScreenUnits) {
+  XTrunk& fixed = *view.GetTrunk(front);
+  fixed.head_record().camera_flags |= kFunctionScreenFixed;
+  view.window_scale = 2;
+  fixed.UpdateWorldTransforms(1);
+  view.Redraw(0);
+  // Its shape stands scaled about the origin with the window.
+  const std::int64_t point = screen_of({0, -1200, 800});
+  const Pick p = pick(point);
+  EXPECT_EQ(p.trunk, front);
+  EXPECT_EQ(p.item, 1);
+  EXPECT_EQ(p.face, 0);
+  EXPECT_DOUBLE_EQ(p.hit.x, static_cast<int>(point & 0xFFFFFFFF) / 2.0);
+  EXPECT_DOUBLE_EQ(p.hit.y, static_cast<int>(point >> 32) / 2.0);
+  EXPECT_DOUBLE_EQ(p.hit.z, 0);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(SelectionTest, SearchVisitsTheMatchesInTableOrderThenStartsAgain) {
   view.search_value = "A";
   const int expected[] = {trunks[1], trunks[2], trunks[4], trunks[1]};
   for (int k : expected) {
-    view.SearchNext();
+    view.HandleViewMessage(view.main_window, JCOM_SEARCH_NEXT, 0, 0);
     EXPECT_EQ(view.selection[0], k);
   }
   view.search_value = "none";
@@ -137,6 +137,37 @@ TEST_F(SelectionTest, IdsFillTheGapsAndZeroClearsThem) {
   next = 0;
   view.AssignTrunkIds(trunk(0), &next, 1);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(trunk(i)->id, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectionTest, HidingByThePickedTrunksLayerOrAttribute) {
+  for (int i : {0, 2}) {
+    COBJECTA& head = trunk(i)->head_record();
+    head.layer = str_set(head.layer, "posts");
+  }
+  EXPECT_EQ(view.HideLayerAt(screen_of({-1000, -50, 100})), 1);
+  EXPECT_EQ(view.current_tool, 0x5761);
+  EXPECT_EQ(trunk(0)->display, 0);
+  EXPECT_EQ(trunk(1)->display, 1);
+  EXPECT_EQ(trunk(2)->display, 0);
+
+  trunk(1)->PutAttribute("maker", "Acme", nullptr, 1);
+  trunk(4)->PutAttribute("maker", "acme", nullptr, 1);
+  EXPECT_EQ(view.HideByAttributeOfPicked(screen_of({-500, -50, 100}), "maker"), 1);
+  EXPECT_EQ(trunk(1)->display, 0);
+  EXPECT_EQ(trunk(3)->display, 1);
+  EXPECT_EQ(trunk(4)->display, 0);
+  EXPECT_EQ(view.HideByAttributeOfPicked(at(3, 3), "maker"), 0);
+
+  trunk(4)->SetParent(trunk(3));
+  trunk(4)->SetVisible(1, 0);
+  EXPECT_EQ(view.HideTrunkTreeAt(screen_of({500, -50, 100})), 1);
+  EXPECT_EQ(view.current_tool, 0x5762);
+  EXPECT_EQ(trunk(3)->display, 0);
+  EXPECT_EQ(trunk(4)->display, 0);
 }
 
 }  // namespace
