@@ -195,7 +195,7 @@ void shadows_or_save(XView& v, Modifiers m) {
   v.DrawOverlayText(v.ShadowTimeText(v.shadow.on != 0 ? kShadowOnFormat : kShadowOffFormat).c_str());
 }
 
-void navigation_mode(XView& v, Modifiers) { v.navigation_mode = v.navigation_mode % 3 + 1; }
+void next_navigation_mode(XView& v, Modifiers) { v.navigation_mode = v.navigation_mode % 3 + 1; }
 
 void stereo(XView& v, Modifiers) {
   v.CycleStereoMode();
@@ -298,7 +298,7 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'S', shadows_or_save},
     {'T', hide_trunk_at_cursor},
     {'U', translucent_mode},
-    {'V', navigation_mode},
+    {'V', next_navigation_mode},
     {'W', stereo},
     {'X', background},
     {'Y', stand_or_step_back},
