@@ -64,7 +64,23 @@ inline constexpr platform::Message JCOM_PLAY_RESTART = 0x5703;
 inline constexpr platform::Message JCOM_DISP_MAX = 0x5708;
 inline constexpr platform::Message JCOM_DISP_REDRAW = 0x5709;
 inline constexpr platform::Message JCOM_WIN_LAYOUT_A = 0x570A;
+inline constexpr platform::Message JCOM_VIEW_AROUND = 0x5704;
+inline constexpr platform::Message JCOM_VIEW_WALK = 0x5705;
+inline constexpr platform::Message JCOM_VIEW_HEAD = 0x5706;
+inline constexpr platform::Message JCOM_VIEW_CENTER = 0x5707;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
+inline constexpr platform::Message JCOM_VIEW_TSUBAME = 0x570D;
+inline constexpr platform::Message JCOM_VIEW_TSUBAME_OFF = 0x570E;
+inline constexpr platform::Message JCOM_EYE_OUT = 0x5711;
+inline constexpr platform::Message JCOM_VIEW_SKY = 0x5728;
+// The twenty edit tool commands: trunk moves from 0x5741 and rotations from
+// 0x5748, item moves from 0x5751 and rotations from 0x5758.
+inline constexpr platform::Message JCOM_MTX = 0x5741;
+inline constexpr platform::Message JCOM_RTX = 0x5748;
+inline constexpr platform::Message JCOM_RTZ = 0x574A;
+inline constexpr platform::Message JCOM_RTYZ = 0x574D;
+inline constexpr platform::Message JCOM_MLX = 0x5751;
+inline constexpr platform::Message JCOM_RLYZ = 0x575D;
 inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
 inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
 inline constexpr platform::Message JCOM_PASTE = 0x5727;
@@ -127,7 +143,7 @@ struct SectionPlane {
   ScenePoint axes[3] = {};
   std::int32_t axis = 0;
   std::int32_t reversed = 0;
-  std::int32_t frame_available = 0;
+  std::int32_t frame_available = 0;  // a frame was taken from an item
   MaterialColor colour;
   double drag_step = 10.0;
 };
@@ -588,6 +604,94 @@ class XView : public scene::SceneHost {
   CameraState camera;
   double last_redraw_seconds = 0;
   BoundingBox drawing_extent{};  // what the last drawing covered
+
+  // --- Input: mouse, wheel, keys, navigation, camera operations (xview/input/) ---
+  // Routes the main window's mouse, wheel and key messages; true when taken.
+  bool RouteInputMessage(platform::Message message, platform::WParam w, platform::LParam l);
+  void OnLButtonDown(platform::LParam point);
+  void OnLButtonUp(platform::LParam point);
+  void OnLButtonDblClk(platform::LParam point);
+  void OnMButtonDown(platform::LParam point);
+  void OnMButtonUp(platform::LParam point);
+  void OnMouseMove(platform::LParam point);
+  void OnRButtonDown(platform::LParam point);
+  int OnMouseWheel(unsigned key_flags, int delta, platform::LParam point);
+  void OnNavigateWheel(int delta);
+  void OnEditWheel(int delta) { OnNavigateWheel(delta); }
+  void OnNavigateButtonDown(platform::LParam point);
+  void OnNavigateMouseMove(platform::LParam point);
+  void OnNavigateButtonUp(platform::LParam point);
+  void OnNavigateDoubleClick(platform::LParam point);
+  void OnEditButtonDown(platform::LParam point);
+  void OnEditMouseMove(platform::LParam point);
+  void OnEditButtonUp(platform::LParam point);
+  // The hide tool of the current tool code at the point.
+  void RunAltTool(platform::LParam point);
+  // The hover text a mouse move without a button shows: attributes with
+  // Shift, the comment with Ctrl or while comments are on.
+  void ShowHoverOnMove(platform::LParam point);
+  // Shows the hover text of the kind for what lies under the mouse.
+  XLeaves* ShowHoverAtCursor(int kind);
+  // The Alt drag of the section plane along its axis.
+  void MoveSectionPlane(platform::LParam from, platform::LParam to);
+  // Shows again the items the around-only display hid.
+  void RestoreItemVisibility();
+  void SetViewAround();
+  void SetViewWalk();
+  void SetViewHead();
+  void ToggleViewCenter();
+  // 0 for a code that names no tool; moves prepare the drag frame at the
+  // mouse.
+  int SetEditTool(int command);
+  int NavigationStep(const platform::LParam* previous, const platform::LParam* current, int wheel, int key);
+  int NavigateStep(const platform::LParam* previous, const platform::LParam* current, int wheel, int key) {
+    return NavigationStep(previous, current, wheel, key);
+  }
+  int DollyEye(double a, double b);
+  int OrbitAzimuth(double a, double b);
+  int OrbitElevation(double a, double b);
+  int WalkForward(double a, double b, int horizontal);
+  int WalkSideways(double a, double b);
+  int MoveVertical(double a, double b);
+  int TurnHead(double a, double b);
+  int TiltHead(double a, double b);
+  int StepLens(int x);
+  int LinkEyeToObject(XTrunk* trunk, XLeaves* item);
+  void EyeOut() { eye_linked_item = nullptr; }
+  // Stands at the picked floor or in front of the picked wall (head mode).
+  void LookAtPickedPoint(platform::LParam point, int flight_mode);
+  void LookAtPickedKeepDistance(platform::LParam point);
+  void LookAtClickedPoint(platform::LParam point);
+  // 1 when the selected trunk was deleted, 0 without a selection.
+  int DeleteSelectedTrunk();
+  void ViewFromSky();
+  void WanderCamera(int on);
+  void SetWandering(int on);
+  void StopActions();
+  void PlayStop();
+  void FitViewCommand() { FitViewToModel(flight_time); }
+  void OnKeyDown(unsigned key, int repeat, unsigned flags);
+  void OnKeyUp(unsigned key, int repeat, unsigned flags);
+  void NavigationKeyDown(unsigned key);
+  void EditKeyDown(unsigned key) { DispatchKey(key); }
+  void DispatchKey(unsigned key);
+  int HandleKeyCommand(unsigned key);
+  void DrawOverlayText(const char* text);
+  void DrawHelpOverlay();
+  void DrawReportOverlay();
+  void DrawShadowTimeText();
+  // The shadow day and time and the north angle filled into the pattern.
+  std::string ShadowTimeText(const char* pattern) const;
+  void UpdateModeCursor();
+  void SetCursorForMode() { UpdateModeCursor(); }
+  void SetModeCursor(const char* name);
+  const char* NavigationCursorName() const;
+  const char* mode_cursor = "CURSOR_AROUND";  // the cursor resource last set
+  std::int32_t actions_off = 0;  // click and hit actions switched off
+  std::int32_t hover_size_index = 0;
+  std::int32_t recording_paused = 0;
+  std::int32_t web_cache_bypass = 0;
+  double lbutton_seconds = 0, lbutton_total_seconds = 0;  // the last left press, without and with the hit test
 
   // --- Model documents (xview/document/) ---
   int ParseModelText(const char* text);
