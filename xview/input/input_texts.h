@@ -28,8 +28,6 @@ extern const char* const kShadowTimeFormat;
 extern const char* const kCacheClearedFormat;
 extern const char* const kNewModelQuestion;
 extern const char* const kNewModelCaption;
-extern const char* const kUnknownClipboard;
-extern const char* const kUnreadableCaption;
 extern const char* const kReportHeader;
 extern const char* const kReportTriangles;
 extern const char* const kReportFaces;

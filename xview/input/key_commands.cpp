@@ -11,6 +11,7 @@
 #include "common/files/path_resolve.h"
 #include "common/text/colour.h"
 #include "platform/input_state.h"
+#include "platform/prompts.h"
 #include "platform/session/private_temp.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_drawing.h"
@@ -88,11 +89,32 @@ void section_plane(XView& v, Modifiers m) {
     s.on = 0;
     v.Redraw(0);
     v.DrawOverlayText(kSectionOff);
-  } else if (s.frame_available != 0) {
+  } else {
+    // The item under the mouse gives the frame; without one an earlier
+    // frame still serves.
+    const XLeaves* item = v.ItemAtPoint(pick_point_of(v.current_point));
+    if (item != nullptr && item->owner != nullptr) v.SetSectionFromItem(item->owner->number, item->index);
+    if (s.frame_available == 0) return;
     s.on = 1;
     v.Redraw(0);
     v.DrawOverlayText(kSectionOn);
   }
+}
+
+// A new model from the clipboard, the camera kept where it is.
+void model_from_clipboard(XView& v, Modifiers) {
+  if (v.root != nullptr && (v.root->modified != 0 || v.HasModifiedRefers(v.root) != 0) &&
+      platform::message_box(kNewModelQuestion, kNewModelCaption, platform::kMbOkCancel) !=
+          platform::kIdOk)
+    return;
+  v.ResetModel();
+  const int pasted = v.LoadClipboardModel();
+  v.ClearModifiedFlags(v.root);
+  v.root->UpdateWorldTransforms(1);
+  if (pasted == 0) v.ReportUnknownClipboardForm();
+  v.RefreshDisplayFlags();
+  v.Redraw(0);
+  v.NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_ATTR, JCOM_REFRESH_POSE, JCOM_REFRESH_EXCOM, 0, 0, 0, 0);
 }
 
 void drawing_engine(XView& v, Modifiers m) {
@@ -285,6 +307,7 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'D', section_plane},
     {'E', drawing_engine},
     {'F', wandering_camera},
+    {'G', model_from_clipboard},
     {'H', near_look_at_only},
     {'I', wire_display},
     {'J', clipping_again},

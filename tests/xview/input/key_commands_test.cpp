@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/draw/desktop.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/input_state.h"
+#include "platform/prompts.h"
 #include "platform/session/cursors.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -66,6 +69,44 @@ TEST_F(KeyCommandsTest, DWalksTheSectionAxesAndSwitchesItOff) {
   EXPECT_EQ(view.section.colour.rgb, 0x123456);
   key('D');  // cancelled
   EXPECT_EQ(view.section.colour.rgb, 0x123456);
+}
+
+TEST_F(KeyCommandsTest, DTakesTheSectionFrameFromTheItemUnderTheMouse) {
+  const int box = box_trunk({0, 0, 400}, 600);
+  mouse_at({0, -300, 400});
+  EXPECT_EQ(key('D'), 1);
+  EXPECT_EQ(view.section.frame_available, 1);
+  EXPECT_EQ(view.section.on, 1);
+  // The frame stands at the box item's world place.
+  const XLeaves* item = view.GetTrunk(box)->item(1);
+  EXPECT_NEAR(view.section.point.x, item->world[12], 1e-6);
+  EXPECT_NEAR(view.section.point.z, item->world[14], 1e-6);
+}
+
+TEST_F(KeyCommandsTest, GTakesANewModelFromTheClipboardAfterTheQuestion) {
+  auto previous = platform::set_clipboard_store(platform::make_memory_clipboard_store());
+  box_trunk({0, 0, 400}, 600);
+  view.root->modified = 1;
+  const int before = view.trunk_count;
+  const ScenePoint eye = view.projection->eye;
+  ASSERT_EQ(clipboard_put_text("trunk,0,0,0,,,,,,,,,,,,,,,,,,,,,,,,,,pasted\r\nbox,0,0,0\r\n", 0), 1);
+  prompts.expect("\x81y\x90V\x8bK\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x81z", "", platform::kIdCancel);
+  EXPECT_EQ(key('G'), 1);
+  EXPECT_EQ(view.trunk_count, before) << "cancelled";
+
+  prompts.expect("\x81y\x90V\x8bK\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x81z", "", platform::kIdOk);
+  EXPECT_EQ(key('G'), 1);
+  ASSERT_EQ(view.trunk_count, 2);  // the root and the clipboard's trunk
+  EXPECT_STREQ(view.GetTrunk(1)->head_record().name, "pasted");
+  EXPECT_EQ(view.root->modified, 0);
+  EXPECT_EQ(view.projection->eye.y, eye.y) << "the camera stays";
+
+  // Unmodified now: no question; text that is no model is reported.
+  ASSERT_EQ(clipboard_put_text("hello", 0), 1);
+  prompts.expect("\x93\xc7\x82\xdf\x82\xc8\x82\xa2", "", platform::kIdOk);
+  key('G');
+  EXPECT_EQ(view.trunk_count, 1);
+  platform::set_clipboard_store(std::move(previous));
 }
 
 TEST_F(KeyCommandsTest, SwitchKeysCycleTheirValues) {
