@@ -96,6 +96,17 @@ TEST_F(Bus, StatusTextShowsAtMost255BytesAndANullTextIsIgnored) {
   EXPECT_EQ(frame().status_text(), std::string(255, 'a'));
 }
 
+TEST_F(Bus, TheViewsStatusTextReachesThePaneAsCp932AndReadsAsJapanese) {
+  xview().Redraw(0);
+  const std::string& bytes = frame().status_text();
+  EXPECT_NE(bytes.find("\x96\xda\x8a\xd4("), std::string::npos) << "目間 in CP932";
+  EXPECT_EQ(bytes.find("目間"), std::string::npos) << "no UTF-8 in the program's text";
+  const std::string shown = frame().status_pane(0)->text().toStdString();
+  EXPECT_NE(shown.find(" レンズ["), std::string::npos) << shown;
+  EXPECT_NE(shown.find("]目間("), std::string::npos) << shown;
+  EXPECT_NE(shown.find(")→注視("), std::string::npos) << shown;
+}
+
 TEST_F(Bus, CloseRequestsCloseOpenWindowsAndLeaveClosedOnesAlone) {
   to_frame(0x5604, 0, 0);  // the search window is not open
   EXPECT_FALSE(std::filesystem::exists(settings_file())) << "nothing is written for a closed window";
