@@ -10,6 +10,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "tests/shell/shell_fixture.h"
+#include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -105,6 +106,20 @@ TEST_F(Bus, TheViewsStatusTextReachesThePaneAsCp932AndReadsAsJapanese) {
   EXPECT_NE(shown.find(" レンズ["), std::string::npos) << shown;
   EXPECT_NE(shown.find("]目間("), std::string::npos) << shown;
   EXPECT_NE(shown.find(")→注視("), std::string::npos) << shown;
+}
+
+TEST_F(Bus, SearchNextFromAnySenderSelectsTheNextMatch) {
+  for (int i = 0; i < 3; ++i) {
+    const double corner[3] = {i * 1000.0, 0, 0};
+    xview().CreateBoxTrunk(corner, 100, 100, 100, 0, 0xFF);
+  }
+  for (int i : {1, 3}) xview().GetTrunk(i)->PutAttribute("room", "A", nullptr, 1);
+  xview().search_name = "room";
+  xview().search_value = "A";
+  for (int expected : {1, 3, 1}) {
+    to_frame(JCOM_SEARCH_NEXT, 0, 0);
+    EXPECT_EQ(xview().selection[0], expected);
+  }
 }
 
 TEST_F(Bus, CloseRequestsCloseOpenWindowsAndLeaveClosedOnesAlone) {
