@@ -51,7 +51,6 @@ MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app),
   window_slots[kSlotFrame].shown = 1;
   host_ = std::make_unique<platform::qt::WindowHost>(xview_->main_window, this);
   second_host_ = std::make_unique<platform::qt::WindowHost>(xview_->second_window, this);
-  hover_host_ = platform::qt::make_comment_popup(xview_->comment_window);
   setFocusProxy(host_.get());
   host_->setFocusPolicy(Qt::StrongFocus);
   presenter_ = new QTimer(this);
@@ -83,7 +82,16 @@ void MainView::FollowScreenPlace() {
 }
 
 void MainView::PresentHoverPopup() {
-  if (!hover_host_ || !xview_->hover_picture) return;
+  if (!xview_->hover_picture) return;
+  // Made on the first pop-up: a run that never hovers has no window for it.
+  // It is made hidden, so it never shows as an ordinary window that takes
+  // the focus.
+  if (!hover_host_) {
+    const bool shown = platform::is_visible(xview_->comment_window);
+    platform::show_window(xview_->comment_window, false);
+    hover_host_ = platform::qt::make_comment_popup(xview_->comment_window);
+    platform::show_window(xview_->comment_window, shown);
+  }
   const QImage& picture = xview_->hover_picture->image();
   if (picture.cacheKey() == hover_shown_) return;
   hover_shown_ = picture.cacheKey();

@@ -33,7 +33,8 @@ class MainView : public QWidget {
   XView* xview() const { return xview_.get(); }
   platform::WindowHandle window() const { return window_; }
   platform::qt::WindowHost* host() const { return host_.get(); }
-  // The host of the XView's comment window: the hover pop-up.
+  // The host of the XView's comment window, the hover pop-up; none before
+  // the first pop-up.
   platform::qt::WindowHost* hover_host() const { return hover_host_.get(); }
   // Shows what the 3D windows and the hover pop-up drew last (also done on
   // a timer).
