@@ -3,6 +3,7 @@
 // focus from the main frame.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <cstdint>
 
@@ -61,6 +62,14 @@ TEST_F(Hover, ThePictureShowsBesideTheMouseWithoutTakingTheFocus) {
   EXPECT_EQ(qGray(shown.pixel(1, 1)), 255);
   EXPECT_EQ(qGray(shown.pixel(place.width - 2, place.height - 2)), 255);
   EXPECT_GT(pixels(shown, true), 20);
+
+  // The mouse over the pop-up sends it out of the way.
+  QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), popup().mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&popup(), &over);
+  QApplication::processEvents();
+  EXPECT_EQ(popup().geometry().x(), -5000);
+  EXPECT_EQ(xview().comment_object, nullptr);
 
   xview().HideHoverPopup();
   QApplication::processEvents();
