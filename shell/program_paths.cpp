@@ -22,7 +22,7 @@ std::string stored_path(const std::filesystem::path& host, bool folder) {
   for (char& c : text)
     if (c == '/') c = '\\';
   if (folder && (text.empty() || text.back() != '\\')) text.push_back('\\');
-  return std::string{kHostDrive, ':'} + text;
+  return text;
 }
 
 void map_host_drive() {

@@ -2,16 +2,16 @@
 // The program's own folder and name, set once at start and read
 // everywhere: the settings file is named after the program, start-up
 // models are looked for beside it and recent files are kept relative to
-// it. The model's own text names files by drive paths; the host's whole
-// file system is drive Z: (unless Z: is mapped already), so a
-// host path "/a/b.fig" is written "Z:\a\b.fig".
+// it. A host path "/a/b.fig" is stored rooted, as \a\b.fig, which the
+// path map reads from the host's root; drive Z: still names the host's
+// whole file system (unless mapped already) for models that stored it so.
 
 #include <filesystem>
 #include <string>
 
 inline constexpr char kHostDrive = 'Z';
 
-// The stored (Shift-JIS, drive) form of an absolute host path; folders
+// The stored (Shift-JIS, rooted) form of an absolute host path; folders
 // get a trailing "\".
 std::string stored_path(const std::filesystem::path& host, bool folder = false);
 // Maps the host drive to the root of the file system when the table has

@@ -47,8 +47,11 @@ void draw_on_surface(platform::DrawSurface* surface, const char* text, double x,
   double origin_x = x;
   const bool vertical = font.face_name[0] == '@';
   if (vertical) origin_x -= 1.1 * height;
-  // Drawing coordinates are mirrored first, then turned about the anchor.
-  surface->mirror_then_turn(anchor.x, anchor.y + y_offset, angle);
+  // A negative offset is minus the height of a picture whose rows are used
+  // bottom-up: the text is mirrored within it so that it reads upright
+  // there. Any other offset draws upright as seen.
+  if (y_offset < 0) surface->mirror_then_turn(anchor.x, anchor.y + y_offset, angle);
+  else surface->turn(anchor.x, anchor.y + y_offset, angle);
   surface->draw_string(text, font, origin_x, y + y_offset, opaque_argb(colour), vertical);
   surface->reset_world_transform();
 }

@@ -6,8 +6,9 @@
 #include "platform/dc/dc.h"
 #include "platform/dc/draw_surface.h"
 
-// With a surface (used in preference to the DC) the text is antialiased
-// and mirrored top to bottom, placed at (x, y + y_offset); see gdip_text.cpp.
+// With a surface (used in preference to the DC) the text is antialiased and
+// placed at (x, y + y_offset); a negative y_offset (minus a picture's height)
+// mirrors it top to bottom within that picture, for rows used bottom-up.
 void gdip_draw_text(platform::Dc* dc, const char* text, double x, double y, double height, int colour,
                     const char* face, int background, const platform::LogFont* templ, int bold,
                     const platform::DcPoint* anchor, double angle, platform::DrawSurface* surface, double y_offset);

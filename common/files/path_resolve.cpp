@@ -24,7 +24,12 @@ std::string prepared_path(std::string_view path) {
 bool is_web(std::string_view p) { return starts_with_nocase(p, "http:"); }
 bool is_unc(std::string_view p) { return p.starts_with("\\\\"); }
 bool is_drive_path(std::string_view p) { return p.size() >= 3 && p[1] == ':' && p[2] == '\\'; }
-bool is_kept_absolute(std::string_view p) { return is_unc(p) || starts_with_nocase(p, "file:") || is_drive_path(p); }
+// A path rooted without a drive names a host file from the host's root (the
+// path map reads it so), however it was written.
+bool is_rooted(std::string_view p) { return !p.empty() && p[0] == '\\'; }
+bool is_kept_absolute(std::string_view p) {
+  return is_unc(p) || is_rooted(p) || starts_with_nocase(p, "file:") || is_drive_path(p);
+}
 
 void write_result(std::string_view result, char* out) {
   copy_out(result.size() <= static_cast<std::size_t>(kPathResultMax) ? result : std::string_view(), out);

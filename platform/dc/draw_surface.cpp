@@ -10,10 +10,22 @@ namespace platform {
 DrawSurface::DrawSurface(QImage* target) : target_(target) {}
 DrawSurface::~DrawSurface() = default;
 
-void DrawSurface::mirror_then_turn(double centre_x, double centre_y, double degrees) {
+namespace {
+
+QTransform turn_about(double centre_x, double centre_y, double degrees) {
   QTransform turn;
   if (degrees != 0) turn.translate(centre_x, centre_y).rotate(-degrees).translate(-centre_x, -centre_y);
-  world_ = QTransform().scale(1, -1) * turn;
+  return turn;
+}
+
+}  // namespace
+
+void DrawSurface::mirror_then_turn(double centre_x, double centre_y, double degrees) {
+  world_ = QTransform().scale(1, -1) * turn_about(centre_x, centre_y, degrees);
+}
+
+void DrawSurface::turn(double centre_x, double centre_y, double degrees) {
+  world_ = turn_about(centre_x, centre_y, degrees);
 }
 
 void DrawSurface::draw_string(std::string_view sjis, const LogFont& font, double origin_x, double origin_y,

@@ -29,6 +29,8 @@ class DrawSurface {
   // Drawing coordinates mirrored in y first, then turned by `degrees`
   // (counter-clockwise as seen) about the image point (centre_x, centre_y).
   void mirror_then_turn(double centre_x, double centre_y, double degrees);
+  // The same turn without the mirror.
+  void turn(double centre_x, double centre_y, double degrees);
 
   // Draws Shift-JIS text with its layout box's top-left at `origin`; a
   // vertical layout stacks the characters downwards in one column.

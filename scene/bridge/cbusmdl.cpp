@@ -7,6 +7,7 @@ CBusMDL::CBusMDL(scene::SceneHost* host, O3duDC dc) : m_host(host), m_dc(dc) {
   m_model->m_pBus = this;
   InitializeModelar(m_dc);
   SetDefaultLights();
+  ResetScreenTexts();
 }
 
 CBusMDL::~CBusMDL() {
@@ -26,6 +27,7 @@ void CBusMDL::InitializeModelar(O3duDC dc) {
 void CBusMDL::RemoveAll() {
   if (!m_model) return;
   m_model->RemoveAllTexture();
+  m_textures.Clear();
   InitializeModelar(m_dc);
 }
 
@@ -39,6 +41,7 @@ void CBusMDL::Draw(O3duDC dc) {
   if (!m_model) return;
   O3duDC target = dc != nullptr ? dc : m_dc;
   if (target == nullptr) return;
+  RefreshScreenTexts(nullptr);
   ServeReinitialize(target);
   const platform::Clock& clock = platform::clock();
   const std::int64_t start = clock.counter();

@@ -22,7 +22,11 @@
 #include "scene/bridge/face_records.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/text/stroke_list_store.h"
+#include "scene/texture/text_record.h"
+#include "scene/texture/texture_cache.h"
+#include "platform/memory_blocks.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +34,9 @@ namespace scene {
 class SceneHost;
 }
 class XLeaves;
+namespace platform {
+class ArgbCanvas;
+}
 
 // Keys of the shape properties the bridge sets.
 enum : int {
@@ -174,6 +181,74 @@ class CBusMDL {
   _OfuPosition* LoadOm3Part(const char* path);
   _OfuPosition* ImportedPart() const { return m_importedPart; }
 
+  // --- Textures: images, resources and texts share one cache ---
+  void GrowTextureCache() { m_textures.Grow(); }
+  // 0 when found (now the front entry), -1 when absent or empty.
+  int FindTextureName(const char* name);
+  // Index of the name's entry: 0 when found, else a new entry at the back.
+  int FindOrAddTextureName(const char* name);
+  const TextureCache& Textures() const { return m_textures; }
+  // The texture of an image file (a stored path); 0 without a container
+  // or for an unreadable file, which keeps its entry. With reload 1 a file
+  // whose stamp changed replaces the texture's bitmap under its number.
+  int GetFileTexture(const char* path, int reload);
+  // The texture of one of the program's command pictures by name (at most
+  // 255 bytes); -1 for a name that is none of them, 0 without a container.
+  // A name seen before has its bitmap replaced under the same number.
+  int GetResourceTexture(const char* name);
+  // 1 when the image was read into the bitmap, -1 when it cannot be read.
+  static int LoadImageTexture(const char* path, _OfuBitmap& bitmap);
+  // A new 24- or 32-bit bottom-up DIB of the file (scrambled files are
+  // unscrambled in memory), or null.
+  static platform::MemHandle LoadImageFile(const char* path);
+  // The DIB when its sides are texture sides, else a resampled copy (the
+  // input is freed).
+  static platform::MemHandle ResampleToPowerOfTwo(platform::MemHandle dib);
+  static int TextureSide(int n) { return ::TextureSide(n); }
+  static std::int64_t DibImageBytes(int width, int height, int bytes_per_pixel) {
+    return ::DibImageBytes(width, height, bytes_per_pixel);
+  }
+
+  // Text textures, cached under the paste text after its "[text=" prefix.
+  // The cached number of the description, or -1.
+  int FindTextTexture(const char* paste);
+  // A new texture of the text (0 without a container); a translucent
+  // background gives a 32-bit texture with that alpha.
+  int MakeTextTexture(const char* paste);
+  int ParseTextRecord(const char* paste, ScreenTextSlot& record) const;
+  int RenderTextGdiPlus(const ScreenTextSlot& record, const char* paste);
+  // A new 32-bit DIB of the canvas rows in their order.
+  static platform::MemHandle GdiplusBitmapToDib(const platform::ArgbCanvas& canvas);
+  // Resamples the DIB (freed) into the bitmap; 0 for a null DIB.
+  static int DibToBitmap(platform::MemHandle dib, _OfuBitmap& bitmap);
+
+  // --- Screen texts: 16 slots of overlay text fixed to the window ---
+  static constexpr int kScreenTextSlots = 16;
+  // "clear", "init" or "slot:text:x:y:size:text colour:font:box colour:
+  // alignment:placement:box flag" (":", tab or ","); always 1.
+  int ExecScreenTextCommand(const char* command);
+  // Screen defaults in every slot, shapes removed at once.
+  void ResetScreenTexts();
+  // Every slot empty; the shapes go at the next layout.
+  void ClearScreenTexts();
+  // Lays out the slots that changed; size: window width and height, or
+  // null for the viewport (the movie frame while one is recorded).
+  void RefreshScreenTexts(const int* size);
+  // 1 when the slot was laid out (its shape replaced or removed), else 0.
+  int LayoutScreenTextSlot(int slot, const int* size);
+  const ScreenTextSlot& ScreenText(int slot) const { return m_screenTexts.at(static_cast<std::size_t>(slot)); }
+
+  // --- Captures ---
+  // A new 24-bit DIB of the view, owned by the caller; colour (packed, or
+  // -1) is the background for this picture only.
+  platform::MemHandle RenderImage(int width, int height, int colour);
+  // Write the DIB as a ".bmp" (the DIB is freed) or a ".png" file (the DIB
+  // stays with the caller; pixels of the packed colour become transparent
+  // unless it is -1). 1 when the file was written, 0 otherwise; a failed
+  // write leaves no file.
+  int SaveDibAsBmp(const char* path, platform::MemHandle dib);
+  int SaveDibAsPng(const char* path, platform::MemHandle dib, int colour);
+
   sub_CO3duGLModelar* Modelar() const { return m_model.get(); }
   O3duDC DeviceContext() const { return m_dc; }
   scene::SceneHost* Host() const { return m_host; }
@@ -187,6 +262,8 @@ class CBusMDL {
   double m_extentCentre[3] = {0.0, 0.0, 0.0};
 
  private:
+  // Adds the texture under the key with stamp 0; its number.
+  int AddKeyedTexture(const char* key, _OfuBitmap& bitmap);
   // Serves the re-initialise request on dc.
   void ServeReinitialize(O3duDC dc);
 
@@ -196,4 +273,6 @@ class CBusMDL {
   O3duDC m_dc;
   double m_lastDrawTime = 0.0;
   _OfuPosition* m_importedPart = nullptr;
+  TextureCache m_textures;
+  std::array<ScreenTextSlot, kScreenTextSlots> m_screenTexts;
 };

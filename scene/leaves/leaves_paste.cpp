@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/geometry/small_geometry.h"
 #include "common/rules/paste_item.h"
@@ -52,9 +53,26 @@ PasteItem* XLeaves::FindPasteItem(int face_number, int* clear) {
   return nullptr;
 }
 
-int XLeaves::GetPasteTexture(PasteItem* item, int /*reload*/) {
-  if (host()->Bridge() == nullptr || item == nullptr || item->text == nullptr || item->text[0] == '\0') return 0;
-  // Image, text and bitmap textures come from the bridge's texture cache.
+int XLeaves::GetPasteTexture(PasteItem* item, int reload) {
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge == nullptr || item == nullptr || item->text == nullptr || item->text[0] == '\0') return 0;
+  if (item->kind == kPasteImage) {
+    std::string resolved;
+    if (host()->ResolveModelPath(item->text, resolved, nullptr, 0) != 1) return -1;
+    return bridge->GetFileTexture(resolved.c_str(), reload);
+  }
+  if (item->kind == kPasteText) {
+    const int cached = bridge->FindTextTexture(item->text);
+    return cached != -1 ? cached : bridge->MakeTextTexture(item->text);
+  }
+  if (item->kind == kPasteBitmap) {
+    constexpr std::size_t kPrefix = 11;  // "[loadimage=" or "<loadimage="
+    const std::string_view text(item->text);
+    if (text.size() < kPrefix) return -1;
+    const std::string_view rest = text.substr(kPrefix);
+    const std::string name(rest.substr(0, rest.find_first_of(":]>")));
+    return bridge->GetResourceTexture(name.c_str());
+  }
   return -1;
 }
 

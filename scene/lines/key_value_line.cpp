@@ -61,10 +61,18 @@ constexpr std::string_view kPlacementKeys[] = {"dx",  "dy",  "dz",  "rx",  "ry",
 
 }  // namespace
 
-void COBJECTA::ParseKeyValueLine(const char* line) {
+void COBJECTA::ParseKeyValueLine(const char* line) { ReadKeyValueLine(line, false); }
+
+void COBJECTA::ReadKeyValueLine(const char* line, bool with_defaults) {
   std::string copy(line != nullptr ? line : "");
   char* rest = copy.data();
   SetTypeFromWord(next_field(&rest));
+  if (with_defaults) {
+    // Items not given a colour show white; a trunk's colour overrides
+    // every item it holds, so a trunk not given one keeps none (0).
+    if (kind != kObjectTrunk) material_color_set_rgb(&colour, 0xFFFFFF);
+    dispmode = 1;
+  }
   while (*rest != '\0') {
     char* field = next_field(&rest);
     char* equals = std::strchr(field, '=');

@@ -47,9 +47,7 @@ int COBJECTA::ParseLine(const char* line) {
   while (*line == ' ' || *line == '\t') ++line;
   if (*line == '\0') return 0;
   if (IsKeyValueLine(line)) {
-    material_color_set_rgb(&colour, 0xFFFFFF);
-    dispmode = 1;
-    ParseKeyValueLine(line);
+    ReadKeyValueLine(line, true);
     return 1;
   }
   std::string copy(line);

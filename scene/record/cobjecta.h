@@ -144,4 +144,7 @@ class COBJECTA : public ObjectNumbers {
   void FreeTexts();
   void ReadTrunkAttributes(const char* text);
   void ReadKeyValueTrunkAttributes(const char* text);
+  // The key=value form; with_defaults first gives what a line read whole
+  // starts from (white items, dispmode 1).
+  void ReadKeyValueLine(const char* line, bool with_defaults);
 };

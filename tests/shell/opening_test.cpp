@@ -7,6 +7,7 @@
 #include <future>
 
 #include "platform/input_state.h"
+#include "platform/path_map.h"
 #include "platform/remote/remote_server.h"
 #include "platform/window/message_queue.h"
 #include "shell/commands.h"
@@ -55,6 +56,21 @@ TEST_F(ShellTest, AnImageOrAnUnknownFileLeavesTheModelAndItsPath) {
   EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.path() / "missing.xyz")), 0);
   EXPECT_EQ(xview().trunk_count, trunks);
   EXPECT_EQ(app->document().path(), model);
+}
+
+TEST_F(ShellTest, HostPathsEnterModelsRootedAndOlderDriveFormsStillOpen) {
+  ASSERT_EQ(start(), 1);
+  const std::filesystem::path host = temp.write("models/a.fig", "trunk,name=A\r\n");
+  std::string rooted = host.lexically_normal().string();
+  for (char& c : rooted)
+    if (c == '/') c = '\\';
+  const std::string stored = stored_path(host);
+  EXPECT_EQ(stored, rooted);
+  EXPECT_EQ(platform::find_path(stored), host);
+  EXPECT_EQ(platform::find_path("Z:" + stored), host);
+  EXPECT_EQ(app->OpenDocumentFile(stored), 1);
+  EXPECT_STREQ(xview().model_file_name, "a.fig");
+  EXPECT_EQ(std::string(xview().model_folder) + "a.fig", stored);
 }
 
 TEST_F(ShellTest, AClientOnTheRemoteSocketIsAnsweredByTheView) {

@@ -8,6 +8,7 @@
 #include "common/files/path_resolve.h"
 #include "common/media/mmtimer.h"
 #include "common/text/heap_string.h"
+#include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
 std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* /*scope*/, const char* /*name*/,
@@ -79,6 +80,10 @@ void XView::StartAnimationTimer() {
 }
 
 platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
+
+int XView::ShowScreenText(const char* command) {
+  return bridge ? bridge->ExecScreenTextCommand(command) : 0;
+}
 
 const char* XView::ShapeKeyword(int kind) const {
   return kind >= 0 && kind < kShapeKeywordSlots ? shape_keywords[kind] : "";

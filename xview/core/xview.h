@@ -69,6 +69,7 @@ inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
 inline constexpr platform::Message JCOM_PASTE = 0x5727;
 inline constexpr platform::Message JCOM_ACTION_LEAVES_DISP = 0x5A02;
 inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
+inline constexpr platform::Message JCOM_PASTE_UNDER = 0x5A03;
 
 inline constexpr int kViewTextSize = 1024;
 inline constexpr int kShapeKeywordSlots = 32;
@@ -345,6 +346,8 @@ class XView : public scene::SceneHost {
   void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) override;
   void MarkSelectionFamily() override;
   platform::MemHandle RenderToDib(int width, int height) override;
+  // A screen-text command for the bridge's 16 slots; 0 without a bridge.
+  int ShowScreenText(const char* command);
   CBusMDL* Bridge() override { return bridge.get(); }
   ViewProjection* Projection() override { return projection; }
   void LookAtPoint(ScenePoint* out) const override;
@@ -404,9 +407,6 @@ class XView : public scene::SceneHost {
   int RebuildTrunkItems(int trunk_index);
   int ReplaceTrunkByModel(int trunk_index, const char* path);
   int CreateCameraObject();
-  // A model file read into a new trunk under the root (null path: the
-  // clipboard's model text); -1 when nothing could be read.
-  int LoadFileAsTempTrunk(const char* path);
   // Hover pop-up
   XLeaves* ShowHoverText(std::int64_t point, int kind);
   void ShowHoverPopup(const char* text, std::int64_t point, int line_gap, int font_height, int margin);
@@ -663,12 +663,26 @@ class XView : public scene::SceneHost {
   platform::LResult PasteFromClipboard();
   // The clipboard's model text under a new "ClipRef" trunk; its index.
   int LoadClipboardAsTemp();
-  void ReceiveCadFigure();
+  // With a point the figure is put on the face under it.
+  void ReceiveCadFigure(const std::int64_t* point = nullptr);
   int ImportCadText();
   void SmoothCadNormals(XTrunk* trunk);
   int AppendCadTrunkText(std::string* text, XTrunk* trunk);
   int AppendCadTreeText(std::string* text, XTrunk* trunk);
   void WriteTrunkCadText(XTrunk* trunk, std::string* text, int with_children);
+  void ReportUnknownClipboardForm();
+
+  // --- Placing dropped files and pasted models (xview/document/) ---
+  // A dropped model file: Ctrl replaces the trunk under the point, Shift
+  // adds it under the root, no key puts it on the face under the point.
+  void PasteCadFile(const char* path, std::int64_t point);
+  void PasteCadClipboardAt(std::int64_t point) { PasteCadClipboard(&point, 0); }
+  void PasteCadClipboardInto(int trunk_index) { PasteCadClipboard(nullptr, trunk_index); }
+  // The clipboard's content at the point, or (null point) under the trunk.
+  void PasteCadClipboard(const std::int64_t* point, int trunk_index);
+  // A new trunk under the root that becomes the reader's current one.
+  XTrunk* AddCarrierTrunk(const char* name);
+  void RefreshAfterPlacing();
 
   // --- Saving and lock files (xview/document/) ---
   int SaveModel(const char* path, int with_settings);

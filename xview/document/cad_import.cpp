@@ -134,7 +134,7 @@ int XView::ImportCadText() {
   return -1;
 }
 
-void XView::ReceiveCadFigure() {
+void XView::ReceiveCadFigure(const std::int64_t* point) {
   excom_current = -1;
   SetWaitCursor();
   ReleaseBlockStack(1);
@@ -147,7 +147,7 @@ void XView::ReceiveCadFigure() {
     RestoreCursor();
     return;
   }
-  XTrunk* carrier = root;
+  XTrunk* carrier = point != nullptr ? GetTrunk(PutTrunkOnPickedFace(figure->number, *point)) : root;
   std::string open = "{";
   ParseModelLine(open.data(), 0);
   ImportCadText();

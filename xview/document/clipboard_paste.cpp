@@ -107,11 +107,13 @@ int XView::PasteModelText() {
   return 1;
 }
 
+void XView::ReportUnknownClipboardForm() { platform::message_box(kUnknownFormText, kUnknownFormCaption); }
+
 platform::LResult XView::PasteFromClipboard() {
   current_trunk = 0;
   const int pasted = LoadClipboardModel();
   if (root != nullptr) root->UpdateWorldTransforms(1);
-  if (pasted == 0) platform::message_box(kUnknownFormText, kUnknownFormCaption);
+  if (pasted == 0) ReportUnknownClipboardForm();
   if (bridge != nullptr) bridge->RequestReinitialize();
   RefreshDisplayFlags();
   Redraw(1);

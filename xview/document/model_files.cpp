@@ -188,6 +188,10 @@ int XView::OpenModelFile(const char* path, int mode) {
   RemoveNotRealTrunks();
   not_real_reading = 0;
   PopFolder();
+  // The trunks read carry only their own placements until this: drawing and
+  // picking read the world matrices. From the root, since dropping unreal
+  // trunks may have taken the target.
+  if (root != nullptr) root->UpdateWorldTransforms(1);
   if (bridge) {
     bridge->m_extentRadius = 0.0;
     bridge->RequestReinitialize();

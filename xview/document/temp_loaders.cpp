@@ -27,9 +27,9 @@ int XView::LoadFileAsTempRefer(const char* path) {
 }
 
 int XView::ImportPoseRows(XTrunk* trunk, const char* path) {
-  // The clipboard form (no path) belongs to the clipboard reader.
-  if (trunk == nullptr || path == nullptr) return -1;
-  XTrunk* temporary = GetTrunk(LoadFileAsTempRefer(path));
+  if (trunk == nullptr) return -1;
+  // No path: the rows of the first trunk of the clipboard's model text.
+  XTrunk* temporary = GetTrunk(path == nullptr ? LoadClipboardAsTemp() : LoadFileAsTempRefer(path));
   if (temporary == nullptr) return -1;
   const int result = temporary->child_count() > 0 ? 1 : -1;
   if (result == 1) trunk->CopyPoseRowsFrom(temporary->child(0));

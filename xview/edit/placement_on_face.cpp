@@ -103,11 +103,11 @@ int XView::DropItemAt(const char* text) {
       NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_LIGHT, JCOM_REFRESH_SEARCH, JCOM_REFRESH_EXCOM, 0, 0, 0, 0);
     }
   } else if (platform::key_down(platform::kVkShift)) {
-    const int loaded = LoadFileAsTempTrunk(file.c_str());
+    const int loaded = LoadFileAsTempRefer(file.c_str());
     if (loaded > 0) DeleteTrunkAt(loaded, 1);
     Redraw(0);
   } else {
-    const int loaded = LoadFileAsTempTrunk(file.c_str());
+    const int loaded = LoadFileAsTempRefer(file.c_str());
     if (loaded > 0) {
       const int under = PutTrunkOnPickedFace(loaded, point);
       DeleteTrunkAt(loaded, 1);

@@ -1,5 +1,5 @@
 // Operations on whole trunks: rebuilding their items, putting a model file
-// in a trunk's place, and the camera object at the eye.
+// or the clipboard's model in a trunk's place, and the camera object at the eye.
 #include <cmath>
 #include <cstdio>
 
@@ -30,20 +30,6 @@ int XView::RebuildTrunkItems(int trunk_index) {
   return 1;
 }
 
-int XView::LoadFileAsTempTrunk(const char* path) {
-  if (is_empty(path)) return -1;
-  const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
-  XTrunk* trunk = GetTrunk(index);
-  COBJECTA& head = trunk->head_record();
-  head.frefer = str_set(head.frefer, path);
-  LoadReferFile(trunk);
-  if (trunk->expanded == 0) {
-    DeleteTrunkAt(index, 1);
-    return -1;
-  }
-  return index;
-}
-
 int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   XTrunk* trunk = trunk_index >= 1 && trunk_index < trunk_count ? GetTrunk(trunk_index) : nullptr;
   if (trunk == nullptr) return -1;
@@ -57,7 +43,8 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
     LoadRefers(parent, 1);
     return parent->number;
   }
-  const int loaded = LoadFileAsTempTrunk(path);
+  // No path: the first trunk of the clipboard's model text.
+  const int loaded = path == nullptr ? LoadClipboardAsTemp() : LoadFileAsTempRefer(path);
   XTrunk* holder = loaded > 0 ? GetTrunk(loaded) : nullptr;
   if (holder == nullptr) return -1;
   if (holder->child_count() == 0) {

@@ -30,7 +30,12 @@ int XView::SetupProjection(int selection_colour) {
   if (projection == nullptr) return 0;
   SetFrameValues();
   ApplySectionPlane(section.on);
-  if (selection_colour == 1) ApplyWireframeSwitch();
+  if (selection_colour == 1) {
+    // After a rebuild or a change of the colouring mode every trunk takes
+    // its highlight and draw mode again.
+    ApplySelectionColor();
+    ApplyWireframeSwitch();
+  }
   sub_CO3duGLModelar* model = bridge ? bridge->Modelar() : nullptr;
   if (model != nullptr) {
     const double level = lights.light_level;

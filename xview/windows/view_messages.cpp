@@ -113,6 +113,10 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_PASTE, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
        return view.PasteFromClipboard();
      }},
+    {JCOM_PASTE_UNDER, [](XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
+       view.PasteCadClipboardInto(static_cast<int>(w));
+       return platform::LResult{0};
+     }},
 });
 
 }  // namespace

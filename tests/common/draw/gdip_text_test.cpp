@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/draw/gdi_draw.h"
 #include "common/draw/gdip_text.h"
 #include "platform/dc/raster_dc.h"
 #include "tests/platform/dc/dc_test_util.h"
@@ -180,6 +181,30 @@ TEST(GdipText, SurfaceTextIsSmoothAndMirroredWithinTheOffset) {
   }
   const InkStats t = ink_of(turned);
   EXPECT_GT(t.box.bottom - t.box.top, 2 * (t.box.right - t.box.left));
+}
+
+TEST(GdipText, SurfaceLinesWithoutAFlipHeightDrawUprightWhereTheyArePlaced) {
+  // Reference: the two lines written straight onto the picture.
+  QImage reference(120, 80, QImage::Format_RGB32);
+  reference.fill(Qt::white);
+  {
+    platform::DrawSurface surface(&reference);
+    platform::LogFont font;
+    logfont_make(&font, 20, nullptr, nullptr, 0);
+    surface.draw_string("Kb", font, 10, 10, qRgb(0, 0, 0), false);
+    surface.draw_string("yQ", font, 10, 34, qRgb(0, 0, 0), false);
+  }
+  ASSERT_GT(ink_of(reference).partial, 0);
+  for (double offset : {0.0, 5.0}) {
+    QImage drawn(120, 80, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    platform::DrawSurface surface(&drawn);
+    EXPECT_EQ(gdip_draw_text_lines(nullptr, "Kb__yQ", 10, 10 - offset, 20, 0, nullptr, -1, 4, nullptr, nullptr, 8, 0,
+                                   0, &surface, offset),
+              2);
+    EXPECT_TRUE(surface.world_transform().isIdentity());
+    EXPECT_EQ(drawn, reference) << "offset " << offset;
+  }
 }
 
 }  // namespace

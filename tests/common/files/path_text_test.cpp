@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "platform/path_map.h"
 
 namespace {
 
@@ -150,6 +156,10 @@ TEST(PathResolve, MakeAbsolute) {
       {"c:/data/", nullptr, 0, "C:\\data\\"},
       {"C:\\data\\", "a.figXYZ", 5, "C:\\data\\a.fig"},
       {"C:\\data\\", "a.fig", 50, "C:\\data\\a.fig"},
+      // Host paths rooted without a drive stay where they are.
+      {"C:\\data\\", "/home/u/a.fig", 0, "\\home\\u\\a.fig"},
+      {"\\home\\u\\models\\", "\\srv\\x.fig", 0, "\\srv\\x.fig"},
+      {"\\home\\u\\models\\", "../parts/b.fig", 0, "\\home\\u\\parts\\b.fig"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path ? c.path : "(none)");
@@ -209,6 +219,26 @@ TEST(PathResolve, RelativeThenAbsoluteGivesThePathBack) {
     path_make_absolute(back, base, rel, 0);
     EXPECT_STREQ(back, path);
   }
+}
+
+TEST(PathResolve, HostPathsStoredAbsoluteReadBackToTheSameFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kobu_rooted_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "parts");
+  std::ofstream(folder / "parts" / "b.fig") << "trunk\r\n";
+  const std::string host = (folder / "parts" / "b.fig").string();
+  char stored[kPathResultMax + 1], rel[kPathResultMax + 1], back[kPathResultMax + 1];
+  path_make_absolute(stored, "C:\\data\\", host.c_str(), 0);
+  EXPECT_EQ(stored[0], '\\');
+  EXPECT_EQ(std::strchr(stored, '/'), nullptr);
+  EXPECT_EQ(platform::find_path(stored), std::filesystem::path(host));
+  // Relative to a model beside it and back again.
+  const std::string model_folder = std::string(stored, std::strlen(stored) - std::strlen("parts\\b.fig")) + "models\\";
+  path_make_relative(model_folder.c_str(), stored, rel);
+  EXPECT_STREQ(rel, "..\\parts\\b.fig");
+  path_make_absolute(back, model_folder.c_str(), rel, 0);
+  EXPECT_STREQ(back, stored);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(UrlSplit, ComponentsOfAnAddress) {

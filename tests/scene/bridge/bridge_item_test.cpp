@@ -97,6 +97,32 @@ TEST_F(BridgeItem, StrokeFontPastesFollowTheFacesInTheShape) {
   EXPECT_EQ(read_primitive(view.model(), item->primitive, O3DU_PART_TYPE).m_polygonList.GetSize(), 6);
 }
 
+TEST_F(BridgeItem, TextPasteTexturesItsFace) {
+  // A white item, so the texture's own colours show.
+  material_color_set_rgb(&item->record().colour, 0xffffff);
+  item->record().sizes[0] = item->record().sizes[1] = item->record().sizes[2] = 3;
+  item->record().ParsePasteList("A;5000;[text=0:AB:0:0:100:255.0.0::0.0.255:8:0];3;3;|");
+  ASSERT_EQ(item->record().paste_count, 1);
+  item->Build(nullptr);
+  ASSERT_NE(item->primitive, nullptr);
+  EXPECT_EQ(view.bridge().Textures().Count(), 1);
+  view.render();
+  // The front face (x and z from 0 to 3, above and right of the centre)
+  // shows the blue box colour with red lettering on it.
+  int blue = 0;
+  int red = 0;
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 64; x < 128; ++x) {
+      const Rgb c = view.pixel(x, y);
+      if (c[2] > 100 && c[2] > 3 * c[0] && c[2] > 3 * c[1]) ++blue;
+      if (red_dominant(c)) ++red;
+    }
+  }
+  EXPECT_GT(blue, 200);
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(view.pixel(2, 94), kBackground);
+}
+
 TEST_F(BridgeItem, WorldTransformsMoveTheShape) {
   build();
   scene.root->UpdateWorldTransforms(1);

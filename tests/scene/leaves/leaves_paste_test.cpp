@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "common/rules/paste_item.h"
+#include "platform/dib.h"
+#include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
@@ -58,7 +63,7 @@ TEST_F(LeavesPaste, TheFirstRangeHoldingTheFaceWins) {
   EXPECT_EQ(clear, 0);
   EXPECT_EQ(item->FindPasteItem(999, &clear), nullptr);
 
-  // With a bridge an image has no texture until the texture cache gives one.
+  // With a bridge a missing image file has no texture.
   CBusMDL bridge;
   s.host.bridge = &bridge;
   list[0].fixed_u_set = 1;
@@ -121,6 +126,54 @@ TEST(PasteUV, TurnsAboutTheCentreThenScales) {
   double flat[] = {5, 5};
   XLeaves::TransformPasteUV(flat, 1, p);
   EXPECT_EQ(flat[0], 0);
+}
+
+TEST_F(LeavesPaste, ImageAndTextPastesGetCachedTextures) {
+  CBusMDL bridge(&s.host);
+  s.host.bridge = &bridge;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kobu_paste_textures";
+  std::filesystem::create_directories(folder);
+  const std::vector<std::uint8_t> packed = platform::make_dib24(6, 3);
+  platform::MemHandle dib = platform::mem_alloc(platform::kMemMoveable, packed.size());
+  std::memcpy(platform::mem_lock(dib), packed.data(), packed.size());
+  platform::mem_unlock(dib);
+  const std::string image = (folder / "p.bmp").string();
+  ASSERT_EQ(bridge.SaveDibAsBmp(image.c_str(), dib), 1);
+
+  s.host.model_folder = folder.string() + "/";
+  PasteItem* list = SetPastes({{2, "p.bmp", 1, 1, -1},
+                               {3, "[text=0:AB:0:0:100", 2, 2, -1},
+                               {3, "[text=0:AB:0:0:100", 3, 3, -1},
+                               {2, "none.bmp", 4, 4, -1},
+                               {4, "[loadimage=JCOM_VIEW_WALK:1]", 5, 5, -1},
+                               {4, "<loadimage=jcom_view_walk>", 6, 6, -1},
+                               {4, "[loadimage=../../etc/passwd]", 7, 7, -1}});
+  item->FindPasteItem(1, nullptr);
+  item->FindPasteItem(2, nullptr);
+  item->FindPasteItem(3, nullptr);
+  item->FindPasteItem(4, nullptr);
+  item->FindPasteItem(5, nullptr);
+  item->FindPasteItem(6, nullptr);
+  item->FindPasteItem(7, nullptr);
+  EXPECT_EQ(list[0].texture_id, 1);
+  EXPECT_EQ(list[1].texture_id, 2);
+  EXPECT_EQ(list[2].texture_id, 2);
+  EXPECT_EQ(list[3].texture_id, -1);
+  // Command pictures by name only; a second use replaces the bitmap.
+  EXPECT_EQ(list[4].texture_id, 3);
+  EXPECT_EQ(list[6].texture_id, -1);
+  EXPECT_EQ(bridge.Textures().Count(), 4);
+  EXPECT_EQ(bridge.Modelar()->GetTexCount(), 4);  // "jcom_view_walk" is a key of its own
+  EXPECT_EQ(list[5].texture_id, 4);
+  item->FindPasteItem(5, nullptr);
+  EXPECT_EQ(list[4].texture_id, 3);
+  EXPECT_EQ(bridge.Modelar()->GetTexCount(), 4);
+  _OfuBitmap picture;
+  bridge.Modelar()->GetTexture(2, picture);
+  EXPECT_EQ(picture.infoHeader.biWidth, 32);
+  EXPECT_EQ(picture.infoHeader.biHeight, 32);
+  s.host.bridge = nullptr;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

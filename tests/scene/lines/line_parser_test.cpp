@@ -79,6 +79,49 @@ TEST(LineParser, KeyValueForm) {
   EXPECT_EQ(r.normals_mode, 2);
 }
 
+TEST(LineParser, EmptyCommaFieldsKeepTheirColumns) {
+  struct Case {
+    const char* line;
+    double ry, odz, w, d, h;
+    int rgb;
+  };
+  const Case cases[] = {
+      {"box,,,,,100", 100, 0, 0, 0, 0, 0},
+      {"box,,,,,,,,,7", 0, 7, 0, 0, 0, 0},
+      // The form the view's box command writes.
+      {"box,1.000000,2.000000,3.000000,,,,,,5.000000,,,,10.000000,20.000000,30.000000,,,,,,1,255,0,0,,,,,,,,,",
+       0, 5, 10, 20, 30, 0x0000FF},
+      {"box\t\t\t\t\t100", 100, 0, 0, 0, 0, 0},
+      {"box,\"\",\" \", ,\"\",100", 100, 0, 0, 0, 0, 0},
+      {"box,\",\",,,,100", 100, 0, 0, 0, 0, 0},  // a quoted comma separates nothing
+  };
+  for (const Case& c : cases) {
+    COBJECTA r(nullptr, nullptr, nullptr);
+    r.ParseLine(c.line);
+    EXPECT_EQ(r.kind, kObjectBox) << c.line;
+    EXPECT_EQ(r.rotation[1], c.ry) << c.line;
+    EXPECT_EQ(r.base_position[2], c.odz) << c.line;
+    EXPECT_EQ(r.sizes[0], c.w) << c.line;
+    EXPECT_EQ(r.sizes[1], c.d) << c.line;
+    EXPECT_EQ(r.sizes[2], c.h) << c.line;
+    EXPECT_EQ(r.colour.rgb, c.rgb) << c.line;
+  }
+}
+
+TEST(LineParser, KeyValueTrunkLinesHaveNoColourOfTheirOwn) {
+  COBJECTA trunk(nullptr, nullptr, nullptr);
+  trunk.ParseLine("trunk,name=A");
+  EXPECT_EQ(trunk.kind, kObjectTrunk);
+  EXPECT_STREQ(trunk.name, "A");
+  EXPECT_EQ(trunk.colour.rgb, 0);
+  EXPECT_EQ(trunk.colour.red, 0);
+  trunk.ParseLine("refer\tname=B\tcolor=#102030");
+  EXPECT_EQ(trunk.colour.rgb, 0x302010);
+  COBJECTA item(nullptr, nullptr, nullptr);
+  item.ParseLine("ball,name=C");
+  EXPECT_EQ(item.colour.rgb, 0xFFFFFF);
+}
+
 TEST(LineParser, KeyValueFieldsSplitAtTabsBeforeCommas) {
   COBJECTA r(nullptr, nullptr, nullptr);
   r.ParseLine("box\tcolor=255,0,0\tdx=1,dy=2\tdz=3");

@@ -9,6 +9,7 @@
 #include "common/files/path_resolve.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
+#include "platform/path_map.h"
 #include "scene/record/object_type.h"
 #include "scene/trunk/formula_contribution.h"
 #include "scene/trunk/formula_fields.h"
@@ -86,7 +87,7 @@ int FakeHost::ResolveModelPath(const char* path, std::string& resolved, std::str
   resolved = out.c_str();
   if (copy != nullptr) *copy = resolved;
   calls.push_back("ResolveModelPath " + resolved);
-  return 0;
+  return platform::find_path(resolved) ? 1 : 0;
 }
 
 namespace {

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "lib3d/io/o3du_write_mesh3.h"
 #include "scene/bridge/cbusmdl.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/xview/owner_window.h"
@@ -76,6 +78,19 @@ TEST_F(Files, ReferWithoutExtensionReadsTheFigFileAndItsSetLinesAreIgnored) {
   EXPECT_EQ(view.background_colour, 5);
   EXPECT_STREQ(view.model_file_name, "main.fig");
   EXPECT_EQ(view.load_mode, 0);
+}
+
+TEST_F(Files, OpenedTrunksStandAtTheirPlacements) {
+  const std::string main = Write("placed.fig", "trunk,name=A,dx=100,dz=-20\r\nbox,5,0,0,,,,,,,,,,10,10,10\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  ASSERT_EQ(Named("A").size(), 1u);
+  const XTrunk* a = Named("A")[0];
+  ASSERT_EQ(a->item_count(), 2);
+  ScenePoint corner;
+  mat4_transform_point(&corner, ScenePoint{0, 0, 0}, a->item(1)->world);
+  EXPECT_DOUBLE_EQ(corner.x, 105);
+  EXPECT_DOUBLE_EQ(corner.y, 0);
+  EXPECT_DOUBLE_EQ(corner.z, -20);
 }
 
 TEST_F(Files, SelfReferenceExpandsOneLevel) {

@@ -73,6 +73,30 @@ TEST_F(Reader, FirstFieldsPickTheLineKind) {
   }
 }
 
+TEST_F(Reader, CommaLinesKeepEmptyColumns) {
+  ReadAsFile(TrunkLine("T") + "\r\nbox,,,,,100\r\nbox,1,2,3,,,,,,5,,,,10,20,30,,,,,,1,255,0,0,,,,,,,,,\r\nbox,,,,\t\t7");
+  XTrunk* t = Named("T");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->item_count(), 4);
+  EXPECT_EQ(t->item(1)->record().rotation[1], 100);
+  const COBJECTA& box = t->item(2)->record();
+  EXPECT_EQ(box.position[2], 3);
+  EXPECT_EQ(box.base_position[2], 5);
+  EXPECT_EQ(box.sizes[0], 10);
+  EXPECT_EQ(box.sizes[2], 30);
+  EXPECT_EQ(box.colour.rgb, 0x0000FF);
+  EXPECT_EQ(t->item(3)->record().rotation[2], 7);  // commas and TABs both separate
+
+  const double corner[3] = {1, 2, 3};
+  XTrunk* made = view.GetTrunk(view.CreateBoxTrunk(corner, 10, 20, 30, 5, 0x00FF00));
+  ASSERT_EQ(made->item_count(), 2);
+  const COBJECTA& made_box = made->item(1)->record();
+  EXPECT_EQ(made_box.position[2], 3);
+  EXPECT_EQ(made_box.base_position[2], 5);
+  EXPECT_EQ(made_box.sizes[1], 20);
+  EXPECT_EQ(made_box.colour.rgb, 0x00FF00);
+}
+
 TEST_F(Reader, PendingLinesLeadTheNextTrunkOrItem) {
   view.ParseModelText(("// before the trunk\r\n" + TrunkLine("A") + "\r\n// before the box\r\nbox,0,0,0\r\n// left over").c_str());
   XTrunk* a = Named("A");

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/gl/device_context.h"
+#include "platform/window/window.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/text/stroke_font.h"
+#include "tests/scene/bridge/bridge_view.h"
+#include "tests/scene/support/fake_host.h"
+
+namespace {
+
+using scene_test::Rgb;
+
+// A bridge with a host on a real window of the given size.
+class ScreenTexts : public ::testing::Test {
+ protected:
+  void Open(int width, int height) {
+    ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr);
+    width_ = width;
+    height_ = height;
+    platform::WindowDesc desc;
+    desc.rect = {0, 0, width, height};
+    window_ = platform::create_window(desc);
+    target_ = std::make_unique<platform::gl::WindowTarget>(window_);
+    bridge_ = std::make_unique<CBusMDL>(&host_, target_.get());
+    ASSERT_NE(bridge_->Modelar()->m_pScene, nullptr);
+  }
+  void TearDown() override {
+    bridge_.reset();
+    target_.reset();
+    if (window_ != platform::WindowHandle::none) platform::destroy_window(window_);
+  }
+  void Render() {
+    bridge_->RefreshScreenTexts(nullptr);
+    const int stride = (3 * width_ + 3) / 4 * 4;
+    bits_.assign(static_cast<std::size_t>(stride) * height_, 0);
+    bridge_->DrawToDib(bits_.data(), static_cast<int>(bits_.size()));
+  }
+  Rgb Pixel(int x, int y) const {
+    const std::size_t stride = (3 * width_ + 3) / 4 * 4;
+    const std::size_t at = static_cast<std::size_t>(height_ - 1 - y) * stride + 3 * static_cast<std::size_t>(x);
+    return {bits_[at + 2], bits_[at + 1], bits_[at]};
+  }
+  CO3duPrimitive Shape(int slot) {
+    return scene_test::read_primitive(*bridge_->Modelar(), bridge_->ScreenText(slot).shape, O3DU_PART_ALL);
+  }
+
+  scene_test::FakeHost host_;
+  platform::WindowHandle window_ = platform::WindowHandle::none;
+  std::unique_ptr<platform::gl::WindowTarget> target_;
+  std::unique_ptr<CBusMDL> bridge_;
+  std::vector<std::uint8_t> bits_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+TEST_F(ScreenTexts, CommandsFillSlotsAndDefaultsFollowTheSlot) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  EXPECT_EQ(b.ScreenText(4).layout.placement, 4);
+  EXPECT_EQ(b.ScreenText(10).layout.text_align, 10);
+  EXPECT_EQ(b.ScreenText(7).layout.text_align, 1);
+  EXPECT_EQ(b.ScreenText(12).layout.placement, 0);
+  EXPECT_EQ(b.ScreenText(0).layout.size, 35);
+  EXPECT_EQ(b.ScreenText(0).layout.box_colour, 0x583737);
+
+  host_.background_colour = 0x102030;
+  EXPECT_EQ(b.ExecScreenTextCommand("7:x:3:4:50:255.0.0::0.0.255:2:6:1"), 1);
+  EXPECT_EQ(b.ExecScreenTextCommand("7:hello"), 1);
+  const ScreenTextSlot& seven = b.ScreenText(7);
+  EXPECT_EQ(seven.text, "hello");
+  EXPECT_EQ(seven.previous_text, "x");
+  EXPECT_EQ(seven.layout.x_offset, 3);
+  EXPECT_EQ(seven.layout.size, 50);
+  EXPECT_EQ(seven.layout.text_colour, 0x0000ff);
+  EXPECT_EQ(seven.layout.placement, 6);
+  EXPECT_EQ(seven.layout.box_flag, 1);
+  EXPECT_EQ(seven.layout.box_colour, 0x102030);  // not kept: the view's background
+
+  for (const char* ignored : {"16:text", "-1:text"}) {
+    EXPECT_EQ(b.ExecScreenTextCommand(ignored), 1);
+    for (int k = 0; k < CBusMDL::kScreenTextSlots; ++k) EXPECT_NE(b.ScreenText(k).text, "text") << ignored;
+  }
+}
+
+TEST_F(ScreenTexts, LaidOutOnceAndClearedOrResetAsAsked) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  b.ExecScreenTextCommand("2:AB");
+  b.ExecScreenTextCommand("5:CD");
+  const int size[2] = {64, 48};
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 1);
+  _OfuPosition* first = b.ScreenText(2).shape;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 0);
+  const int larger[2] = {640, 480};
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, larger), 0);  // a new window size alone
+  EXPECT_EQ(b.ScreenText(2).shape, first);
+  b.ExecScreenTextCommand("2:AB");  // same text and layout
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 0);
+  b.ExecScreenTextCommand("2:AB:1");
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 1);
+
+  b.RefreshScreenTexts(size);
+  ASSERT_NE(b.ScreenText(5).shape, nullptr);
+  b.ExecScreenTextCommand("CLEAR");
+  EXPECT_NE(b.ScreenText(5).shape, nullptr);  // gone at the next draw
+  b.RefreshScreenTexts(size);
+  EXPECT_EQ(b.ScreenText(2).shape, nullptr);
+  EXPECT_EQ(b.ScreenText(5).shape, nullptr);
+
+  b.ExecScreenTextCommand("5:CD:0:0:80");
+  b.RefreshScreenTexts(size);
+  ASSERT_NE(b.ScreenText(5).shape, nullptr);
+  b.ExecScreenTextCommand("Init");
+  EXPECT_EQ(b.ScreenText(5).shape, nullptr);  // at once
+  EXPECT_EQ(b.ScreenText(5).layout.size, 35);
+  EXPECT_EQ(b.ScreenText(5).text, "");
+}
+
+TEST_F(ScreenTexts, CharacterSizeFollowsTheWindowHeight) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  b.ExecScreenTextCommand("0:AB:0:0:35:255.255.255::0.0.0:0:0:1");
+  const int window[2] = {800, 500};
+  ASSERT_EQ(b.LayoutScreenTextSlot(0, window), 1);
+  const CO3duPrimitive shape = Shape(0);
+  ASSERT_EQ(shape.m_polygonList.GetSize(), 2);
+  EXPECT_EQ(shape.m_2D, 1);
+  // s = rounded(35 x 0.5) = 18: a box of 18 + 2 x 9 + 18 by 9 + 18 + 9.
+  double low[2] = {1e9, 1e9};
+  double high[2] = {-1e9, -1e9};
+  const CO3duTrianglePolys& box = shape.m_polygonList[0];
+  ASSERT_EQ(box.m_vertexList.GetSize(), 8);
+  for (int i = 0; i < 8; ++i) {
+    const OfuVector3& p = box.m_vertexList[i].position;
+    low[0] = std::min<double>(low[0], p.x);
+    low[1] = std::min<double>(low[1], p.y);
+    high[0] = std::max<double>(high[0], p.x);
+    high[1] = std::max<double>(high[1], p.y);
+  }
+  EXPECT_DOUBLE_EQ(high[0] - low[0], 54);
+  EXPECT_DOUBLE_EQ(high[1] - low[1], 36);
+  // Placement 0: the bottom-left corner of the window, y running down.
+  EXPECT_DOUBLE_EQ(low[0], 0);
+  EXPECT_DOUBLE_EQ(high[1], 500);
+  EXPECT_EQ(shape.m_polygonList[1].m_lineWidth, 1.0f);
+  EXPECT_GT(shape.m_polygonList[1].m_vertexList.GetSize(), 0);
+
+  b.ExecScreenTextCommand("0:AB:0:0:60:255.255.255::0.0.0:0:0:1");
+  ASSERT_EQ(b.LayoutScreenTextSlot(0, window), 1);
+  EXPECT_EQ(Shape(0).m_polygonList[1].m_lineWidth, 2.0f);  // s = 30
+}
+
+TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
+  Open(320, 240);
+  CBusMDL& b = *bridge_;
+  Render();
+  const Rgb background = Pixel(160, 120);
+  EXPECT_GT(background[2], 150);
+  b.ExecScreenTextCommand("3:AB__CD:0:0:40:255.0.0::0.0.0:1:5:1");
+  Render();
+  // s = 10 in a 240-pixel window: a 30 x 32 box centred in the frame.
+  // Black at transparency 0.3; the container's deferred pass blends a
+  // translucent shape twice, so 0.3 x 0.3 of the background shows.
+  const Rgb box = Pixel(146, 106);
+  EXPECT_TRUE(scene_test::near(box, {0, 0, background[2] * 9 / 100}, 3)) << box[0] << "," << box[1] << "," << box[2];
+  EXPECT_EQ(Pixel(140, 120), background);
+  EXPECT_EQ(Pixel(10, 10), background);
+  int red = 0;
+  for (int y = 104; y < 136; ++y)
+    for (int x = 145; x < 175; ++x) {
+      const Rgb p = Pixel(x, y);
+      if (p[0] > 150 && p[1] < 80 && p[2] < 80) ++red;
+    }
+  EXPECT_GT(red, 10);
+}
+
+}  // namespace

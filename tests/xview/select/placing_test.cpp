@@ -1,0 +1,258 @@
+// Dropped model files and clipboard pastes put where the user points, on
+// real EGL picks: by face, with Shift at the root's level, with Ctrl in a
+// trunk's place; and the clipboard forms of replacing a trunk and taking
+// its rows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/draw/desktop.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/input_state.h"
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "tests/xview/select/select_fixture.h"
+
+namespace {
+
+using xview_test::SelectFixture;
+namespace fs = std::filesystem;
+
+const std::string kLamp = "trunk,name=lamp\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n";
+const std::string kUnknownCaption = "\x93\xc7\x82\xdf\x82\xc8\x82\xa2";  // "読めない"
+
+struct RecordingPrompter : platform::Prompter {
+  int message_box(std::string_view, std::string_view caption, unsigned) override {
+    captions.emplace_back(caption);
+    return platform::kIdOk;
+  }
+  std::vector<std::string> captions;
+};
+
+class PlacingTest : public SelectFixture {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("kobu_placing_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    platform::path_map().map_drive('K', folder);
+    platform::set_prompter(&prompts);
+    previous = platform::set_clipboard_store(platform::make_memory_clipboard_store());
+    front = box_trunk({0, -600, 400}, 200);
+    back = box_trunk({0, 600, 400}, 1200, 0x00FF00);
+  }
+  void TearDown() override {
+    platform::release_all_keys();
+    platform::set_clipboard_store(std::move(previous));
+    platform::set_prompter(nullptr);
+    platform::path_map().clear();
+    fs::remove_all(folder);
+  }
+  std::string write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return "K:\\" + name;
+  }
+  static void put(const std::string& text) { ASSERT_EQ(clipboard_put_text(text.c_str(), 0), 1); }
+  XTrunk* named(const std::string& name) {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      if (own != nullptr && name == own) return view.GetTrunk(i);
+    }
+    return nullptr;
+  }
+  // World position of the trunk's origin.
+  static ScenePoint origin(const XTrunk* trunk) {
+    const SceneMatrix& m = trunk->head()->world;
+    return {m[12], m[13], m[14]};
+  }
+  // A point on the front face of the front box, and on the back box beside it.
+  std::int64_t on_front() { return screen_of({0, -700, 400}); }
+  std::int64_t on_back() { return screen_of({400, 0, 600}); }
+
+  fs::path folder;
+  RecordingPrompter prompts;
+  std::unique_ptr<platform::ClipboardStore> previous;
+  int front = 0, back = 0;
+};
+
+TEST_F(PlacingTest, ADroppedFileStandsOnThePickedFaceAsAReference) {
+  const std::string file = write("chair.fig", kLamp);
+  view.PasteCadFile(file.c_str(), on_back());
+  XTrunk* dropped = named("PasteF chair");
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->parent, view.GetTrunk(back));
+  EXPECT_STREQ(dropped->head_record().frefer, file.c_str());
+  ASSERT_EQ(dropped->child_count(), 1);
+  EXPECT_EQ(dropped->child(0), named("lamp"));
+  const ScenePoint at = origin(dropped);
+  EXPECT_NEAR(at.x, 400, 10);
+  EXPECT_NEAR(at.y, 0, 1);  // on the back box's front face
+  EXPECT_NEAR(at.z, 600, 10);
+  // The tree, pose, attribute, light, command and search windows refresh.
+  const auto notes = owner.with(JCOM_NOTIFY);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().text, "21779,0,2,21777,21778,21780,21781,21782,0,0");
+}
+
+TEST_F(PlacingTest, ADroppedFileWithShiftStaysUnderTheRootAtItsOwnPlace) {
+  // A comma in the file name must not shift the fields of the reference.
+  const std::string file = write("a,b.fig", kLamp);
+  platform::set_key_down(platform::kVkShift, true);
+  view.PasteCadFile(file.c_str(), on_back());
+  XTrunk* dropped = named("PasteFG a,b");
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->parent, view.root);
+  EXPECT_STREQ(dropped->head_record().frefer, file.c_str());
+  EXPECT_NE(named("lamp"), nullptr);
+  EXPECT_NEAR(origin(dropped).y, 0, 1e-9);
+}
+
+TEST_F(PlacingTest, ADroppedFileWithCtrlTakesThePickedTrunksPlaceUnlessItIsHeld) {
+  const std::string file = write("chair.fig", kLamp);
+  platform::set_key_down(platform::kVkControl, true);
+  view.GetTrunk(front)->lock_holder = "suzuki";
+  const int count = view.trunk_count;
+  view.PasteCadFile(file.c_str(), on_front());
+  EXPECT_EQ(view.trunk_count, count);
+  EXPECT_EQ(named("lamp"), nullptr);
+
+  view.GetTrunk(front)->lock_holder.clear();
+  view.GetTrunk(front)->PutAttribute("maker", "Acme", nullptr, 1);
+  view.GetTrunk(front)->head_record().position[0] = 77;
+  view.GetTrunk(front)->UpdateWorldTransforms(1);
+  view.PasteCadFile(file.c_str(), on_front());
+  EXPECT_EQ(view.trunk_count, count);
+  XTrunk* replaced = view.GetTrunk(view.trunk_count - 1);
+  EXPECT_EQ(replaced->item_count(), 2);
+  EXPECT_STREQ(replaced->GetAttributeText("maker"), "Acme");
+  EXPECT_EQ(replaced->head_record().position[0], 77);  // where the front box stood
+}
+
+TEST_F(PlacingTest, DroppingWithReplacingReferencesRepointsFilesOfTheSameName) {
+  fs::create_directories(folder / "new");
+  write("chair.fig", kLamp);
+  std::ofstream(folder / "new" / "chair.fig", std::ios::binary) << "trunk,name=stool\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n";
+  const std::string newer = "K:\\new\\chair.fig";
+  const std::string older = "K:\\chair.fig";
+  view.PasteCadFile(older.c_str(), on_back());
+  ASSERT_NE(named("lamp"), nullptr);
+  view.drop_replaces_references = 1;
+  const int count = view.trunk_count;
+  view.PasteCadFile(newer.c_str(), on_back());
+  EXPECT_STREQ(named("PasteF chair")->head_record().frefer, newer.c_str());
+  EXPECT_EQ(named("lamp"), nullptr);
+  EXPECT_NE(named("stool"), nullptr);
+  EXPECT_EQ(view.trunk_count, count);  // no new reference trunk
+}
+
+TEST_F(PlacingTest, ClipboardModelPastedAtAPointHangsUnderThePickedTrunk) {
+  put(kLamp);
+  view.PasteCadClipboardAt(on_back());
+  XTrunk* lamp = named("lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->parent, view.GetTrunk(back));
+  EXPECT_NEAR(origin(lamp).x, 400, 10);
+  EXPECT_NEAR(origin(lamp).y, 0, 1);
+  EXPECT_EQ(named("PasteC"), nullptr);  // the carrier is dissolved
+  EXPECT_TRUE(prompts.captions.empty());
+
+  platform::set_key_down(platform::kVkShift, true);
+  view.DeleteTrunkAt(lamp->number, 1);
+  view.PasteCadClipboardAt(on_back());
+  lamp = named("lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->parent, view.root);
+  EXPECT_NEAR(origin(lamp).y, 0, 1e-9);
+  EXPECT_EQ(named("PasteCG"), nullptr);
+}
+
+TEST_F(PlacingTest, ClipboardPastedIntoATrunkByIndexOrMessage) {
+  put(kLamp);
+  view.GetTrunk(front)->head_record().position[0] = 77;
+  view.GetTrunk(front)->UpdateWorldTransforms(1);
+  view.PasteCadClipboardInto(front);
+  ASSERT_NE(named("lamp"), nullptr);
+  EXPECT_EQ(named("lamp")->parent, view.GetTrunk(front));
+  EXPECT_NEAR(origin(named("lamp")).x, 77, 1e-6);  // the carrier's origin is the trunk's
+
+  view.DeleteTrunkAt(named("lamp")->number, 1);
+  EXPECT_EQ(view.HandleViewMessage(view.main_window, JCOM_PASTE_UNDER, static_cast<platform::WParam>(back), 1), 0);
+  ASSERT_NE(named("lamp"), nullptr);
+  EXPECT_EQ(named("lamp")->parent, view.GetTrunk(back));
+}
+
+TEST_F(PlacingTest, ClipboardPastesRefuseHeldTrunksAndUnknownText) {
+  put(kLamp);
+  const int count = view.trunk_count;
+  view.GetTrunk(back)->lock_holder = "suzuki";
+  view.PasteCadClipboardAt(on_back());
+  view.PasteCadClipboardInto(back);
+  EXPECT_EQ(view.trunk_count, count);
+
+  put("box,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.PasteCadClipboardInto(front);
+  EXPECT_EQ(view.trunk_count, count);
+  EXPECT_EQ(prompts.captions, std::vector<std::string>{kUnknownCaption});
+}
+
+TEST_F(PlacingTest, ClipboardWithCtrlReplacesThePickedTrunkByItsFirstTrunk) {
+  put(kLamp + "trunk,name=second\r\n");
+  platform::set_key_down(platform::kVkControl, true);
+  const int count = view.trunk_count;
+  view.GetTrunk(front)->PutAttribute("maker", "Acme", nullptr, 1);
+  view.PasteCadClipboardAt(on_front());
+  EXPECT_EQ(view.trunk_count, count);
+  EXPECT_EQ(named("second"), nullptr);  // the temporary carrier went with the rest
+  XTrunk* replaced = view.GetTrunk(view.trunk_count - 1);
+  EXPECT_EQ(replaced->item_count(), 2);
+  EXPECT_STREQ(replaced->GetAttributeText("maker"), "Acme");
+  EXPECT_EQ(named("ClipRef"), nullptr);
+}
+
+TEST_F(PlacingTest, ExchangeFigureWithAPointStandsOnThePickedFace) {
+  put("!trunk\r\n!poly,3,0,0,0,100,0,0,0,100,0\r\n");
+  const std::int64_t point = on_back();
+  view.ReceiveCadFigure(&point);
+  XTrunk* figure = named("3Dtop");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->parent, view.GetTrunk(back));
+  EXPECT_NEAR(origin(figure).y, 0, 1);
+  ASSERT_EQ(figure->child_count(), 1);
+  EXPECT_EQ(figure->child(0)->item_count(), 2);
+}
+
+TEST_F(PlacingTest, ReplacingByTheClipboardAndTakingRowsFromIt) {
+  put("box,0,0,0\r\n");  // model text without a trunk
+  const int count = view.trunk_count;
+  EXPECT_EQ(view.ReplaceTrunkByModel(front, nullptr), -1);
+  EXPECT_EQ(view.trunk_count, count);
+
+  put(kLamp);
+  view.GetTrunk(front)->head_record().position[0] = 77;
+  const int placed = view.ReplaceTrunkByModel(front, nullptr);
+  ASSERT_GT(placed, 0);
+  EXPECT_EQ(view.trunk_count, count);
+  EXPECT_EQ(view.GetTrunk(placed)->item_count(), 2);
+  EXPECT_EQ(view.GetTrunk(placed)->head_record().position[0], 77);
+
+  XTrunk* target = view.GetTrunk(back);
+  put("trunk,name=src\r\nbox,name=arm,camera=4\r\npose3\t0\t1\t0\twave\tarm\t7\t0\t0\t0\t0\t0\t[p]\r\n");
+  EXPECT_EQ(view.ImportPoseRows(target, nullptr), 1);
+  ASSERT_EQ(target->pose_rows.count(), 1);
+  EXPECT_EQ(target->pose_rows.at(0).name, "wave");
+  EXPECT_EQ(view.trunk_count, count);
+  put("box,0,0,0\r\n");
+  EXPECT_EQ(view.ImportPoseRows(target, nullptr), -1);
+  EXPECT_EQ(view.trunk_count, count);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Putting outside models where the user points: a model file dropped on the
+// view, and the clipboard's model or exchange text pasted at a window point
+// or under a trunk. The modifier keys held at that moment choose the form.
+#include <string>
+
+#include "common/files/path_text.h"
+#include "common/text/heap_string.h"
+#include "platform/input_state.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/record/cobjecta.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+std::string trunk_line(const char* name) { return "trunk" + std::string(29, ',') + name + ",,"; }
+
+}  // namespace
+
+XTrunk* XView::AddCarrierTrunk(const char* name) {
+  ReleaseBlockStack(1);
+  current_trunk = -1;
+  std::string line = trunk_line(name);
+  ParseModelLine(line.data(), 0);
+  return current_trunk > 0 ? GetTrunk(current_trunk) : nullptr;
+}
+
+void XView::RefreshAfterPlacing() {
+  if (root != nullptr) root->UpdateWorldTransforms(1);
+  RefreshDisplayFlags();
+  if (bridge) bridge->RequestReinitialize();
+  Redraw(1);
+  NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT, JCOM_REFRESH_EXCOM,
+              JCOM_REFRESH_SEARCH, 0, 0);
+}
+
+void XView::PasteCadFile(const char* path, std::int64_t point) {
+  if (path == nullptr || *path == '\0') return;
+  if (bridge) bridge->RequestReinitialize();
+  excom_current = -1;
+  const bool shift = platform::key_down(platform::kVkShift);
+  if (platform::key_down(platform::kVkControl)) {
+    int k = 0;
+    PickAt(point, &k, nullptr, nullptr, 1, 0, nullptr);
+    if (CanEditTrunkAt(k)) ReplaceTrunkByModel(k, path);
+  } else if (shift || drop_replaces_references == 0) {
+    // The name and path are set on the record, not written into the line,
+    // so that a comma or quote in a file name cannot shift its fields.
+    XTrunk* trunk = AddCarrierTrunk(shift ? "PasteFG" : "PasteF");
+    if (trunk == nullptr) return;
+    COBJECTA& head = trunk->head_record();
+    const std::string name = std::string(shift ? "PasteFG " : "PasteF ") + path_text::split(path).stem;
+    head.name = str_set(head.name, name.c_str());
+    head.frefer = AbsoluteAttributePath(head.frefer, path, trunk);
+    LoadRefers(trunk, 1);
+    if (!shift) PutTrunkOnPickedFace(trunk->number, point);
+  } else {
+    std::string base_name;
+    if (RepointReferFiles(path, &base_name) != 0) {
+      FoldRefersOfFile(root, base_name.c_str());
+      LoadRefers(root, 1);
+    }
+  }
+  RefreshAfterPlacing();
+}
+
+void XView::PasteCadClipboard(const std::int64_t* point, int trunk_index) {
+  excom_current = -1;
+  int k = trunk_index;
+  if (point != nullptr) PickAt(*point, &k, nullptr, nullptr, 1, 0, nullptr);
+  // Nothing lands on or replaces a trunk read under another's lock.
+  if (k > 0 && !CanEditTrunkAt(k)) return;
+  XTrunk* target = point == nullptr ? GetTrunk(trunk_index) : nullptr;
+  if (point == nullptr && target == nullptr) return;
+  PushFolder(nullptr);
+  if (platform::key_down(platform::kVkControl)) {
+    ReplaceTrunkByModel(k, nullptr);
+  } else {
+    const bool shift = platform::key_down(platform::kVkShift);
+    XTrunk* carrier = AddCarrierTrunk(shift ? "PasteCG" : "PasteC");
+    if (carrier == nullptr) {
+      PopFolder();
+      return;
+    }
+    if (LoadClipboardModel() == 0) ReportUnknownClipboardForm();
+    if (!shift && point != nullptr) {
+      PutTrunkOnPickedFace(carrier->number, *point);
+    } else if (!shift && target != nullptr) {
+      carrier->SetParent(target);
+    }
+    DeleteTrunkAt(carrier->number, 1);
+  }
+  PopFolder();
+  RefreshAfterPlacing();
+}
