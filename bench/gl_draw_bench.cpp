@@ -4,6 +4,7 @@
 // read the picture back (a window target presents what it read back).
 // After timing, both pictures must show the wall: the same pixels covered.
 #include "bench/gl_bench_view.h"
+#include "bench/wall_grid.h"
 #include "platform/gl/device_context.h"
 
 #include <benchmark/benchmark.h>
@@ -22,41 +23,6 @@ constexpr int kGrid = 5;  // 5 x 5 cells x 2 = 50 triangles a side, two sides
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// One shape: a small double-sided grid at a place of a 40 x 25 wall.
-CO3duPrimitive grid_shape(int index) {
-  CO3duPrimitive p;
-  p.m_polygonList.SetSize(1, -1);
-  CO3duTrianglePolys& set = p.m_polygonList[0];
-  set.m_type = O3DU_INDEXED_TRIANGLES;
-  set.m_material.diffuse = {0.2f + 0.6f * (index % 7) / 7.0f, 0.5f, 0.3f, 1.0f};
-  const double x0 = (index % 40) * 1.0 - 20.0;
-  const double z0 = (index / 40) * 1.0 - 12.5;
-  for (int side = 0; side < 2; ++side) {
-    const int base = set.m_vertexList.GetSize();
-    for (int j = 0; j <= kGrid; ++j) {
-      for (int i = 0; i <= kGrid; ++i) {
-        _R3idVertex v;
-        v.position = OfuVector3(x0 + 0.9 * i / kGrid, side * 0.01, z0 + 0.9 * j / kGrid);
-        v.normal = OfuVector3(0, side == 0 ? -1 : 1, 0);
-        set.m_vertexList.Add(v);
-      }
-    }
-    for (int j = 0; j < kGrid; ++j) {
-      for (int i = 0; i < kGrid; ++i) {
-        const std::uint32_t a = base + j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 1, d = c + 1;
-        if (side == 0) {
-          set.m_indexList.Add({{a, b, d}});
-          set.m_indexList.Add({{a, d, c}});
-        } else {
-          set.m_indexList.Add({{a, d, b}});
-          set.m_indexList.Add({{a, c, d}});
-        }
-      }
-    }
-  }
-  return p;
-}
-
 struct Scene : BenchView {
   Scene() : BenchView(kWidth, kHeight) {
     OfuLight head;
@@ -65,7 +31,7 @@ struct Scene : BenchView {
     head.specular = {0, 0, 0, 1};
     model.SetLight(0, head);
     for (int i = 0; i < kShapes; ++i) {
-      CO3duPrimitive p = grid_shape(i);
+      CO3duPrimitive p = bench::wall_grid_shape(i, kGrid, 1);
       model.AddPrimitive(p);
       shapes.push_back(p);
     }

@@ -56,13 +56,7 @@ XView& view() {
 void read_into(XView& v, const std::string& text) {
   v.ResetModel();
   v.ReleaseBlockStack(1);
-  v.PushBlock(v.root, "");
-  std::string open = "{";
-  v.ParseModelLine(open.data(), 0);
-  v.ParseModelText(text.c_str());
-  std::string close = "}";
-  v.ParseModelLine(close.data(), 0);
-  v.PopBlock("");
+  v.ParseTextUnder(v.root, text.c_str());
 }
 
 std::string model_fault(const XView& v, bool with_items) {

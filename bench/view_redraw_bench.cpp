@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/wall_grid.h"
 #include "platform/dib.h"
 #include "platform/gl/device_context.h"
 #include "platform/window/window.h"
@@ -25,42 +26,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBackground = 0x00FF00;
 
-// One item's shape: a small double-sided grid at a place of a 40 x 25 wall
-// (units of 100) standing in the plane y = 0.
-CO3duPrimitive grid_shape(int index) {
-  CO3duPrimitive p;
-  p.m_polygonList.SetSize(1, -1);
-  CO3duTrianglePolys& set = p.m_polygonList[0];
-  set.m_type = O3DU_INDEXED_TRIANGLES;
-  set.m_material.diffuse = {0.2f + 0.6f * (index % 7) / 7.0f, 0.5f, 0.3f, 1.0f};
-  const double x0 = ((index % 40) - 20.0) * 100;
-  const double z0 = ((index / 40) - 12.5) * 100;
-  for (int side = 0; side < 2; ++side) {
-    const int base = set.m_vertexList.GetSize();
-    for (int j = 0; j <= kGrid; ++j) {
-      for (int i = 0; i <= kGrid; ++i) {
-        _R3idVertex v;
-        v.position = OfuVector3(x0 + 90.0 * i / kGrid, side * 1.0, z0 + 90.0 * j / kGrid);
-        v.normal = OfuVector3(0, side == 0 ? -1 : 1, 0);
-        set.m_vertexList.Add(v);
-      }
-    }
-    for (int j = 0; j < kGrid; ++j) {
-      for (int i = 0; i < kGrid; ++i) {
-        const std::uint32_t a = base + j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 1, d = c + 1;
-        if (side == 0) {
-          set.m_indexList.Add({{a, b, d}});
-          set.m_indexList.Add({{a, d, c}});
-        } else {
-          set.m_indexList.Add({{a, d, b}});
-          set.m_indexList.Add({{a, c, d}});
-        }
-      }
-    }
-  }
-  return p;
-}
-
 struct Model {
   Model() : owner(make_owner()), view(owner, nullptr) {
     view.background_colour = kBackground;
@@ -68,7 +33,7 @@ struct Model {
     for (int i = 0; i < kItems; ++i) {
       XTrunk* trunk = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, ""));
       XLeaves* item = trunk->item(trunk->AddItem());
-      CO3duPrimitive shape = grid_shape(i);
+      CO3duPrimitive shape = bench::wall_grid_shape(i, kGrid, 100);
       item->primitive = view.bridge->AddItemShape(shape, reinterpret_cast<std::uint64_t>(item), 1, 0, 0);
     }
     view.SetCamera({0, -6000, 0}, {0, 0, 0}, 55, 0);

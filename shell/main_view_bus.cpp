@@ -99,10 +99,6 @@ platform::LResult MainView::WindowProc(platform::Message message, platform::WPar
         platform::send_message(platform::window_from_param(w), JCOM_QUERY_VIEW,
                                platform::to_wparam(xview_->main_window), -1);
         break;
-      case JCOM_FORWARD_BASE + platform::wm::key_down:
-        // Keys pressed in the 3D window reach the frame's key handling.
-        platform::send_message(frame_.window(), platform::wm::key_down, w, l);
-        break;
       default:
         break;
     }

@@ -11,13 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.ReleaseBlockStack(1);
   view.load_mode = 1;
   const std::string text = fuzz::as_text(data, size);
-  view.PushBlock(view.root, "");
-  std::string open = "{";
-  view.ParseModelLine(open.data(), 0);
-  view.ParseModelText(text.c_str());
-  std::string close = "}";
-  view.ParseModelLine(close.data(), 0);
-  view.PopBlock("");
+  view.ParseTextUnder(view.root, text.c_str());
   view.RemoveNotRealTrunks();
   // The clipboard form writes text only, never the files of references.
   std::string written;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform::gl {
 namespace {
@@ -17,6 +18,11 @@ constexpr PixelFormat kConfigFormat{pf_draw_to_window | pf_draw_to_bitmap | pf_s
 
 thread_local DeviceContext* t_current_dc = nullptr;
 thread_local RenderingContext* t_current_rc = nullptr;
+
+std::function<void(const WindowTarget&)>& direct_picture_hook() {
+  static std::function<void(const WindowTarget&)> hook;
+  return hook;
+}
 
 }  // namespace
 
@@ -85,6 +91,11 @@ void WindowTarget::present(const std::uint8_t* bits, int width, int height, int 
     }
   }
   ++frames_;
+  if (direct_picture_hook()) direct_picture_hook()(*this);
+}
+
+void WindowTarget::set_direct_picture_hook(std::function<void(const WindowTarget&)> hook) {
+  direct_picture_hook() = std::move(hook);
 }
 
 BitmapTarget::BitmapTarget(int width, int height)

@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,11 @@ class WindowTarget : public DeviceContext {
   // corner at (x, y) of the client area; the rest keeps the last frame
   // (black before the first) and what falls outside is cut off.
   void present(const std::uint8_t* bits, int width, int height, int x, int y);
+  // Told after every such picture (UI thread): code that draws straight
+  // onto a window may process no events for a while, so whoever shows the
+  // window takes the picture at once. One hook for all windows; an empty
+  // one removes it.
+  static void set_direct_picture_hook(std::function<void(const WindowTarget&)> hook);
 
  protected:
   bool is_bitmap() const override { return false; }

@@ -24,6 +24,11 @@ QCursor cursor_for(CursorShape shape) {
     case CursorShape::action_two: return image_cursor(":/cursors/action_two.png");
     case CursorShape::action_alt: return image_cursor(":/cursors/action_alt.png");
     case CursorShape::action_link: return image_cursor(":/cursors/action_link.png");
+    case CursorShape::orbit: return QCursor(Qt::OpenHandCursor);
+    case CursorShape::walk: return QCursor(Qt::SizeVerCursor);
+    case CursorShape::turn_head: return QCursor(Qt::SizeHorCursor);
+    case CursorShape::up_down: return QCursor(Qt::UpArrowCursor);
+    case CursorShape::rotate: return QCursor(Qt::ClosedHandCursor);
   }
   return QCursor(Qt::ArrowCursor);
 }

@@ -17,9 +17,17 @@ constexpr std::array<std::pair<int, std::uint32_t>, 27> kNamedKeys{{
     {Qt::Key_Insert, 0x2D},    {Qt::Key_Delete, 0x2E},   {Qt::Key_Plus, 0xBB},     {Qt::Key_Comma, 0xBC},
     {Qt::Key_Minus, 0xBD},     {Qt::Key_Period, 0xBE},   {Qt::Key_Slash, 0xBF},
 }};
+constexpr std::array<std::pair<int, std::uint32_t>, 5> kKeypadKeys{{
+    {Qt::Key_Asterisk, 0x6A}, {Qt::Key_Plus, 0x6B}, {Qt::Key_Minus, 0x6D}, {Qt::Key_Period, 0x6E}, {Qt::Key_Slash, 0x6F},
+}};
 }  // namespace
 
-std::uint32_t virtual_key(int qt_key) {
+std::uint32_t virtual_key(int qt_key, bool keypad) {
+  if (keypad) {
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return 0x60 + static_cast<std::uint32_t>(qt_key - Qt::Key_0);
+    for (const auto& [key, code] : kKeypadKeys)
+      if (key == qt_key) return code;
+  }
   if ((qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) || (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z))
     return static_cast<std::uint32_t>(qt_key);  // the same codes as ASCII
   if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) return 0x70 + static_cast<std::uint32_t>(qt_key - Qt::Key_F1);

@@ -9,9 +9,12 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/dc/raster_dc.h"
 #include "platform/dib.h"
 #include "platform/gl/device_context.h"
+#include "platform/input_state.h"
 #include "platform/qt/key_codes.h"
+#include "platform/window/window_drawing.h"
 
 namespace platform::qt {
 
@@ -32,6 +35,26 @@ WParam mouse_state(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ShiftModifier) w |= mouse_keys::shift;
   if (modifiers & Qt::ControlModifier) w |= mouse_keys::control;
   return w;
+}
+
+// Modifiers as the input state reports them while a handler runs.
+void note_modifiers(Qt::KeyboardModifiers modifiers) {
+  set_key_down(kVkShift, (modifiers & Qt::ShiftModifier) != 0);
+  set_key_down(kVkControl, (modifiers & Qt::ControlModifier) != 0);
+  set_key_down(kVkMenu, (modifiers & Qt::AltModifier) != 0);
+}
+
+void install_drawing_backend() {
+  static const bool installed = [] {
+    set_window_drawing_backend([](WindowHandle window, const WindowDrawing& draw) {
+      WindowHost* host = WindowHost::of(window);
+      if (host == nullptr) return false;
+      host->draw_on_top_dc(draw);
+      return true;
+    });
+    return true;
+  }();
+  static_cast<void>(installed);
 }
 
 LParam packed(QPointF p) { return pack_point(static_cast<int>(p.x()), static_cast<int>(p.y())); }
@@ -64,6 +87,7 @@ WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), 
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   hosts()[window_] = this;
+  install_drawing_backend();
   destroy_observer_ = add_destroy_observer([this](WindowHandle gone) {
     if (gone != window_) return;
     releaseMouse();
@@ -74,6 +98,18 @@ WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), 
   placement_observer_ = add_placement_observer([this](WindowHandle moved) {
     if (moved == window_) follow_window();
   });
+  // A picture laid straight onto a window shows at once, painted now rather
+  // than at the next event loop turn, which a long check may not give.
+  static const bool hooked = [] {
+    gl::WindowTarget::set_direct_picture_hook([](const gl::WindowTarget& target) {
+      if (WindowHost* host = WindowHost::of(target.window())) {
+        host->present(target);
+        if (host->isVisible()) host->repaint();
+      }
+    });
+    return true;
+  }();
+  static_cast<void>(hooked);
   follow_window();
 }
 
@@ -112,6 +148,14 @@ bool WindowHost::show_frame(const std::vector<std::uint8_t>& packed_dib) {
 }
 
 void WindowHost::draw_on_top(const std::function<void(QPainter&)>& draw) {
+  grow_picture();
+  QPainter painter(&picture_);
+  draw(painter);
+  painter.end();
+  update();
+}
+
+void WindowHost::grow_picture() {
   if (picture_.size() != size()) {
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(Qt::black);
@@ -119,9 +163,14 @@ void WindowHost::draw_on_top(const std::function<void(QPainter&)>& draw) {
     copy.drawImage(0, 0, picture_);
     picture_ = std::move(grown);
   }
-  QPainter painter(&picture_);
-  draw(painter);
-  painter.end();
+}
+
+void WindowHost::draw_on_top_dc(const std::function<void(Dc&)>& draw) {
+  grow_picture();
+  {
+    RasterDc dc(&picture_);
+    draw(dc);
+  }
   update();
 }
 
@@ -146,6 +195,7 @@ void WindowHost::send_mouse(QMouseEvent* e, Message left, Message right, Message
     case Qt::MiddleButton: m = middle; break;
     default: return;
   }
+  note_modifiers(e->modifiers());
   if (window_ != WindowHandle::none)
     send_message(window_, m, mouse_state(e->buttons(), e->modifiers()), packed(e->position()));
 }
@@ -163,6 +213,7 @@ void WindowHost::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e) {
+  note_modifiers(e->modifiers());
   if (window_ != WindowHandle::none)
     send_message(window_, wm::mouse_move, mouse_state(e->buttons(), e->modifiers()), packed(e->position()));
 }
@@ -171,6 +222,7 @@ void WindowHost::wheelEvent(QWheelEvent* e) {
   if (window_ == WindowHandle::none) return;
   const int delta = e->angleDelta().y();
   if (delta == 0) return;
+  note_modifiers(e->modifiers());
   const WParam w = mouse_state(e->buttons(), e->modifiers()) |
                    (static_cast<WParam>(static_cast<std::uint16_t>(delta)) << 16);
   // The wheel message carries a screen position.
@@ -179,9 +231,11 @@ void WindowHost::wheelEvent(QWheelEvent* e) {
 
 void WindowHost::send_key(QKeyEvent* e, bool down) {
   if (window_ == WindowHandle::none) return;
-  const std::uint32_t key = virtual_key(e->key());
+  const std::uint32_t key = virtual_key(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
   const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
   if (key != 0) {
+    // Auto-repeat arrives as further key-downs, as the view expects.
+    set_key_down(static_cast<int>(key), down);
     const Message m = down ? (alt ? wm::sys_key_down : wm::key_down) : (alt ? wm::sys_key_up : wm::key_up);
     send_message(window_, m, key, e->isAutoRepeat() ? 1 : 0);
   }

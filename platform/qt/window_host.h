@@ -16,6 +16,10 @@
 
 class QPainter;
 
+namespace platform {
+class Dc;
+}
+
 namespace platform::gl {
 class WindowTarget;
 }
@@ -41,6 +45,8 @@ class WindowHost : public QWidget {
   bool show_frame(const std::vector<std::uint8_t>& packed_dib);
   // Draws straight onto the window, over the frame shown.
   void draw_on_top(const std::function<void(QPainter&)>& draw);
+  // The same through the program's drawing interface.
+  void draw_on_top_dc(const std::function<void(Dc&)>& draw);
   // What the window shows, frame and drawing on top.
   const QImage& picture() const { return picture_; }
 
@@ -64,6 +70,7 @@ class WindowHost : public QWidget {
  private:
   void send_mouse(QMouseEvent* e, Message left, Message right, Message middle);
   void send_key(QKeyEvent* e, bool down);
+  void grow_picture();
 
   WindowHandle window_;
   QImage picture_;

@@ -6,7 +6,11 @@
 
 namespace platform {
 
-enum class CursorShape { arrow, wait, cross, hand, size_all, action_one, action_two, action_alt, action_link };
+enum class CursorShape {
+  arrow, wait, cross, hand, size_all, action_one, action_two, action_alt, action_link,
+  // The 3D view's navigation and edit tools.
+  orbit, walk, turn_head, up_down, rotate,
+};
 
 // Sets the shape and returns the one it replaces.
 CursorShape set_cursor(CursorShape shape);

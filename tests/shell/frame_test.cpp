@@ -131,7 +131,8 @@ TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {
   platform::set_key_down(platform::kVkControl, false);
   EXPECT_EQ(xview().shadow.on, shadows);
 
-  // A key pressed in the 3D window reaches the frame through the view.
+  // A key pressed in the 3D window is the view's own key command, run once
+  // (the frame does not take it again from the view's forwarded message).
   platform::send_message(xview().main_window, platform::wm::key_down, 83, 0);
   EXPECT_NE(xview().shadow.on, shadows);
 }

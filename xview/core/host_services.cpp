@@ -11,39 +11,6 @@
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
-std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* /*scope*/, const char* /*name*/,
-                                         const char* /*formula*/) {
-  return std::string(current);
-}
-
-void XView::ParseRangeList(const char* text) {
-  range_list.clear();
-  if (text == nullptr) return;
-  std::string list(text);
-  list = list.substr(0, list.find(';'));
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find('.', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string entry = list.substr(start, end - start);
-    if (!entry.empty()) {
-      const int low = std::atoi(entry.c_str());
-      const std::size_t dash = entry.find('-');
-      int high = dash == std::string::npos ? low : std::atoi(entry.c_str() + dash + 1);
-      if (high < 1) high = low / 1000 * 1000 + 999;
-      range_list.emplace_back(low, high);
-    }
-    start = end + 1;
-  }
-}
-
-int XView::IsInRangeList(int value) const {
-  if (range_list.empty()) return 1;
-  for (const auto& [low, high] : range_list)
-    if (low <= value && value <= high) return 1;
-  return 0;
-}
-
 platform::LocalTime XView::GetNow() {
   platform::LocalTime now = platform::to_local_time(platform::clock().now());
   systime_add_seconds(&now, paused_seconds);

@@ -27,6 +27,7 @@ class XLeaf;
 class XLeaves;
 class XTrunk;
 struct _OfuPosition;
+struct InterferenceSettings;
 struct FolderStackNode;
 namespace platform {
 class Dc;
@@ -63,7 +64,23 @@ inline constexpr platform::Message JCOM_PLAY_RESTART = 0x5703;
 inline constexpr platform::Message JCOM_DISP_MAX = 0x5708;
 inline constexpr platform::Message JCOM_DISP_REDRAW = 0x5709;
 inline constexpr platform::Message JCOM_WIN_LAYOUT_A = 0x570A;
+inline constexpr platform::Message JCOM_VIEW_AROUND = 0x5704;
+inline constexpr platform::Message JCOM_VIEW_WALK = 0x5705;
+inline constexpr platform::Message JCOM_VIEW_HEAD = 0x5706;
+inline constexpr platform::Message JCOM_VIEW_CENTER = 0x5707;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
+inline constexpr platform::Message JCOM_VIEW_TSUBAME = 0x570D;
+inline constexpr platform::Message JCOM_VIEW_TSUBAME_OFF = 0x570E;
+inline constexpr platform::Message JCOM_EYE_OUT = 0x5711;
+inline constexpr platform::Message JCOM_VIEW_SKY = 0x5728;
+// The twenty edit tool commands: trunk moves from 0x5741 and rotations from
+// 0x5748, item moves from 0x5751 and rotations from 0x5758.
+inline constexpr platform::Message JCOM_MTX = 0x5741;
+inline constexpr platform::Message JCOM_RTX = 0x5748;
+inline constexpr platform::Message JCOM_RTZ = 0x574A;
+inline constexpr platform::Message JCOM_RTYZ = 0x574D;
+inline constexpr platform::Message JCOM_MLX = 0x5751;
+inline constexpr platform::Message JCOM_RLYZ = 0x575D;
 inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
 inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
 inline constexpr platform::Message JCOM_PASTE = 0x5727;
@@ -126,7 +143,7 @@ struct SectionPlane {
   ScenePoint axes[3] = {};
   std::int32_t axis = 0;
   std::int32_t reversed = 0;
-  std::int32_t frame_available = 0;
+  std::int32_t frame_available = 0;  // a frame was taken from an item
   MaterialColor colour;
   double drag_step = 10.0;
 };
@@ -588,8 +605,99 @@ class XView : public scene::SceneHost {
   double last_redraw_seconds = 0;
   BoundingBox drawing_extent{};  // what the last drawing covered
 
+  // --- Input: mouse, wheel, keys, navigation, camera operations (xview/input/) ---
+  // Routes the main window's mouse, wheel and key messages; true when taken.
+  bool RouteInputMessage(platform::Message message, platform::WParam w, platform::LParam l);
+  void OnLButtonDown(platform::LParam point);
+  void OnLButtonUp(platform::LParam point);
+  void OnLButtonDblClk(platform::LParam point);
+  void OnMButtonDown(platform::LParam point);
+  void OnMButtonUp(platform::LParam point);
+  void OnMouseMove(platform::LParam point);
+  void OnRButtonDown(platform::LParam point);
+  int OnMouseWheel(unsigned key_flags, int delta, platform::LParam point);
+  void OnNavigateWheel(int delta);
+  void OnEditWheel(int delta) { OnNavigateWheel(delta); }
+  void OnNavigateButtonDown(platform::LParam point);
+  void OnNavigateMouseMove(platform::LParam point);
+  void OnNavigateButtonUp(platform::LParam point);
+  void OnNavigateDoubleClick(platform::LParam point);
+  void OnEditButtonDown(platform::LParam point);
+  void OnEditMouseMove(platform::LParam point);
+  void OnEditButtonUp(platform::LParam point);
+  // The hide tool of the current tool code at the point.
+  void RunAltTool(platform::LParam point);
+  // The hover text a mouse move without a button shows: attributes with
+  // Shift, the comment with Ctrl or while comments are on.
+  void ShowHoverOnMove(platform::LParam point);
+  // Shows the hover text of the kind for what lies under the mouse.
+  XLeaves* ShowHoverAtCursor(int kind);
+  // The Alt drag of the section plane along its axis.
+  void MoveSectionPlane(platform::LParam from, platform::LParam to);
+  // Shows again the items the around-only display hid.
+  void RestoreItemVisibility();
+  void SetViewAround();
+  void SetViewWalk();
+  void SetViewHead();
+  void ToggleViewCenter();
+  // 0 for a code that names no tool; moves prepare the drag frame at the
+  // mouse.
+  int SetEditTool(int command);
+  int NavigationStep(const platform::LParam* previous, const platform::LParam* current, int wheel, int key);
+  int NavigateStep(const platform::LParam* previous, const platform::LParam* current, int wheel, int key) {
+    return NavigationStep(previous, current, wheel, key);
+  }
+  int DollyEye(double a, double b);
+  int OrbitAzimuth(double a, double b);
+  int OrbitElevation(double a, double b);
+  int WalkForward(double a, double b, int horizontal);
+  int WalkSideways(double a, double b);
+  int MoveVertical(double a, double b);
+  int TurnHead(double a, double b);
+  int TiltHead(double a, double b);
+  int StepLens(int x);
+  int LinkEyeToObject(XTrunk* trunk, XLeaves* item);
+  void EyeOut() { eye_linked_item = nullptr; }
+  // Stands at the picked floor or in front of the picked wall (head mode).
+  void LookAtPickedPoint(platform::LParam point, int flight_mode);
+  void LookAtPickedKeepDistance(platform::LParam point);
+  void LookAtClickedPoint(platform::LParam point);
+  // 1 when the selected trunk was deleted, 0 without a selection.
+  int DeleteSelectedTrunk();
+  void ViewFromSky();
+  void WanderCamera(int on);
+  void SetWandering(int on);
+  void StopActions();
+  void PlayStop();
+  void FitViewCommand() { FitViewToModel(flight_time); }
+  void OnKeyDown(unsigned key, int repeat, unsigned flags);
+  void OnKeyUp(unsigned key, int repeat, unsigned flags);
+  void NavigationKeyDown(unsigned key);
+  void EditKeyDown(unsigned key) { DispatchKey(key); }
+  void DispatchKey(unsigned key);
+  int HandleKeyCommand(unsigned key);
+  void DrawOverlayText(const char* text);
+  void DrawHelpOverlay();
+  void DrawReportOverlay();
+  void DrawShadowTimeText();
+  // The shadow day and time and the north angle filled into the pattern.
+  std::string ShadowTimeText(const char* pattern) const;
+  void UpdateModeCursor();
+  void SetCursorForMode() { UpdateModeCursor(); }
+  void SetModeCursor(const char* name);
+  const char* NavigationCursorName() const;
+  const char* mode_cursor = "CURSOR_AROUND";  // the cursor resource last set
+  std::int32_t actions_off = 0;  // click and hit actions switched off
+  std::int32_t hover_size_index = 0;
+  std::int32_t recording_paused = 0;
+  std::int32_t web_cache_bypass = 0;
+  double lbutton_seconds = 0, lbutton_total_seconds = 0;  // the last left press, without and with the hit test
+
   // --- Model documents (xview/document/) ---
   int ParseModelText(const char* text);
+  // Reads the text as one "{" ... "}" block under the trunk, as a file's
+  // contents are read into the trunk that refers to it.
+  void ParseTextUnder(XTrunk* trunk, const char* text);
   int ParseModelLine(char* line, int line_number);
   int PushBlock(XTrunk* trunk, const char* name);
   int PopBlock(const char* name);
@@ -706,4 +814,89 @@ class XView : public scene::SceneHost {
   std::int32_t shadow_accuracy = 0;
   double file_lens = 55;
   std::int32_t keep_camera = 0;  // set by a hit action: the next open leaves the camera
+
+  // --- Attribute tables (xview/attributes/) ---
+  // A (trunk, attribute) pair whose sum or count formula is being totalled.
+  struct CalcGuardEntry {
+    XTrunk* trunk;
+    std::string name;
+  };
+  static constexpr std::size_t kCalcGuardNameMax = 127;
+  // Decimals field (the fifth after "=") of a sum or count formula; 99 when absent.
+  static int FormulaDecimals(const char* formula);
+  bool CalcGuardHolds(const XTrunk* trunk, std::string_view name) const;
+  // The contributions of the trunk's descendants, depth first.
+  double SumFormulaBelow(XTrunk* trunk, const char* formula);
+  // Adds the subtree's user attribute names (and unit columns) to the
+  // column list; its new size.
+  int CollectAttributeNames(XTrunk* trunk);
+  std::string AttributeTableHeader() const;
+  int WriteAttributeRows(std::string* text, XTrunk* trunk, int all);
+  // Header and rows of the subtree as the clipboard's table; 1 when placed.
+  int CopyAttributeTable(XTrunk* trunk, int all);
+  // Offset of the first line with a "#id" cell, whose cells become the
+  // column list; -1 when no line has one.
+  int ReadAttributeHeader(const char* text, int* id_column);
+  int SplitAttributeRow(const char* row, std::vector<std::string>* cells);
+  int PasteAttributeTable();
+  void ApplyAttributeRowByKey(XTrunk* trunk, const std::vector<std::string>& names,
+                              const std::vector<std::string>& values, int count);
+  void SortAttributeColumns(int first);
+  // Appends the subtree's trunks having a user attribute of one of the
+  // names; output holds room for every trunk of the table.
+  void CollectTrunksByAttributes(XTrunk* trunk, int* count, const char* const* items, int item_count,
+                                 XTrunk** output);
+  // Modes: 0 set (appending), 1 set where empty, 2 set where present, 3 delete.
+  int SetSubtreeAttribute(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
+                          const char* formula, int mode);
+  int ApplyAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
+                              const char* formula, int mode);
+  // Heap text: the folder of the nearest linked-file ancestor, else the model folder.
+  char* PathAttributeFolder(const XTrunk* trunk) const;
+  // Spreadsheet rows: model text under the current trunk (the first trunk
+  // it made, or -1), "Move", "Atr" and "Disp" rows.
+  int AddSpreadsheetModelText(std::string_view model);
+  void MoveSpreadsheetTrunk(std::string_view fields);
+  void StoreSpreadsheetAttributes(std::string_view fields);
+  // Deletes every trunk marked by a "Delete" row with its descendants.
+  int DeleteMarkedTrunks();
+  // Room for five more ranges: grown by 50 when short; the capacity.
+  int GrowRangeList();
+  // Empties the range list and gives its room back.
+  void FreeRangeList();
+  // Mode 1 builds the 24 rows of the trunk's head item into new arrays;
+  // any other mode writes the text into one row (column 1). 24, or 0 when refused.
+  int TrunkPropertyList(XTrunk* trunk, char*** labels, char*** values, int row, int column, const char* text,
+                        int mode);
+  // The item's 40 property rows: mode 1 builds new label and value arrays,
+  // mode 2 reads one row's value into *value, mode 0 writes the text into
+  // one row and rebuilds the item (39 for the translucency row, which only
+  // sets the parameter). -1 without an item.
+  int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
+                        int mode, char** value);
+  std::vector<CalcGuardEntry> calc_guard_stack;
+  // --- Interference ---
+  // Splits the trunks into groups A and B, tints every trunk pale, tests the
+  // pairs and marks those that collide red; Esc stops it between pairs.
+  // 1 when group A was not empty.
+  int CheckInterference(const InterferenceSettings* settings);
+  // 1 when the trunk belongs to group 'A' or 'B' under the settings.
+  int InterferenceGroup(XTrunk* trunk, const InterferenceSettings& settings, char group);
+  // Tests one pair (never a trunk with itself, its parent or grandparent)
+  // and marks both red when they collide, adding one to the count for each
+  // trunk newly marked; 1 when the pair was tested.
+  int TestTrunkPair(XTrunk* a, XTrunk* b, int* count);
+  // 1 when a face of an item of one meets a face of an item of the other.
+  static int TrunksCollide(const XTrunk* a, const XTrunk* b);
+  // Coarse test of two items by their world axes and radii.
+  static int ItemsMayInterfere(const XLeaves* p, const XLeaves* q);
+  static int ItemBoxesOverlap(const XLeaves* p, const XLeaves* q) { return ItemsMayInterfere(p, q); }
+  static int FacesInterfere(const XLeaf* a, const XLeaf* b);
+  static int FacesIntersect(const XLeaf* a, const XLeaf* b) { return FacesInterfere(a, b); }
+  // The two points where a line of the face's plane crosses its outline,
+  // ordered by x (by y when x hardly differs); 0 when it misses the face.
+  static int FaceLineChord(const XLeaf* face, const ScenePoint& p0, const ScenePoint& p1, ScenePoint chord[2]);
+  // The pale or red look of a check (or of the colouring modes): the colour
+  // propagation of a redraw leaves such a trunk alone.
+  static bool ShowsHighlightMark(const XTrunk* trunk);
 };

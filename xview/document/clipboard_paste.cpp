@@ -93,13 +93,7 @@ int XView::PasteModelText() {
   ReleaseBlockStack(1);
   if (GetTrunk(current_trunk) == nullptr) current_trunk = 0;
   XTrunk* target = GetTrunk(current_trunk);
-  PushBlock(target, "");
-  std::string open = "{";
-  ParseModelLine(open.data(), 0);
-  ParseModelText(text.c_str());
-  std::string close = "}";
-  ParseModelLine(close.data(), 0);
-  PopBlock("");
+  ParseTextUnder(target, text.c_str());
   LoadRefers(target, 1);
   RemoveNotRealTrunks();
   not_real_reading = 0;

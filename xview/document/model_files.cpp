@@ -102,13 +102,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   const std::size_t first_end = text.find_first_of("\t,\r\n");
   const std::string first_field = text.substr(0, first_end);
   if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
-    PushBlock(trunk, "");
-    std::string open = "{";
-    ParseModelLine(open.data(), 0);
-    ParseModelText(text.c_str());
-    std::string close = "}";
-    ParseModelLine(close.data(), 0);
-    PopBlock("");
+    ParseTextUnder(trunk, text.c_str());
   }
   PopFolder();
 }

@@ -62,6 +62,16 @@ void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint*
 
 }  // namespace
 
+void XView::ParseTextUnder(XTrunk* trunk, const char* text) {
+  PushBlock(trunk, "");
+  std::string open = "{";
+  ParseModelLine(open.data(), 0);
+  ParseModelText(text);
+  std::string close = "}";
+  ParseModelLine(close.data(), 0);
+  PopBlock("");
+}
+
 int XView::ParseModelText(const char* text) {
   if (text == nullptr) return 0;
   int pos = 0;

@@ -24,25 +24,6 @@ bool same_letters(std::string_view a, std::string_view b) {
          });
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-// Cuts the first field of `rest` (up to "," or TAB) and moves past it.
-std::string_view cut_field(std::string_view& rest) {
-  const std::size_t end = rest.find_first_of(",\t");
-  const std::string_view field = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return trimmed(field);
-}
-
-int field_integer(std::string_view field) {
-  const std::string digits(field);
-  return static_cast<int>(std::strtol(digits.c_str(), nullptr, 10));
-}
-
 // The clipboard block of the format, as text: measured by the block's own
 // size and ended at its first zero, so a block without one is never read
 // past its end. Nothing when the clipboard holds no such block.
@@ -78,21 +59,4 @@ platform::LResult XView::ExchangeSpreadsheetData(platform::WindowHandle requeste
     platform::send_message(requester, JCOM_EXCEL_DATA, static_cast<platform::WParam>(first), second);
   }
   return 0;
-}
-
-void XView::ApplySpreadsheetData(const char* text, int* first, int* second) {
-  *first = -1;
-  *second = -1;
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (same_letters(cut_field(line), kHeader)) {
-      *first = field_integer(cut_field(line));
-      indices.first_created = -1;
-      *second = indices.first_created;
-      return;
-    }
-  }
 }

@@ -54,10 +54,26 @@ platform::LResult rebuild_and_redraw(XView& view, platform::WindowHandle, platfo
 }
 
 platform::LResult play_stop(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
-  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
-  view.ResetAnimationState();
-  view.actions.waiting_groups.clear();
-  view.wandering = 0;
+  view.PlayStop();
+  return 0;
+}
+
+// A view command without arguments.
+template <void (XView::*command)()>
+platform::LResult run(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  (view.*command)();
+  return 0;
+}
+
+template <int on>
+platform::LResult wandering(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  view.SetWandering(on);
+  return 0;
+}
+
+template <platform::Message code>
+platform::LResult edit_tool(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+  view.SetEditTool(static_cast<int>(code));
   return 0;
 }
 
@@ -95,7 +111,15 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_PLAY_RESTART, play_restart},
     {JCOM_DISP_MAX, fit_view},
     {JCOM_DISP_REDRAW, rebuild_and_redraw},
+    {JCOM_VIEW_AROUND, run<&XView::SetViewAround>},
+    {JCOM_VIEW_WALK, run<&XView::SetViewWalk>},
+    {JCOM_VIEW_HEAD, run<&XView::SetViewHead>},
+    {JCOM_VIEW_CENTER, run<&XView::ToggleViewCenter>},
     {JCOM_PLAY_STOP, play_stop},
+    {JCOM_VIEW_TSUBAME, wandering<1>},
+    {JCOM_VIEW_TSUBAME_OFF, wandering<0>},
+    {JCOM_EYE_OUT, run<&XView::EyeOut>},
+    {JCOM_VIEW_SKY, run<&XView::ViewFromSky>},
     {JCOM_DISP_WIRE, toggle_wire},
     {JCOM_DISP_TRANSPA, cycle_translucent},
     {JCOM_ACTION_LEAVES_DISP, toggle_action_items},
@@ -103,6 +127,13 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
        return view.OnOpenModelMessage(l);
      }},
     {JCOM_EXCEL_DATA, exchange_data},
+    {0x5741, edit_tool<0x5741>}, {0x5742, edit_tool<0x5742>}, {0x5743, edit_tool<0x5743>},
+    {0x5744, edit_tool<0x5744>}, {0x5748, edit_tool<0x5748>}, {0x5749, edit_tool<0x5749>},
+    {0x574A, edit_tool<0x574A>}, {0x574B, edit_tool<0x574B>}, {0x574C, edit_tool<0x574C>},
+    {0x574D, edit_tool<0x574D>}, {0x5751, edit_tool<0x5751>}, {0x5752, edit_tool<0x5752>},
+    {0x5753, edit_tool<0x5753>}, {0x5754, edit_tool<0x5754>}, {0x5758, edit_tool<0x5758>},
+    {0x5759, edit_tool<0x5759>}, {0x575A, edit_tool<0x575A>}, {0x575B, edit_tool<0x575B>},
+    {0x575C, edit_tool<0x575C>}, {0x575D, edit_tool<0x575D>},
     {JCOM_SEARCH_NEXT, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
        view.SearchNext();
        return platform::LResult{0};
@@ -135,6 +166,7 @@ platform::LResult XView::OnWindowMessage(platform::WindowHandle window, platform
       first_move_seconds = seconds_since(press_counter);
       press_pending = 0;
     }
+    RouteInputMessage(message, w, l);
   }
   return platform::default_window_proc(window, message, w, l);
 }

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/dc/dc.h"
+#include "platform/input_state.h"
+#include "platform/window/window_drawing.h"
 #include "tests/platform/window/recording_window.h"
 
 namespace {
@@ -117,6 +120,41 @@ TEST_F(HostedWindow, KeysBecomeVirtualKeysAndCharacters) {
       {window.handle, platform::wm::key_down, 0x25, 1},
   };
   EXPECT_EQ(window.received, expected);
+}
+
+TEST_F(HostedWindow, KeypadKeysHaveTheirOwnCodesAndKeysAreHeldWhileDown) {
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    platform::WParam code;
+  } keys[] = {{Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Minus, Qt::KeypadModifier, 109},
+              {Qt::Key_5, Qt::KeypadModifier, 101},    {Qt::Key_Plus, Qt::NoModifier, 0xBB},
+              {Qt::Key_Minus, Qt::NoModifier, 0xBD},   {Qt::Key_Shift, Qt::ShiftModifier, 16},
+              {Qt::Key_Control, Qt::ControlModifier, 17}, {Qt::Key_PageDown, Qt::NoModifier, 34}};
+  for (const auto& k : keys) {
+    window.received.clear();
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+    QApplication::sendEvent(&host, &press);
+    ASSERT_FALSE(window.received.empty());
+    EXPECT_EQ(window.received[0].w, k.code) << k.key;
+    EXPECT_TRUE(platform::key_down(static_cast<int>(k.code))) << k.key;
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers & Qt::KeypadModifier);
+    QApplication::sendEvent(&host, &release);
+    EXPECT_FALSE(platform::key_down(static_cast<int>(k.code))) << k.key;
+  }
+  // Mouse events bring the modifier state along.
+  send_mouse(QEvent::MouseButtonPress, Qt::LeftButton, {5, 5}, Qt::AltModifier);
+  EXPECT_TRUE(platform::key_down(platform::kVkMenu));
+  send_mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+  EXPECT_FALSE(platform::key_down(platform::kVkMenu));
+}
+
+TEST_F(HostedWindow, DrawingOnTheWindowLandsOnItsPicture) {
+  EXPECT_TRUE(platform::draw_on_window(window.handle, [](platform::Dc& dc) { dc.set_pixel(7, 9, 0x0000FF); }));
+  EXPECT_EQ(host.picture().pixel(7, 9), qRgb(255, 0, 0));
+  const platform::WindowHandle unhosted = platform::create_window({});
+  EXPECT_FALSE(platform::draw_on_window(unhosted, [](platform::Dc&) {}));
+  platform::destroy_window(unhosted);
 }
 
 TEST_F(HostedWindow, CaptureFollowsTheWindowAndEndsWithIt) {

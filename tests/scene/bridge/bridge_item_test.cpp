@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scene/text/stroke_font.h"
 
 namespace scene_test {
@@ -89,6 +91,32 @@ TEST_F(BridgeItem, StrokeFontPastesFollowTheFacesInTheShape) {
   ASSERT_NE(item->primitive, nullptr);
   EXPECT_EQ(int_prop(view.model(), item->primitive, kShapeFaceCountKey), 6);
   EXPECT_EQ(read_primitive(view.model(), item->primitive, O3DU_PART_TYPE).m_polygonList.GetSize(), 7);
+
+  // Seen from (almost) straight above on a white box, the stroke shows red
+  // along its projected line and nothing red a few rows above or below it.
+  material_color_set_rgb(&item->record().colour, 0xffffff);
+  item->Build(nullptr);
+  _R3idCamera camera;
+  view.model().GetCamera(camera);
+  camera.eye = OfuVector3(500, 499, 4000);
+  camera.target = OfuVector3(500, 500, 0);
+  camera.nearClip = 100;
+  camera.farClip = 10000;
+  view.model().SetCamera(camera);
+  view.render();
+  // The stroke runs along y = 500, a row at the picture's middle (48).
+  int longest_row = 0;
+  for (int y = 0; y < BridgeView::kHeight; ++y) {
+    int red = 0;
+    for (int x = 0; x < BridgeView::kWidth; ++x) red += red_dominant(view.pixel(x, y)) ? 1 : 0;
+    if (y < 44 || y > 52) {
+      EXPECT_EQ(red, 0) << "row " << y;
+    }
+    longest_row = std::max(longest_row, red);
+  }
+  EXPECT_GE(longest_row, 15) << "338 units of stroke at about 3000 from the eye";
+  EXPECT_FALSE(red_dominant(view.pixel(64, 40)));
+  EXPECT_FALSE(red_dominant(view.pixel(64, 56)));
 
   // Without a stroke-font paste the shape holds the faces alone.
   item->record().ClearPasteList();

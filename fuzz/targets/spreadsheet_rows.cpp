@@ -1,0 +1,21 @@
+// Rows a client program sends: model text, moves, attributes, deletions.
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "fuzz/view_under_fuzz.h"
+#include "scene/trunk/xtrunk.h"
+#include "xview/core/xview.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  XView& view = fuzz::fresh_view();
+  view.ReleaseBlockStack(1);
+  for (int i = 1; i <= 4; ++i) {
+    XTrunk* trunk = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "t"));
+    if (i > 2) trunk->SetParent(view.GetTrunk(i - 1));
+    trunk->AddItem();
+  }
+  int first = 0, second = 0;
+  view.ApplySpreadsheetData(fuzz::as_text(data, size).c_str(), &first, &second);
+  view.ClearPendingLines();
+  return 0;
+}

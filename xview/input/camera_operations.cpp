@@ -1,0 +1,52 @@
+// Whole-camera operations: the view from the sky, the wandering camera and
+// stopping what runs (the timer, the animations, the waiting action groups).
+#include "common/media/mmtimer.h"
+#include "lib3d/math/o3du_math_camera.h"
+#include "scene/bridge/cbusmdl.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr double kSkyRise = 100000.0;
+constexpr int kWalkFilter = 3;
+
+}  // namespace
+
+void XView::ViewFromSky() {
+  if (projection == nullptr) return;
+  const ScenePoint look = projection->look_at;
+  const ScenePoint eye{projection->eye.x, projection->eye.y, projection->eye.z + kSkyRise};
+  navigation_mode = 3;
+  FlyTo(look, 0, &eye, flight_time, 0, 0, 0);
+}
+
+void XView::WanderCamera(int on) {
+  if (!bridge || bridge->Modelar() == nullptr) return;
+  if (on == 1) {
+    if (wandering == 1) return;
+    wandering = 0;
+    // Runs its own message loop until the flag is cleared.
+    CO3duMathCamera::Walk(bridge->Modelar(), kWalkFilter, wandering, main_dc.get());
+    return;
+  }
+  wandering = 0;
+  _R3idCamera left;
+  bridge->Modelar()->GetCamera(left);
+  SetCamera({left.eye.x, left.eye.y, left.eye.z}, {left.target.x, left.target.y, left.target.z}, 0, 0);
+}
+
+void XView::StopActions() {
+  if (timer_slot >= 0) mmtimer_stop(timer_slot);
+  ResetAnimationState();
+  actions.waiting_groups.clear();
+}
+
+void XView::SetWandering(int on) {
+  StopActions();
+  WanderCamera(on);
+}
+
+void XView::PlayStop() {
+  StopActions();
+  WanderCamera(0);
+}
