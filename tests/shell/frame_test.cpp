@@ -131,6 +131,11 @@ TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {
   // (the frame does not take it again from the view's forwarded message).
   platform::send_message(xview().main_window, platform::wm::key_down, 83, 0);
   EXPECT_NE(xview().shadow.on, shadows);
+
+  // Any other key the frame receives is the view's key command.
+  const int around = xview().around_only;
+  platform::send_message(frame().window(), platform::wm::key_down, 'H', 0);
+  EXPECT_NE(xview().around_only, around);
 }
 
 TEST_F(ShellTest, CaptionNamesTheUserAndRunNumberBeforeThePath) {
