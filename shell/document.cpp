@@ -40,10 +40,16 @@ int Document::OnOpenDocument(const std::string& path) {
         // Placing a dropped model on the face under the cursor comes with
         // the reference placement; until then the drop opens nothing.
         xview.load_mode = 0;
+        xview.RemoveOwnLockFiles();
         result = 0;
       } else {
+        xview.RemoveOwnLockFiles();
+        view->ShowLockMessage(xview.LockModelFile(path.c_str()), path);
         xview.jump_open = 0;
-        if (OpenModelAndShow(xview, path) == 1) {
+        const int opened = OpenModelAndShow(xview, path);
+        // The holder belongs to the trunks just read, not to later ones.
+        xview.lock_holder.clear();
+        if (opened == 1) {
           view->RefreshDataPath(1);
           view->StandardRefresh();
         } else {

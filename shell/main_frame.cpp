@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -41,7 +40,6 @@ constexpr int kViewChangeBar = 198;
 constexpr int kOperationBar = 162;
 constexpr int kRecordBar = 192;
 constexpr int kIdleStateMs = 300;
-constexpr int kOverlayFontPixels = 16;
 
 QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString from_sjis(std::string_view text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
@@ -92,6 +90,11 @@ void MainFrame::RegisterCommands() {
       cmd::kFileSaveAs, [v] { v->SaveAs(); }, unless_logged_in);
   commands_.Add(
       cmd::kSaveGathered, [v] { v->OnSaveGathered(); }, unless_logged_in);
+  commands_.Add(
+      cmd::kSavePersonalData, [v] { v->SavePersonalData(); },
+      [v] {
+        return CommandState{v->IsLoggedIn(), false};
+      });
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(cmd::kAppExit, [this] { close(); });
@@ -229,27 +232,17 @@ platform::LResult MainFrame::WindowProc(platform::Message message, platform::WPa
       if (!control_held()) {
         v.shadow.on = v.shadow.on != 0 ? 0 : 1;
         v.Redraw(0);
+        // The new frame goes up first; the text stays on it until the next.
         view_->PresentFrames();
-        DrawOverlayText(
-            platform::utf8_to_cp932(v.shadow.on != 0 ? "Ｓ　影の表示　　ＯＮ　　　" : "Ｓ　影の表示　ＯＦＦ　　　"));
+        v.DrawOverlayText(
+            platform::utf8_to_cp932(v.shadow.on != 0 ? "Ｓ　影の表示　　ＯＮ　　　" : "Ｓ　影の表示　ＯＦＦ　　　")
+                .c_str());
       }
+    } else {
+      v.OnKeyDown(static_cast<unsigned>(w), 0, 0);
     }
   }
   return platform::default_window_proc(window_, message, w, l);
-}
-
-void MainFrame::DrawOverlayText(const std::string& sjis) {
-  overlay_text_ = sjis;
-  platform::qt::WindowHost* host = view_ != nullptr ? view_->host() : nullptr;
-  if (host == nullptr) return;
-  const QString text = from_sjis(sjis);
-  host->draw_on_top([&text](QPainter& painter) {
-    QFont font(QStringLiteral("IPAGothic"));
-    font.setPixelSize(kOverlayFontPixels);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QPoint(4, kOverlayFontPixels + 2), text);
-  });
 }
 
 void MainFrame::SetStatusText(const std::string& sjis) {

@@ -42,8 +42,6 @@ class MainFrame : public QMainWindow {
   // The status text as received (Shift-JIS, at most 255 bytes).
   void SetStatusText(const std::string& sjis);
   const std::string& status_text() const { return status_text_; }
-  void DrawOverlayText(const std::string& sjis);
-  const std::string& overlay_text() const { return overlay_text_; }
   bool status_bar_shown() const;
   // The save question and the end of the run; false when the user kept the
   // program open.
@@ -77,6 +75,5 @@ class MainFrame : public QMainWindow {
   std::map<int, QToolBar*> toolbars_;
   QLabel* panes_[5] = {};
   std::string status_text_;
-  std::string overlay_text_;
   bool closing_ = false;
 };

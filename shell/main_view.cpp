@@ -2,12 +2,16 @@
 // File New and the caption.
 #include "shell/main_view.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 #include <cstdlib>
 #include <ctime>
 
 #include "common/text/heap_string.h"
+#include "platform/dc/raster_dc.h"
+#include "platform/prompts.h"
+#include "platform/qt/comment_popup.h"
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
@@ -23,6 +27,9 @@
 namespace {
 
 constexpr int kPresentIntervalMs = 15;
+// Answers of the lock check that the user is told about.
+constexpr int kLockMissingFile = 1;
+constexpr int kLockHeldByOther = 2;
 
 }  // namespace
 
@@ -55,26 +62,64 @@ MainView::~MainView() {
   presenter_->stop();
   host_.reset();
   second_host_.reset();
+  hover_host_.reset();
   xview_.reset();
   platform::destroy_window(window_);
 }
 
 void MainView::PresentFrames() {
   if (!xview_) return;
+  FollowScreenPlace();
   if (host_ && xview_->main_dc) host_->present(*xview_->main_dc);
   if (second_host_ && xview_->second_dc) second_host_->present(*xview_->second_dc);
+  PresentHoverPopup();
+}
+
+void MainView::FollowScreenPlace() {
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  const platform::WindowRect place{origin.x(), origin.y(), width(), height()};
+  if (platform::window_rect(window_) != place) platform::move_window(window_, place);
+}
+
+void MainView::PresentHoverPopup() {
+  if (!xview_->hover_picture) return;
+  // Made on the first pop-up: a run that never hovers has no window for it.
+  // It is made hidden, so it never shows as an ordinary window that takes
+  // the focus.
+  if (!hover_host_) {
+    const bool shown = platform::is_visible(xview_->comment_window);
+    platform::show_window(xview_->comment_window, false);
+    hover_host_ = platform::qt::make_comment_popup(xview_->comment_window);
+    platform::show_window(xview_->comment_window, shown);
+  }
+  const QImage& picture = xview_->hover_picture->image();
+  if (picture.cacheKey() == hover_shown_) return;
+  hover_shown_ = picture.cacheKey();
+  platform::qt::set_window_alpha(*hover_host_, xview_->hover_opacity);
+  hover_host_->draw_on_top([&picture](QPainter& painter) { painter.drawImage(0, 0, picture); });
 }
 
 void MainView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (!xview_ || width() <= 0 || height() <= 0) return;
-  platform::move_window(window_, {0, 0, width(), height()});
+  FollowScreenPlace();
   xview_->LayoutWindows(0, width(), height());
   xview_->Redraw(0);
   PresentFrames();
 }
 
 bool MainView::IsLoggedIn() const { return xview_ && !xview_->user_name.empty(); }
+
+void MainView::ShowLockMessage(int result, const std::string& path) {
+  static const std::string caption = platform::utf8_to_cp932("ロックエラー");
+  if (result == kLockMissingFile) {
+    platform::message_box(path + platform::utf8_to_cp932("\r\nが有りません。"), caption);
+  } else if (result == kLockHeldByOther) {
+    platform::message_box(xview_->lock_holder +
+                              platform::utf8_to_cp932("\r\nがロックしています。読み込み専用になります。\r\n") + path,
+                          caption);
+  }
+}
 
 void MainView::OpenStartupModel(const std::string& path) {
   xview_->jump_open = 0;
@@ -110,6 +155,7 @@ void MainView::OnFileNew() {
   if (IsLoggedIn()) {
     str_copy_bounded(xview_->model_folder, shared_folder.c_str(), kViewTextSize);
     xview_->model_file_name[0] = '\0';
+    xview_->RemoveOwnLockFiles();
   }
   app_.document().OnNewDocument();
   const std::string folder = xview_->model_folder;

@@ -33,7 +33,11 @@ class MainView : public QWidget {
   XView* xview() const { return xview_.get(); }
   platform::WindowHandle window() const { return window_; }
   platform::qt::WindowHost* host() const { return host_.get(); }
-  // Shows what the 3D windows drew last (also done on a timer).
+  // The host of the XView's comment window, the hover pop-up; none before
+  // the first pop-up.
+  platform::qt::WindowHost* hover_host() const { return hover_host_.get(); }
+  // Shows what the 3D windows and the hover pop-up drew last (also done on
+  // a timer).
   void PresentFrames();
 
   // --- Start-up and the model ---
@@ -42,6 +46,9 @@ class MainView : public QWidget {
   void RefreshDataPath(int add_to_recent);
   void UpdateTitle(int add_to_recent);
   bool IsLoggedIn() const;
+  // The lock check's answer for a model about to be read: missing file or
+  // another user's lock are told; the read then goes on.
+  void ShowLockMessage(int result, const std::string& path);
 
   // --- The message bus ---
   platform::LResult WindowProc(platform::Message message, platform::WParam w, platform::LParam l);
@@ -70,6 +77,9 @@ class MainView : public QWidget {
   // Yes in a save question: the personal models, the current file or a
   // new name. 1 when saved.
   int SaveForQuestion();
+  // A logged-in user's changed parts written back to their own files; 1
+  // when nothing is left unsaved.
+  int SavePersonalData();
   // The model or one of its referenced parts is marked modified.
   bool HasModifiedRefers() const;
 
@@ -84,12 +94,17 @@ class MainView : public QWidget {
 
  private:
   void OpenStartupModel(const std::string& path);
+  // The view's window stands where the widget is on the screen, so the
+  // XView places its pop-up next to the mouse.
+  void FollowScreenPlace();
+  void PresentHoverPopup();
   platform::LResult ShowStatusText(platform::LParam l);
 
   KobuApp& app_;
   MainFrame& frame_;
   platform::WindowHandle window_ = platform::WindowHandle::none;
   std::unique_ptr<XView> xview_;
-  std::unique_ptr<platform::qt::WindowHost> host_, second_host_;
+  std::unique_ptr<platform::qt::WindowHost> host_, second_host_, hover_host_;
+  qint64 hover_shown_ = 0;  // cache key of the pop-up picture on screen
   QTimer* presenter_ = nullptr;
 };

@@ -74,6 +74,9 @@ platform::LResult MainView::WindowProc(platform::Message message, platform::WPar
     CloseToolWindow(kCloseRequestSlots[message - kFirstCloseRequest]);
   } else {
     switch (message) {
+      case JCOM_SEARCH_NEXT:
+        xview_->SearchNext();
+        break;
       case JCOM_STATUS_TEXT:
         ShowStatusText(l);
         break;

@@ -1,5 +1,5 @@
-// Saving the model from the shell: File Save, Save As, the gathered save
-// and the save question. The model text is written by the XView; a failed
+// Saving the model from the shell: File Save, Save As, the gathered save,
+// the personal models of a logged-in user and the save question. The model text is written by the XView; a failed
 // save keeps the old file, the file name and the modified marks, and the
 // question that asked for it then stops whatever was to follow.
 #include <cstdio>
@@ -42,17 +42,11 @@ bool has_modified_refers(const XView& view) {
   return false;
 }
 
-// The one place the shell writes the model: the root's file becomes the
-// path, then the model and its changed parts are written. On failure the
-// previous file name stays. (Lock files and the preview image come with
-// the document layer's own save.)
-int save_model(XView& view, const std::string& path) {
-  const std::string old_path = std::string(view.model_folder) + view.model_file_name;
-  view.SetModelFilePath(path.c_str(), 1);
+// A save under any name writes the whole model, so the root is marked
+// first; the XView keeps the previous file name when the write fails.
+int save_whole_model(XView& view, const std::string& path) {
   view.SetRootModified();
-  const int written = view.WriteModelFile(view.root, 1);
-  if (written != 1) view.SetModelFilePath(old_path.c_str(), 1);
-  return written;
+  return view.SaveModel(path.c_str(), 1);
 }
 
 std::optional<std::string> ask_save_path(const XView& view) {
@@ -97,7 +91,7 @@ void MainView::OnFileSave() {
     return;
   }
   WaitCursor wait;
-  if (save_model(*xview_, file) == 1) xview_->ClearModifiedFlags(xview_->root);
+  save_whole_model(*xview_, file);
 }
 
 int MainView::SaveAs() {
@@ -106,10 +100,9 @@ int MainView::SaveAs() {
   int saved = 0;
   {
     WaitCursor wait;
-    saved = save_model(*xview_, *chosen);
+    saved = save_whole_model(*xview_, *chosen);
   }
   if (saved != 1) return 0;
-  xview_->ClearModifiedFlags(xview_->root);
   RefreshDataPath(1);
   return 1;
 }
@@ -147,23 +140,30 @@ void MainView::OnSaveGathered() {
         not_copied += stored + "\r\n";
       }
     }
-    saved = save_model(*xview_, *chosen);
+    saved = save_whole_model(*xview_, *chosen);
   }
   if (!not_copied.empty())
     platform::message_box(platform::utf8_to_cp932("次のファイルはコピーできませんでした。\r\n") + not_copied,
                           platform::utf8_to_cp932("ＫＯＢＵ"));
-  if (saved == 1) {
-    xview_->ClearModifiedFlags(xview_->root);
-    RefreshDataPath(1);
-  }
+  if (saved == 1) RefreshDataPath(1);
 }
 
 int MainView::SaveForQuestion() {
-  if (IsLoggedIn()) return 0;  // personal models are saved by the login's own command
+  if (IsLoggedIn()) return SavePersonalData();
   const std::string file = current_file(*xview_);
   if (file.empty()) return SaveAs();
   WaitCursor wait;
-  if (save_model(*xview_, file) != 1) return 0;
+  return save_whole_model(*xview_, file);
+}
+
+int MainView::SavePersonalData() {
+  if (!IsLoggedIn()) return 0;
+  WaitCursor wait;
+  xview_->SaveModifiedRefers(xview_->root);
+  // A part that could not be written (held by another, or its folder
+  // refused it) keeps the marks for a later save. The root of a login has
+  // no file of its own: its mark only says that a part changed.
+  if (xview_->CountModifiedRefers(xview_->root) > 0) return 0;
   xview_->ClearModifiedFlags(xview_->root);
   return 1;
 }

@@ -10,6 +10,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "tests/shell/shell_fixture.h"
+#include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -94,6 +95,31 @@ TEST_F(Bus, StatusTextShowsAtMost255BytesAndANullTextIsIgnored) {
   EXPECT_EQ(frame().status_pane(0)->text().toStdString(), std::string(255, 'a'));
   to_frame(JCOM_STATUS_TEXT, 0, 0);
   EXPECT_EQ(frame().status_text(), std::string(255, 'a'));
+}
+
+TEST_F(Bus, TheViewsStatusTextReachesThePaneAsCp932AndReadsAsJapanese) {
+  xview().Redraw(0);
+  const std::string& bytes = frame().status_text();
+  EXPECT_NE(bytes.find("\x96\xda\x8a\xd4("), std::string::npos) << "目間 in CP932";
+  EXPECT_EQ(bytes.find("目間"), std::string::npos) << "no UTF-8 in the program's text";
+  const std::string shown = frame().status_pane(0)->text().toStdString();
+  EXPECT_NE(shown.find(" レンズ["), std::string::npos) << shown;
+  EXPECT_NE(shown.find("]目間("), std::string::npos) << shown;
+  EXPECT_NE(shown.find(")→注視("), std::string::npos) << shown;
+}
+
+TEST_F(Bus, SearchNextFromAnySenderSelectsTheNextMatch) {
+  for (int i = 0; i < 3; ++i) {
+    const double corner[3] = {i * 1000.0, 0, 0};
+    xview().CreateBoxTrunk(corner, 100, 100, 100, 0, 0xFF);
+  }
+  for (int i : {1, 3}) xview().GetTrunk(i)->PutAttribute("room", "A", nullptr, 1);
+  xview().search_name = "room";
+  xview().search_value = "A";
+  for (int expected : {1, 3, 1}) {
+    to_frame(JCOM_SEARCH_NEXT, 0, 0);
+    EXPECT_EQ(xview().selection[0], expected);
+  }
 }
 
 TEST_F(Bus, CloseRequestsCloseOpenWindowsAndLeaveClosedOnesAlone) {

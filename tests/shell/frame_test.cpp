@@ -113,18 +113,14 @@ TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {
   const int shadows = xview().shadow.on;
   platform::send_message(frame().window(), platform::wm::key_down, 83, 0);
   EXPECT_NE(xview().shadow.on, shadows);
-  const std::string on = platform::utf8_to_cp932("Ｓ　影の表示　　ＯＮ　　　");
-  const std::string off = platform::utf8_to_cp932("Ｓ　影の表示　ＯＦＦ　　　");
-  EXPECT_EQ(frame().overlay_text(), xview().shadow.on != 0 ? on : off);
   const QImage with_text = picture();
-  int white = 0;
+  int green = 0;
   for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < with_text.width(); ++x) white += with_text.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
-  EXPECT_GT(white, 20) << "the overlay text is drawn over the picture";
+    for (int x = 0; x < with_text.width(); ++x) green += with_text.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
+  EXPECT_GT(green, 20) << "the view's overlay text is drawn over the picture";
 
   platform::send_message(frame().window(), platform::wm::key_down, 83, 0);
   EXPECT_EQ(xview().shadow.on, shadows);
-  EXPECT_EQ(frame().overlay_text(), shadows != 0 ? on : off);
 
   platform::set_key_down(platform::kVkControl, true);
   platform::send_message(frame().window(), platform::wm::key_down, 83, 0);
@@ -135,6 +131,11 @@ TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {
   // (the frame does not take it again from the view's forwarded message).
   platform::send_message(xview().main_window, platform::wm::key_down, 83, 0);
   EXPECT_NE(xview().shadow.on, shadows);
+
+  // Any other key the frame receives is the view's key command.
+  const int around = xview().around_only;
+  platform::send_message(frame().window(), platform::wm::key_down, 'H', 0);
+  EXPECT_NE(xview().around_only, around);
 }
 
 TEST_F(ShellTest, CaptionNamesTheUserAndRunNumberBeforeThePath) {

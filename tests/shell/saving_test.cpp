@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "scene/trunk/xtrunk.h"
+#include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
@@ -156,6 +157,42 @@ TEST_F(Saving, FileNewAsksOnlyForAModifiedModelAndCancelKeepsIt) {
   EXPECT_STREQ(xview().model_file_name, "");
   view().OnFileNew();  // nothing modified: no question
   EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + std::string(xview().model_folder));
+}
+
+TEST_F(Saving, APartHeldByAnotherUserIsNotWrittenOverAndKeepsItsMarks) {
+  open_modified_sample();
+  const std::filesystem::path host = platform::find_path(model).value();
+  const std::string before = file_text(host);
+  xview().GetTrunk(1)->lock_holder = "tanaka";
+  prompts.expect(kWriteFailed, "", platform::kIdOk);
+  view().OnFileSave();
+  EXPECT_EQ(file_text(host), before);
+  EXPECT_TRUE(view().HasModifiedRefers());
+}
+
+TEST_F(Saving, ALoggedInUserSavesThePersonalModelAndAFailedWriteKeepsTheProgram) {
+  const std::string personal = sample("block.fig");
+  const std::filesystem::path host = platform::find_path(personal).value();
+  ASSERT_EQ(start(), 1);
+  xview().user_name = "sato";
+  ASSERT_EQ(xview().OpenModelFile(personal.c_str(), 0), 1);
+  xview().ClearModifiedFlags(xview().root);
+  frame().UpdateCommandStates();
+  EXPECT_FALSE(frame().action(cmd::kFileSave)->isEnabled());
+  EXPECT_TRUE(frame().action(cmd::kSavePersonalData)->isEnabled());
+
+  xview().MarkModified(xview().GetTrunk(1));
+  std::filesystem::remove(host);
+  frame().commands().Run(cmd::kSavePersonalData);
+  EXPECT_NE(file_text(host).find("box"), std::string::npos);
+  EXPECT_FALSE(view().HasModifiedRefers());
+
+  xview().MarkModified(xview().GetTrunk(1));
+  std::filesystem::remove(host);
+  std::filesystem::create_directory(host);
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kWriteFailed, "", platform::kIdOk);
+  EXPECT_FALSE(frame().OnClose());
+  EXPECT_TRUE(view().HasModifiedRefers());
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
   EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, 0u) << "the black background around the model";
 }
 
+TEST_F(ShellTest, FileNewShowsTheEmptyModelAtOnce) {
+  ASSERT_EQ(start({sample("block.fig")}), 1);
+  ASSERT_GT(shell_test::share(picture(), shell_test::reddish), 0.2);
+  view().OnFileNew();
+  EXPECT_EQ(xview().trunk_count, 1);
+  EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
+}
+
 TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDocumentsFolder) {
   write_beside_program("startup.txt", "missing.fig\r\n");
   ASSERT_EQ(start(), 1);

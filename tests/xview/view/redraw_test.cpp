@@ -22,8 +22,12 @@ TEST_F(RedrawTest, LitBoxShowsRedInTheMiddleAndBackgroundInTheCorner) {
   EXPECT_LT(corner[2], 10);
   const auto status = owner.with(JCOM_STATUS_TEXT);
   ASSERT_EQ(status.size(), 1u);
-  EXPECT_NE(status[0].text.find("レンズ[ 55.0]目間(65.000) eye(0 -2000 0)→注視(0 0 0)"), std::string::npos)
+  // CP932 bytes: "レンズ[ 55.0]目間(65.000) eye(0 -2000 0)→注視(0 0 0)".
+  EXPECT_NE(status[0].text.find(" \x83\x8c\x83\x93\x83\x59[ 55.0]\x96\xda\x8a\xd4(65.000) eye(0 -2000 0)"
+                                "\x81\xa8\x92\x8d\x8e\x8b(0 0 0)"),
+            std::string::npos)
       << status[0].text;
+  EXPECT_EQ(status[0].text.find("目間"), std::string::npos);
 }
 
 TEST_F(RedrawTest, MeasuringTheModelKeepsItsBoxInTheBridge) {
