@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/qt/window_key_poll.h"
 #include "platform/remote/remote_desk.h"
 #include "platform/remote/remote_server.h"
 #include "platform/text_codec.h"
@@ -34,6 +35,8 @@ KobuApp::~KobuApp() {
 
 int KobuApp::InitInstance(const std::vector<std::string>& args) {
   map_host_drive();
+  // Long loops that pump no events (the interference check) still see Esc.
+  platform::qt::install_window_key_poll();
   {
     SettingsFile settings;
     recent_.Load(settings.ini, program_paths().folder());
