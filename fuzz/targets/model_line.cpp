@@ -1,0 +1,41 @@
+// Model lines of items and trunks (with their trunk attributes), positional
+// and key=value, and pose and stage entries. A line read and written
+// back must read back to the same text.
+#include <cstdlib>
+#include <string>
+
+#include "common/text/free_swap.h"
+#include "common/text/tokenizer.h"
+#include "fuzz/fuzz_input.h"
+#include "scene/lines/item_line_writer.h"
+#include "scene/lines/trunk_line_writer.h"
+#include "scene/record/cobjecta.h"
+
+namespace {
+
+std::string write_back(COBJECTA& record, const std::string& line) {
+  record.ParseLine(line.c_str());
+  char* text = record.kind == kObjectTrunk
+                   ? format_trunk_line(nullptr, record, {}, "\t", static_cast<int>(record.domebtm),
+                                       record.dometop != 0)
+                   : format_item_line(nullptr, record, {}, "\t");
+  std::string written = text != nullptr ? text : "";
+  free_null(text);
+  return written;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text = fuzz::as_text(data, size);
+  COBJECTA record(nullptr, nullptr, nullptr);
+  const std::string first = write_back(record, text);
+  if (first.find_first_of("\r\n") != std::string::npos) std::abort();
+  if (write_back(record, first) != first) std::abort();
+
+  record.ParsePoseLine(text.c_str());
+  record.ParseStageLine(text.c_str());
+  record.ParseKeyValueLine(text.c_str());
+  if (tok_cut_stack().depth != 0) std::abort();
+  return 0;
+}
