@@ -1,6 +1,7 @@
 // Model lines of items and trunks (with their trunk attributes), positional
 // and key=value, and pose and stage entries. A line read and written
 // back must read back to the same text.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,10 +14,15 @@
 
 namespace {
 
+// A trunk line carries its #id where an item carries domebtm.
+int trunk_id(double domebtm) {
+  return domebtm >= -1e9 && domebtm <= 1e9 ? static_cast<int>(domebtm) : 0;
+}
+
 std::string write_back(COBJECTA& record, const std::string& line) {
   record.ParseLine(line.c_str());
   char* text = record.kind == kObjectTrunk
-                   ? format_trunk_line(nullptr, record, {}, "\t", static_cast<int>(record.domebtm),
+                   ? format_trunk_line(nullptr, record, {}, "\t", trunk_id(record.domebtm),
                                        record.dometop != 0)
                    : format_item_line(nullptr, record, {}, "\t");
   std::string written = text != nullptr ? text : "";
@@ -31,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   COBJECTA record(nullptr, nullptr, nullptr);
   const std::string first = write_back(record, text);
   if (first.find_first_of("\r\n") != std::string::npos) std::abort();
-  if (write_back(record, first) != first) std::abort();
+  const std::string second = write_back(record, first);
+  if (second != first) {
+    std::fprintf(stderr, "written:   %s\nreads as:  %s\n", first.c_str(), second.c_str());
+    std::abort();
+  }
 
   record.ParsePoseLine(text.c_str());
   record.ParseStageLine(text.c_str());

@@ -1,5 +1,6 @@
 // Paste lists: "|"-ended entries of ";"-separated parts. A list read and
 // written back must read back to the same text.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record.ParsePasteList(text.c_str());
   const std::string list = record.FormatPasteList();
   record.ParsePasteList(list.c_str());
-  if (record.FormatPasteList() != list) std::abort();
+  const std::string again = record.FormatPasteList();
+  if (again != list) {
+    std::fprintf(stderr, "written:   %s\nreads as:  %s\n", list.c_str(), again.c_str());
+    std::abort();
+  }
   return 0;
 }
