@@ -1,6 +1,6 @@
 #include "scene/bridge/face_records.h"
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 
 void FaceRecordStore::ClearFaceRecords() {
   std::vector<FaceRecord>().swap(records_);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
