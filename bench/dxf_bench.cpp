@@ -13,7 +13,7 @@
 #include "bench/open_figure.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/io/dxf/dxf_io.h"
+#include "figure2d/io/dxf/dxf_reader.h"
 
 namespace {
 

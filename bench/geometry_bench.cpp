@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
+#include "common/geometry/polygon_split.h"
 #include "common/geometry/scene_matrix.h"
 
 namespace {

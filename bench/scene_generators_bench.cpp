@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"

@@ -2,6 +2,7 @@
 // (line by line, fields cut at tabs and commas), against a plain split of
 // the same bytes into the same fields, and the floor of a memchr scan for
 // line ends. Every run's field and line counts are checked.
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
+#include "common/geometry/indexed_sort.h"
+
 #include <cmath>
 #include <utility>
-
-#include "common/geometry/polygon_geometry.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
+#include "common/geometry/polygon_hit.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/line_intersection.h"
 #include "common/geometry/small_geometry.h"
 
 namespace {

@@ -1,9 +1,10 @@
+#include "common/geometry/polygon_measure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
 #include "common/geometry/scene_matrix.h"
 
 namespace {

@@ -1,6 +1,9 @@
+#include "common/geometry/polygon_split.h"
+
 #include <cstdlib>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_hit.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/small_geometry.h"
 
 namespace {

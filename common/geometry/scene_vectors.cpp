@@ -1,6 +1,8 @@
+#include "common/geometry/scene_vectors.h"
+
 #include <cmath>
 
-#include "common/geometry/scene_matrix.h"
+#include "common/geometry/small_geometry.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/geometry/scene_vectors.h"
+
 void view_projection_init(ViewProjection* vp) {
   if (vp == nullptr) return;
   std::memset(static_cast<void*>(vp), 0, sizeof *vp);

@@ -1,8 +1,9 @@
+#include "common/text/text_lines.h"
+
 #include <cstdlib>
 #include <cstring>
 
 #include "common/text/sjis_bytes.h"
-#include "common/text/tokenizer.h"
 
 namespace {
 

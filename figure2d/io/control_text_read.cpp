@@ -1,3 +1,5 @@
+#include "figure2d/io/control_text_read.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/core/text_characters.h"
-#include "figure2d/io/control_texts.h"
 #include "figure2d/text/field_tokenizers.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "figure2d/io/control_text_write.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,7 +11,6 @@
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/core/width_forms.h"
 #include "figure2d/geometry/extents.h"
-#include "figure2d/io/control_texts.h"
 #include "figure2d/text/text_layout.h"
 
 namespace {

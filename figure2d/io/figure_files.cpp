@@ -1,15 +1,17 @@
 #include "figure2d/io/figure_files.h"
 
 #include "figure2d/core/figure_store.h"
+#include "figure2d/core/mpw_header.h"
 #include "figure2d/core/store_maintenance.h"
-#include "figure2d/io/control_texts.h"
-#include "figure2d/io/dxf/dxf_io.h"
+#include "figure2d/io/control_text_read.h"
+#include "figure2d/io/control_text_write.h"
+#include "figure2d/io/dxf/dxf_reader.h"
+#include "figure2d/io/dxf/dxf_writer.h"
 #include "figure2d/io/figure_paths.h"
 #include "figure2d/io/mpp_file.h"
 #include "figure2d/io/mpw_file.h"
-#include "figure2d/core/mpw_header.h"
-#include "figure2d/settings/open_file_name.h"
 #include "figure2d/settings/named_commands.h"
+#include "figure2d/settings/open_file_name.h"
 
 namespace {
 

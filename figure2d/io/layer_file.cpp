@@ -8,9 +8,9 @@
 
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/engine_utils.h"
-#include "figure2d/io/control_texts.h"
-#include "figure2d/io/file_access.h"
+#include "figure2d/io/control_text_read.h"
 #include "figure2d/io/figure_paths.h"
+#include "figure2d/io/file_access.h"
 #include "figure2d/text/field_tokenizers.h"
 #include "figure2d/text/line_tokens.h"
 #include "platform/atomic_file.h"

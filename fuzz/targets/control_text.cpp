@@ -1,5 +1,6 @@
 // Settings carried as control texts, applied to a figure.
-#include "figure2d/io/control_texts.h"
+#include "figure2d/io/control_text_read.h"
+#include "figure2d/io/control_text_write.h"
 #include "fuzz/figure_fixture.h"
 #include "fuzz/fuzz_input.h"
 

@@ -1,7 +1,7 @@
 // Dimension files read beside an empty figure and rebuilt as elements.
 #include <cstdint>
 
-#include "figure2d/io/dim/dim_conversion.h"
+#include "figure2d/io/dim/dim_read.h"
 #include "figure2d/io/figure_files.h"
 #include "fuzz/figure_fixture.h"
 #include "fuzz/fuzz_input.h"

@@ -1,5 +1,5 @@
 // DXF drawings read into a figure.
-#include "figure2d/io/dxf/dxf_io.h"
+#include "figure2d/io/dxf/dxf_reader.h"
 #include "fuzz/figure_fixture.h"
 #include "fuzz/fuzz_input.h"
 

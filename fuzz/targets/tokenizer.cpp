@@ -1,6 +1,7 @@
 // The field tokenizer and line scanning over one text.
 #include <string>
 
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "fuzz/fuzz_input.h"
 

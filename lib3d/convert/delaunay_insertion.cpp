@@ -6,6 +6,8 @@
 // leaves the mesh irregular (a skipped flat triangle, a pinched or open
 // cavity boundary) the neighbours can no longer be trusted and every later
 // point scans all live triangles instead. Both give the same cavity.
+#include "lib3d/convert/delaunay_insertion.h"
+
 #include "lib3d/convert/ear_clipping.h"
 #include "lib3d/convert/hole_triangulation.h"
 

@@ -1,5 +1,6 @@
 #include "lib3d/convert/hole_triangulation.h"
 
+#include "lib3d/convert/delaunay_insertion.h"
 #include "lib3d/convert/loop_index.h"
 #include "lib3d/math/ofu_vector_math.h"
 

@@ -9,27 +9,9 @@
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/shape/ofu_geometry.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace o3du {
-
-// Directed edges i -> j of a triangulation, answered by lookup in sorted
-// keys; memory grows with the triangles, not with the square of the points.
-class DirectedEdges {
- public:
-  void Clear() { m_keys.clear(); }
-  void Add(int from, int to) { m_keys.push_back(Key(from, to)); }
-  // Sorts the keys added so far; Has needs it.
-  void Seal();
-  bool Has(int from, int to) const;
-
- private:
-  static std::uint64_t Key(int from, int to) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
-  }
-  std::vector<std::uint64_t> m_keys;
-};
 
 // Result points lie on the plane through the outline's first corner: the
 // input corners first, loop by loop, then the points added on loop edges.
@@ -47,13 +29,6 @@ int TriangulateHolePolygon(const COfuHolePolygon* polygon, COfuArray<OfuVector3>
 int ConformingTriangulation(const std::vector<OfuVector2>& planePoints, const std::vector<int>& loopSizes,
                             std::vector<OfuVector2>& pointsOut, int pointCapacity, std::vector<int>& trianglesOut,
                             int intCapacity);
-
-// Delaunay triangulation of the first l points inside a large enclosing
-// triangle (removed at the end), inserting in order. A point within the
-// tolerance of an inserted one is left out and flagged. Fills the directed
-// edges of the result and answers the number of ints written.
-int DelaunayInsertion(const std::vector<OfuVector2>& points, int l, DirectedEdges& edges, std::vector<int>& triangles,
-                      std::vector<int>& notInserted, double tolerance);
 
 // 0 outside, 1 inside, 2 on an edge, 3 on a corner of the loop of n points.
 int PointInLoop(const OfuVector2& q, const OfuVector2* loop, int n, double tolerance);

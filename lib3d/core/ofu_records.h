@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// Lengths, determinants and the like below this count as zero.
+constexpr double kOfuZero = 1e-5;
+
 struct KOBU3D_API OfuVector2 {
   int dim = 2;
   double x = 0.0;

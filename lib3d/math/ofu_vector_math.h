@@ -8,8 +8,6 @@
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
 
-constexpr double kOfuZero = 1e-5;
-
 KOBU3D_API void CrossOfuVector3(OfuVector3& out, const OfuVector3& a, const OfuVector3& b);
 // out = a × b normalised; 0 when the product is shorter than 1e-5 (out then
 // holds the product).

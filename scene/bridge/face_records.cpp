@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 
 void FaceRecordStore::ClearFaceRecords() {
   std::vector<FaceRecord>().swap(records_);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
+#include "common/geometry/polygon_split.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/rules/paste_item.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"

@@ -3,7 +3,8 @@
 #include <cfloat>
 #include <cstdlib>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/plan/plan_draw.h"
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"
 #include "scene/generators/generator_numbers.h"

@@ -7,8 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_hit.h"
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/text/heap_string.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/text/decimal_parse.h"
 #include "common/text/number_text.h"
 #include "scene/generators/point_lists.h"

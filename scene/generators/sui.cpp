@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "scene/generators/point_lists.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/small_geometry.h"
 #include "common/rules/paste_item.h"
 #include "scene/leaves/xleaves.h"

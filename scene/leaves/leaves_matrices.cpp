@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "common/plan/plan_draw.h"
 #include "common/text/heap_string.h"

@@ -11,8 +11,8 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
-#include "scene/leaves/generator_ops.h"
 #include "platform/clock.h"
+#include "scene/leaves/generator_ops.h"
 
 class CBusMDL;
 class COBJECTA;

@@ -22,7 +22,8 @@ void append_ranges(std::string& out, const PasteItem& item) {
     const int start = item.range_starts[r];
     const int end = item.range_ends[r];
     append_number(out, start);
-    if (end != start) {
+    // A lone face number 0-5 would read back as the face block it names.
+    if (end != start || (start >= 0 && start <= 5)) {
       out.push_back('-');
       if (end != face_block_end(start)) append_number(out, end);
     }

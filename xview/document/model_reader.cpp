@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/text/heap_string.h"
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"

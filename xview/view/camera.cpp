@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"

@@ -1,3 +1,5 @@
+#include "figure2d/io/dim/dim_number_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

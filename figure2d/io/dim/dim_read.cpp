@@ -1,8 +1,10 @@
+#include "figure2d/io/dim/dim_read.h"
+
 #include <cstdlib>
 
 #include "figure2d/draw/add_elements.h"
-#include "figure2d/io/dim/dim_conversion.h"
 #include "figure2d/io/dim/dim_file.h"
+#include "figure2d/io/dim/dim_number_format.h"
 #include "figure2d/io/dim/dim_record.h"
 #include "figure2d/io/dim/dim_text.h"
 #include "figure2d/io/figure_files.h"

@@ -1,3 +1,4 @@
+#include "figure2d/io/dim/dim_number_format.h"
 #include "figure2d/io/dim/dim_text.h"
 
 #include <cmath>

@@ -7,12 +7,6 @@
 #include "figure2d/export.h"
 #include "platform/dc/dc.h"
 
-// Flags travel as 2 x rounding mode + enable.
-constexpr int kDimRoundingHalf = 0;
-constexpr int kDimRoundingDown = 1;
-constexpr int kDimRoundingUp = 2;
-constexpr int kDimRoundingFive = 3;  // to the nearest five of the last kept decimal
-
 // Links the line and the text (link < 0 takes a free link number) and gives
 // the text the number format; with recompute 1 the text is replaced by one
 // showing the line's length. The text's slot (or the new text's), -1 when
@@ -24,7 +18,3 @@ KOBUFIG_C int xtob_set_dimstring(FigureContext* ctx, platform::Dc* dc, int mode,
 // slot, or -1 with the old text kept. slot < 0 places the new text in free
 // slots from slot 0, slot >= 0 from that slot.
 KOBUFIG_C int xtob_change_dimstring_d(FigureContext* ctx, platform::Dc* dc, int mode, int line, int text, int slot);
-// The value as dimension text in a heap string that replaces reuse (which
-// may be null); the caller frees it with free_null.
-KOBUFIG_C char* xtob_new_marume(char* reuse, double value, int flags, int decimals, int unit, int grouping,
-                                int square, int zero_deletion);

@@ -1,3 +1,5 @@
+#include "figure2d/io/dim/dim_write.h"
+
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -9,8 +11,9 @@
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/text_characters.h"
 #include "figure2d/io/dim/dim_candidates.h"
-#include "figure2d/io/dim/dim_conversion.h"
 #include "figure2d/io/dim/dim_file.h"
+#include "figure2d/io/dim/dim_number_format.h"
+#include "figure2d/io/dim/dim_read.h"
 #include "figure2d/io/dim/dim_record.h"
 #include "figure2d/io/dim/dim_text.h"
 #include "figure2d/io/figure_files.h"

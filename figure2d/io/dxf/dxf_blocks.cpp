@@ -1,7 +1,11 @@
+#include "figure2d/io/dxf/dxf_blocks.h"
+
 #include <cmath>
 
 #include "figure2d/core/engine_utils.h"
+#include "figure2d/io/dxf/dxf_pairs.h"
 #include "figure2d/io/dxf/dxf_read_state.h"
+#include "figure2d/io/dxf/dxf_reader.h"
 
 namespace dxf {
 namespace {

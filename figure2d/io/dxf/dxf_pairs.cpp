@@ -1,3 +1,5 @@
+#include "figure2d/io/dxf/dxf_pairs.h"
+
 #include <cstdint>
 
 #include "figure2d/io/dxf/dxf_read_state.h"

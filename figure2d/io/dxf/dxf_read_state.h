@@ -11,6 +11,7 @@
 
 #include "figure2d/io/dxf/dxf_mapping.h"
 #include "figure2d/io/dxf/dxf_numbers.h"
+#include "figure2d/io/dxf/dxf_pairs.h"
 
 struct FigureContext;
 
@@ -31,26 +32,6 @@ constexpr long long kBlockBudgetPerByte = 8;
 // make): a floor of about 28 MB of store, and more for every byte.
 constexpr long long kSlotBudgetFloor = 1'000'000;
 constexpr long long kSlotBudgetPerByte = 64;
-
-// A group pair read from the file; value points into the file's bytes.
-struct Pair {
-  int code = -1;
-  std::string_view value;
-};
-
-// Pairs of the file's bytes from an offset on.
-class PairReader {
- public:
-  PairReader(std::string_view data, std::size_t offset = 0) : data_(data), at_(offset) {}
-  // The next pair; false at the end of the bytes.
-  bool next(Pair& pair);
-  std::size_t offset() const { return at_; }
-
- private:
-  std::string_view line();
-  std::string_view data_;
-  std::size_t at_;
-};
 
 struct LayerEntry {
   std::string name;
@@ -109,31 +90,6 @@ struct DxfReadState {
     string_set[code] = false;
   }
 };
-
-// Reader steps shared by the entity conversions.
-int dxf_layer_number(DxfReadState& st, std::string_view name, bool has_name);
-void advance_group(DxfReadState& st);
-void resolve_attributes(DxfReadState& st);
-void to_model(const DxfReadState& st, double x, double y, Point& out);
-Point model_point(DxfReadState& st, int code);
-void dxf_take_group(DxfReadState& st, const Pair& pair);
-void dxf_read_entities(DxfReadState& st, PairReader& reader);
-
-// Shapes: lines, faces, circles, arcs, polylines.
-void dxf_add_segment(DxfReadState& st, Point a, Point b);
-void lw_vertex_step(DxfReadState& st);
-void finish_shape(DxfReadState& st, std::string_view finished);
-void begin_polyline_end(DxfReadState& st, std::string_view starting);
-
-// Texts.
-void finish_text(DxfReadState& st);
-void finish_mtext(DxfReadState& st);
-
-// Blocks.
-enum class Transform { kPoint, kLength, kAngle };
-void dxf_block_transform(DxfReadState& st, int code, Transform kind);
-void finish_insert(DxfReadState& st, bool dimension);
-int dxf_expand_block(DxfReadState& st);
 
 }  // namespace dxf
 

@@ -1,3 +1,5 @@
+#include "figure2d/io/dxf/dxf_reader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,11 +10,15 @@
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
-#include "figure2d/geometry/extents.h"
-#include "figure2d/io/dxf/dxf_io.h"
-#include "figure2d/io/dxf/dxf_numbers.h"
-#include "figure2d/io/dxf/dxf_read_state.h"
 #include "figure2d/core/mpw_header.h"
+#include "figure2d/geometry/extents.h"
+#include "figure2d/io/dxf/dxf_blocks.h"
+#include "figure2d/io/dxf/dxf_numbers.h"
+#include "figure2d/io/dxf/dxf_pairs.h"
+#include "figure2d/io/dxf/dxf_read_state.h"
+#include "figure2d/io/dxf/dxf_reader.h"
+#include "figure2d/io/dxf/dxf_shapes.h"
+#include "figure2d/io/dxf/dxf_texts.h"
 
 namespace dxf {
 namespace {

@@ -1,9 +1,13 @@
+#include "figure2d/io/dxf/dxf_shapes.h"
+
 #include <cmath>
 #include <utility>
 
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/engine_utils.h"
+#include "figure2d/io/dxf/dxf_blocks.h"
 #include "figure2d/io/dxf/dxf_read_state.h"
+#include "figure2d/io/dxf/dxf_reader.h"
 
 namespace dxf {
 namespace {

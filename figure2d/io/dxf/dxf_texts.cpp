@@ -1,8 +1,12 @@
+#include "figure2d/io/dxf/dxf_texts.h"
+
 #include <cmath>
 #include <string>
 
 #include "figure2d/core/engine_utils.h"
+#include "figure2d/io/dxf/dxf_blocks.h"
 #include "figure2d/io/dxf/dxf_read_state.h"
+#include "figure2d/io/dxf/dxf_reader.h"
 #include "figure2d/text/text_layout.h"
 
 namespace dxf {

@@ -1,3 +1,5 @@
+#include "figure2d/io/dxf/dxf_writer.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,7 +10,6 @@
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/core/text_characters.h"
 #include "figure2d/geometry/extents.h"
-#include "figure2d/io/dxf/dxf_io.h"
 #include "figure2d/io/dxf/dxf_mapping.h"
 #include "figure2d/io/dxf/dxf_numbers.h"
 #include "figure2d/text/text_box.h"

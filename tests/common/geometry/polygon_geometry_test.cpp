@@ -1,4 +1,6 @@
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/indexed_sort.h"
+#include "common/geometry/polygon_hit.h"
+#include "common/geometry/polygon_measure.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_hit.h"
+#include "common/geometry/polygon_measure.h"
+#include "common/geometry/polygon_split.h"
 
 namespace {
 

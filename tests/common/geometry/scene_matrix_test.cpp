@@ -1,4 +1,5 @@
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 
 #include <gtest/gtest.h>
 

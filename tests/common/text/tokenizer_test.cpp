@@ -1,3 +1,4 @@
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 
 #include <gtest/gtest.h>

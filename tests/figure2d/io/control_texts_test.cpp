@@ -3,11 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "figure2d/io/control_texts.h"
-#include "figure2d/io/layer_file.h"
-#include "io_fixtures.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/text_characters.h"
+#include "figure2d/io/control_text_read.h"
+#include "figure2d/io/control_text_write.h"
+#include "figure2d/io/layer_file.h"
+#include "io_fixtures.h"
 #include "open_figure.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,5 @@
 #include "convert_test_support.h"
+#include "lib3d/convert/delaunay_insertion.h"
 #include "lib3d/convert/ear_clipping.h"
 #include "lib3d/convert/hole_triangulation.h"
 #include "lib3d/convert/loop_index.h"

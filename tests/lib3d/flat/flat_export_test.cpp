@@ -2,6 +2,7 @@
 // function and exported class, nothing internal, nothing of the platform
 // layer; and the flat client depends on no project library but it.
 
+#include "lib3d/convert/delaunay_insertion.h"
 #include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "common/geometry/scene_vectors.h"
 #include "scene/record/cobjecta.h"
 #include "tests/scene/generators/generator_fixture.h"
 

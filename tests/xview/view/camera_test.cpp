@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/text_characters.h"
-#include "figure2d/io/dim/dim_conversion.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/io/dim/dim_file.h"
+#include "figure2d/io/dim/dim_read.h"
 #include "figure2d/io/dim/dim_record.h"
 #include "figure2d/io/dim/dim_text.h"
+#include "figure2d/io/dim/dim_write.h"
 #include "figure2d/io/figure_files.h"
 #include "figure2d/settings/named_commands.h"
 #include "io_fixtures.h"

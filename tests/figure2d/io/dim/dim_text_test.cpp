@@ -3,11 +3,12 @@
 #include <string>
 
 #include "common/text/free_swap.h"
-#include "figure2d/draw/add_elements.h"
-#include "figure2d/core/text_characters.h"
-#include "figure2d/io/dim/dim_text.h"
 #include "draw_fixture.h"
+#include "figure2d/core/text_characters.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/draw/element_drawers.h"
+#include "figure2d/io/dim/dim_number_format.h"
+#include "figure2d/io/dim/dim_text.h"
 #include "open_figure.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "figure2d/io/dxf/dxf_reader.h"
 #include "tests/figure2d/io/dxf/dxf_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/text_characters.h"
-#include "figure2d/io/dxf/dxf_io.h"
 #include "figure2d/io/dxf/dxf_mapping.h"
+#include "figure2d/io/dxf/dxf_reader.h"
 #include "figure2d/text/text_layout.h"
 #include "tests/figure2d/open_figure.h"
 #include "tests/support/temp_dir.h"

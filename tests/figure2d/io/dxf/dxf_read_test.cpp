@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "figure2d/io/dxf/dxf_reader.h"
 #include "figure2d/io/figure_files.h"
 #include "tests/figure2d/io/dxf/dxf_fixture.h"
 

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "figure2d/core/element_builders.h"
+#include "figure2d/io/dxf/dxf_reader.h"
+#include "figure2d/io/dxf/dxf_writer.h"
 #include "figure2d/io/figure_files.h"
 #include "tests/figure2d/io/dxf/dxf_fixture.h"
 #include "tests/figure2d/io_fixtures.h"

@@ -1,8 +1,11 @@
 #pragma once
-// DXF drawing-exchange files (the ASCII form) read into and written from a
-// figure context.
+// Reading DXF drawing-exchange files (the ASCII form) into a figure
+// context, and the reader steps the entity conversions share.
+
+#include <string_view>
 
 #include "figure2d/export.h"
+#include "figure2d/io/dxf/dxf_read_state.h"
 
 struct FigureContext;
 
@@ -16,10 +19,17 @@ KOBUFIG_API int dxf_read(FigureContext* ctx, const char* path, int start);
 // store slots filled from start.
 KOBUFIG_API int dxf_read_budget(FigureContext* ctx, const char* path, int start, long long block_budget,
                                 long long slot_budget);
-// Writes the elements from start to the next end marker. 1 when written
-// completely; 0 when nothing is there to write or the file cannot be
-// created (nothing written), or when Escape or a failed write stopped it
-// (the file it made is removed).
-KOBUFIG_API int dxf_write(FigureContext* ctx, const char* path, int start);
+// A point of the drawing in the figure's model units.
 KOBUFIG_API void dxf_to_model(const FigureContext* ctx, double x, double y, double* mx, double* my);
-KOBUFIG_API void model_to_dxf(const FigureContext* ctx, double x, double y, double* dx, double* dy);
+
+namespace dxf {
+
+int dxf_layer_number(DxfReadState& st, std::string_view name, bool has_name);
+void advance_group(DxfReadState& st);
+void resolve_attributes(DxfReadState& st);
+void to_model(const DxfReadState& st, double x, double y, Point& out);
+Point model_point(DxfReadState& st, int code);
+void dxf_take_group(DxfReadState& st, const Pair& pair);
+void dxf_read_entities(DxfReadState& st, PairReader& reader);
+
+}  // namespace dxf

@@ -1,7 +1,7 @@
 #pragma once
-// A figure stored as a pair of files with one base name: the figure without
-// its dimensions (".MPW") and one record per dimension (".DIM"), with the
-// layer names (".LAY") beside them.
+// Reading a figure stored as a pair of files with one base name: the
+// figure without its dimensions (".MPW") and one record per dimension
+// (".DIM"), with the layer names (".LAY") beside them.
 
 #include <string>
 
@@ -14,13 +14,6 @@
 // figure was read, else 0.
 KOBUFIG_C int xtob_dimconv_read(FigureContext* ctx, const char* path, int start);
 KOBUFIG_C int riru_dimconv_read(FigureHandle handle, const char* path, int start);
-// Writes the dimensions found from slot start to the ".DIM" file and the
-// rest of the figure to the ".MPW" file, then the layer names; the figure
-// is left as it was. 1 when both files were written, else 0 (and neither
-// file replaced unless the ".MPW" was).
-KOBUFIG_C int xtob_dimconv_write(FigureContext* ctx, const char* path, int start);
-KOBUFIG_C int riru_dimconv_write(FigureHandle handle, const char* path, int start);
-
 // Builds record index of the engine-wide table into the figure; the text's
 // slot, or -1 when the text could not be made (its line, extension lines
 // and end marks are still made, unlinked).
