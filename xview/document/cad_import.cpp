@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
+#include "common/geometry/polygon_split.h"
 #include "common/text/free_swap.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/text/heap_string.h"
+#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "platform/prompts.h"
 #include "scene/bridge/cbusmdl.h"

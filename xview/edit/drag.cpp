@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "common/plan/projection.h"
 #include "common/rules/paste_item.h"

@@ -1,6 +1,7 @@
 // The edit reference: the work plane through the picked point, oriented by
 // the frame the dragged thing is placed in, and its marker.
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"

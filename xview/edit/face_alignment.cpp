@@ -1,6 +1,7 @@
 // Moving a registered face onto a target face along the target's normal.
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"

@@ -1,7 +1,7 @@
 // The geometric steps of a drag: mouse deltas in the work plane and along
 // the vertical, moves and turns of an item within its locks, and points
 // taken into an item's own coordinates.
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/plan/projection.h"
 #include "scene/leaves/xleaves.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"

@@ -2,8 +2,9 @@
 // through the 3D container's pick or, without one, through the faces.
 #include <limits>
 
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/plan/projection.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"

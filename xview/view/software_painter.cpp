@@ -6,7 +6,7 @@
 
 #include "common/draw/dib_blocks.h"
 #include "common/draw/gdi_draw.h"
-#include "common/geometry/polygon_geometry.h"
+#include "common/geometry/indexed_sort.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/prompts.h"
 #include "scene/faces/xleaf.h"

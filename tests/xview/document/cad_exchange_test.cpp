@@ -10,6 +10,7 @@
 
 #include "common/draw/desktop.h"
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "platform/clipboard/clipboard.h"
 #include "scene/faces/xleaf.h"
 #include "scene/generators/poly_outline.h"

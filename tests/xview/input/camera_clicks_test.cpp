@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
 #include "platform/input_state.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/draw/desktop.h"
+#include "common/geometry/scene_vectors.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input_state.h"
 #include "platform/prompts.h"

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include "common/draw/gdi_draw.h"
+#include "common/geometry/scene_vectors.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/input_state.h"
 #include "platform/qt/window_host.h"
