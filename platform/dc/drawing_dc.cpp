@@ -41,8 +41,8 @@ DrawingDc::DrawingDc()
     : pen_handle_(stock_object(kStockBlackPen)),
       brush_handle_(stock_object(kStockWhiteBrush)),
       font_handle_(stock_object(kStockSystemFont)) {
-  pen_ = std::get<PenSpec>(*gdi_object(pen_handle_));
-  brush_ = std::get<BrushSpec>(*gdi_object(brush_handle_));
+  pen_ = std::get<PenDesc>(*gdi_object(pen_handle_));
+  brush_ = std::get<BrushDesc>(*gdi_object(brush_handle_));
   font_ = std::get<LogFont>(*gdi_object(font_handle_));
 }
 
@@ -72,11 +72,11 @@ int DrawingDc::set_stretch_mode(int mode) {
 GdiHandle DrawingDc::select_object(GdiHandle object) {
   const auto value = gdi_object(object);
   if (!value) return nullptr;
-  if (const auto* pen = std::get_if<PenSpec>(&*value)) {
+  if (const auto* pen = std::get_if<PenDesc>(&*value)) {
     pen_ = *pen;
     return std::exchange(pen_handle_, object);
   }
-  if (const auto* brush = std::get_if<BrushSpec>(&*value)) {
+  if (const auto* brush = std::get_if<BrushDesc>(&*value)) {
     brush_ = *brush;
     return std::exchange(brush_handle_, object);
   }
@@ -94,7 +94,7 @@ bool DrawingDc::select_clip_region(GdiHandle region) {
     return true;
   }
   const auto value = gdi_object(region);
-  const auto* clip_rect = value ? std::get_if<RegionSpec>(&*value) : nullptr;
+  const auto* clip_rect = value ? std::get_if<RegionDesc>(&*value) : nullptr;
   if (clip_rect == nullptr) return false;
   clip_ = clip_rect->rect;
   return true;
@@ -220,8 +220,8 @@ bool DrawingDc::restore_state(int depth) {
   return true;
 }
 
-PenSpec DrawingDc::device_pen() const {
-  PenSpec pen = pen_;
+PenDesc DrawingDc::device_pen() const {
+  PenDesc pen = pen_;
   if (pen.width > 1 || (pen.style & kPenGeometric))
     pen.width = std::max(1, round_to_int(pen.width * std::abs(scale_x())));
   return pen;

@@ -73,12 +73,12 @@ class DrawingDc : public Dc {
                       const std::uint8_t* bits) = 0;
 
   // Selected pen with its width in device units.
-  PenSpec device_pen() const;
+  PenDesc device_pen() const;
   // Selected font with its height and width in device units.
   LogFont device_font() const;
 
-  PenSpec pen_;
-  BrushSpec brush_;
+  PenDesc pen_;
+  BrushDesc brush_;
   LogFont font_;
   int rop_ = kRopCopyPen;
   int bk_mode_ = kBkOpaque;
@@ -96,8 +96,8 @@ class DrawingDc : public Dc {
   // Complete here, before the vector of them: clang instantiates the
   // vector's destructor with the class.
   struct Saved {
-    PenSpec pen;
-    BrushSpec brush;
+    PenDesc pen;
+    BrushDesc brush;
     LogFont font;
     GdiHandle pen_handle, brush_handle, font_handle;
     int rop, bk_mode, fill_mode, stretch_mode, map_mode;

@@ -43,15 +43,15 @@ LogFont stock_font(bool fixed) {
 
 std::optional<GdiObject> stock(int which) {
   switch (which) {
-    case kStockWhiteBrush: return BrushSpec{false, rgb(255, 255, 255)};
-    case kStockLtGrayBrush: return BrushSpec{false, rgb(192, 192, 192)};
-    case kStockGrayBrush: return BrushSpec{false, rgb(128, 128, 128)};
-    case kStockDkGrayBrush: return BrushSpec{false, rgb(64, 64, 64)};
-    case kStockBlackBrush: return BrushSpec{false, 0};
-    case kStockNullBrush: return BrushSpec{true, 0};
-    case kStockWhitePen: return PenSpec{kPenSolid, 1, rgb(255, 255, 255)};
-    case kStockBlackPen: return PenSpec{kPenSolid, 1, 0};
-    case kStockNullPen: return PenSpec{kPenNull, 1, 0};
+    case kStockWhiteBrush: return BrushDesc{false, rgb(255, 255, 255)};
+    case kStockLtGrayBrush: return BrushDesc{false, rgb(192, 192, 192)};
+    case kStockGrayBrush: return BrushDesc{false, rgb(128, 128, 128)};
+    case kStockDkGrayBrush: return BrushDesc{false, rgb(64, 64, 64)};
+    case kStockBlackBrush: return BrushDesc{false, 0};
+    case kStockNullBrush: return BrushDesc{true, 0};
+    case kStockWhitePen: return PenDesc{kPenSolid, 1, rgb(255, 255, 255)};
+    case kStockBlackPen: return PenDesc{kPenSolid, 1, 0};
+    case kStockNullPen: return PenDesc{kPenNull, 1, 0};
     case kStockOemFixedFont:
     case kStockAnsiFixedFont:
     case kStockSystemFixedFont: return stock_font(true);
@@ -70,15 +70,15 @@ GdiHandle create_pen(int style, int width, ColorRef color) {
   int kind = style & kPenStyleMask;
   if (kind > kPenAlternate) kind = kPenSolid;
   if (width > 1 && kind >= kPenDash && kind <= kPenDashDotDot) kind = kPenSolid;
-  return add(PenSpec{kind, width < 1 ? 1 : width, color & 0xFFFFFF});
+  return add(PenDesc{kind, width < 1 ? 1 : width, color & 0xFFFFFF});
 }
 
 GdiHandle create_pen_ext(int style, int width, ColorRef color) {
   if ((style & kPenStyleMask) > kPenAlternate) style = (style & ~kPenStyleMask) | kPenSolid;
-  return add(PenSpec{style, width < 1 ? 1 : width, color & 0xFFFFFF});
+  return add(PenDesc{style, width < 1 ? 1 : width, color & 0xFFFFFF});
 }
 
-GdiHandle create_solid_brush(ColorRef color) { return add(BrushSpec{false, color & 0xFFFFFF}); }
+GdiHandle create_solid_brush(ColorRef color) { return add(BrushDesc{false, color & 0xFFFFFF}); }
 
 GdiHandle create_font(const LogFont& font) {
   LogFont copy = font;
@@ -89,7 +89,7 @@ GdiHandle create_font(const LogFont& font) {
 GdiHandle create_rect_region(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  return add(RegionSpec{DcRect{left, top, right, bottom}});
+  return add(RegionDesc{DcRect{left, top, right, bottom}});
 }
 
 GdiHandle stock_object(int which) {

@@ -14,7 +14,7 @@ namespace platform {
 struct GdiObjectTag;
 using GdiHandle = GdiObjectTag*;
 
-struct PenSpec {
+struct PenDesc {
   int style = kPenSolid;  // style, end cap, join and type bits
   int width = 1;
   ColorRef color = 0;
@@ -22,16 +22,16 @@ struct PenSpec {
   bool is_null() const { return kind() == kPenNull; }
 };
 
-struct BrushSpec {
+struct BrushDesc {
   bool hollow = false;
   ColorRef color = 0;
 };
 
-struct RegionSpec {
+struct RegionDesc {
   DcRect rect;
 };
 
-using GdiObject = std::variant<PenSpec, BrushSpec, LogFont, RegionSpec>;
+using GdiObject = std::variant<PenDesc, BrushDesc, LogFont, RegionDesc>;
 
 GdiHandle create_pen(int style, int width, ColorRef color);
 // Pen with end cap and join bits; only solid-colour brushes are kept.

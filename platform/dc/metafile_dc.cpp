@@ -51,11 +51,11 @@ int MetafileDc::set_stretch_mode(int mode) {
 GdiHandle MetafileDc::select_object(GdiHandle object) {
   const auto value = gdi_object(object);
   if (!value) return nullptr;
-  if (const auto* pen = std::get_if<PenSpec>(&*value)) {
+  if (const auto* pen = std::get_if<PenDesc>(&*value)) {
     metafile_->add(MetaOp::kSelectPen, {pen->style, pen->width, as_int(pen->color)});
     return std::exchange(values_.pen, object);
   }
-  if (const auto* brush = std::get_if<BrushSpec>(&*value)) {
+  if (const auto* brush = std::get_if<BrushDesc>(&*value)) {
     metafile_->add(MetaOp::kSelectBrush, {brush->hollow ? 1 : 0, as_int(brush->color)});
     return std::exchange(values_.brush, object);
   }
@@ -74,7 +74,7 @@ bool MetafileDc::select_clip_region(GdiHandle region) {
     return true;
   }
   const auto value = gdi_object(region);
-  const auto* clip_rect = value ? std::get_if<RegionSpec>(&*value) : nullptr;
+  const auto* clip_rect = value ? std::get_if<RegionDesc>(&*value) : nullptr;
   if (clip_rect == nullptr) return false;
   metafile_->add(MetaOp::kSelectClip, {clip_rect->rect.left, clip_rect->rect.top, clip_rect->rect.right, clip_rect->rect.bottom});
   return true;

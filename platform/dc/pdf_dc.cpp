@@ -66,7 +66,7 @@ bool PdfDc::prepare(bool with_brush) {
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setClipping(clip_.has_value());
   if (clip_) painter_->setClipRect(QRect(clip_->left, clip_->top, clip_->right - clip_->left, clip_->bottom - clip_->top));
-  const PenSpec pen = device_pen();
+  const PenDesc pen = device_pen();
   if (pen.is_null()) {
     painter_->setPen(Qt::NoPen);
   } else {

@@ -76,7 +76,7 @@ RasterCanvas RasterDc::canvas(int rop) const { return RasterCanvas(*image_, clip
 bool RasterDc::wide_pen() const { return device_pen().width > 1; }
 
 QPen RasterDc::qpen() const {
-  const PenSpec pen = device_pen();
+  const PenDesc pen = device_pen();
   QPen q(Qt::white);
   q.setWidth(pen.width);
   q.setCapStyle(cap_of(pen.style));

@@ -36,7 +36,7 @@ TEST(ViewProjection, DefaultsAndScreenFit) {
   EXPECT_NEAR(vp.light_direction.x, 0, 1e-12);
   EXPECT_NEAR(vp.light_direction.y, -std::sqrt(0.5), 1e-12);
   EXPECT_NEAR(vp.light_direction.z, std::sqrt(0.5), 1e-12);
-  const auto pen = [](platform::GdiHandle h) { return std::get<platform::PenSpec>(*platform::gdi_object(h)); };
+  const auto pen = [](platform::GdiHandle h) { return std::get<platform::PenDesc>(*platform::gdi_object(h)); };
   EXPECT_TRUE(pen(vp.no_outline_pen).is_null());
   EXPECT_EQ(pen(vp.outline_pen).color, 0u);
   EXPECT_EQ(pen(vp.white_pen).color, 0xFFFFFFu);

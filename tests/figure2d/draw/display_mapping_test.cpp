@@ -135,7 +135,7 @@ TEST(Pens, SelectionWrapsColourAndStyleAndCachesPerRow) {
   ASSERT_NE(select_pen(fig.get(), &dc, -1, 9, 1, 0, &made_with), nullptr);
   EXPECT_NE(fig->pens[15][0], nullptr);  // colour 15, style column 0
   EXPECT_EQ(made_with, fig->pen_color[15]);
-  auto pen = std::get<platform::PenSpec>(*platform::gdi_object(fig->pens[15][0]));
+  auto pen = std::get<platform::PenDesc>(*platform::gdi_object(fig->pens[15][0]));
   EXPECT_TRUE(pen.is_null());
   select_pen(fig.get(), &dc, 16, -1, 1, 0, nullptr);
   EXPECT_NE(fig->pens[0][8], nullptr);
