@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@
 #include "tests/scene/support/fake_host.h"
 
 namespace {
+
+void check_count(benchmark::State& state, const char* what, long got, long expected) {
+  if (got != expected)
+    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+}
+
+void check_near(benchmark::State& state, const char* what, double got, double expected) {
+  if (!(std::abs(got - expected) <= 1e-6 * (1 + std::abs(expected))))
+    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+}
+
+double length(const ScenePoint& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
 
 constexpr int kBallDivisions = 144;
 constexpr int kBallFaces = kBallDivisions * kBallDivisions / 2;
@@ -65,6 +78,7 @@ void BM_BallBuild(benchmark::State& state) {
     one.item()->Build(nullptr);
     benchmark::DoNotOptimize(one.item()->face_count());
   }
+  check_count(state, "ball faces", one.item()->face_count(), kBallFaces);
   state.SetItemsProcessed(state.iterations() * kBallFaces);
 }
 
@@ -73,8 +87,9 @@ void BM_BallPointsBare(benchmark::State& state) {
   ellipsoid_set(&e, 500, 500, 500, 0, 0, 0);
   std::vector<ScenePoint> points(4 * kBallFaces), normals(4 * kBallFaces);
   const double step = 360.0 / kBallDivisions;
+  std::size_t k = 0;
   for (auto _ : state) {
-    std::size_t k = 0;
+    k = 0;
     for (int j = 0; j < kBallDivisions / 2; ++j)
       for (int i = 0; i < kBallDivisions; ++i) {
         const double corners[4][2] = {{i * step, 90 - (j + 1) * step},
@@ -89,6 +104,10 @@ void BM_BallPointsBare(benchmark::State& state) {
     benchmark::DoNotOptimize(points.data());
     benchmark::ClobberMemory();
   }
+  check_count(state, "ball corners", static_cast<long>(k), 4L * kBallFaces);
+  // The last corner lies on the sphere, its normal points outwards.
+  check_near(state, "ball radius", length(points.back()), 500);
+  check_near(state, "ball normal", length(normals.back()), 1);
   state.SetItemsProcessed(state.iterations() * kBallFaces);
 }
 
@@ -102,6 +121,7 @@ void BM_KaitenBuild(benchmark::State& state) {
     one.item()->Build(nullptr);
     benchmark::DoNotOptimize(one.item()->face_count());
   }
+  check_count(state, "kaiten faces", one.item()->face_count(), kKaitenFaces);
   state.SetItemsProcessed(state.iterations() * kKaitenFaces);
 }
 
@@ -110,8 +130,9 @@ void BM_KaitenPointsBare(benchmark::State& state) {
   for (int k = 0; k < kProfilePoints; ++k) profile.push_back({500 + 40 * std::sin(k * 0.1), 0, double(k)});
   std::vector<ScenePoint> points(4 * kKaitenFaces);
   const double step = 2 * 3.14159265358979323846 / kKaitenDivisions;
+  std::size_t k = 0;
   for (auto _ : state) {
-    std::size_t k = 0;
+    k = 0;
     for (int c = 0; c < kKaitenDivisions; ++c) {
       const double c0 = std::cos(c * step), s0 = std::sin(c * step);
       const double c1 = std::cos((c + 1) * step), s1 = std::sin((c + 1) * step);
@@ -127,6 +148,12 @@ void BM_KaitenPointsBare(benchmark::State& state) {
     benchmark::DoNotOptimize(points.data());
     benchmark::ClobberMemory();
   }
+  check_count(state, "kaiten corners", static_cast<long>(k), 4L * kKaitenFaces);
+  // The last corner: the profile's last point turned through the last division.
+  const ScenePoint& last = points.back();
+  check_near(state, "kaiten radius", std::hypot(last.x, last.y), 500 + 40 * std::sin((kProfilePoints - 1) * 0.1));
+  check_near(state, "kaiten height", last.z, kProfilePoints - 1);
+  check_near(state, "kaiten angle", std::atan2(last.y, last.x), -step);
   state.SetItemsProcessed(state.iterations() * kKaitenFaces);
 }
 
@@ -150,6 +177,7 @@ void BM_BentTubeBuild(benchmark::State& state) {
     one.item()->Build(nullptr);
     benchmark::DoNotOptimize(one.item()->face_count());
   }
+  check_count(state, "bent tube faces", one.item()->face_count(), kTubeFaces + 2);  // and both end caps
   state.SetItemsProcessed(state.iterations() * kTubeFaces);
 }
 
@@ -158,8 +186,9 @@ void BM_BentTubePointsBare(benchmark::State& state) {
   std::vector<ScenePoint> corners(4 * static_cast<std::size_t>(kTubeFaces));
   const double step = kTurn / kTubeDivisions;
   const double section = kTurn / 4 / kTubeSections;
+  std::size_t k = 0;
   for (auto _ : state) {
-    std::size_t k = 0;
+    k = 0;
     for (int i = 0; i < kTubeSections; ++i) {
       const Bend lower{500, std::cos(section * i), std::sin(section * i)};
       const Bend upper{500, std::cos(section * (i + 1)), std::sin(section * (i + 1))};
@@ -175,6 +204,12 @@ void BM_BentTubePointsBare(benchmark::State& state) {
     benchmark::DoNotOptimize(corners.data());
     benchmark::ClobberMemory();
   }
+  check_count(state, "bent tube corners", static_cast<long>(k), 4L * kTubeFaces);
+  // Bending keeps a section rigid: the last quad's upper edge keeps the
+  // chord of one division on the tube's circle.
+  const ScenePoint& b = corners[corners.size() - 2];
+  const ScenePoint& a = corners.back();
+  check_near(state, "bent chord", length({a.x - b.x, a.y - b.y, a.z - b.z}), 200 * std::sin(step / 2));
   state.SetItemsProcessed(state.iterations() * kTubeFaces);
 }
 
@@ -196,6 +231,7 @@ void BM_D3polyBuild(benchmark::State& state) {
     one.item()->Build(nullptr);
     benchmark::DoNotOptimize(one.item()->face_count());
   }
+  check_count(state, "d3poly faces", one.item()->face_count(), kOutlinePoints + 2);
   state.SetItemsProcessed(state.iterations() * (kOutlinePoints + 2));
 }
 
@@ -220,6 +256,11 @@ void BM_D3polyPointsBare(benchmark::State& state) {
     benchmark::DoNotOptimize(corners.data());
     benchmark::ClobberMemory();
   }
+  // The last side's top corner closes the outline back at its first point.
+  const ScenePoint& top = corners[corners.size() - 2];
+  check_near(state, "d3poly top x", top.x, 1000);
+  check_near(state, "d3poly top y", top.y, 0);
+  check_near(state, "d3poly top z", top.z, 100);
   state.SetItemsProcessed(state.iterations() * (kOutlinePoints + 2));
 }
 
