@@ -2,6 +2,7 @@
 // tokenizer walk over the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/text/tokenizer.h"
 #include "scene/lines/item_line_writer.h"
 #include "scene/record/cobjecta.h"
+#include "scene/record/object_type.h"
 
 namespace {
 
@@ -36,11 +38,31 @@ const std::vector<std::string>& lines() {
   return all;
 }
 
+void check(benchmark::State& state, const char* what, long got, long expected) {
+  if (got != expected)
+    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+}
+
+long total_bytes() {
+  long bytes = 0;
+  for (const std::string& line : lines()) bytes += static_cast<long>(line.size());
+  return bytes;
+}
+
+// The last line read is the cylinder: its kind, placement and sizes.
+void check_cylinder(benchmark::State& state, const COBJECTA& record) {
+  check(state, "kind", record.kind, kObjectCylinder);
+  check(state, "dz", static_cast<long>(record.position[2]), 900);
+  check(state, "ry", static_cast<long>(record.rotation[1]), 90);
+  check(state, "h", static_cast<long>(record.sizes[2]), 1000);
+}
+
 void BM_ParseAndFormatItemLines(benchmark::State& state) {
   COBJECTA record(nullptr, nullptr, nullptr);
   char* text = nullptr;
+  std::size_t bytes = 0;
   for (auto _ : state) {
-    std::size_t bytes = 0;
+    bytes = 0;
     for (const std::string& line : lines()) {
       record.ParseLine(line.c_str());
       text = format_item_line(text, record, {}, "\t");
@@ -48,6 +70,10 @@ void BM_ParseAndFormatItemLines(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bytes);
   }
+  // Written lines read back write the same bytes.
+  check(state, "written bytes", static_cast<long>(bytes), total_bytes());
+  if (text == nullptr || lines().back() != text) state.SkipWithError("the last line was not written back as read");
+  check_cylinder(state, record);
   free_null(text);
 }
 BENCHMARK(BM_ParseAndFormatItemLines)->Unit(benchmark::kMillisecond);
@@ -56,13 +82,15 @@ void BM_ParseItemLines(benchmark::State& state) {
   COBJECTA record(nullptr, nullptr, nullptr);
   for (auto _ : state)
     for (const std::string& line : lines()) record.ParseLine(line.c_str());
+  check_cylinder(state, record);
 }
 BENCHMARK(BM_ParseItemLines)->Unit(benchmark::kMillisecond);
 
 void BM_TokNextWalk(benchmark::State& state) {
   const TokSeps seps{"\t", ","};
+  long fields = 0;
   for (auto _ : state) {
-    long fields = 0;
+    fields = 0;
     for (const std::string& line : lines()) {
       for (int field = 0; field >= 0;) {
         int len = 0;
@@ -72,6 +100,10 @@ void BM_TokNextWalk(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(fields);
   }
+  long separators = 0;
+  for (const std::string& line : lines())
+    separators += static_cast<long>(std::count_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == ','; }));
+  check(state, "fields", fields, separators + static_cast<long>(lines().size()));
 }
 BENCHMARK(BM_TokNextWalk)->Unit(benchmark::kMillisecond);
 
