@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
@@ -44,18 +46,46 @@ class Forest {
     }
   }
   XTrunk* root() const { return trunks_[0].get(); }
+  XTrunk* trunk(int n) const { return trunks_[static_cast<std::size_t>(n)].get(); }
 
  private:
   scene_test::FakeHost host_;
   std::vector<std::unique_ptr<XTrunk>> trunks_;
 };
 
+// Row vectors, left factor first: Ry Rx Rz then the move.
+SceneMatrix placement_of(const ScenePoint& position, const ScenePoint& rotation) {
+  SceneMatrix m, f;
+  mat4_rotation(&m, 'Y', rotation.y, 1.0);
+  mat4_multiply(&m, m, *mat4_rotation(&f, 'X', rotation.x, 1.0));
+  mat4_multiply(&m, m, *mat4_rotation(&f, 'Z', rotation.z, 1.0));
+  mat4_multiply(&m, m, *mat4_translation(&f, &position, 1.0));
+  return m;
+}
+
+void check_matrix(benchmark::State& state, const char* what, const SceneMatrix& got, const SceneMatrix& expected) {
+  for (int k = 0; k < 16; ++k)
+    if (std::abs(got[k] - expected[k]) > 1e-9) {
+      state.SkipWithError((std::string(what) + " element " + std::to_string(k) + " " + std::to_string(got[k]) +
+                           ", expected " + std::to_string(expected[k]))
+                              .c_str());
+      return;
+    }
+}
+
 void BM_UpdateWorldTransforms(benchmark::State& state) {
   Forest forest;
+  // Trunk 5 hangs on the head of trunk 1, which hangs on the unmoved root.
+  for (int n : {1, 5}) mat4_scaled_identity(&forest.trunk(n)->head()->world, 0);
   for (auto _ : state) {
     forest.root()->UpdateWorldTransforms(1);
     benchmark::ClobberMemory();
   }
+  const SceneMatrix first = placement_of({10, 5, 2}, {1, 0, 15});
+  SceneMatrix fifth;
+  mat4_multiply(&fifth, placement_of({50, 10, 2}, {0, 0, 15}), first);
+  check_matrix(state, "trunk 1 world", forest.trunk(1)->head()->world, first);
+  check_matrix(state, "trunk 5 world", forest.trunk(5)->head()->world, fifth);
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_UpdateWorldTransforms)->Unit(benchmark::kMillisecond);
@@ -73,6 +103,10 @@ void BM_PlainMatrixProducts(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(out.data());
   }
+  // The chain of turns about X adds up to one turn of 480 degrees.
+  SceneMatrix expected, turn;
+  mat4_multiply(&expected, a, *mat4_rotation(&turn, 'X', angles.x * kProductsPerTrunk, 1.0));
+  check_matrix(state, "product chain", out.back(), expected);
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_PlainMatrixProducts)->Unit(benchmark::kMillisecond);
