@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,18 +43,38 @@ class Ledgers {
   std::vector<std::unique_ptr<XTrunk>> trunks_;
 };
 
+// Counted from the numbering the tree was built with, not from its rows.
+int expected_doors_over_five() {
+  int doors = 0;
+  for (int n = 1; n < kTrunks; ++n) doors += n % 3 == 0 && n % 10 > 5;
+  return doors;
+}
+
+long expected_cost_total() {
+  long total = 0;
+  for (int n = 1; n < kTrunks; ++n) total += n % 10;
+  return total;
+}
+
+void check(benchmark::State& state, const char* what, long got, long expected) {
+  if (got != expected)
+    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+}
+
 void BM_MatchConditionsOverTree(benchmark::State& state) {
   Ledgers ledgers;
   const std::string text = "kind.EQ.door.and.cost.gt.5";
   CondList list;
   cond_list_init(&list);
   cond_parse(&list, text.c_str(), 0, static_cast<int>(text.size()), -1, -1, -1);
+  int found = 0;
   for (auto _ : state) {
-    int found = 0;
+    found = 0;
     for (const auto& t : ledgers.trunks()) found += t->MatchConditions(&list);
     benchmark::DoNotOptimize(found);
   }
   cond_list_free(&list);
+  check(state, "matched trunks", found, expected_doors_over_five());
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_MatchConditionsOverTree)->Unit(benchmark::kMillisecond);
@@ -61,11 +82,15 @@ BENCHMARK(BM_MatchConditionsOverTree)->Unit(benchmark::kMillisecond);
 void BM_SumOverTree(benchmark::State& state) {
   Ledgers ledgers;
   ledgers.root()->PutAttribute("total", "", "=sum;;cost;;0", 1);
-  char value[64];
+  char value[64] = "";
   for (auto _ : state) {
     ledgers.root()->GetAttribute("total", value, sizeof value);
     benchmark::DoNotOptimize(value);
   }
+  char* end = value;
+  const double total = std::strtod(value, &end);
+  if (end == value || *end != '\0' || total != static_cast<double>(expected_cost_total()))
+    state.SkipWithError(("sum " + std::string(value) + ", expected " + std::to_string(expected_cost_total())).c_str());
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_SumOverTree)->Unit(benchmark::kMillisecond);
@@ -73,8 +98,9 @@ BENCHMARK(BM_SumOverTree)->Unit(benchmark::kMillisecond);
 // The same two name look-ups per trunk on the rows, with no evaluation.
 void BM_PlainNameWalk(benchmark::State& state) {
   Ledgers ledgers;
+  int found = 0;
   for (auto _ : state) {
-    int found = 0;
+    found = 0;
     for (const auto& t : ledgers.trunks()) {
       const int kind = t->attributes.Find("kind");
       const int cost = t->attributes.Find("cost");
@@ -83,6 +109,7 @@ void BM_PlainNameWalk(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
   }
+  check(state, "matched trunks", found, expected_doors_over_five());
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_PlainNameWalk)->Unit(benchmark::kMillisecond);
