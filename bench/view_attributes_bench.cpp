@@ -4,8 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window/window.h"
 #include "scene/trunk/xtrunk.h"
@@ -45,6 +48,31 @@ class Model {
   std::unique_ptr<XView> view_;
 };
 
+// Counted from the numbering the model was built with: trunk n > 1 hangs
+// on trunk (n - 2) / 4 + 1 and costs n % 10.
+int parent_of(int n) { return (n - 2) / 4 + 1; }
+
+long expected_subtree_size(int top) {
+  long size = 0;
+  for (int n = 1; n < kTrunks; ++n) {
+    int up = n;
+    while (up != top && up > 1) up = parent_of(up);
+    size += up == top;
+  }
+  return size;
+}
+
+double expected_cost_total() {
+  double total = 0;
+  for (int n = 1; n < kTrunks; ++n) total += n % 10;
+  return total;
+}
+
+void check_total(benchmark::State& state, double got) {
+  if (got != expected_cost_total())
+    state.SkipWithError(("total " + std::to_string(got) + ", expected " + std::to_string(expected_cost_total())).c_str());
+}
+
 double plain_total(const XTrunk* trunk) {
   double total = 0;
   const int row = trunk->attributes.Find("cost");
@@ -56,11 +84,15 @@ double plain_total(const XTrunk* trunk) {
 void BM_SumFormulaThroughTheView(benchmark::State& state) {
   Model model;
   XTrunk* top = model.view().GetTrunk(1);
-  char value[64];
+  char value[64] = "";
   for (auto _ : state) {
     top->GetAttribute("total", value, sizeof value);
     benchmark::DoNotOptimize(value);
   }
+  char* end = value;
+  const double total = std::strtod(value, &end);
+  if (end == value || *end != '\0') state.SkipWithError(("total not a number: " + std::string(value)).c_str());
+  check_total(state, total);
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_SumFormulaThroughTheView)->Unit(benchmark::kMillisecond);
@@ -68,7 +100,12 @@ BENCHMARK(BM_SumFormulaThroughTheView)->Unit(benchmark::kMillisecond);
 void BM_PlainSumWalk(benchmark::State& state) {
   Model model;
   XTrunk* top = model.view().GetTrunk(1);
-  for (auto _ : state) benchmark::DoNotOptimize(plain_total(top));
+  double total = 0;
+  for (auto _ : state) {
+    total = plain_total(top);
+    benchmark::DoNotOptimize(total);
+  }
+  check_total(state, total);
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_PlainSumWalk)->Unit(benchmark::kMillisecond);
@@ -78,11 +115,29 @@ void BM_WriteAttributeTable(benchmark::State& state) {
   XView& view = model.view();
   view.attribute_columns = {"#id", "#name"};
   view.CollectAttributeNames(view.GetTrunk(2));
+  std::string text;
   for (auto _ : state) {
-    std::string text = view.AttributeTableHeader();
+    text = view.AttributeTableHeader();
     view.WriteAttributeRows(&text, view.GetTrunk(2), 0);
     benchmark::DoNotOptimize(text.data());
   }
+  // The header, then one row per trunk of the subtree.
+  const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  if (lines != 1 + expected_subtree_size(2))
+    state.SkipWithError(("table lines " + std::to_string(lines) + ", expected " +
+                         std::to_string(1 + expected_subtree_size(2)))
+                            .c_str());
+  // The last row's cells belong to the trunk its id names.
+  std::vector<std::string> cells(1);
+  const std::size_t last = text.rfind('\n', text.size() - 2) + 1;
+  for (char c : text.substr(last)) {
+    if (c == '\t') cells.emplace_back();
+    else if (c != '\n') cells.back() += c;
+  }
+  const int id = std::atoi(cells[0].c_str());
+  if (cells.size() < 12 || id < 2 || cells[10] != (id % 3 == 0 ? "door" : "wall") ||
+      cells[11] != std::to_string(id % 10))
+    state.SkipWithError(("last row " + text.substr(last)).c_str());
   state.SetItemsProcessed(state.iterations() * (kTrunks / 4));
 }
 BENCHMARK(BM_WriteAttributeTable)->Unit(benchmark::kMillisecond);
