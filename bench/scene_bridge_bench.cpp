@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +72,24 @@ class Bench {
     }
     return primitive;
   }
+  int shape_count() const { return bridge->Modelar()->m_structure.GetCount(); }
+  // Empty when the container holds every box as built: its count and the
+  // last box's faces and first corner read back from the container.
+  std::string fault(const std::vector<_OfuPosition*>& shapes, int count_before) const {
+    const int added = shape_count() - count_before;
+    if (shapes.size() != kBoxes || added != kBoxes)
+      return "shapes added " + std::to_string(added) + ", expected " + std::to_string(kBoxes);
+    if (shapes.back() == nullptr) return "the last box has no shape";
+    CO3duPrimitive read;
+    bridge->Modelar()->GetPrimitive(shapes.back(), read, O3DU_PART_GEOMETRY);
+    if (read.m_polygonList.GetSize() != 6)
+      return "last box faces " + std::to_string(read.m_polygonList.GetSize()) + ", expected 6";
+    const auto& v = read.m_polygonList[0].m_vertexList[0].position;
+    const ScenePoint& p = boxes.back()[0].points[0];
+    if (std::abs(v.x - p.x) > 1e-4 || std::abs(v.y - p.y) > 1e-4 || std::abs(v.z - p.z) > 1e-4)
+      return "last box corner moved";
+    return {};
+  }
   void remove_all(std::vector<_OfuPosition*>& shapes) {
     for (_OfuPosition* p : shapes) bridge->RemovePosition(p);
     shapes.clear();
@@ -92,6 +112,8 @@ Bench& bench() {
 void BM_BridgeBuildItemShapes(benchmark::State& state) {
   Bench& b = bench();
   std::vector<_OfuPosition*> shapes;
+  const int count_before = b.shape_count();
+  std::string fault;
   for (auto _ : state) {
     for (int i = 0; i < kBoxes; ++i) {
       BoundingBox box;
@@ -99,9 +121,11 @@ void BM_BridgeBuildItemShapes(benchmark::State& state) {
       shapes.push_back(b.bridge->AddItemShape(primitive, static_cast<std::uint64_t>(i + 1), 6, 0, 0));
     }
     state.PauseTiming();
+    if (fault.empty()) fault = b.fault(shapes, count_before);
     b.remove_all(shapes);
     state.ResumeTiming();
   }
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
   state.counters["items/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kBoxes, benchmark::Counter::kIsRate);
 }
@@ -114,12 +138,16 @@ void BM_BareAddPrimitive(benchmark::State& state) {
     made.push_back(b.build(b.boxes[i], box));
   }
   std::vector<_OfuPosition*> shapes;
+  const int count_before = b.shape_count();
+  std::string fault;
   for (auto _ : state) {
     for (CO3duPrimitive& p : made) shapes.push_back(b.bridge->Modelar()->AddPrimitive(p));
     state.PauseTiming();
+    if (fault.empty()) fault = b.fault(shapes, count_before);
     b.remove_all(shapes);
     state.ResumeTiming();
   }
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
   state.counters["items/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kBoxes, benchmark::Counter::kIsRate);
 }
