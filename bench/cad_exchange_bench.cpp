@@ -12,6 +12,10 @@
 #include "common/draw/desktop.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/window/window.h"
+#include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/record/object_type.h"
+#include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -56,15 +60,55 @@ XView& View() {
   return *fixture->view;
 }
 
+// What a read left in the model: trunks beside the root, and poly items
+// with the faces built for them.
+struct Made {
+  int trunks = 0;
+  int polys = 0;
+  int faces = 0;
+};
+
+Made Count(const XView& view) {
+  Made made;
+  for (int i = 0; i < view.TrunkCount(); ++i) {
+    const XTrunk* trunk = view.GetTrunk(i);
+    if (trunk == nullptr || trunk == view.root) continue;
+    ++made.trunks;
+    for (int k = 0; k < trunk->item_count(); ++k) {
+      const XLeaves* item = trunk->item(k);
+      if (item->record().kind != kObjectPoly) continue;
+      ++made.polys;
+      made.faces += item->face_count();
+    }
+  }
+  return made;
+}
+
+// A new top trunk over one trunk (the text's one part) holding a built
+// triangle for each poly line.
+std::string Fault(const Made& made, const Made& before, int n) {
+  const int triangles = 2 * n * n;
+  const Made added{made.trunks - before.trunks, made.polys - before.polys, made.faces - before.faces};
+  if (added.trunks == 2 && added.polys == triangles && added.faces == triangles) return {};
+  return "added trunks " + std::to_string(added.trunks) + ", polys " + std::to_string(added.polys) + ", faces " +
+         std::to_string(added.faces) + "; expected 2 trunks and " + std::to_string(triangles) + " triangles";
+}
+
 void BM_ReceiveCadText(benchmark::State& state) {
   XView& view = View();
-  clipboard_put_text(ExchangeText(static_cast<int>(state.range(0))).c_str(), 0);
+  const int n = static_cast<int>(state.range(0));
+  clipboard_put_text(ExchangeText(n).c_str(), 0);
+  view.ResetModel();
+  const Made before = Count(view);
+  std::string fault;
   for (auto _ : state) {
     view.ReceiveCadFigure();
     state.PauseTiming();
+    if (fault.empty()) fault = Fault(Count(view), before, n);
     view.ResetModel();
     state.ResumeTiming();
   }
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
   state.counters["triangles"] = static_cast<double>(2 * state.range(0) * state.range(0));
 }
 BENCHMARK(BM_ReceiveCadText)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
@@ -72,11 +116,14 @@ BENCHMARK(BM_ReceiveCadText)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 // The poly item lines the import makes, read as model text under a trunk.
 void BM_ReadSamePolysAsModelText(benchmark::State& state) {
   XView& view = View();
-  clipboard_put_text(ExchangeText(static_cast<int>(state.range(0))).c_str(), 0);
+  const int n = static_cast<int>(state.range(0));
+  clipboard_put_text(ExchangeText(n).c_str(), 0);
   view.ReceiveCadFigure();
   std::string text;
   view.WriteSubtree(view.root, &text);
   view.ResetModel();
+  const Made before = Count(view);
+  std::string fault;
   for (auto _ : state) {
     view.PushBlock(view.root, "");
     view.ParseModelText(("{\r\n" + text + "}\r\n").c_str());
@@ -84,9 +131,11 @@ void BM_ReadSamePolysAsModelText(benchmark::State& state) {
     view.RefreshDisplayFlags();
     view.Redraw(1);
     state.PauseTiming();
+    if (fault.empty()) fault = Fault(Count(view), before, n);
     view.ResetModel();
     state.ResumeTiming();
   }
+  if (!fault.empty()) state.SkipWithError(fault.c_str());
 }
 BENCHMARK(BM_ReadSamePolysAsModelText)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
