@@ -58,7 +58,8 @@ long expected_cost_total() {
 
 void check(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+    state.SkipWithError(
+        (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
 void BM_MatchConditionsOverTree(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +23,14 @@ namespace {
 
 void check_count(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+    state.SkipWithError(
+        (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
 void check_near(benchmark::State& state, const char* what, double got, double expected) {
   if (!(std::abs(got - expected) <= 1e-6 * (1 + std::abs(expected))))
-    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+    state.SkipWithError(
+        (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
 double length(const ScenePoint& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }

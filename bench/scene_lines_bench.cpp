@@ -40,7 +40,8 @@ const std::vector<std::string>& lines() {
 
 void check(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
+    state.SkipWithError(
+        (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
 long total_bytes() {
@@ -102,7 +103,8 @@ void BM_TokNextWalk(benchmark::State& state) {
   }
   long separators = 0;
   for (const std::string& line : lines())
-    separators += static_cast<long>(std::count_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == ','; }));
+    separators +=
+        static_cast<long>(std::count_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == ','; }));
   check(state, "fields", fields, separators + static_cast<long>(lines().size()));
 }
 BENCHMARK(BM_TokNextWalk)->Unit(benchmark::kMillisecond);

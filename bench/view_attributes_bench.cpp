@@ -70,7 +70,8 @@ double expected_cost_total() {
 
 void check_total(benchmark::State& state, double got) {
   if (got != expected_cost_total())
-    state.SkipWithError(("total " + std::to_string(got) + ", expected " + std::to_string(expected_cost_total())).c_str());
+    state.SkipWithError(
+        ("total " + std::to_string(got) + ", expected " + std::to_string(expected_cost_total())).c_str());
 }
 
 double plain_total(const XTrunk* trunk) {
@@ -124,15 +125,17 @@ void BM_WriteAttributeTable(benchmark::State& state) {
   // The header, then one row per trunk of the subtree.
   const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
   if (lines != 1 + expected_subtree_size(2))
-    state.SkipWithError(("table lines " + std::to_string(lines) + ", expected " +
-                         std::to_string(1 + expected_subtree_size(2)))
-                            .c_str());
+    state.SkipWithError(
+        ("table lines " + std::to_string(lines) + ", expected " + std::to_string(1 + expected_subtree_size(2)))
+            .c_str());
   // The last row's cells belong to the trunk its id names.
   std::vector<std::string> cells(1);
   const std::size_t last = text.rfind('\n', text.size() - 2) + 1;
   for (char c : text.substr(last)) {
-    if (c == '\t') cells.emplace_back();
-    else if (c != '\n') cells.back() += c;
+    if (c == '\t')
+      cells.emplace_back();
+    else if (c != '\n')
+      cells.back() += c;
   }
   const int id = std::atoi(cells[0].c_str());
   if (cells.size() < 12 || id < 2 || cells[10] != (id % 3 == 0 ? "door" : "wall") ||
