@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
+#include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -46,17 +45,12 @@ class Clipboard : public ::testing::Test {
   void SetUp() override {
     previous = platform::set_clipboard_store(platform::make_memory_clipboard_store());
     platform::set_prompter(&prompts);
-    folder = fs::temp_directory_path() / ("kobu_clip_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     platform::path_map().map_drive('K', folder);
   }
   void TearDown() override {
     platform::path_map().clear();
     platform::set_prompter(nullptr);
     platform::set_clipboard_store(std::move(previous));
-    fs::remove_all(folder);
   }
   static void Put(const std::string& text) { ASSERT_EQ(clipboard_put_text(text.c_str(), 0), 1); }
   static std::vector<XTrunk*> Named(const XView& view, const char* name) {
@@ -69,7 +63,8 @@ class Clipboard : public ::testing::Test {
   }
   std::unique_ptr<platform::ClipboardStore> previous;
   RecordingPrompter prompts;
-  fs::path folder;
+  test_support::TempDir temp;
+  const fs::path folder = temp.path();
   OwnerWindow owner;
 };
 

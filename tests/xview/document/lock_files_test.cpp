@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -21,10 +22,6 @@ using std::chrono::milliseconds;
 class Locks : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("kobu_locks_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     std::ofstream(folder / "room.fig") << "trunk\r\n";
     model = (folder / "room.fig").string();
     lock = folder / "room.fig.loc";
@@ -33,8 +30,6 @@ class Locks : public ::testing::Test {
     clock.set(start);
   }
   void TearDown() override {
-    fs::permissions(folder, fs::perms::owner_all);
-    fs::remove_all(folder);
   }
   void WriteLock(const fs::path& path, const std::string& bytes, std::chrono::system_clock::time_point written) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -42,7 +37,9 @@ class Locks : public ::testing::Test {
   }
   std::string Bytes(const fs::path& path) const { return platform::read_file(path).value_or("<none>"); }
 
-  fs::path folder, lock;
+  test_support::TempDir temp;
+  const fs::path folder = temp.path();
+  fs::path lock;
   std::string model;
   std::chrono::system_clock::time_point start;
   platform::ManualClock clock;

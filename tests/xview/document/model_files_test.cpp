@@ -19,6 +19,7 @@
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
+#include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -35,10 +36,6 @@ struct CountingPrompter : platform::Prompter {
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("kobu_files_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     platform::set_prompter(&prompts);
     // Stored paths are drive paths; the drive maps to the test's folder.
     platform::path_map().map_drive('K', folder);
@@ -46,7 +43,6 @@ class Files : public ::testing::Test {
   void TearDown() override {
     platform::set_prompter(nullptr);
     platform::path_map().clear();
-    fs::remove_all(folder);
   }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
@@ -61,7 +57,8 @@ class Files : public ::testing::Test {
     }
     return found;
   }
-  fs::path folder;
+  test_support::TempDir temp;
+  const fs::path folder = temp.path();
   CountingPrompter prompts;
   OwnerWindow owner;
   XView view{owner.handle(), nullptr};

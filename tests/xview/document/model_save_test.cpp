@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +10,7 @@
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
+#include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -40,15 +39,10 @@ std::string TrunkLine(const std::string& name) { return "trunk" + std::string(29
 class Saving : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("kobu_save_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     platform::set_prompter(&prompts);
   }
   void TearDown() override {
     platform::set_prompter(nullptr);
-    fs::remove_all(folder);
   }
   std::string Path(const char* name) const { return (folder / name).string(); }
   // A main model with a plain trunk and one referenced part holding a child.
@@ -73,7 +67,8 @@ class Saving : public ::testing::Test {
     }
     return nullptr;
   }
-  fs::path folder;
+  test_support::TempDir temp;
+  const fs::path folder = temp.path();
   RecordingPrompter prompts;
   OwnerWindow owner;
 };

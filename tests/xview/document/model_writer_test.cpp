@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
+#include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -56,16 +57,6 @@ std::string ModelText() {
 
 class Writer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("kobu_doc_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    fs::permissions(folder, fs::perms::owner_all);
-    fs::remove_all(folder);
-  }
   void Read(XView& view, const std::string& text) {
     view.PushBlock(view.root, "");
     view.ParseModelText(("{\r\n" + text + "}\r\n").c_str());
@@ -78,7 +69,8 @@ class Writer : public ::testing::Test {
     EXPECT_EQ(view.WriteModelFile(view.root, 1), 1);
     return platform::read_file(path + (fs::path(name).has_extension() ? "" : ".fig")).value_or("");
   }
-  fs::path folder;
+  test_support::TempDir temp;
+  const fs::path folder = temp.path();
   OwnerWindow owner;
 };
 

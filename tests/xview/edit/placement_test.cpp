@@ -2,79 +2,30 @@
 // replaced by a model file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/input_state.h"
-#include "platform/path_map.h"
-#include "platform/prompts.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
-#include "tests/xview/select/select_fixture.h"
+#include "tests/xview/select/placement_fixture.h"
 #include "xview/select/window_origin.h"
 
 namespace {
 
-using xview_test::SelectFixture;
-namespace fs = std::filesystem;
+using xview_test::PlacementFixture;
 
-struct Said {
-  std::string text, caption;
-};
-
-struct RecordingPrompter : platform::Prompter {
-  int message_box(std::string_view text, std::string_view caption, unsigned) override {
-    said.push_back({std::string(text), std::string(caption)});
-    return platform::kIdOk;
-  }
-  std::vector<Said> said;
-};
-
-class PlacementTest : public SelectFixture {
+class PlacementTest : public PlacementFixture {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("kobu_place_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    platform::path_map().map_drive('K', folder);
-    platform::set_prompter(&prompts);
-    front = box_trunk({0, -600, 400}, 200);
-    back = box_trunk({0, 600, 400}, 1200, 0x00FF00);
-  }
-  void TearDown() override {
-    platform::release_all_keys();
-    platform::set_prompter(nullptr);
-    platform::path_map().clear();
-    fs::remove_all(folder);
-  }
-  std::string write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-    return "K:\\" + name;
-  }
-  XTrunk* named(const char* name) {
-    for (int i = 0; i < view.trunk_count; ++i) {
-      const char* own = view.GetTrunk(i)->head_record().name;
-      if (own != nullptr && std::string(own) == name) return view.GetTrunk(i);
-    }
-    return nullptr;
-  }
   std::string drop_text(const ScenePoint& world, const std::string& file) {
     const std::int64_t p = screen_of(world);
     const platform::DcPoint origin = window_screen_origin(view.main_window);
     return std::to_string(static_cast<int>(p & 0xFFFFFFFF) + origin.x) + "," +
            std::to_string(static_cast<int>(p >> 32) + origin.y) + "," + file;
   }
-  fs::path folder;
-  RecordingPrompter prompts;
-  int front = 0, back = 0;
 };
 
 TEST_F(PlacementTest, ATrunkPutOnEmptySpaceStandsOnTheGroundUnderTheRoot) {

@@ -4,71 +4,29 @@
 // its rows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/draw/desktop.h"
-#include "platform/clipboard/clipboard.h"
 #include "platform/input_state.h"
-#include "platform/path_map.h"
-#include "platform/prompts.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
-#include "tests/xview/select/select_fixture.h"
+#include "tests/xview/select/placement_fixture.h"
 
 namespace {
 
-using xview_test::SelectFixture;
+using xview_test::PlacementFixture;
 namespace fs = std::filesystem;
 
 const std::string kLamp = "trunk,name=lamp\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n";
 const std::string kUnknownCaption = "\x93\xc7\x82\xdf\x82\xc8\x82\xa2";  // "読めない"
 
-struct RecordingPrompter : platform::Prompter {
-  int message_box(std::string_view, std::string_view caption, unsigned) override {
-    captions.emplace_back(caption);
-    return platform::kIdOk;
-  }
-  std::vector<std::string> captions;
-};
-
-class PlacingTest : public SelectFixture {
+class PlacingTest : public PlacementFixture {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("kobu_placing_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    platform::path_map().map_drive('K', folder);
-    platform::set_prompter(&prompts);
-    previous = platform::set_clipboard_store(platform::make_memory_clipboard_store());
-    front = box_trunk({0, -600, 400}, 200);
-    back = box_trunk({0, 600, 400}, 1200, 0x00FF00);
-  }
-  void TearDown() override {
-    platform::release_all_keys();
-    platform::set_clipboard_store(std::move(previous));
-    platform::set_prompter(nullptr);
-    platform::path_map().clear();
-    fs::remove_all(folder);
-  }
-  std::string write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-    return "K:\\" + name;
-  }
   static void put(const std::string& text) { ASSERT_EQ(clipboard_put_text(text.c_str(), 0), 1); }
-  XTrunk* named(const std::string& name) {
-    for (int i = 0; i < view.trunk_count; ++i) {
-      const char* own = view.GetTrunk(i)->head_record().name;
-      if (own != nullptr && name == own) return view.GetTrunk(i);
-    }
-    return nullptr;
-  }
   // World position of the trunk's origin.
   static ScenePoint origin(const XTrunk* trunk) {
     const SceneMatrix& m = trunk->head()->world;
@@ -77,11 +35,6 @@ class PlacingTest : public SelectFixture {
   // A point on the front face of the front box, and on the back box beside it.
   std::int64_t on_front() { return screen_of({0, -700, 400}); }
   std::int64_t on_back() { return screen_of({400, 0, 600}); }
-
-  fs::path folder;
-  RecordingPrompter prompts;
-  std::unique_ptr<platform::ClipboardStore> previous;
-  int front = 0, back = 0;
 };
 
 TEST_F(PlacingTest, ADroppedFileStandsOnThePickedFaceAsAReference) {
@@ -163,7 +116,7 @@ TEST_F(PlacingTest, ClipboardModelPastedAtAPointHangsUnderThePickedTrunk) {
   EXPECT_NEAR(origin(lamp).x, 400, 10);
   EXPECT_NEAR(origin(lamp).y, 0, 1);
   EXPECT_EQ(named("PasteC"), nullptr);  // the carrier is dissolved
-  EXPECT_TRUE(prompts.captions.empty());
+  EXPECT_TRUE(prompts.said.empty());
 
   platform::set_key_down(platform::kVkShift, true);
   view.DeleteTrunkAt(lamp->number, 1);
@@ -201,7 +154,8 @@ TEST_F(PlacingTest, ClipboardPastesRefuseHeldTrunksAndUnknownText) {
   put("box,0,0,0,,,,,,,,,,10,10,10\r\n");
   view.PasteCadClipboardInto(front);
   EXPECT_EQ(view.trunk_count, count);
-  EXPECT_EQ(prompts.captions, std::vector<std::string>{kUnknownCaption});
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0].caption, kUnknownCaption);
 }
 
 TEST_F(PlacingTest, ClipboardWithCtrlReplacesThePickedTrunkByItsFirstTrunk) {
