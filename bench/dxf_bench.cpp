@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "bench/open_figure.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/io/dxf/dxf_reader.h"
@@ -89,7 +88,7 @@ void BM_DxfRead(benchmark::State& state) {
   int slots = 0;
   std::pair<long, long> counts;
   for (auto _ : state) {
-    Figure fig;
+    OpenedFigure fig;
     benchmark::DoNotOptimize(dxf_read(fig.get(), path.c_str(), 0));
     slots = find_end(fig.get(), 0);
     state.PauseTiming();

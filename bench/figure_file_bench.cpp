@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/open_figure.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
 #include "figure2d/core/figure_store.h"
@@ -29,7 +28,7 @@ std::string bench_path(const char* name) {
 // Writes the figure file once; its path.
 const std::string& sample_file() {
   static const std::string path = [] {
-    Figure fig;
+    OpenedFigure fig;
     for (int i = 0; i < kElements; ++i) xtob_line_set(fig.get(), -(fig.get()->end_index), i, i, i + 10, i + 20);
     const std::string p = bench_path("sample.mpw");
     xtob_write(fig.get(), p.c_str(), 0, 0.0);
@@ -69,7 +68,7 @@ void BM_MpwRead(benchmark::State& state) {
   std::string fault;
   bool first = true;
   for (auto _ : state) {
-    Figure fig;
+    OpenedFigure fig;
     const int read = xtob_read(fig.get(), path.c_str(), 0);
     if (first) {
       state.PauseTiming();
@@ -91,12 +90,12 @@ void BM_PlainRead(benchmark::State& state) {
 }
 
 void BM_MpwWrite(benchmark::State& state) {
-  Figure fig;
+  OpenedFigure fig;
   xtob_read(fig.get(), sample_file().c_str(), 0);
   const std::string out = bench_path("out.mpw");
   int written = 1;
   for (auto _ : state) written &= xtob_write(fig.get(), out.c_str(), 0, 0.0);
-  Figure back;
+  OpenedFigure back;
   check(state, written != 1 ? "the file was not written" : xtob_read(back.get(), out.c_str(), 0) != 1 ? "the file written does not read" : figure_fault(back.get()));
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(out)));
 }

@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/open_figure.h"
-#include "figure2d/draw/add_elements.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
+#include "figure2d/draw/add_elements.h"
 #include "figure2d/geometry/distance_tests.h"
 #include "figure2d/geometry/figure_search.h"
 
@@ -37,7 +36,7 @@ Record record(int i) {
 }
 
 // The benchmarks' figure of kElements such lines.
-class GridFigure : public Figure {
+class GridFigure : public OpenedFigure {
  public:
   GridFigure() {
     for (int i = 0; i < kElements; ++i) {

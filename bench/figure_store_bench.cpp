@@ -10,10 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/open_figure.h"
-#include "figure2d/core/figure_store.h"
 #include "figure2d/core/element_builders.h"
 #include "figure2d/core/figure_handle.h"
+#include "figure2d/core/figure_store.h"
 #include "figure2d/core/store_maintenance.h"
 #include "figure2d/settings/named_values.h"
 
@@ -39,7 +38,7 @@ void BM_StoreAppendLines(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   int lines = 0;
   for (auto _ : state) {
-    Figure fig;
+    OpenedFigure fig;
     fill_lines(fig.get(), n);
     benchmark::DoNotOptimize(fig.get()->c1);
     state.PauseTiming();
@@ -65,7 +64,7 @@ void BM_VectorAppendRecords(benchmark::State& state) {
 
 void BM_StoreSearchColumn(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Figure fig;
+  OpenedFigure fig;
   fill_lines(fig.get(), n);
   int found = -1;
   for (auto _ : state) {
@@ -93,7 +92,7 @@ void BM_VectorSearchColumn(benchmark::State& state) {
 
 void BM_StorePackHalfEmpty(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Figure fig;
+  OpenedFigure fig;
   for (auto _ : state) {
     state.PauseTiming();
     fill_lines(fig.get(), n);

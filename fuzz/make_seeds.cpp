@@ -20,7 +20,6 @@
 #include "figure2d/io/figure_files.h"
 #include "figure2d/io/layer_file.h"
 #include "figure2d/text/text_layout.h"
-#include "fuzz/figure_fixture.h"
 #include "kobu3d/o3dx.h"
 #include "kobu3d/offscreen_dc.h"
 
@@ -39,7 +38,7 @@ std::vector<char> bytes_of(const std::string& path) {
 }
 
 void figure_files(const std::string& scratch) {
-  fuzz::Figure figure;
+  OpenedFigure figure;
   FigureContext* ctx = figure.get();
   xtob_line_set(ctx, 0, 0, 0, 100, 50);
   xtob_en_set(ctx, 0, 50, 50, 20, 30, 120);

@@ -28,6 +28,24 @@ KOBUFIG_C int riru_layer_group(FigureHandle handle, int layer, char* buffer, int
 // block stays locked. The locked block, or null.
 KOBUFIG_C void* riru_link_tobfont(FigureHandle handle, platform::MemHandle font, const char* name);
 
+// A new figure, locked while the object lives and closed with it.
+class OpenedFigure {
+ public:
+  OpenedFigure() : handle_(riru_open()), ctx_(riru_lock(handle_)) {}
+  ~OpenedFigure() {
+    riru_unlock(handle_);
+    riru_close(handle_);
+  }
+  OpenedFigure(const OpenedFigure&) = delete;
+  OpenedFigure& operator=(const OpenedFigure&) = delete;
+  FigureContext* get() const { return ctx_; }
+  FigureHandle handle() const { return handle_; }
+
+ private:
+  FigureHandle handle_;
+  FigureContext* ctx_;
+};
+
 // Locks a handle for one call and unlocks it when the scope ends.
 class LockedFigure {
  public:

@@ -1,9 +1,9 @@
 // Dimension files read beside an empty figure and rebuilt as elements.
 #include <cstdint>
 
+#include "figure2d/core/figure_handle.h"
 #include "figure2d/io/dim/dim_read.h"
 #include "figure2d/io/figure_files.h"
-#include "fuzz/figure_fixture.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 void write_empty_figure() {
   static bool written = false;
   if (written) return;
-  fuzz::Figure figure;
+  OpenedFigure figure;
   const std::string path = fuzz::scratch_folder() + "input.MPW";
   xtob_write(figure.get(), path.c_str(), 0, 0.0);
   written = true;
@@ -23,7 +23,7 @@ void write_empty_figure() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   write_empty_figure();
   fuzz::write_scratch("input.DIM", data, size);
-  fuzz::Figure figure;
+  OpenedFigure figure;
   xtob_dimconv_read(figure.get(), (fuzz::scratch_folder() + "input.MPW").c_str(), 0);
   return 0;
 }
