@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "bench/owned_view.h"
 #include "platform/window/window.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
@@ -24,8 +25,8 @@ constexpr int kColumns = 20;
 constexpr double kSpacing = 1000;
 constexpr double kBox = 100;
 
-struct Model {
-  Model() : owner(make_owner()), view(owner, nullptr) {
+struct Model : bench::OwnedView {
+  Model() : OwnedView(64, 64) {
     view.LayoutWindows(0, 64, 64);
     for (int t = 0; t < kTrunks; ++t) {
       const int index = view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
@@ -44,14 +45,6 @@ struct Model {
       view.GetTrunk(index)->UpdateWorldTransforms(1);
     }
   }
-  ~Model() { platform::destroy_window(owner); }
-  static platform::WindowHandle make_owner() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, 64, 64};
-    return platform::create_window(desc);
-  }
-  platform::WindowHandle owner;
-  XView view;
 };
 
 Model& model() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/owned_view.h"
 #include "platform/files.h"
 #include "platform/window/window.h"
 #include "scene/record/cobjecta.h"
@@ -44,13 +45,8 @@ const std::string& model_text() {
 }
 
 XView& view() {
-  static const platform::WindowHandle owner = [] {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, 320, 240};
-    return platform::create_window(desc);
-  }();
-  static const std::unique_ptr<XView> made = std::make_unique<XView>(owner, nullptr);
-  return *made;
+  static bench::OwnedView owned(320, 240);
+  return owned.view;
 }
 
 void read_into(XView& v, const std::string& text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/owned_view.h"
 #include "platform/window/window.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
@@ -20,32 +21,18 @@ constexpr int kTrunks = 10000;
 
 // A four-way tree of trunks, each with eight notes, a kind and a cost;
 // trunk 1 totals the cost of its subtree.
-class Model {
- public:
-  Model() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, 64, 64};
-    owner_ = platform::create_window(desc);
-    view_ = std::make_unique<XView>(owner_, nullptr);
+struct Model : bench::OwnedView {
+  Model() : OwnedView(64, 64) {
     for (int n = 1; n < kTrunks; ++n) {
-      XTrunk* t = view_->GetTrunk(view_->NewTrunk(nullptr, nullptr, nullptr, nullptr, "t"));
-      if (n > 1) t->SetParent(view_->GetTrunk((n - 2) / 4 + 1));
+      XTrunk* t = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "t"));
+      if (n > 1) t->SetParent(view.GetTrunk((n - 2) / 4 + 1));
       t->id = n;
       for (int k = 0; k < 8; ++k) t->PutAttribute(("note" + std::to_string(k)).c_str(), "text", "", 1);
       t->PutAttribute("kind", n % 3 == 0 ? "door" : "wall", "", 1);
       t->PutAttribute("cost", std::to_string(n % 10).c_str(), "", 1);
     }
-    view_->GetTrunk(1)->PutAttribute("total", "0", "=sum;;cost", 1);
+    view.GetTrunk(1)->PutAttribute("total", "0", "=sum;;cost", 1);
   }
-  ~Model() {
-    view_.reset();
-    platform::destroy_window(owner_);
-  }
-  XView& view() { return *view_; }
-
- private:
-  platform::WindowHandle owner_;
-  std::unique_ptr<XView> view_;
 };
 
 // Counted from the numbering the model was built with: trunk n > 1 hangs
@@ -84,7 +71,7 @@ double plain_total(const XTrunk* trunk) {
 
 void BM_SumFormulaThroughTheView(benchmark::State& state) {
   Model model;
-  XTrunk* top = model.view().GetTrunk(1);
+  XTrunk* top = model.view.GetTrunk(1);
   char value[64] = "";
   for (auto _ : state) {
     top->GetAttribute("total", value, sizeof value);
@@ -100,7 +87,7 @@ BENCHMARK(BM_SumFormulaThroughTheView)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSumWalk(benchmark::State& state) {
   Model model;
-  XTrunk* top = model.view().GetTrunk(1);
+  XTrunk* top = model.view.GetTrunk(1);
   double total = 0;
   for (auto _ : state) {
     total = plain_total(top);
@@ -113,7 +100,7 @@ BENCHMARK(BM_PlainSumWalk)->Unit(benchmark::kMillisecond);
 
 void BM_WriteAttributeTable(benchmark::State& state) {
   Model model;
-  XView& view = model.view();
+  XView& view = model.view;
   view.attribute_columns = {"#id", "#name"};
   view.CollectAttributeNames(view.GetTrunk(2));
   std::string text;

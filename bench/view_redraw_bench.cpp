@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/owned_view.h"
 #include "bench/wall_grid.h"
 #include "platform/dib.h"
 #include "platform/gl/device_context.h"
@@ -26,8 +27,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBackground = 0x00FF00;
 
-struct Model {
-  Model() : owner(make_owner()), view(owner, nullptr) {
+struct Model : bench::OwnedView {
+  Model() : OwnedView(kWidth, kHeight) {
     view.background_colour = kBackground;
     view.LayoutWindows(0, kWidth, kHeight);
     for (int i = 0; i < kItems; ++i) {
@@ -38,14 +39,6 @@ struct Model {
     }
     view.SetCamera({0, -6000, 0}, {0, 0, 0}, 55, 0);
   }
-  ~Model() { platform::destroy_window(owner); }
-  static platform::WindowHandle make_owner() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, kWidth, kHeight};
-    return platform::create_window(desc);
-  }
-  platform::WindowHandle owner;
-  XView view;
 };
 
 Model& model() {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "bench/owned_view.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
@@ -21,35 +22,25 @@ constexpr int kHeight = 480;
 constexpr int kSpheres = 10;
 constexpr int kDivisions = 100;
 
-struct Scene {
-  Scene() {
-    platform::WindowDesc desc;
-    desc.rect = {0, 0, kWidth, kHeight};
-    owner = platform::create_window(desc);
-    view = std::make_unique<XView>(owner, nullptr);
-    view->LayoutWindows(0, kWidth, kHeight);
-    view->SetCamera({0, -8000, 0}, {0, 0, 0}, 55, 0);
+struct Scene : bench::OwnedView {
+  Scene() : OwnedView(kWidth, kHeight) {
+    view.LayoutWindows(0, kWidth, kHeight);
+    view.SetCamera({0, -8000, 0}, {0, 0, 0}, 55, 0);
     for (int i = 0; i < kSpheres; ++i) {
-      const int index = view->NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
+      const int index = view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
       char line[256];
       std::snprintf(line, sizeof line, "ball,0,%d,0,,,,,,,,,,600,600,600,,,%d,,,1,200,120,40", i * 700, kDivisions);
-      COBJECTA* record = view->NewObjectRecord(nullptr, view->GetTrunk(index));
+      COBJECTA* record = view.NewObjectRecord(nullptr, view.GetTrunk(index));
       record->ParseLine(line);
-      view->AddLeavesFromRecord(index, record, -1);
+      view.AddLeavesFromRecord(index, record, -1);
       XView::DeleteObjectRecord(record);
-      view->GetTrunk(index)->UpdateWorldTransforms(1);
-      for (int k = 0; k < view->GetTrunk(index)->item(1)->face_count(); ++k)
-        triangles += view->GetTrunk(index)->item(1)->face(k)->vertex_count() - 2;
+      view.GetTrunk(index)->UpdateWorldTransforms(1);
+      for (int k = 0; k < view.GetTrunk(index)->item(1)->face_count(); ++k)
+        triangles += view.GetTrunk(index)->item(1)->face(k)->vertex_count() - 2;
       if (i == 0) nearest = index;
     }
-    view->Redraw(0);
+    view.Redraw(0);
   }
-  ~Scene() {
-    view.reset();
-    platform::destroy_window(owner);
-  }
-  platform::WindowHandle owner;
-  std::unique_ptr<XView> view;
   long triangles = 0;
   int nearest = 0;
 };
@@ -65,7 +56,7 @@ void BM_ViewPickAt(benchmark::State& state) {
   Scene& s = scene();
   int trunk = 0, item = 0, face = 0;
   ScenePoint hit{0, 0, 0};
-  for (auto _ : state) s.view->PickAt(kCentre, &trunk, &item, &face, 1, 0, &hit);
+  for (auto _ : state) s.view.PickAt(kCentre, &trunk, &item, &face, 1, 0, &hit);
   state.counters["triangles"] = static_cast<double>(s.triangles);
   if (trunk != s.nearest || item != 1 || face < 0 || hit.y > -290 || hit.y < -310) {
     char what[160];
@@ -78,8 +69,8 @@ void BM_ViewPickAt(benchmark::State& state) {
 void BM_ContainerPick(benchmark::State& state) {
   Scene& s = scene();
   _OfuPosition* shape = nullptr;
-  for (auto _ : state) shape = s.view->bridge->PickPosition(kCentre);
-  if (shape != s.view->GetTrunk(s.nearest)->item(1)->primitive)
+  for (auto _ : state) shape = s.view.bridge->PickPosition(kCentre);
+  if (shape != s.view.GetTrunk(s.nearest)->item(1)->primitive)
     state.SkipWithError("the bare pick missed the nearest sphere");
 }
 

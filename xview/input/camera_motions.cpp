@@ -19,6 +19,19 @@ ScenePoint scaled(const ScenePoint& v, double s) { return {v.x * s, v.y * s, v.z
 
 bool strictly_inside_poles(double elevation) { return elevation > -90.0 && elevation < 90.0; }
 
+// Moves the eye on its sphere about the look-at point: `change` gets the
+// eye's (distance, elevation, azimuth) about it.
+template <typename Change>
+void orbit_eye(XView& view, Change change) {
+  const ScenePoint look = view.projection->look_at;
+  ScenePoint polar{0, 0, 0};
+  vec3_polar_to(look, view.projection->eye, &polar, nullptr);
+  change(polar);
+  ScenePoint eye{0, 0, 0};
+  vec3_polar_offset(look, polar, &eye);
+  view.SetCamera(eye, look, 0, view.walk_collision);
+}
+
 // The item an eye-linked turn acts on: a camera item of kind 2 placed on
 // another item of its trunk turns that item instead.
 XLeaves* turned_item(XLeaves* linked) {
@@ -37,40 +50,24 @@ int XView::DollyEye(double a, double b) {
   if (projection == nullptr) return 1;
   const double factor = a > 0 ? 1 - b : 1 / (1 - b);
   if (factor == 1) return 1;
-  const ScenePoint look = projection->look_at;
-  ScenePoint polar{0, 0, 0};
-  vec3_polar_to(look, projection->eye, &polar, nullptr);
-  polar.x = std::max(std::max(polar.x, 10.0) * factor, 0.1);
-  ScenePoint eye{0, 0, 0};
-  vec3_polar_offset(look, polar, &eye);
-  SetCamera(eye, look, 0, walk_collision);
+  orbit_eye(*this, [&](ScenePoint& polar) { polar.x = std::max(std::max(polar.x, 10.0) * factor, 0.1); });
   return 1;
 }
 
 int XView::OrbitAzimuth(double a, double b) {
   if (a == 0) return 0;
   if (projection == nullptr) return 1;
-  const ScenePoint look = projection->look_at;
-  ScenePoint polar{0, 0, 0};
-  vec3_polar_to(look, projection->eye, &polar, nullptr);
-  polar.z -= a * b;
-  ScenePoint eye{0, 0, 0};
-  vec3_polar_offset(look, polar, &eye);
-  SetCamera(eye, look, 0, walk_collision);
+  orbit_eye(*this, [&](ScenePoint& polar) { polar.z -= a * b; });
   return 1;
 }
 
 int XView::OrbitElevation(double a, double b) {
   if (a == 0) return 0;
   if (projection == nullptr) return 1;
-  const ScenePoint look = projection->look_at;
-  ScenePoint polar{0, 0, 0};
-  vec3_polar_to(look, projection->eye, &polar, nullptr);
-  const double elevation = polar.y + a * b;
-  if (strictly_inside_poles(elevation)) polar.y = elevation;
-  ScenePoint eye{0, 0, 0};
-  vec3_polar_offset(look, polar, &eye);
-  SetCamera(eye, look, 0, walk_collision);
+  orbit_eye(*this, [&](ScenePoint& polar) {
+    const double elevation = polar.y + a * b;
+    if (strictly_inside_poles(elevation)) polar.y = elevation;
+  });
   return 1;
 }
 

@@ -17,24 +17,25 @@ constexpr int kAttributeBufferSize = 4096;
 bool same_text(const char* a, const char* b) { return str_compare_nocase(a, b) == 0; }
 bool is_empty(const char* text) { return text == nullptr || *text == '\0'; }
 
+// Hides the picked trunk, with its subtree when asked; 1 when one was picked.
+int hide_picked_trunk(XView& view, std::int64_t point, int with_subtree) {
+  int k = 0;
+  view.PickAt(point, &k, nullptr, nullptr, 1, 0, nullptr);
+  if (k > 0) view.GetTrunk(k)->SetVisible(0, with_subtree);
+  view.Redraw(0);
+  return k > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int XView::HideTrunkTreeAt(std::int64_t point) {
   current_tool = kToolHideTree;
-  int k = 0;
-  PickAt(point, &k, nullptr, nullptr, 1, 0, nullptr);
-  if (k > 0) GetTrunk(k)->SetVisible(0, 1);
-  Redraw(0);
-  return k > 0 ? 1 : 0;
+  return hide_picked_trunk(*this, point, 1);
 }
 
 int XView::HideTrunkAt(std::int64_t point) {
   current_tool = kToolHideTrunk;
-  int k = 0;
-  PickAt(point, &k, nullptr, nullptr, 1, 0, nullptr);
-  if (k > 0) GetTrunk(k)->SetVisible(0, 0);
-  Redraw(0);
-  return k > 0 ? 1 : 0;
+  return hide_picked_trunk(*this, point, 0);
 }
 
 int XView::HideLayerAt(std::int64_t point) {
