@@ -42,8 +42,9 @@ int KobuApp::InitInstance(const std::vector<std::string>& args) {
     recent_.Load(settings.ini, program_paths().folder());
   }
   frame_ = std::make_unique<MainFrame>(*this);
-  if (!frame_->Create()) return 0;
+  // The size of a first run; the saved place of the frame replaces it.
   frame_->resize(kFrameWidth, kFrameHeight);
+  if (!frame_->Create()) return 0;
   if (!args.empty()) {
     // Only the first argument names a model; the others are ignored.
     if (OpenDocumentFile(args.front()) != 1) return 0;

@@ -28,6 +28,7 @@
 #include "shell/kobu_app.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
+#include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -64,6 +65,10 @@ bool MainFrame::Create() {
   view_ = new MainView(app_, *this);
   setCentralWidget(view_);
   view_->LoadSettings();
+  view_->tool_windows().RestoreWindows();
+  // The restored place is no move for the tool windows to follow.
+  last_x = x();
+  last_y = y();
   RegisterCommands();
   BuildMenus();
   BuildToolbars();
@@ -95,6 +100,7 @@ void MainFrame::RegisterCommands() {
       [v] {
         return CommandState{v->IsLoggedIn(), false};
       });
+  register_slot_commands(commands_, v->tool_windows());
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(cmd::kAppExit, [this] { close(); });
@@ -290,7 +296,7 @@ void MainFrame::closeEvent(QCloseEvent* e) {
 }
 
 void MainFrame::OnMove(int x, int y) {
-  if (view_ != nullptr && view_->follow_frame == 1) view_->OffsetToolWindows(x - last_x, y - last_y);
+  if (view_ != nullptr && view_->follow_frame == 1) view_->tool_windows().OffsetToolWindows(x - last_x, y - last_y);
   last_x = x;
   last_y = y;
 }

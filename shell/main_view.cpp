@@ -46,9 +46,8 @@ MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app),
   xview_ = std::make_unique<XView>(window_, nullptr);
   xview_->search_position = 1;
   str_copy_bounded(xview_->program_folder, program_paths().folder().c_str(), kViewTextSize);
-  for (int i = 0; i < kSlotCount; ++i)
-    window_slots[static_cast<std::size_t>(i)].name = kSlotNames[static_cast<std::size_t>(i)];
-  window_slots[kSlotFrame].shown = 1;
+  slots_ = std::make_unique<ToolWindowSlots>(
+      SlotOwner{&frame, window_, xview_.get(), [this](const std::string& text) { frame_.SetStatusText(text); }});
   host_ = std::make_unique<platform::qt::WindowHost>(xview_->main_window, this);
   second_host_ = std::make_unique<platform::qt::WindowHost>(xview_->second_window, this);
   setFocusProxy(host_.get());
@@ -60,6 +59,7 @@ MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app),
 
 MainView::~MainView() {
   presenter_->stop();
+  slots_.reset();
   host_.reset();
   second_host_.reset();
   hover_host_.reset();

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/window/window.h"
-#include "shell/window_slots.h"
+#include "shell/slots/tool_window_slots.h"
 
 class KobuApp;
 class MainFrame;
@@ -57,8 +57,9 @@ class MainView : public QWidget {
   // The tree rebuilt from the root, then pose, attribute, light, EX
   // commander and search refreshed.
   void StandardRefresh();
-  void CloseToolWindow(int slot);
-  void OffsetToolWindows(int dx, int dy);
+
+  // --- Tool windows ---
+  ToolWindowSlots& tool_windows() { return *slots_; }
 
   // --- Settings ---
   void LoadSettings();
@@ -83,7 +84,6 @@ class MainView : public QWidget {
   // The model or one of its referenced parts is marked modified.
   bool HasModifiedRefers() const;
 
-  std::array<WindowSlot, kSlotCount> window_slots;
   int follow_frame = 0;
   char last_layout_file[1024] = {};
   std::string shared_folder;
@@ -104,6 +104,7 @@ class MainView : public QWidget {
   MainFrame& frame_;
   platform::WindowHandle window_ = platform::WindowHandle::none;
   std::unique_ptr<XView> xview_;
+  std::unique_ptr<ToolWindowSlots> slots_;
   std::unique_ptr<platform::qt::WindowHost> host_, second_host_, hover_host_;
   qint64 hover_shown_ = 0;  // cache key of the pop-up picture on screen
   QTimer* presenter_ = nullptr;

@@ -15,13 +15,8 @@
 namespace {
 
 constexpr platform::Message kRaiseFrame = 0x5517;
-constexpr platform::Message kFirstCloseRequest = 0x5603;
 constexpr std::size_t kStatusTextMax = 255;
 constexpr std::size_t kNotifyTextMax = 256;
-
-// The slot of each close request, from 0x5603 on.
-constexpr std::array<int, 8> kCloseRequestSlots = {kSlotPose,  kSlotSearch,   kSlotTree,  kSlotAttribute,
-                                                   kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom};
 
 // The slot a refresh message goes to, or -1.
 int refresh_slot(platform::Message message) {
@@ -66,12 +61,12 @@ platform::LResult MainView::WindowProc(platform::Message message, platform::WPar
   if (!xview_) return platform::default_window_proc(window_, message, w, l);
   const int slot = refresh_slot(message);
   if (slot >= 0) {
-    WindowSlot& target = window_slots[static_cast<std::size_t>(slot)];
+    const WindowSlot& target = (*slots_)[slot];
     // Only the tree takes the sender's values; the others are told to look again.
     const bool keeps_values = message == JCOM_REFRESH_TREE;
-    if (target.open()) platform::send_message(target.window, message, keeps_values ? w : 0, keeps_values ? l : 0);
+    if (target.open()) platform::send_message(target.handle(), message, keeps_values ? w : 0, keeps_values ? l : 0);
   } else if (message >= kFirstCloseRequest && message < kFirstCloseRequest + kCloseRequestSlots.size()) {
-    CloseToolWindow(kCloseRequestSlots[message - kFirstCloseRequest]);
+    slots_->Show(kCloseRequestSlots[message - kFirstCloseRequest], 0);
   } else {
     switch (message) {
       case JCOM_SEARCH_NEXT:
@@ -115,10 +110,10 @@ platform::LResult MainView::ShowStatusText(platform::LParam l) {
 
 void MainView::BroadcastRefresh(int tree_message, int trunk_index, int tree_lparam, int m1, int m2, int m3, int m4,
                                 int m5, int m6, int m7) {
-  const WindowSlot& tree = window_slots[kSlotTree];
+  const WindowSlot& tree = (*slots_)[kSlotTree];
   if (tree_message != 0 && tree.open()) {
     XTrunk* trunk = trunk_index < 0 ? nullptr : xview_->GetTrunk(trunk_index);
-    platform::send_message(tree.window, static_cast<platform::Message>(tree_message),
+    platform::send_message(tree.handle(), static_cast<platform::Message>(tree_message),
                            reinterpret_cast<platform::WParam>(trunk), tree_lparam);
   }
   for (const int message : {m1, m2, m3, m4, m5, m6, m7})
@@ -128,32 +123,4 @@ void MainView::BroadcastRefresh(int tree_message, int trunk_index, int tree_lpar
 void MainView::StandardRefresh() {
   BroadcastRefresh(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT,
                    JCOM_REFRESH_EXCOM, JCOM_REFRESH_SEARCH, 0, 0);
-}
-
-void MainView::CloseToolWindow(int index) {
-  WindowSlot& slot = window_slots[static_cast<std::size_t>(index)];
-  if (!slot.open()) {
-    slot.window = platform::WindowHandle::none;
-    return;
-  }
-  const platform::WindowRect r = platform::window_rect(slot.window);
-  slot.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
-  SettingsFile settings;
-  const std::string section(slot.name);
-  settings.ini.SetRect("win_rect", slot.rect, section.c_str());
-  settings.Write();
-  platform::destroy_window(slot.window);
-  slot.window = platform::WindowHandle::none;
-  slot.shown = 0;
-}
-
-void MainView::OffsetToolWindows(int dx, int dy) {
-  for (int i = 1; i < kSlotCount; ++i) {
-    const WindowSlot& slot = window_slots[static_cast<std::size_t>(i)];
-    if (!slot.open()) continue;
-    platform::WindowRect r = platform::window_rect(slot.window);
-    r.x += dx;
-    r.y += dy;
-    platform::move_window(slot.window, r);
-  }
 }

@@ -101,6 +101,7 @@ void MainView::LoadSettings() {
   v.m_eye_maxmsec = read_double(ini, "window-show", "m_eye_maxmsec", 0.3);
   read_text(ini, "winlayout", "m_winlayout_last_file", last_layout_file, static_cast<int>(sizeof last_layout_file),
             "standard.wlt");
+  slots_->LoadWindowSlots(ini);
   v.m_check_dsize_sw = read_int(ini, "dropimage", "m_check_dsize_sw", 1);
   v.m_edit_dsize_w = read_double(ini, "dropimage", "m_edit_dsize_w", 300.0);
   v.m_edit_dsize_h = read_double(ini, "dropimage", "m_edit_dsize_h", 300.0);
@@ -143,6 +144,7 @@ bool MainView::SaveSettings() {
 
   write_number(ini, "window-show", "m_eye_maxmsec", v.m_eye_maxmsec);
   ini.SetString("m_winlayout_last_file", last_layout_file, "winlayout");
+  slots_->SaveWindowSlots(ini);
   write_number(ini, "dropimage", "m_check_dsize_sw", v.m_check_dsize_sw);
   write_number(ini, "dropimage", "m_edit_dsize_w", v.m_edit_dsize_w);
   write_number(ini, "dropimage", "m_edit_dsize_h", v.m_edit_dsize_h);
@@ -152,6 +154,6 @@ bool MainView::SaveSettings() {
 
   for (const int slot :
        {kSlotSearch, kSlotPose, kSlotTree, kSlotAttribute, kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom})
-    CloseToolWindow(slot);
+    slots_->Show(slot, 0);
   return written;
 }

@@ -1,6 +1,7 @@
 // The message bus: the frame passes its range on to the view, refresh
 // requests and broadcasts reach only the open tool windows, status texts
 // are cut, close requests and the outside client's handshake.
+#include <QDialog>
 #include <QLabel>
 #include <filesystem>
 #include <string>
@@ -9,83 +10,88 @@
 #include "platform/window/window.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
+#include "shell/slots/frame_rect.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/tool_window_doubles.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-struct Seen {
-  platform::Message message;
-  platform::WParam w;
-  platform::LParam l;
-};
-
-// A tool window that only records what it is sent.
-class FakeToolWindow {
+// A plain window that records what it is sent: an outside client.
+class FakeClient {
  public:
-  FakeToolWindow() {
+  FakeClient() {
     platform::WindowDesc desc;
     desc.proc = [this](platform::WindowHandle h, platform::Message m, platform::WParam w, platform::LParam l) {
       if (m >= 0x5000) seen.push_back({m, w, l});
       return platform::default_window_proc(h, m, w, l);
     };
-    desc.rect = {10, 20, 100, 50};
     handle = platform::create_window(desc);
   }
-  ~FakeToolWindow() { platform::destroy_window(handle); }
+  ~FakeClient() { platform::destroy_window(handle); }
   platform::WindowHandle handle;
-  std::vector<Seen> seen;
+  std::vector<shell_test::SeenMessage> seen;
 };
 
 class Bus : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(start(), 1);
-    for (int slot : {kSlotTree, kSlotPose, kSlotAttribute, kSlotLight}) {
-      view().window_slots[slot].window = fakes[slot].handle;
-      view().window_slots[slot].shown = 1;
+    for (int slot : {kSlotTree, kSlotPose, kSlotAttribute, kSlotLight, kSlotExcom}) {
+      auto window = std::make_unique<shell_test::RecordingToolWindow>(ToolWindowContext{&frame(), {}, &xview(), 0});
+      window->dialog().show();
+      set_frame_rect(window->dialog(), {10, 20, 110, 70});
+      fakes[slot] = window.get();
+      // The EX commander is made but not in its slot.
+      if (slot != kSlotExcom) {
+        view().tool_windows()[slot].window = std::move(window);
+        view().tool_windows()[slot].shown = 1;
+      } else {
+        stray = std::move(window);
+      }
     }
   }
   platform::LResult to_frame(platform::Message m, platform::WParam w, platform::LParam l) {
     return platform::send_message(frame().window(), m, w, l);
   }
-  FakeToolWindow fakes[kSlotCount];
+  shell_test::RecordingToolWindow* fakes[kSlotCount] = {};
+  std::unique_ptr<shell_test::RecordingToolWindow> stray;
 };
 
 TEST_F(Bus, NotifyTextRebuildsTheTreeAndRefreshesOnlyThePoseWindow) {
   std::string text = "21779,0,2,21777,0,0,0,0,0,0";
   to_frame(JCOM_NOTIFY, 0, reinterpret_cast<platform::LParam>(text.c_str()));
-  ASSERT_EQ(fakes[kSlotTree].seen.size(), 1u);
-  EXPECT_EQ(fakes[kSlotTree].seen[0].message, JCOM_REFRESH_TREE);
-  EXPECT_EQ(fakes[kSlotTree].seen[0].w, reinterpret_cast<platform::WParam>(xview().root));
-  EXPECT_EQ(fakes[kSlotTree].seen[0].l, 2);
-  ASSERT_EQ(fakes[kSlotPose].seen.size(), 1u);
-  EXPECT_EQ(fakes[kSlotPose].seen[0].message, JCOM_REFRESH_POSE);
-  EXPECT_TRUE(fakes[kSlotAttribute].seen.empty());
-  EXPECT_TRUE(fakes[kSlotLight].seen.empty());
+  ASSERT_EQ(fakes[kSlotTree]->seen.size(), 1u);
+  EXPECT_EQ(fakes[kSlotTree]->seen[0].message, JCOM_REFRESH_TREE);
+  EXPECT_EQ(fakes[kSlotTree]->seen[0].w, reinterpret_cast<platform::WParam>(xview().root));
+  EXPECT_EQ(fakes[kSlotTree]->seen[0].l, 2);
+  ASSERT_EQ(fakes[kSlotPose]->seen.size(), 1u);
+  EXPECT_EQ(fakes[kSlotPose]->seen[0].message, JCOM_REFRESH_POSE);
+  EXPECT_TRUE(fakes[kSlotAttribute]->seen.empty());
+  EXPECT_TRUE(fakes[kSlotLight]->seen.empty());
 
   std::string zeros = "0,0,0,0,0,0,0,0,0,0";
   to_frame(JCOM_NOTIFY, 0, reinterpret_cast<platform::LParam>(zeros.c_str()));
   std::string short_text = "0,0,0,21778";  // the missing values are 0
   to_frame(JCOM_NOTIFY, 0, reinterpret_cast<platform::LParam>(short_text.c_str()));
-  EXPECT_EQ(fakes[kSlotTree].seen.size(), 1u);
-  ASSERT_EQ(fakes[kSlotAttribute].seen.size(), 1u);
-  EXPECT_EQ(fakes[kSlotAttribute].seen[0].message, JCOM_REFRESH_ATTR);
+  EXPECT_EQ(fakes[kSlotTree]->seen.size(), 1u);
+  ASSERT_EQ(fakes[kSlotAttribute]->seen.size(), 1u);
+  EXPECT_EQ(fakes[kSlotAttribute]->seen[0].message, JCOM_REFRESH_ATTR);
 }
 
 TEST_F(Bus, TheStandardRefreshReachesEveryOpenWindowInOrderAndSkipsClosedOnes) {
   view().StandardRefresh();
-  EXPECT_EQ(fakes[kSlotTree].seen.size(), 1u);
-  EXPECT_EQ(fakes[kSlotTree].seen[0].l, 2);
-  for (int slot : {kSlotPose, kSlotAttribute, kSlotLight}) EXPECT_EQ(fakes[slot].seen.size(), 1u) << slot;
-  EXPECT_TRUE(fakes[kSlotExcom].seen.empty()) << "a window not in its slot hears nothing";
+  EXPECT_EQ(fakes[kSlotTree]->seen.size(), 1u);
+  EXPECT_EQ(fakes[kSlotTree]->seen[0].l, 2);
+  for (int slot : {kSlotPose, kSlotAttribute, kSlotLight}) EXPECT_EQ(fakes[slot]->seen.size(), 1u) << slot;
+  EXPECT_TRUE(fakes[kSlotExcom]->seen.empty()) << "a window not in its slot hears nothing";
   // The tree takes the sender's values; the others are only told to look.
   to_frame(JCOM_REFRESH_TREE, 7, 9);
   to_frame(JCOM_REFRESH_LIGHT, 7, 9);
-  EXPECT_EQ(fakes[kSlotTree].seen.back().w, 7u);
-  EXPECT_EQ(fakes[kSlotTree].seen.back().l, 9);
-  EXPECT_EQ(fakes[kSlotLight].seen.back().w, 0u);
+  EXPECT_EQ(fakes[kSlotTree]->seen.back().w, 7u);
+  EXPECT_EQ(fakes[kSlotTree]->seen.back().l, 9);
+  EXPECT_EQ(fakes[kSlotLight]->seen.back().w, 0u);
 }
 
 TEST_F(Bus, StatusTextShowsAtMost255BytesAndANullTextIsIgnored) {
@@ -125,16 +131,18 @@ TEST_F(Bus, SearchNextFromAnySenderSelectsTheNextMatch) {
 TEST_F(Bus, CloseRequestsCloseOpenWindowsAndLeaveClosedOnesAlone) {
   to_frame(0x5604, 0, 0);  // the search window is not open
   EXPECT_FALSE(std::filesystem::exists(settings_file())) << "nothing is written for a closed window";
+  const platform::WindowHandle tree = fakes[kSlotTree]->handle();
   to_frame(0x5605, 0, 0);  // the tree
-  EXPECT_FALSE(platform::is_window(fakes[kSlotTree].handle));
-  EXPECT_EQ(view().window_slots[kSlotTree].shown, 0);
+  EXPECT_FALSE(platform::is_window(tree));
+  EXPECT_FALSE(view().tool_windows()[kSlotTree].open());
+  EXPECT_EQ(view().tool_windows()[kSlotTree].shown, 0);
   EXPECT_NE(settings_text().find("[tree-window]\r\nwin_rect=10,20,110,70\r\n"), std::string::npos) << settings_text();
   view().StandardRefresh();
-  EXPECT_EQ(fakes[kSlotPose].seen.size(), 1u);
+  EXPECT_EQ(fakes[kSlotPose]->seen.size(), 1u);
 }
 
 TEST_F(Bus, AnOutsideClientIsToldTheMainViewWindow) {
-  FakeToolWindow client;
+  FakeClient client;
   to_frame(JCOM_QUERY_VIEW, platform::to_wparam(client.handle), 0);
   ASSERT_EQ(client.seen.size(), 1u);
   EXPECT_EQ(client.seen[0].message, JCOM_QUERY_VIEW);
@@ -146,11 +154,11 @@ TEST_F(Bus, FrameFollowsItsMoveWithTheOpenToolWindowsWhenAsked) {
   frame().OnMove(100, 100);
   view().follow_frame = 1;
   frame().OnMove(110, 120);
-  EXPECT_EQ(platform::window_rect(fakes[kSlotTree].handle).x, 20);
-  EXPECT_EQ(platform::window_rect(fakes[kSlotTree].handle).y, 40);
+  EXPECT_EQ(fakes[kSlotTree]->dialog().pos().x(), 20);
+  EXPECT_EQ(fakes[kSlotTree]->dialog().pos().y(), 40);
   view().follow_frame = 0;
   frame().OnMove(0, 0);
-  EXPECT_EQ(platform::window_rect(fakes[kSlotTree].handle).x, 20);
+  EXPECT_EQ(fakes[kSlotTree]->dialog().pos().x(), 20);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(ShellTest, WithoutASettingsFileEveryDefaultHolds) {
   EXPECT_EQ(xview().m_eye_maxmsec, 0.3);
   EXPECT_EQ(xview().capture.fps, 30);
   EXPECT_STREQ(xview().capture.movie_file, "c:\\0\\out.avi");
-  for (int slot = 1; slot < kSlotCount; ++slot) EXPECT_FALSE(view().window_slots[slot].open());
+  for (int slot = 1; slot < kSlotCount; ++slot) EXPECT_FALSE(view().tool_windows()[slot].open());
 }
 
 TEST_F(ShellTest, SettingsAreWrittenWithEveryKeyInOrderAndReadBackByteForByte) {
@@ -103,8 +103,26 @@ TEST_F(ShellTest, SettingsAreWrittenWithEveryKeyInOrderAndReadBackByteForByte) {
                                              "[settei] m_help_path",
                                              "[settei] m_win_rendou_sw",
                                              "[light-window] last_light_path",
+                                             "[light-window] mado_show",
+                                             "[light-window] win_rect",
                                              "[window-show] m_eye_maxmsec",
                                              "[winlayout] m_winlayout_last_file",
+                                             "[mainframe-window] mado_show",
+                                             "[mainframe-window] win_rect",
+                                             "[tree-window] mado_show",
+                                             "[tree-window] win_rect",
+                                             "[attribute-window] mado_show",
+                                             "[attribute-window] win_rect",
+                                             "[pose-window] mado_show",
+                                             "[pose-window] win_rect",
+                                             "[barcode-window] mado_show",
+                                             "[barcode-window] win_rect",
+                                             "[select-buppin-window] mado_show",
+                                             "[select-buppin-window] win_rect",
+                                             "[select-bihin-window] mado_show",
+                                             "[select-bihin-window] win_rect",
+                                             "[excmd-window] mado_show",
+                                             "[excmd-window] win_rect",
                                              "[dropimage] m_check_dsize_sw",
                                              "[dropimage] m_edit_dsize_w",
                                              "[dropimage] m_edit_dsize_h",

@@ -1,0 +1,93 @@
+// Restoring the windows from their slots, and the two arrangements of the
+// view menu: all windows aligned beside a half-width frame, or the frame
+// alone over the work area. Each arrangement keeps the layout it replaced
+// in a layout file of the view's work folder and goes back to it when
+// pressed again.
+#include <QDialog>
+#include <QMainWindow>
+
+#include "platform/qt/work_area.h"
+#include "scene/bridge/cbusmdl.h"
+#include "shell/slots/frame_rect.h"
+#include "shell/slots/tool_window_slots.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr const char* kAlignedLayout = "win_layout_treat.wlt";
+constexpr const char* kOneWindowLayout = "win_layout_one.wlt";
+
+IniRect work_area_at(int x, int y) { return ini_rect(platform::qt::work_area_at(x, y)); }
+
+}  // namespace
+
+void ToolWindowSlots::FrameOverNormal(const IniRect& rect) {
+  QMainWindow& frame = *owner_.frame;
+  frame.setWindowState(frame.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  set_frame_rect(frame, rect);
+}
+
+void ToolWindowSlots::RestoreWindows() {
+  IniRect& f = (*this)[kSlotFrame].rect;
+  const IniRect area = work_area_at(f.left, f.top);
+  // A frame left on a screen that has gone comes back over the nearest one.
+  if (f.left < area.left || f.left > area.right || f.top < area.top || f.top > area.bottom) f = area;
+  set_frame_rect(*owner_.frame, f);
+  (*this)[kSlotFrame].shown = 1;
+  for (const int index :
+       {kSlotTree, kSlotAttribute, kSlotPose, kSlotSearch, kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom})
+    Show(index, (*this)[index].shown);
+}
+
+void ToolWindowSlots::OnAlignWindows() {
+  const std::string path = ArrangementPath(kAlignedLayout);
+  if (aligned != 0) {
+    LoadLayout(path);
+    RestoreWindows();
+    aligned = 0;
+    return;
+  }
+  SaveLayout(path);
+  aligned = 1;
+  for (const int index :
+       {kSlotSearch, kSlotPose, kSlotTree, kSlotAttribute, kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom})
+    Show(index, 1);
+  const IniRect frame = frame_rect(*owner_.frame);
+  const IniRect area = work_area_at(frame.left, frame.top);
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  const int l = area.left, t = area.top;
+  const int m = l + w / 2, n = m + (w / 2) / 3;
+  FrameOverNormal({l, t, l + w / 2, t + h});
+  auto window = [this](int index) -> QDialog* {
+    return (*this)[index].open() ? &(*this)[index].window->dialog() : nullptr;
+  };
+  for (const int index : {kSlotPose, kSlotGoods, kSlotFixtures, kSlotExcom, kSlotLight})
+    if (QDialog* d = window(index)) {
+      move_frame(*d, m, t + (h / 4) * 3);
+      d->show();
+    }
+  if (QDialog* d = window(kSlotTree)) set_frame_rect(*d, {m, t, n, t + h / 2});
+  if (QDialog* d = window(kSlotSearch)) {
+    move_frame(*d, m, t + (h / 4) * 2);
+    d->show();
+  }
+  if (QDialog* d = window(kSlotAttribute)) set_frame_rect(*d, {n, t, area.right, t + h});
+  if (owner_.xview->bridge) owner_.xview->bridge->RequestReinitialize();
+}
+
+void ToolWindowSlots::OnOneWindowLayout() {
+  const std::string path = ArrangementPath(kOneWindowLayout);
+  if (one_window != 0) {
+    LoadLayout(path);
+    RestoreWindows();
+    one_window = 0;
+    return;
+  }
+  SaveLayout(path);
+  one_window = 1;
+  for (const int index :
+       {kSlotSearch, kSlotPose, kSlotTree, kSlotAttribute, kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom})
+    Show(index, 0);
+  const IniRect frame = frame_rect(*owner_.frame);
+  FrameOverNormal(work_area_at(frame.left, frame.top));
+}
