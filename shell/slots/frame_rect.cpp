@@ -3,6 +3,14 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace {
+
+constexpr int kCoordinateLimit = 1'000'000;
+
+int bounded(int v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); }
+
+}  // namespace
+
 IniRect frame_rect(const QWidget& widget) {
   const QRect r = widget.frameGeometry();
   return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
@@ -21,3 +29,7 @@ void set_frame_rect(QWidget& widget, const IniRect& rect) {
 void move_frame(QWidget& widget, int left, int top) { widget.move(left, top); }
 
 IniRect ini_rect(const platform::WindowRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+IniRect bounded_rect(const IniRect& rect) {
+  return {bounded(rect.left), bounded(rect.top), bounded(rect.right), bounded(rect.bottom)};
+}

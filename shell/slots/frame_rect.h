@@ -16,3 +16,6 @@ void set_frame_rect(QWidget& widget, const IniRect& rect);
 // Moves the frame's top-left corner there, keeping its size.
 void move_frame(QWidget& widget, int left, int top);
 IniRect ini_rect(const platform::WindowRect& r);
+// A rectangle read from a file, each side held within a million pixels of
+// the origin, so sizes and moves computed from it stay in range.
+IniRect bounded_rect(const IniRect& rect);

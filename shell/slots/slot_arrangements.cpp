@@ -31,7 +31,9 @@ void ToolWindowSlots::RestoreWindows() {
   IniRect& f = (*this)[kSlotFrame].rect;
   const IniRect area = work_area_at(f.left, f.top);
   // A frame left on a screen that has gone comes back over the nearest one.
-  if (f.left < area.left || f.left > area.right || f.top < area.top || f.top > area.bottom) f = area;
+  const bool have_screen = area.right > area.left && area.bottom > area.top;
+  if (have_screen && (f.left < area.left || f.left > area.right || f.top < area.top || f.top > area.bottom))
+    f = area;
   set_frame_rect(*owner_.frame, f);
   (*this)[kSlotFrame].shown = 1;
   for (const int index :

@@ -26,6 +26,7 @@ void ToolWindowSlots::LoadWindowSlots(Cinirw& ini) {
                     slot.rect.bottom);
     ini.GetInt(kShown, &slot.shown, section.c_str(), 0);
     ini.GetRect(kRect, &slot.rect, section.c_str(), fallback);
+    slot.rect = bounded_rect(slot.rect);
   }
 }
 

@@ -84,6 +84,7 @@ void ToolWindowSlots::Open(int index) {
     const std::string section(slot.name);
     settings.ini.GetRect("win_rect", &slot.rect, section.c_str(),
                          index == kSlotLight ? kLightDefaultRect : kDefaultRect);
+    slot.rect = bounded_rect(slot.rect);
     slot.window->ReadKeys(settings.ini, section.c_str());
   }
   Place(index);

@@ -79,6 +79,16 @@ TEST_F(Slots, AFrameLeftOffEveryScreenComesBackOverTheWorkArea) {
   }
 }
 
+TEST_F(Slots, RectanglesFromAFileAreHeldInRange) {
+  start_with(
+      "[mainframe-window]\r\nwin_rect=2147483647,2147483647,-2147483648,5\r\n"
+      "[tree-window]\r\nwin_rect=-2147483648,0,2147483647,2147483647\r\n");
+  EXPECT_EQ(windows()[kSlotFrame].rect, work_area());
+  windows().Show(kSlotTree, 1);
+  ASSERT_TRUE(windows()[kSlotTree].open());
+  EXPECT_EQ(windows()[kSlotTree].rect, (IniRect{-1000000, 0, 1000000, 1000000}));
+}
+
 TEST_F(Slots, ATogglePlacesShowsAndRefreshesItsWindowOnceAndClosesWritingItsKeys) {
   start_with("[tree-window]\r\nwin_rect=40,50,240,150\r\nm_edit_fontsize=31\r\n");
   EXPECT_TRUE(run(cmd::kShowTree));
