@@ -79,6 +79,14 @@ TEST_F(Slots, AFrameLeftOffEveryScreenComesBackOverTheWorkArea) {
   }
 }
 
+TEST_F(Slots, AFirstRunKeepsTheFrameAsTheProgramMadeItAndOpensNoToolWindow) {
+  ASSERT_EQ(start(), 1);
+  const IniRect& f = windows()[kSlotFrame].rect;
+  EXPECT_GT(f.right - f.left, 200) << "not the 200 x 100 of a slot never saved";
+  EXPECT_GT(f.bottom - f.top, 100);
+  for (int slot = 1; slot < kSlotCount; ++slot) EXPECT_FALSE(windows()[slot].open()) << slot;
+}
+
 TEST_F(Slots, RectanglesFromAFileAreHeldInRange) {
   start_with(
       "[mainframe-window]\r\nwin_rect=2147483647,2147483647,-2147483648,5\r\n"
