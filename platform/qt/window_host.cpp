@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -313,7 +314,12 @@ void WindowHost::dropEvent(QDropEvent* e) {
     return;
   }
   DroppedFiles dropped;
-  for (const QString& file : files) dropped.paths.push_back(host_to_stored(file.toStdString()));
+  for (const QString& file : files) {
+    // Written as the model files write paths; '/' is never a Shift-JIS trail byte.
+    std::string stored = host_to_stored(file.toStdString());
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    dropped.paths.push_back(std::move(stored));
+  }
   // The keys held at the drop choose what the window does with the files.
   const Qt::KeyboardModifiers keys = e->modifiers();
   set_key_down(kVkShift, (keys & Qt::ShiftModifier) != 0);
