@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct KeyCase {
   std::vector<int> keys;
   bool on_bare_face;  // dropped on T's face without an image
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class DropRangeTest : public FaceImageFixture, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -232,12 +235,14 @@ TEST_F(FaceImageTest, NoDropImageOrNoFacePastesNothing) {
 }
 
 TEST_F(FaceImageTest, DeletingAnItemsImagesTakesFiguresAndTextsToo) {
-  set_pastes(t, 1, 
-      "C;5000;K:\\a.png;;;;;;0;0;0;0;0;0|A;1000;K:\\x.mpw;;;;;;0;0;0;0;0;0|A;2000;[text=hello];;;;;;0;0;0;0;0;0|");
+  set_pastes(t, 1,
+             "C;5000;K:\\a.png;;;;;;0;0;0;0;0;0|A;1000;K:\\x.mpw;;;;;;0;0;0;0;0;0|A;2000;[text=hello];;;;;;0;0;0;0;0;0|");
+  ASSERT_EQ(record(t, 1).paste_count, 3);
   view.DeleteLeavesImagesAt(front_of(kX1));
   EXPECT_EQ(record(t, 1).paste_count, 0);
   EXPECT_EQ(list(t, 1), "");
-  for (int k = 0; k < item(t, 1).face_count(); ++k) EXPECT_EQ(view.StringAt(item(t, 1).face(k)->paste_string_index), nullptr);
+  for (int k = 0; k < item(t, 1).face_count(); ++k)
+    EXPECT_EQ(view.StringAt(item(t, 1).face(k)->paste_string_index), nullptr);
   EXPECT_EQ(view.current_tool, 0x572C);
   EXPECT_EQ(owner.with(JCOM_REFRESH_ATTR).size(), 1u);
   EXPECT_EQ(view.GetTrunk(t)->modified, 1);
