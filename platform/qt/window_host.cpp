@@ -1,10 +1,14 @@
 #include "platform/qt/window_host.h"
 
+#include <QDropEvent>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -13,7 +17,9 @@
 #include "platform/dib.h"
 #include "platform/gl/device_context.h"
 #include "platform/input_state.h"
+#include "platform/path_map.h"
 #include "platform/qt/key_codes.h"
+#include "platform/window/dropped_files.h"
 #include "platform/window/window_drawing.h"
 
 namespace platform::qt {
@@ -80,12 +86,24 @@ QImage image_of_dib(const std::vector<std::uint8_t>& dib) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The local files of a drag when every one of them is an image Qt can read.
+QStringList image_files(const QMimeData* data) {
+  QStringList files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile() || QImageReader::imageFormat(url.toLocalFile()).isEmpty()) return {};
+    files.push_back(url.toLocalFile());
+  }
+  return files;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), window_(window) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAcceptDrops(true);
   hosts()[window_] = this;
   install_drawing_backend();
   destroy_observer_ = add_destroy_observer([this](WindowHandle gone) {
@@ -277,5 +295,38 @@ void release_capture() {
 }
 
 WindowHandle capture_window() { return g_capture; }
+
+
+void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
+  if (window_ != WindowHandle::none && !image_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void WindowHost::dragMoveEvent(QDragMoveEvent* e) {
+  if (window_ != WindowHandle::none && !image_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void WindowHost::dropEvent(QDropEvent* e) {
+  const QStringList files = image_files(e->mimeData());
+  if (window_ == WindowHandle::none || files.isEmpty()) {
+    e->ignore();
+    return;
+  }
+  DroppedFiles dropped;
+  for (const QString& file : files) {
+    // Written as the model files write paths; '/' is never a Shift-JIS trail byte.
+    std::string stored = host_to_stored(file.toStdString());
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    dropped.paths.push_back(std::move(stored));
+  }
+  // The keys held at the drop choose what the window does with the files.
+  const Qt::KeyboardModifiers keys = e->modifiers();
+  set_key_down(kVkShift, (keys & Qt::ShiftModifier) != 0);
+  set_key_down(kVkControl, (keys & Qt::ControlModifier) != 0);
+  set_key_down(kVkMenu, (keys & Qt::AltModifier) != 0);
+  e->acceptProposedAction();
+  send_message(window_, wm::drop_files, to_wparam(dropped), packed(e->position()));
+}
 
 }  // namespace platform::qt

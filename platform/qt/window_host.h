@@ -66,6 +66,11 @@ class WindowHost : public QWidget {
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  // Image files dropped on the window arrive as its drop message; other
+  // drops go on to the parent widget.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   void send_mouse(QMouseEvent* e, Message left, Message right, Message middle);

@@ -83,7 +83,19 @@ inline constexpr platform::Message JCOM_MLX = 0x5751;
 inline constexpr platform::Message JCOM_RLYZ = 0x575D;
 inline constexpr platform::Message JCOM_DISP_WIRE = 0x5712;
 inline constexpr platform::Message JCOM_DISP_TRANSPA = 0x5713;
+inline constexpr platform::Message JCOM_COPY_TRUNK = 0x5720;
+inline constexpr platform::Message JCOM_COPY_TRUNK_TREE = 0x5721;
+inline constexpr platform::Message JCOM_DELETE_TRUNK = 0x5723;
+inline constexpr platform::Message JCOM_DELETE_TRUNK_TREE = 0x5724;
+inline constexpr platform::Message JCOM_DELETE_SELECTED = 0x5725;
+inline constexpr platform::Message JCOM_SET_SHADOW_TREE = 0x5726;
 inline constexpr platform::Message JCOM_PASTE = 0x5727;
+// The image tools; each code is also the current tool code it leaves.
+inline constexpr platform::Message JCOM_IMAGE_PASTE = 0x5729;
+inline constexpr platform::Message JCOM_IMAGE_GET = 0x572A;
+inline constexpr platform::Message JCOM_IMAGE_DELETE_FACE = 0x572B;
+inline constexpr platform::Message JCOM_IMAGE_DELETE_LEAVES = 0x572C;
+inline constexpr platform::Message JCOM_IMAGE_DELETE_TRUNK = 0x572D;
 inline constexpr platform::Message JCOM_ACTION_LEAVES_DISP = 0x5A02;
 inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
 inline constexpr platform::Message JCOM_PASTE_UNDER = 0x5A03;
@@ -466,6 +478,44 @@ class XView : public scene::SceneHost {
   double eye_marker_distance = 0;
   ScenePoint registered_point{0, 0, 0}, target_point{0, 0, 0};
   std::int32_t registered_item_moved = -1;  // the registered item, or 0 for the trunk
+
+  // --- Face images, trunk copies and deletions (xview/edit/) ---
+  // The image tools at a packed window point (x low, y high, 16 bits each);
+  // each leaves its code as the current tool for the Alt + click repeat.
+  void PasteImageAt(platform::LParam point);
+  void GetFaceImageAt(platform::LParam point);
+  void DeleteFaceImageAt(platform::LParam point);
+  void DeleteLeavesImagesAt(platform::LParam point);
+  void DeleteTrunkImagesAt(platform::LParam point);
+  // Image files dropped on the main window go onto the face under the point.
+  void OnDropFiles(platform::WParam files, platform::LParam point);
+  // The face's entry showing old_name (any kind) becomes an image entry of
+  // new_file and the face's polygons take its texture in place, without a
+  // rebuild. 0 when a name is empty, else 1.
+  int ReplaceFaceImage(int trunk_index, int item_index, int face_index, const char* old_name, const char* new_file);
+  // The image on the one face, reusing an entry that covers exactly that
+  // face; the trunk index.
+  int PasteImageOnFace(const char* file, int trunk_index, int item_index, int face_index);
+  // ReplaceFaceImage over the item's faces (range 1) or over the faces of
+  // every item of the trunk but its head (range 2); the trunk index.
+  int ReplaceImageOnFaces(const char* new_file, const char* old_name, int trunk_index, int item_index,
+                          int face_index, int range);
+  // The item rebuilt from its record after its paste list changed.
+  void RebuildItemPastes(XLeaves* item);
+  // What every image tool does after a change to the trunk.
+  void RefreshAfterImageChange(XTrunk* trunk);
+  // Model text of the trunk (with its subtree when with_children is 1) on
+  // the clipboard, placed at the origin unless Shift is held.
+  void CopyTrunkToClipboard(XTrunk* trunk, int with_children, int into_refers);
+  void CopyTrunkByIndex(int index);
+  void CopyTrunkTreeByIndex(int index);
+  // Copies of the source's children, with their subtrees, under the destination.
+  void CopyChildTrunks(XTrunk* source, XTrunk* destination);
+  void DeleteTrunkByIndex(int index);
+  void DeleteTrunkTreeByIndex(int index);
+  void SetShadowOfTrunkTree(int index, int value);
+  void SetShadowRecursive(XTrunk* trunk, int value);
+  void PasteCadUnderIndex(int index);
 
   // --- Fields, in the object's order ---
   XLeaves* comment_object = nullptr;

@@ -91,6 +91,7 @@ bool XView::RouteInputMessage(platform::Message message, platform::WParam w, pla
     case wm::mouse_wheel: OnMouseWheel(platform::low_word(w), platform::wheel_steps(w), l); break;
     case wm::key_down: OnKeyDown(static_cast<unsigned>(w), 1, static_cast<unsigned>(l)); break;
     case wm::key_up: OnKeyUp(static_cast<unsigned>(w), 1, static_cast<unsigned>(l)); break;
+    case wm::drop_files: OnDropFiles(w, l); break;
     default: return false;
   }
   return true;

@@ -95,6 +95,11 @@ void XView::OnEditButtonUp(platform::LParam) {
 void XView::RunAltTool(platform::LParam point) {
   const std::int64_t s = pick_point_of(point);
   switch (current_tool) {
+    case JCOM_IMAGE_PASTE: PasteImageAt(point); break;
+    case JCOM_IMAGE_GET: GetFaceImageAt(point); break;
+    case JCOM_IMAGE_DELETE_FACE: DeleteFaceImageAt(point); break;
+    case JCOM_IMAGE_DELETE_LEAVES: DeleteLeavesImagesAt(point); break;
+    case JCOM_IMAGE_DELETE_TRUNK: DeleteTrunkImagesAt(point); break;
     case 0x5761: HideLayerAt(s); break;
     case 0x5762: HideTrunkTreeAt(s); break;
     case 0x5763: HideTrunkAt(s); break;

@@ -65,6 +65,20 @@ platform::LResult run(XView& view, platform::WindowHandle, platform::WParam, pla
   return 0;
 }
 
+// A view command on the trunk index in wParam.
+template <void (XView::*command)(int)>
+platform::LResult by_index(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
+  (view.*command)(static_cast<int>(w));
+  return 0;
+}
+
+// A tool at the window point in lParam.
+template <void (XView::*command)(platform::LParam)>
+platform::LResult at_point(XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
+  (view.*command)(l);
+  return 0;
+}
+
 template <int on>
 platform::LResult wandering(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
   view.SetWandering(on);
@@ -144,10 +158,23 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_PASTE, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
        return view.PasteFromClipboard();
      }},
-    {JCOM_PASTE_UNDER, [](XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
-       view.PasteCadClipboardInto(static_cast<int>(w));
+    {JCOM_PASTE_UNDER, by_index<&XView::PasteCadUnderIndex>},
+    {JCOM_COPY_TRUNK, by_index<&XView::CopyTrunkByIndex>},
+    {JCOM_COPY_TRUNK_TREE, by_index<&XView::CopyTrunkTreeByIndex>},
+    {JCOM_DELETE_TRUNK, by_index<&XView::DeleteTrunkByIndex>},
+    {JCOM_DELETE_TRUNK_TREE, by_index<&XView::DeleteTrunkTreeByIndex>},
+    {JCOM_DELETE_SELECTED, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
+       return platform::LResult{view.DeleteSelectedTrunk()};
+     }},
+    {JCOM_SET_SHADOW_TREE, [](XView& view, platform::WindowHandle, platform::WParam w, platform::LParam l) {
+       view.SetShadowOfTrunkTree(static_cast<int>(w), static_cast<int>(l));
        return platform::LResult{0};
      }},
+    {JCOM_IMAGE_PASTE, at_point<&XView::PasteImageAt>},
+    {JCOM_IMAGE_GET, at_point<&XView::GetFaceImageAt>},
+    {JCOM_IMAGE_DELETE_FACE, at_point<&XView::DeleteFaceImageAt>},
+    {JCOM_IMAGE_DELETE_LEAVES, at_point<&XView::DeleteLeavesImagesAt>},
+    {JCOM_IMAGE_DELETE_TRUNK, at_point<&XView::DeleteTrunkImagesAt>},
 });
 
 }  // namespace

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "platform/dc/dc.h"
 #include "platform/input_state.h"
+#include "platform/window/dropped_files.h"
+#include "tests/support/temp_dir.h"
 #include "platform/window/window_drawing.h"
 #include "tests/platform/window/recording_window.h"
 
@@ -179,6 +185,46 @@ TEST(WindowHostLife, ADestroyedWindowLeavesTheHostSilent) {
   QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                 Qt::NoModifier);
   QApplication::sendEvent(&host, &e);  // must not reach a dead handle
+}
+
+TEST_F(HostedWindow, ImageFilesDroppedArriveAsTheDropMessageWithTheProgramsPaths) {
+  test_support::TempDir temp;
+  const std::filesystem::path image = temp.path() / "\xe7\x94\xbb\xe5\x83\x8f.png";  // 画像.png
+  QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(image.string()), "PNG");
+  const std::filesystem::path text = temp.write("notes.png.txt", "not a picture");
+  std::vector<std::string> paths;
+  bool shift = false;
+  platform::LParam point = 0;
+  window.on_message = [&](WindowHandle, platform::Message m, platform::WParam w,
+                          platform::LParam l) -> std::optional<platform::LResult> {
+    if (m != platform::wm::drop_files) return std::nullopt;
+    paths = platform::dropped_files_of(w)->paths;
+    shift = platform::key_down(platform::kVkShift);
+    point = l;
+    return 0;
+  };
+  const auto drop = [&](const std::filesystem::path& file, Qt::KeyboardModifiers keys) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&host, &enter);
+    QDropEvent dropped(QPointF(30, 40), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&host, &dropped);
+    return std::make_pair(enter.isAccepted(), dropped.isAccepted());
+  };
+
+  EXPECT_EQ(drop(image, Qt::ShiftModifier), std::make_pair(true, true));
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_NE(paths[0].find("\x89\xe6\x91\x9c.png"), std::string::npos) << "Shift-JIS name";
+  EXPECT_EQ(paths[0].find('/'), std::string::npos);
+  EXPECT_TRUE(shift);
+  EXPECT_EQ(point, platform::pack_point(30, 40));
+
+  // Anything but an image goes on to the parent widget.
+  paths.clear();
+  EXPECT_EQ(drop(text, {}), std::make_pair(false, false));
+  EXPECT_TRUE(paths.empty());
+  platform::release_all_keys();
 }
 
 }  // namespace
