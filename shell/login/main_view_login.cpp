@@ -47,18 +47,28 @@ void write_modified_parts(XView& view, XTrunk* trunk) {
   for (int i = 0; i < trunk->child_count(); ++i) write_modified_parts(view, trunk->child(i));
 }
 
+// A part opened read-only ("R") is never written back, by design: its
+// mark records only that it was placed anew, which its parent's file holds.
+bool is_read_only_part(const XView& view, const XTrunk& trunk) {
+  return !view.CanSaveTrunk(&trunk) && trunk.lock_holder.empty() && !view.IsFileHeldByOther(&trunk);
+}
+
 // Clears the marks of the trunks whose file was written; a reference still
 // marked was not written and keeps its marks and those of its file. A trunk
 // without a file of its own (the root of a model that has only a folder)
 // has nothing to write: its mark only says that a part below changed.
-void settle_marks(XTrunk* trunk, bool file_written, std::vector<std::string>& unsaved) {
+void settle_marks(const XView& view, XTrunk* trunk, bool file_written, std::vector<std::string>& unsaved) {
   if (trunk->IsRefer() != 0 && names_a_file(*trunk)) {
-    file_written = trunk->modified == 0;
-    if (!file_written) unsaved.emplace_back(trunk->head_record().frefer);
+    file_written = trunk->modified == 0 || is_read_only_part(view, *trunk);
+    if (file_written) {
+      trunk->modified = 0;
+    } else {
+      unsaved.emplace_back(trunk->head_record().frefer);
+    }
   } else if (file_written) {
     trunk->modified = 0;
   }
-  for (int i = 0; i < trunk->child_count(); ++i) settle_marks(trunk->child(i), file_written, unsaved);
+  for (int i = 0; i < trunk->child_count(); ++i) settle_marks(view, trunk->child(i), file_written, unsaved);
 }
 
 }  // namespace
@@ -153,7 +163,7 @@ int MainView::SavePersonalData() {
   std::vector<std::string> unsaved;
   XView::SetWaitCursor();
   write_modified_parts(*xview_, xview_->root);
-  settle_marks(xview_->root, true, unsaved);
+  settle_marks(*xview_, xview_->root, true, unsaved);
   XView::RestoreCursor();
   if (unsaved.empty()) return 1;
   std::string text = platform::utf8_to_cp932("次のファイルは保存できませんでした。\r\n");

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text/heap_string.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -230,9 +231,9 @@ TEST_F(Login, FurtherPersonalModelsStandSideBySide) {
   login.answer(LoginChoice{"tanaka", 0});
   view().OnOpenPersonalDataAdd();
   EXPECT_EQ(xview().user_flag, 3);
-  std::vector<const XTrunk*> added;
+  std::vector<XTrunk*> added;
   for (int i = before; i < xview().trunk_count; ++i) {
-    const XTrunk* trunk = xview().GetTrunk(i);
+    XTrunk* trunk = xview().GetTrunk(i);
     if (trunk->parent == xview().root && trunk->IsRefer() != 0) added.push_back(trunk);
   }
   ASSERT_EQ(added.size(), 2u);
@@ -243,6 +244,17 @@ TEST_F(Login, FurtherPersonalModelsStandSideBySide) {
     EXPECT_DOUBLE_EQ(head.position[0], 3000.0 * static_cast<double>(k + 1));
     EXPECT_GT(added[k]->child_count(), 0) << "the personal model is read into it";
   }
+  // Moving a part opened read-only is saved in the user's own model; the
+  // part's file is left alone and nothing is reported.
+  const auto tanaka_before = stamp("tanaka.fig");
+  XTrunk* moved = added[0];
+  moved->head_record().frmode = str_set(moved->head_record().frmode, "R");
+  xview().MarkModified(moved);
+  EXPECT_EQ(view().SavePersonalData(), 1);
+  EXPECT_NE(text_of(share() / "sato.fig").find("Kobetsu tanaka"), std::string::npos);
+  EXPECT_EQ(stamp("tanaka.fig"), tanaka_before);
+  EXPECT_FALSE(view().HasModifiedRefers());
+
   // Cancel adds nothing.
   const int count = xview().trunk_count;
   login.answer(std::nullopt);
