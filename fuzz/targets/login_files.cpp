@@ -1,9 +1,10 @@
 // The login's and the ledgers' files: "login.txt" naming the shared
 // folder, the staff list with its name check, the login dialog's sorted
 // list, and the ledger definitions.
+#include "shell/login/login_files.h"
+
 #include "fuzz/fuzz_input.h"
 #include "shell/ledger/daityou.h"
-#include "shell/login/login_files.h"
 #include "shell/login/login_form.h"
 #include "shell/program_paths.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 inline constexpr std::string_view kLedgerFileName = "daityou.txt";
-inline constexpr std::size_t kLedgerFieldMax = 256;     // system fields included
-inline constexpr std::size_t kLedgerTextMax = 255;      // bytes of a name
-inline constexpr std::size_t kLedgerLineMax = 4095;     // bytes of a line
+inline constexpr std::size_t kLedgerFieldMax = 256;  // system fields included
+inline constexpr std::size_t kLedgerTextMax = 255;   // bytes of a name
+inline constexpr std::size_t kLedgerLineMax = 4095;  // bytes of a line
 
 struct LedgerDefinition {
   std::string name;

@@ -60,7 +60,6 @@ StaffList read_staff_list(const std::string& staff_path) {
     }
   });
   if (list.refused > 0)
-    std::fprintf(stderr, "kobu: %d line(s) of the staff list name no plain file name and are left out\n",
-                 list.refused);
+    std::fprintf(stderr, "kobu: %d line(s) of the staff list name no plain file name and are left out\n", list.refused);
   return list;
 }

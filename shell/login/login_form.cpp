@@ -9,8 +9,9 @@
 #include "shell/login/login_files.h"
 
 LoginForm::LoginForm(const std::string& staff_path) : names_(read_staff_list(staff_path).names) {
-  std::stable_sort(names_.begin(), names_.end(),
-                   [](const std::string& a, const std::string& b) { return str_compare_nocase(a.c_str(), b.c_str()) < 0; });
+  std::stable_sort(names_.begin(), names_.end(), [](const std::string& a, const std::string& b) {
+    return str_compare_nocase(a.c_str(), b.c_str()) < 0;
+  });
 }
 
 bool LoginForm::Accept(const std::string& chosen) const {

@@ -74,8 +74,7 @@ void settle_marks(const XView& view, XTrunk* trunk, bool file_written, std::vect
 }  // namespace
 
 int MainView::Login(std::string* folder_out, std::string* name_out, int* read_only) {
-  const std::optional<std::string> folder =
-      read_shared_folder(program_paths().folder() + std::string(kLoginFileName));
+  const std::optional<std::string> folder = read_shared_folder(program_paths().folder() + std::string(kLoginFileName));
   if (!folder) return 0;
   const std::string staff = *folder + std::string(kStaffFileName);
   if (file_exists(staff.c_str()) == 0) return 0;
@@ -101,9 +100,9 @@ void MainView::ShowLockMessage(int result, const std::string& path) {
   if (result == kLockMissingFile) {
     platform::message_box(path + platform::utf8_to_cp932("\r\nが有りません。"), caption);
   } else if (result == kLockHeldByOther) {
-    platform::message_box(xview_->lock_holder +
-                              platform::utf8_to_cp932("\r\nがロックしています。読み込み専用になります。\r\n") + path,
-                          caption);
+    platform::message_box(
+        xview_->lock_holder + platform::utf8_to_cp932("\r\nがロックしています。読み込み専用になります。\r\n") + path,
+        caption);
   }
 }
 
@@ -145,8 +144,8 @@ void MainView::OnOpenPersonalDataAdd() {
   xview_->load_mode = 0;
   char number[64];
   num_to_text_snapped(offset, number);
-  const std::string line = std::string("refer,") + number + ",,,,,,,,,,,,,,,,,,,,,,,,,,,,Kobetsu " + base +
-                           ",,R;;" + path + "\r\n";
+  const std::string line =
+      std::string("refer,") + number + ",,,,,,,,,,,,,,,,,,,,,,,,,,,,Kobetsu " + base + ",,R;;" + path + "\r\n";
   xview_->current_trunk = -1;
   xview_->ParseModelText(line.c_str());
   xview_->LoadRefers(xview_->GetTrunk(xview_->current_trunk), 1);

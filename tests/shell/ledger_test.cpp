@@ -46,7 +46,8 @@ TEST_F(Ledgers, ALedgerListsTheSystemFieldsThenItsOwnAndTheTableEndsWithTheUnuse
 }
 
 TEST_F(Ledgers, LinesSplitAtTabsWhenTheyHoldOneOutsideQuotesElseAtCommas) {
-  table.Load(write("#DAITYOU\tA\nx\n#daityou,B\r\na,b\tc\r\n#daityou,C\r\n\"p\tq\",r\r\n#daityou,D\r\n\" s \" , ,t\r\n"));
+  table.Load(
+      write("#DAITYOU\tA\nx\n#daityou,B\r\na,b\tc\r\n#daityou,C\r\n\"p\tq\",r\r\n#daityou,D\r\n\" s \" , ,t\r\n"));
   ASSERT_EQ(table.count(), 5);
   EXPECT_EQ(table.at(0).fields, with_system({"x"}));
   EXPECT_EQ(table.at(1).fields, with_system({"a,b", "c"}));

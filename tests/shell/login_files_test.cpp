@@ -1,13 +1,14 @@
 // The login's files and its dialog without the toolkit: which staff names
 // pass as file names, the shared folder of "login.txt", the staff list and
 // the dialog's OK step.
+#include "shell/login/login_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "shell/login/login_files.h"
 #include "shell/login/login_form.h"
 #include "shell/login/staff_name.h"
 #include "shell/program_paths.h"
@@ -49,9 +50,9 @@ TEST(StaffNames, OnlyPlainFileNamesPass) {
       {"a|b", false},
       {std::string("a\x1f"), false},
       {std::string("a\0b", 3), false},
-      {"\x82", false},          // a lead byte without its trail
-      {"\x82\x20", false},      // a lead byte with no valid trail
-      {"\x85\x40", false},      // a well-formed pair naming no character
+      {"\x82", false},      // a lead byte without its trail
+      {"\x82\x20", false},  // a lead byte with no valid trail
+      {"\x85\x40", false},  // a well-formed pair naming no character
       {"\xFF", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_plain_staff_name(c.name), c.plain) << c.name;
