@@ -53,17 +53,18 @@ bool is_read_only_part(const XView& view, const XTrunk& trunk) {
   return !view.CanSaveTrunk(&trunk) && trunk.lock_holder.empty() && !view.IsFileHeldByOther(&trunk);
 }
 
-// Clears the marks of the trunks whose file was written; a reference still
-// marked was not written and keeps its marks and those of its file. A trunk
-// without a file of its own (the root of a model that has only a folder)
-// has nothing to write: its mark only says that a part below changed.
+// Clears the marks of the trunks whose file was written; the root or a
+// reference still marked was not written and keeps its marks and those of
+// its file. A root naming only a folder (a login whose personal model was
+// missing) has nowhere to be written, so its changes are reported too.
 void settle_marks(const XView& view, XTrunk* trunk, bool file_written, std::vector<std::string>& unsaved) {
-  if (trunk->IsRefer() != 0 && names_a_file(*trunk)) {
-    file_written = trunk->modified == 0 || is_read_only_part(view, *trunk);
+  if (trunk->IsRefer() != 0 || trunk == view.root) {
+    file_written = trunk->modified == 0 || (names_a_file(*trunk) && is_read_only_part(view, *trunk));
     if (file_written) {
       trunk->modified = 0;
     } else {
-      unsaved.emplace_back(trunk->head_record().frefer);
+      const char* file = trunk->head_record().frefer;
+      unsaved.emplace_back(file != nullptr ? file : "");
     }
   } else if (file_written) {
     trunk->modified = 0;

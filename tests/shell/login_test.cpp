@@ -161,6 +161,13 @@ TEST_F(Login, AMissingPersonalModelIsToldAndTheModelStaysEmpty) {
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
   EXPECT_EQ(xview().user_name, "sato");
+  // Work done on it has no file to go to: it is reported and kept marked.
+  xview().ParseModelText("trunk,name=N\r\n");
+  xview().MarkModified(xview().GetTrunk(1));
+  prompts.expect(platform::utf8_to_cp932("ＫＯＢＵ"), "S:\\share\\", platform::kIdOk);
+  EXPECT_EQ(view().SavePersonalData(), 0);
+  EXPECT_TRUE(view().HasModifiedRefers());
+  EXPECT_FALSE(std::filesystem::exists(share() / ".fig"));
 }
 
 TEST_F(Login, AReadOnlyLoginTakesNoLockAndShowsNothing) {
