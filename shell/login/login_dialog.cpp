@@ -7,9 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/dc/font_faces.h"
 #include "platform/text_codec.h"
 
 namespace {
+
+constexpr int kFontPoints = 9;
 
 QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
 
@@ -17,6 +20,8 @@ QString from_sjis(const std::string& text) { return QString::fromStdString(platf
 
 LoginDialog::LoginDialog(const LoginForm& form, int read_only, QWidget* parent) : QDialog(parent), form_(form) {
   setWindowTitle(QString());
+  setFont(QFont(QString::fromStdString(platform::map_face(platform::utf8_to_cp932("ＭＳ Ｐゴシック")).family),
+                kFontPoints));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("自分の名前を選択してください。"), this));
   names_ = new QComboBox(this);

@@ -285,6 +285,8 @@ TEST_F(Login, TheDialogShowsItsTextsAndKeepsOpenWithoutAName) {
   ASSERT_EQ(dialog.name_list()->count(), 2);
   EXPECT_EQ(dialog.name_list()->itemText(0), QStringLiteral("sato"));
   EXPECT_FALSE(dialog.name_list()->isEditable());
+  EXPECT_EQ(dialog.font().pointSize(), 9);
+  EXPECT_TRUE(dialog.windowTitle().isEmpty());
 
   prompts.expect(platform::utf8_to_cp932("ログイン失敗"), platform::utf8_to_cp932("名前を選んでください。"),
                  platform::kIdOk);
