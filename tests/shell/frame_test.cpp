@@ -106,6 +106,13 @@ TEST_F(ShellTest, FourToolbarsAndFivePanesWithTheStandardBarAlwaysHidden) {
   std::vector<int> standard;
   for (const QAction* a : frame().toolbar(128)->actions()) standard.push_back(a->isSeparator() ? 0 : a->data().toInt());
   EXPECT_EQ(standard, (std::vector<int>{57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57664, 32818}));
+  // Every button shows its own picture of 16 x 15 pixels.
+  for (const int resource : {128, 198, 162})
+    for (const QAction* a : frame().toolbar(resource)->actions())
+      if (!a->isSeparator()) {
+        const QList<QSize> sizes = a->icon().availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(16, 15))) << a->data().toInt();
+      }
   const char* indicators[] = {"ｶﾅ", "CAP", "NUM", "SCRL"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(frame().status_pane(i + 1)->text().toStdString(), indicators[i]);
   frame().UpdateCommandStates();
