@@ -129,6 +129,18 @@ TEST_F(ObjectCommands, TheKeptPartIsPutAgainAndForgottenWhenItGoes) {
   EXPECT_EQ(xview().copied_item, nullptr);
 }
 
+TEST_F(ObjectCommands, AnotherModelForgetsTheKeptPart) {
+  pick(1, 1, 0);
+  run(cmd::kCopyPart);
+  ASSERT_NE(xview().copied_item, nullptr);
+  ASSERT_EQ(app->OpenDocumentFile(sample("room.fig")), 1);
+  EXPECT_EQ(xview().copied_item, nullptr);
+  const int items = xview().GetTrunk(2)->item_count();
+  pick(2, 1, 0);
+  run(cmd::kPutPart);
+  EXPECT_EQ(xview().GetTrunk(2)->item_count(), items);
+}
+
 TEST_F(ObjectCommands, SiteStatesAreDatedAndColourTheTrunk) {
   platform::ManualClock clock(local_noon(2026, 12, 12));
   platform::ScopedClock installed(clock);
@@ -247,6 +259,18 @@ TEST_F(ObjectCommands, TheDataFolderIsShownAsAFolder) {
   EXPECT_TRUE(std::filesystem::equivalent(shown[0], temp.path() / "models"));
   // A file is never handed on.
   EXPECT_FALSE(platform::qt::open_folder_view(temp.path() / "models" / "two_boxes.fig"));
+}
+
+TEST_F(ObjectCommands, TheViewPassesSizeAndWheelToTheXView) {
+  platform::send_message(view().window(), platform::wm::size, 0, platform::pack_point(200, 100));
+  const platform::WindowRect r = platform::window_rect(xview().main_window);
+  EXPECT_EQ(r.width, 200);
+  EXPECT_EQ(r.height, 100);
+  const ScenePoint eye = xview().projection->eye;
+  platform::send_message(view().window(), platform::wm::mouse_wheel, platform::make_lparam(0, 120),
+                         platform::pack_point(50, 50));
+  const ScenePoint moved = xview().projection->eye;
+  EXPECT_NE(std::vector<double>({eye.x, eye.y, eye.z}), std::vector<double>({moved.x, moved.y, moved.z}));
 }
 
 TEST_F(ObjectCommands, TheDeleteKeyRefreshesTheToolWindowsOnlyWhenATrunkWent) {
