@@ -25,10 +25,9 @@ void add_menu_entries(QMenu* menu, std::span<const MenuEntry> entries,
       sub->menuAction()->setProperty("first_command", first_command(entry.submenu));
       add_menu_entries(sub, entry.submenu, action_for);
     } else if (QAction* a = action_for(entry.id)) {
+      // A text keeps its accelerator's name after the tab for the eye; the
+      // keys themselves come from the accelerator table.
       describe_action(a, entry.id);
-      // A table text keeps its accelerator name after the tab for the eye;
-      // the shortcut itself comes from the accelerator table.
-      a->setText(qt_text(entry.text));
       menu->addAction(a);
     }
   }

@@ -1,6 +1,9 @@
 // State rules of the commands on menus, bars and accelerators, and the
 // view bar and operation bar modes they switch.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -11,6 +14,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/popups/menu_builder.h"
+#include "shell/popups/popup_chooser.h"
 #include "tests/shell/shell_fixture.h"
 #include "xview/core/xview.h"
 
@@ -222,6 +226,31 @@ TEST_F(CommandStates, ASubmenuTakesTheRuleOfItsFirstItem) {
   EXPECT_FALSE(menu_item(&popup, cmd::kPasteRangeFace)->isChecked());
   EXPECT_TRUE(menu_item(&popup, cmd::kPasteRangeItem)->isChecked());
   EXPECT_FALSE(menu_item(&popup, cmd::kPasteRangeModel)->isChecked());
+}
+
+TEST_F(CommandStates, TheProgramsPopupIsAMenuOfTheTableWithTheRulesStates) {
+  set_popup_chooser(nullptr);
+  std::vector<std::string> titles;
+  bool delete_greyed = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (const QAction* a : menu->actions())
+      if (!a->isSeparator()) titles.push_back(a->text().toStdString());
+    const QAction* deleting = menu_item(menu, cmd::kDeleteTrunk);
+    delete_greyed = deleting != nullptr && !deleting->isEnabled();
+    menu->setActiveAction(menu->actions().front());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+  });
+  const int chosen = popup_chooser().Choose(object_popup_table(), QPoint(10, 10), frame().commands());
+  set_popup_chooser(&popups);
+  EXPECT_EQ(chosen, cmd::kSelectPicked);
+  EXPECT_TRUE(delete_greyed);
+  EXPECT_EQ(titles, (std::vector<std::string>{"選択する", "視点変更", "オブジェクトをコピー", "オブジェクトを置く",
+                                              "面合わせ移動", "イメージ", "貼り付け範囲モード", "サイズ指定",
+                                              "TOB-CAD", "非表示", "全部表示", "オブジェクト作成",
+                                              "オブジェクト削除", "refer展開", "その他"}));
 }
 
 }  // namespace
