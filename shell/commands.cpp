@@ -16,3 +16,8 @@ CommandState CommandRegistry::State(int id) const {
   if (found == commands_.end() || !found->second.handler) return {false, false};
   return found->second.rule ? found->second.rule() : CommandState{};
 }
+
+bool CommandRegistry::HasRule(int id) const {
+  const auto found = commands_.find(id);
+  return found != commands_.end() && found->second.handler && found->second.rule;
+}

@@ -7,25 +7,7 @@
 #include <functional>
 #include <map>
 
-// Ids of the commands handled so far.
-namespace cmd {
-inline constexpr int kFileNew = 57600;
-inline constexpr int kFileOpen = 57601;
-inline constexpr int kFileSave = 57603;
-inline constexpr int kFileSaveAs = 57604;
-inline constexpr int kPrintSetup = 57606;
-inline constexpr int kRecentFirst = 57616;  // 57616..57631: recent files 1..16
-inline constexpr int kAppAbout = 57664;
-inline constexpr int kAppExit = 57665;
-inline constexpr int kViewToolBar = 59392;
-inline constexpr int kViewStatusBar = 59393;
-inline constexpr int kSavePersonalData = 32844;
-inline constexpr int kOpenPersonalDataAdd = 32845;
-inline constexpr int kRecordBar = 32873;
-inline constexpr int kOperationBar = 32874;
-inline constexpr int kSaveGathered = 32875;
-inline constexpr int kViewChangeBar = 32877;
-}  // namespace cmd
+#include "shell/command_ids.h"
 
 struct CommandState {
   bool enabled = true;
@@ -45,6 +27,8 @@ class CommandRegistry {
   bool Run(int id) const;
   // Disabled for ids without a handler.
   CommandState State(int id) const;
+  // A submenu takes its first item's rule; without one it stays enabled.
+  bool HasRule(int id) const;
 
  private:
   struct Entry {

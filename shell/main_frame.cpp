@@ -23,7 +23,10 @@
 #include "platform/qt/key_codes.h"
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
+#include "shell/button_pictures.h"
 #include "shell/command_tables.h"
+#include "shell/commands/view_commands.h"
+#include "shell/popups/menu_builder.h"
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_view.h"
@@ -42,7 +45,6 @@ constexpr int kOperationBar = 162;
 constexpr int kRecordBar = 192;
 constexpr int kIdleStateMs = 300;
 
-QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString from_sjis(std::string_view text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
 
 }  // namespace
@@ -101,6 +103,7 @@ void MainFrame::RegisterCommands() {
   commands_.Add(
       cmd::kOpenPersonalDataAdd, [v] { v->OnOpenPersonalDataAdd(); }, while_logged_in);
   register_slot_commands(commands_, v->tool_windows());
+  register_view_commands(commands_, *v);
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(cmd::kAppExit, [this] { close(); });
@@ -148,32 +151,39 @@ QLabel* MainFrame::status_pane(int index) const { return index >= 0 && index < 5
 
 bool MainFrame::status_bar_shown() const { return !statusBar()->isHidden(); }
 
+QAction* MainFrame::CommandAction(int id) {
+  if (QAction* existing = action(id)) return existing;
+  auto* a = new QAction(this);
+  describe_action(a, id);
+  connect(a, &QAction::triggered, this, [this, id] { commands_.Run(id); });
+  actions_[id] = a;
+  return a;
+}
+
 void MainFrame::BuildMenus() {
   for (const MenuTable& table : main_menu_table()) {
-    QMenu* menu = menuBar()->addMenu(from_utf8(table.title));
-    for (const MenuEntry& entry : table.entries) {
-      if (entry.id == 0) {
-        menu->addSeparator();
-      } else if (entry.id == cmd::kRecentFirst) {
-        QMenu* owner = menu;
-        QAction* marker = menu->addSeparator();
-        marker->setVisible(false);
-        actions_[cmd::kRecentFirst] = marker;
-        connect(owner, &QMenu::aboutToShow, this, [this, owner] { FillRecentMenu(owner); });
-      } else {
-        auto* a = new QAction(from_utf8(entry.text), this);
-        a->setStatusTip(from_utf8(entry.prompt));
-        a->setToolTip(from_utf8(entry.tip.empty() ? entry.prompt : entry.tip));
-        const int id = entry.id;
-        connect(a, &QAction::triggered, this, [this, id] { commands_.Run(id); });
-        actions_[id] = a;
-        menu->addAction(a);
-      }
-    }
+    QMenu* menu = menuBar()->addMenu(qt_text(table.title));
+    add_menu_entries(menu, table.entries, [this, menu](int id) -> QAction* {
+      if (id != cmd::kRecentFirst) return CommandAction(id);
+      QAction* marker = menu->addSeparator();
+      marker->setVisible(false);
+      actions_[cmd::kRecentFirst] = marker;
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); });
+      return nullptr;
+    });
+    menus_.push_back(menu);
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   }
-  for (const AcceleratorEntry& key : accelerator_table())
-    if (QAction* a = action(key.id)) a->setShortcut(QKeySequence(from_utf8(key.keys)));
+  // Every accelerator is an action of the frame, so a greyed command's keys
+  // do nothing either.
+  std::map<int, QList<QKeySequence>> keys;
+  for (const AcceleratorEntry& key : accelerator_table()) keys[key.id].append(QKeySequence(qt_text(key.keys)));
+  for (const auto& [id, sequences] : keys) {
+    QAction* a = CommandAction(id);
+    a->setShortcuts(sequences);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
 }
 
 void MainFrame::FillRecentMenu(QMenu* menu) {
@@ -195,14 +205,18 @@ void MainFrame::FillRecentMenu(QMenu* menu) {
 
 void MainFrame::BuildToolbars() {
   for (const ToolbarTable& table : toolbar_tables()) {
-    QToolBar* bar = addToolBar(from_utf8(table.title));
+    QToolBar* bar = addToolBar(qt_text(table.title));
     bar->setObjectName(QStringLiteral("toolbar-%1").arg(table.resource));
+    bar->setIconSize(QSize(16, 15));
     for (const int id : table.buttons) {
       if (id == 0) {
         bar->addSeparator();
-      } else if (QAction* a = action(id)) {
-        bar->addAction(a);
+        continue;
       }
+      QAction* a = CommandAction(id);
+      if (a->icon().isNull()) a->setIcon(button_picture(id));
+      if (a->text().isEmpty()) a->setText(qt_text(command_prompt(id)));
+      bar->addAction(a);
     }
     toolbars_[table.resource] = bar;
   }
@@ -219,13 +233,9 @@ void MainFrame::BuildStatusBar() {
 }
 
 void MainFrame::UpdateCommandStates() {
-  for (const auto& [id, a] : actions_) {
-    if (id == cmd::kRecentFirst) continue;
-    const CommandState state = commands_.State(id);
-    a->setEnabled(state.enabled);
-    a->setCheckable(state.checked || a->isCheckable());
-    a->setChecked(state.checked);
-  }
+  for (const auto& [id, a] : actions_)
+    if (id != cmd::kRecentFirst) apply_command_state(a, id, commands_);
+  for (QMenu* menu : menus_) apply_command_states(menu, commands_);
 }
 
 platform::LResult MainFrame::WindowProc(platform::Message message, platform::WParam w, platform::LParam l) {
@@ -245,7 +255,7 @@ platform::LResult MainFrame::WindowProc(platform::Message message, platform::WPa
                 .c_str());
       }
     } else {
-      v.OnKeyDown(static_cast<unsigned>(w), 0, 0);
+      view_->OnKeyDown(static_cast<unsigned>(w));
     }
   }
   return platform::default_window_proc(window_, message, w, l);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/window/window.h"
 #include "shell/commands.h"
@@ -60,6 +61,8 @@ class MainFrame : public QMainWindow {
   void dropEvent(QDropEvent* e) override;
 
  private:
+  // The one action of a command, made on first use.
+  QAction* CommandAction(int id);
   void BuildMenus();
   void BuildToolbars();
   void BuildStatusBar();
@@ -73,6 +76,7 @@ class MainFrame : public QMainWindow {
   CommandRegistry commands_;
   std::map<int, QAction*> actions_;
   std::map<int, QToolBar*> toolbars_;
+  std::vector<QMenu*> menus_;
   QLabel* panes_[5] = {};
   std::string status_text_;
   bool closing_ = false;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/window/window.h"
+#include "shell/popups/popup_pick.h"
 #include "shell/slots/tool_window_slots.h"
 
 class CDaityou;
@@ -78,6 +79,17 @@ class MainView : public QWidget {
   // --- Tool windows ---
   ToolWindowSlots& tool_windows() { return *slots_; }
 
+  // --- Input of the view and its popup menus ---
+  // Delete removes the selected trunk and refreshes the tool windows; any
+  // other key goes to the XView.
+  void OnKeyDown(unsigned key);
+  // The object menu on a right press in navigate mode, the move menu on a
+  // left release while a trunk is moved in the plane.
+  void OnViewPopup(platform::LParam point);
+  void OnMovePopup(platform::LParam point);
+  // The last pick of the object menu; its commands act on it.
+  PopupPick popup_pick;
+
   // --- Settings ---
   void LoadSettings();
   // Writes the settings; false (reported on standard error) when the file
@@ -118,6 +130,8 @@ class MainView : public QWidget {
   // The view's window stands where the widget is on the screen, so the
   // XView places its pop-up next to the mouse.
   void FollowScreenPlace();
+  // A point of the main 3D window on the screen.
+  QPoint ScreenPoint(platform::LParam point) const;
   void PresentHoverPopup();
   platform::LResult ShowStatusText(platform::LParam l);
 

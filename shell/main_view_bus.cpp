@@ -11,6 +11,7 @@
 #include "shell/main_view.h"
 #include "shell/settings_file.h"
 #include "xview/core/xview.h"
+#include "xview/input/key_codes.h"
 
 namespace {
 
@@ -69,6 +70,27 @@ platform::LResult MainView::WindowProc(platform::Message message, platform::WPar
     slots_->Show(kCloseRequestSlots[message - kFirstCloseRequest], 0);
   } else {
     switch (message) {
+      case JCOM_FORWARD_BASE + platform::wm::left_button_up:
+        OnMovePopup(l);
+        break;
+      case JCOM_FORWARD_BASE + platform::wm::right_button_down:
+        OnViewPopup(l);
+        break;
+      case platform::wm::key_down:
+        OnKeyDown(static_cast<unsigned>(w));
+        break;
+      case platform::wm::key_up:
+        xview_->OnKeyUp(static_cast<unsigned>(w), 1, static_cast<unsigned>(l));
+        break;
+      case platform::wm::mouse_wheel:
+        xview_->OnMouseWheel(platform::low_word(w), platform::wheel_steps(w), l);
+        break;
+      case platform::wm::size: {
+        const platform::LResult result = platform::default_window_proc(window_, message, w, l);
+        xview_->LayoutWindows(static_cast<int>(w), platform::low_word(static_cast<std::uintptr_t>(l)),
+                              platform::high_word(static_cast<std::uintptr_t>(l)));
+        return result;
+      }
       case JCOM_SEARCH_NEXT:
         xview_->SearchNext();
         break;
@@ -123,4 +145,12 @@ void MainView::BroadcastRefresh(int tree_message, int trunk_index, int tree_lpar
 void MainView::StandardRefresh() {
   BroadcastRefresh(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT,
                    JCOM_REFRESH_EXCOM, JCOM_REFRESH_SEARCH, 0, 0);
+}
+
+void MainView::OnKeyDown(unsigned key) {
+  if (key == kVkDelete) {
+    if (xview_->DeleteSelectedTrunk() == 1) StandardRefresh();
+  } else {
+    xview_->OnKeyDown(key, 1, 0);
+  }
 }

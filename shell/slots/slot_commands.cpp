@@ -10,7 +10,7 @@ void register_slot_commands(CommandRegistry& commands, ToolWindowSlots& windows)
   } toggles[] = {{cmd::kShowTree, kSlotTree},         {cmd::kShowAttribute, kSlotAttribute},
                  {cmd::kShowFixtures, kSlotFixtures}, {cmd::kShowSearch, kSlotSearch},
                  {cmd::kShowPose, kSlotPose},         {cmd::kShowLight, kSlotLight},
-                 {cmd::kShowGoods, kSlotGoods},       {cmd::kShowExcom, kSlotExcom}};
+                 {cmd::kShowGoods, kSlotGoods},       {cmd::kShowExCommander, kSlotExcom}};
   ToolWindowSlots* s = &windows;
   for (const auto& toggle : toggles) {
     commands.Add(

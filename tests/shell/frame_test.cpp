@@ -31,10 +31,9 @@ std::vector<std::string> texts_of(const QList<QAction*>& actions) {
 TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
   ASSERT_EQ(start(), 1);
   const QList<QAction*> menus = frame().menuBar()->actions();
-  ASSERT_EQ(menus.size(), 3);
-  EXPECT_EQ(menus[0]->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  EXPECT_EQ(menus[1]->text().toStdString(), "表示(&V)");
-  EXPECT_EQ(menus[2]->text().toStdString(), "ﾍﾙﾌﾟ(&H)");
+  std::vector<std::string> titles;
+  for (const QAction* menu : menus) titles.push_back(menu->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "設定", "処理", "ﾍﾙﾌﾟ(&H)"}));
   const std::vector<std::string> file = {"新規作成(&N)\tCtrl+N",
                                          "開く(&O)...\tCtrl+O",
                                          "上書き保存(&S)\tCtrl+S",
@@ -44,15 +43,34 @@ TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
                                          "個人別データ登録",
                                          "個人データを追加で開く",
                                          "-",
+                                         "印刷(&P)...\tCtrl+P",
+                                         "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
+                                         "ﾌﾟﾘﾝﾀの設定(&R)...",
+                                         "-",
+                                         "-",
+                                         "OM3ファイルの作成",
                                          "-",
                                          "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
   EXPECT_EQ(texts_of(menus[0]->menu()->actions()), file);
-  const std::vector<std::string> show = {"ﾂｰﾙ ﾊﾞｰ(&T)", "視線変更 ﾊﾞｰ", "操作 ﾊﾞｰ", "ＲＥＣ ﾊﾞｰ", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"};
-  EXPECT_EQ(texts_of(menus[1]->menu()->actions()), show);
-  EXPECT_EQ(texts_of(menus[2]->menu()->actions()), std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ情報 と　キー操作"});
+  EXPECT_EQ(texts_of(menus[1]->menu()->actions()),
+            (std::vector<std::string>{"元に戻す(&U)\tCtrl+Z", "-", "切り取り(&T)\tCtrl+X", "ｺﾋﾟｰ(&C)\tCtrl+C",
+                                      "貼り付け(&P)\tCtrl+V"}));
+  const std::vector<std::string> show = {
+      "ﾂｰﾙ ﾊﾞｰ(&T)", "視線変更 ﾊﾞｰ", "操作 ﾊﾞｰ",     "ＲＥＣ ﾊﾞｰ",       "ｽﾃｰﾀｽ ﾊﾞｰ(&S)",
+      "-",           "構成（ツリー）", "属性(プロパティー)", "備品",             "検索(BarCode)",
+      "ステージ設定", "ライトの設定", "物品選択",     "ＥＸコマンダー", "-",
+      "このデータのフォルダー"};
+  EXPECT_EQ(texts_of(menus[2]->menu()->actions()), show);
+  EXPECT_EQ(texts_of(menus[4]->menu()->actions()),
+            (std::vector<std::string>{"イメージの記録", "イメージの印刷", "ＡＶＩ記録開始", "ＡＶＩ記録終了"}));
+  EXPECT_EQ(texts_of(menus[4]->menu()->actions()[1]->menu()->actions()),
+            (std::vector<std::string>{"背景そのまま", "背景白"}));
+  EXPECT_EQ(texts_of(menus[5]->menu()->actions()), std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ情報 と　キー操作"});
   EXPECT_EQ(frame().action(cmd::kFileSave)->shortcut(), QKeySequence("Ctrl+S"));
   EXPECT_EQ(frame().action(cmd::kFileNew)->statusTip().toStdString(), "新規にﾌｧｲﾙを作成");
   EXPECT_EQ(frame().action(cmd::kFileNew)->toolTip().toStdString(), "新規ﾌｧｲﾙ");
+  EXPECT_EQ(frame().action(cmd::kShowLight)->statusTip().toStdString(), "ライトを設定");
+  EXPECT_EQ(frame().action(cmd::kShowLight)->toolTip().toStdString(), "明かりだよ～ん！");
   // The personal-data command stays greyed while nobody is logged in.
   frame().UpdateCommandStates();
   EXPECT_FALSE(frame().action(cmd::kSavePersonalData)->isEnabled());
@@ -68,10 +86,11 @@ TEST_F(ShellTest, TheFileMenuListsTheRecentFilesAndOpensThem) {
   emit file->aboutToShow();
   emit file->aboutToShow();  // shown again: the list is rebuilt, not doubled
   const std::vector<std::string> texts = texts_of(file->actions());
-  const std::vector<std::string> expected_tail = {"-", "&1 " + platform::cp932_to_utf8(second),
-                                                  "&2 " + platform::cp932_to_utf8(first), "-", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
+  const std::vector<std::string> expected_tail = {
+      "-", "&1 " + platform::cp932_to_utf8(second), "&2 " + platform::cp932_to_utf8(first), "-", "OM3ファイルの作成",
+      "-", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
   ASSERT_GE(texts.size(), expected_tail.size());
-  EXPECT_EQ(std::vector<std::string>(texts.end() - 5, texts.end()), expected_tail);
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 7, texts.end()), expected_tail);
   for (QAction* a : file->actions())
     if (a->text().toStdString() == expected_tail[2]) a->trigger();
   EXPECT_EQ(app->document().path(), first);
@@ -84,9 +103,16 @@ TEST_F(ShellTest, FourToolbarsAndFivePanesWithTheStandardBarAlwaysHidden) {
   EXPECT_TRUE(frame().toolbar(128)->isHidden());
   EXPECT_FALSE(frame().toolbar(198)->isHidden());
   EXPECT_FALSE(frame().statusBar()->isHidden());
-  EXPECT_EQ(texts_of(frame().toolbar(128)->actions()),
-            (std::vector<std::string>{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "上書き保存(&S)\tCtrl+S", "-",
-                                      "ﾊﾞｰｼﾞｮﾝ情報 と　キー操作"}));
+  std::vector<int> standard;
+  for (const QAction* a : frame().toolbar(128)->actions()) standard.push_back(a->isSeparator() ? 0 : a->data().toInt());
+  EXPECT_EQ(standard, (std::vector<int>{57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57664, 32818}));
+  // Every button shows its own picture of 16 x 15 pixels.
+  for (const int resource : {128, 198, 162})
+    for (const QAction* a : frame().toolbar(resource)->actions())
+      if (!a->isSeparator()) {
+        const QList<QSize> sizes = a->icon().availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(16, 15))) << a->data().toInt();
+      }
   const char* indicators[] = {"ｶﾅ", "CAP", "NUM", "SCRL"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(frame().status_pane(i + 1)->text().toStdString(), indicators[i]);
   frame().UpdateCommandStates();

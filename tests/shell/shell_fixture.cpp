@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/input_state.h"
 #include "platform/qt/window_host.h"
@@ -25,6 +26,23 @@ std::optional<std::string> ScriptedDialogs::next(const FileDialogRequest& reques
     return std::nullopt;
   }
   std::optional<std::string> answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+ScriptedChooser::~ScriptedChooser() {
+  set_popup_chooser(nullptr);
+  EXPECT_TRUE(answers_.empty()) << "a scripted popup menu never came";
+}
+
+int ScriptedChooser::Choose(const MenuTable& menu, QPoint, const CommandRegistry&) {
+  shown.push_back(menu);
+  if (while_open) std::exchange(while_open, nullptr)();
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected popup menu";
+    return 0;
+  }
+  const int answer = answers_.front();
   answers_.pop_front();
   return answer;
 }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "shell/file_dialogs.h"
+#include "shell/popups/popup_chooser.h"
 #include "shell/kobu_app.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -39,6 +41,22 @@ class ScriptedDialogs : public FileDialogs {
   std::deque<std::optional<std::string>> answers_;
 };
 
+// Answers popup menus from a script; a popup without an answer fails.
+class ScriptedChooser : public PopupChooser {
+ public:
+  ScriptedChooser() { set_popup_chooser(this); }
+  ~ScriptedChooser() override;
+  // 0: the menu is dismissed.
+  void answer(int id) { answers_.push_back(id); }
+  int Choose(const MenuTable& menu, QPoint screen, const CommandRegistry& commands) override;
+  // Runs while the next menu is open.
+  std::function<void()> while_open;
+  std::vector<MenuTable> shown;
+
+ private:
+  std::deque<int> answers_;
+};
+
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest();
@@ -62,6 +80,7 @@ class ShellTest : public ::testing::Test {
   test_support::TempDir temp;
   test_support::ScriptedPrompter prompts;
   ScriptedDialogs dialogs;
+  ScriptedChooser popups;
   std::unique_ptr<KobuApp> app;
 };
 

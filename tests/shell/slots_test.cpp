@@ -337,7 +337,7 @@ TEST_F(Slots, OpenToolWindowsFollowTheFrameInTheirOrderKeepingTheirSize) {
   EXPECT_EQ(place(kSlotGoods), (IniRect{55, 43, 155, 143}));
 }
 
-TEST_F(Slots, TheDeleteKeyWithNoTrunkSelectedSendsNoRefresh) {
+TEST_F(Slots, TheDeleteKeyRefreshesTheToolWindowsOnlyWhenATrunkWent) {
   ASSERT_EQ(start(), 1);
   windows().Show(kSlotTree, 1);
   windows().Show(kSlotAttribute, 1);
@@ -359,6 +359,8 @@ TEST_F(Slots, TheDeleteKeyWithNoTrunkSelectedSendsNoRefresh) {
   xview().selection[0] = trunks - 1;
   platform::send_message(frame().window(), platform::wm::key_down, kDelete, 0);
   EXPECT_EQ(xview().trunk_count, trunks - 1);
+  ASSERT_FALSE(tree->seen.empty());
+  EXPECT_EQ(tree->seen.back().message, JCOM_REFRESH_TREE);
 }
 
 }  // namespace

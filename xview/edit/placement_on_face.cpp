@@ -12,6 +12,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/input/input_point.h"
 #include "xview/select/window_origin.h"
 
 namespace {
@@ -56,7 +57,7 @@ int XView::PutTrunkOnPickedFace(int trunk_index, std::int64_t point) {
 void XView::PutSelectedOnPickedFace() {
   if (selection[0] < 1) return;
   const int trunk_index = selection[0];
-  PutTrunkOnPickedFace(trunk_index, static_cast<std::int64_t>(current_point));
+  PutTrunkOnPickedFace(trunk_index, pick_point_of(current_point));
   if (XTrunk* trunk = GetTrunk(trunk_index)) trunk->UpdateWorldTransforms(1);
   Redraw(0);
 }
