@@ -1,6 +1,5 @@
 #include "platform/prompts.h"
 
-#include "platform/dc/printer.h"
 #include "platform/text_codec.h"
 
 #include <atomic>
@@ -39,8 +38,6 @@ int default_answer(unsigned style) {
 }
 
 bool Prompter::choose_colour(int, const std::array<int, 16>&, int*) { return false; }
-
-std::unique_ptr<Printer> Prompter::choose_printer() { return nullptr; }
 
 Prompter& prompter() { return *current.load(std::memory_order_acquire); }
 

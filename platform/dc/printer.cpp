@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include "platform/prompts.h"
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -53,5 +54,9 @@ std::unique_ptr<Printer> make_pdf_printer(const std::string& path, int dpi, QSiz
     static_cast<QPdfWriter&>(device).setTitle(QString::fromStdString(cp932_to_utf8(name)));
   });
 }
+
+// Without a print dialog nothing is printed (defined here, beside the
+// printer, since the prompts sit below the drawing targets).
+std::unique_ptr<Printer> Prompter::choose_printer() { return nullptr; }
 
 }  // namespace platform
