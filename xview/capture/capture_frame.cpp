@@ -32,6 +32,7 @@ void XView::CaptureFrame() {
   const int width = recorder->width();
   const int height = recorder->height();
   const bool movie = !recorder->file_name.empty();
+  if (!movie && recorder->image_folder.empty()) return;
   platform::MemHandle frame = nullptr;
   if (movie && capture.clean != 0) {
     platform::MemHandle large = RenderToDib(2 * width, 2 * height);

@@ -14,7 +14,8 @@ std::string in_temporary_folder(std::string_view stored, std::string_view tempor
 // with the smallest n from 1 that names no file.
 std::string unique_movie_name(std::string_view name);
 
-// The path's drive and folder without the closing separator.
+// The path's drive and folder without the closing separator (the folder
+// of a movie, or of an image series given by a path of one of its files).
 std::string image_folder(std::string_view path);
 
 // Tells the user that the recording stops because the file at the stored

@@ -32,6 +32,9 @@ void XView::BeginRecording(const char* name, int width, int height, const char* 
   }
   std::filesystem::path movie_file;
   if (!movie.empty()) {
+    // The movie's folder is made as the image series' is.
+    const std::string movie_folder = capture_paths::image_folder(movie);
+    if (movie_folder.size() > 1 && path_is_folder(movie_folder.c_str()) == 0) path_create_folders(movie_folder.c_str());
     movie = capture_paths::unique_movie_name(movie);
     const auto host = platform::writable_path(movie);
     if (!host) return capture_paths::report_unwritable(movie);

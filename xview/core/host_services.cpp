@@ -59,7 +59,9 @@ const char* XView::ShapeKeyword(int kind) const {
 
 bool XView::MovieFrameSize(int* width, int* height) const {
   if (recording == 0) return false;
-  *width = capture.frame_width;
-  *height = capture.frame_height;
+  // Fine recording renders each frame at twice the size.
+  const int scale = capture.clean != 0 ? 2 : 1;
+  *width = capture.frame_width * scale;
+  *height = capture.frame_height * scale;
   return true;
 }

@@ -137,6 +137,11 @@ TEST_F(RecorderTest, FineRecordingGivesFramesOfTheMovieSize) {
   view.capture.frame_width = 320;
   view.capture.frame_height = 240;
   view.StartAviRecording();
+  // Screen texts are laid out for the picture rendered, twice the frame.
+  int width = 0, height = 0;
+  ASSERT_TRUE(view.MovieFrameSize(&width, &height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
   redraws(2);
   view.EndRecording();
   EXPECT_EQ(probe(path("hall.avi")),
@@ -178,15 +183,20 @@ TEST(CapturePaths, DriveDefaultsMoveUnderTheTemporaryFolder) {
   EXPECT_EQ(capture_paths::image_folder("xxx.xxx"), "");
 }
 
-TEST_F(RecorderTest, UnwritableMovieEndsTheRecordingWithAMessageAndLeavesNoMovie) {
+TEST_F(RecorderTest, MissingMovieFolderIsMadeAndAnUnwritableOneEndsTheRecording) {
+  view.BeginRecording((path("made") + "\\a.avi").c_str(), kWidth, kHeight, nullptr);
+  redraws(1);
+  view.EndRecording();
+  EXPECT_TRUE(fs::exists(folder.path() / "made" / "a.avi"));
+
+  folder.write("blocked", "x");  // a file where the folder should be
   test_support::ScriptedPrompter prompts;
-  prompts.expect("\x98^\x89\xe6", "missing", platform::kIdOk);
-  const std::string movie = path("missing") + "\\a.avi";
-  view.BeginRecording(movie.c_str(), kWidth, kHeight, nullptr);
+  prompts.expect("\x98^\x89\xe6", "blocked", platform::kIdOk);
+  view.BeginRecording((path("blocked") + "\\a.avi").c_str(), kWidth, kHeight, nullptr);
   redraws(2);
   EXPECT_EQ(view.recording, 0);
   EXPECT_EQ(view.recorder, nullptr);
-  EXPECT_FALSE(fs::exists(folder.path() / "missing"));
+  EXPECT_TRUE(fs::is_regular_file(folder.path() / "blocked"));
 }
 
 TEST_F(RecorderTest, UnwritableImageSeriesEndsTheRecordingAfterTheFirstFrame) {
