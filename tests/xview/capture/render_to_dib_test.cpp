@@ -105,6 +105,27 @@ TEST_F(RenderToDibTest, SideBySideHoldsTheRightEyeOnTheLeftUnlessTheEyeDistanceI
   }
 }
 
+TEST_F(RenderToDibTest, SideBySideHalvesKeepTheirShapeInAStereoLaidOutWindow) {
+  box({0, 0, 0}, 400, kRed);
+  view.stereo_mode = 1;
+  view.LayoutWindows(0, kWidth, kHeight);  // two windows of 320 x 480
+  view.Redraw(0);
+  view.camera.stereo_factor = 0;  // both eyes at the camera
+  view.stereo_mode = 0;
+  platform::MemHandle single = view.RenderToDib(kWidth / 2, kHeight);
+  view.stereo_mode = 1;
+  platform::MemHandle pair = view.RenderToDib(kWidth, kHeight);
+  int single_span = 0, left_span = 0;
+  for (int x = 0; x < kWidth / 2; ++x) {
+    single_span += reddish(dib_pixel(single, x, kHeight / 2)) ? 1 : 0;
+    left_span += reddish(dib_pixel(pair, x, kHeight / 2)) ? 1 : 0;
+  }
+  ASSERT_GT(single_span, 20);
+  EXPECT_NEAR(left_span, single_span, 2);
+  platform::mem_free(single);
+  platform::mem_free(pair);
+}
+
 TEST_F(RenderToDibTest, AnaglyphFormsGiveOneFullSizePicture) {
   view.background_colour = 0x000000;
   box({0, -1000, 0}, 150, 0xFFFFFF);
