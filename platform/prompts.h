@@ -4,9 +4,12 @@
 // message goes to standard error and the default button answers.
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace platform {
+
+class Printer;
 
 // Button sets, icons and default buttons, with the values stored texts and
 // callers pass.
@@ -46,6 +49,9 @@ class Prompter {
   // Colour choice with the initial packed colour selected and 16 custom
   // colours offered; true and *chosen on OK. Without a dialog: cancelled.
   virtual bool choose_colour(int initial, const std::array<int, 16>& custom, int* chosen);
+  // The print dialog: the chosen printer with its page set up, or null
+  // when cancelled. Without a dialog: cancelled.
+  virtual std::unique_ptr<Printer> choose_printer();
 };
 
 // The button a style makes the default, as its answer.

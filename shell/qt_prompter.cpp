@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/qt/print_dialog.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -66,3 +67,5 @@ int QtPrompter::message_box(std::string_view text, std::string_view caption, uns
   // Closed without a button: the way out the style offers.
   return (style & platform::kMbButtonsMask) == platform::kMbYesNo ? platform::kIdNo : platform::kIdCancel;
 }
+
+std::unique_ptr<platform::Printer> QtPrompter::choose_printer() { return platform::qt::print_dialog(); }

@@ -31,14 +31,21 @@ PdfDc::PdfDc(const std::string& path, int dpi, QSizeF page_mm) : dpi_(dpi > 0 ? 
   writer_->setResolution(dpi_);
   writer_->setPageSize(QPageSize(page_mm, QPageSize::Millimeter));
   writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+  device_ = writer_.get();
   painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(writer_.get())) painter_.reset();
+  if (!painter_->begin(device_)) painter_.reset();
+  bk_color_ = rgb(255, 255, 255);
+}
+
+PdfDc::PdfDc(QPagedPaintDevice& device, int dpi) : dpi_(dpi > 0 ? dpi : 300), device_(&device) {
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(device_)) painter_.reset();
   bk_color_ = rgb(255, 255, 255);
 }
 
 PdfDc::~PdfDc() { finish(); }
 
-bool PdfDc::new_page() { return ok() && writer_->newPage(); }
+bool PdfDc::new_page() { return ok() && device_->newPage(); }
 
 bool PdfDc::finish() {
   if (!painter_) return false;
@@ -47,7 +54,7 @@ bool PdfDc::finish() {
   return ended;
 }
 
-DcSize PdfDc::device_size() const { return {writer_->width(), writer_->height()}; }
+DcSize PdfDc::device_size() const { return {device_->width(), device_->height()}; }
 
 std::optional<QColor> PdfDc::ink(ColorRef color) const {
   switch (rop_) {

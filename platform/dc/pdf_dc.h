@@ -17,6 +17,8 @@ class PdfDc : public DrawingDc {
  public:
   // A4 portrait at `dpi` unless `page_mm` gives another size.
   PdfDc(const std::string& path, int dpi = 300, QSizeF page_mm = QSizeF(210, 297));
+  // Pages of a paged device set up by its owner (a printer), who keeps it.
+  PdfDc(QPagedPaintDevice& device, int dpi);
   ~PdfDc() override;
 
   bool ok() const { return painter_ && painter_->isActive(); }
@@ -45,7 +47,8 @@ class PdfDc : public DrawingDc {
   std::optional<QColor> ink(ColorRef color) const;
 
   int dpi_;
-  std::unique_ptr<QPdfWriter> writer_;
+  std::unique_ptr<QPdfWriter> writer_;  // null on a device of another owner
+  QPagedPaintDevice* device_ = nullptr;
   std::unique_ptr<QPainter> painter_;
 };
 

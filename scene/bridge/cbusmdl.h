@@ -242,8 +242,8 @@ class CBusMDL {
   // A new 24-bit DIB of the view, owned by the caller; colour (packed, or
   // -1) is the background for this picture only.
   platform::MemHandle RenderImage(int width, int height, int colour);
-  // Write the DIB as a ".bmp" (the DIB is freed) or a ".png" file (the DIB
-  // stays with the caller; pixels of the packed colour become transparent
+  // Write the DIB as a ".bmp" (the DIB is freed once written) or a ".png"
+  // file (the DIB stays with the caller; pixels of the packed colour become transparent
   // unless it is -1). 1 when the file was written, 0 otherwise; a failed
   // write leaves no file.
   int SaveDibAsBmp(const char* path, platform::MemHandle dib);

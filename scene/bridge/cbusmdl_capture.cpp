@@ -66,7 +66,8 @@ int CBusMDL::SaveDibAsBmp(const char* path, platform::MemHandle dib) {
     file.append(packed, 0, sizeof header + header.size_image);
     ok = write_atomic(path, file);
   }
-  platform::mem_free(dib);
+  // A picture that could not be written stays with the caller.
+  if (ok) platform::mem_free(dib);
   return ok ? 1 : 0;
 }
 

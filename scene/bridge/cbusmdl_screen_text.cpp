@@ -102,12 +102,6 @@ int CBusMDL::LayoutScreenTextSlot(int k, const int* size) {
   ScreenTextSlot& slot = m_screenTexts[static_cast<std::size_t>(k)];
   if (slot.text.empty() && slot.previous_text.empty()) return 0;
   if (slot.text == slot.previous_text && ScreenTextSlot::SameLayout(slot, slot.saved) == 1) return 0;
-  if (slot.shape != nullptr) slot.shape = RemovePosition(slot.shape);
-  slot.saved = slot.layout;
-  slot.previous_text = slot.text;
-  if (slot.text.empty()) return 1;
-  ClearFaceRecords();
-
   int width = 0;
   int height = 0;
   if (size != nullptr) {
@@ -119,6 +113,15 @@ int CBusMDL::LayoutScreenTextSlot(int k, const int* size) {
     width = viewport.width;
     height = viewport.height;
   }
+  // Before the container has a window there is no screen to lay out on:
+  // the slot stays pending for the next draw.
+  if (!slot.text.empty() && (width <= 0 || height <= 0)) return 0;
+  if (slot.shape != nullptr) slot.shape = RemovePosition(slot.shape);
+  slot.saved = slot.layout;
+  slot.previous_text = slot.text;
+  if (slot.text.empty()) return 1;
+  ClearFaceRecords();
+
   double menu_height = m_host != nullptr ? m_host->MenuScreenHeight() : 1000.0;
   if (!(menu_height > 0)) menu_height = 1000.0;
   const double scale = height / menu_height;

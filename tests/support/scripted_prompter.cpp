@@ -1,5 +1,6 @@
 #include "tests/support/scripted_prompter.h"
 
+#include "platform/dc/printer.h"
 #include "platform/text_codec.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ ScriptedPrompter::~ScriptedPrompter() {
     ADD_FAILURE() << "expected prompt never shown: " << platform::cp932_to_utf8(e.caption) << ": "
                   << platform::cp932_to_utf8(e.text_part);
   for (int answer : colour_script_) ADD_FAILURE() << "expected colour choice never shown: " << answer;
+  for (const auto& p : printer_script_) ADD_FAILURE() << "expected print dialog never shown: " << p.path;
 }
 
 ScriptedPrompter& ScriptedPrompter::expect(std::string caption, std::string text_part, int answer) {
@@ -54,6 +56,22 @@ bool ScriptedPrompter::choose_colour(int initial, const std::array<int, 16>& cus
   if (answer < 0) return false;
   *chosen = answer;
   return true;
+}
+
+ScriptedPrompter& ScriptedPrompter::expect_printer(std::string pdf_path, int dpi, double width_mm, double height_mm) {
+  printer_script_.push_back({std::move(pdf_path), dpi, width_mm, height_mm});
+  return *this;
+}
+
+std::unique_ptr<platform::Printer> ScriptedPrompter::choose_printer() {
+  if (printer_script_.empty()) {
+    ADD_FAILURE() << "unexpected print dialog";
+    return nullptr;
+  }
+  const PrinterChoice p = printer_script_.front();
+  printer_script_.pop_front();
+  if (p.path.empty()) return nullptr;
+  return platform::make_pdf_printer(p.path, p.dpi, QSizeF(p.width_mm, p.height_mm));
 }
 
 }  // namespace test_support

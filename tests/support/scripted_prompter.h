@@ -30,6 +30,11 @@ class ScriptedPrompter : public platform::Prompter {
   };
   const std::deque<ColourSeen>& colours_seen() const { return colours_seen_; }
 
+  // The next print dialog chooses a PDF file printer of the page size and
+  // resolution, or is cancelled when the path is empty.
+  ScriptedPrompter& expect_printer(std::string pdf_path, int dpi = 600, double width_mm = 0, double height_mm = 0);
+  std::unique_ptr<platform::Printer> choose_printer() override;
+
   struct Seen {
     std::string text, caption;
     unsigned style;
@@ -45,6 +50,12 @@ class ScriptedPrompter : public platform::Prompter {
   std::deque<Seen> seen_;
   std::deque<int> colour_script_;
   std::deque<ColourSeen> colours_seen_;
+  struct PrinterChoice {
+    std::string path;
+    int dpi;
+    double width_mm, height_mm;
+  };
+  std::deque<PrinterChoice> printer_script_;
 };
 
 }  // namespace test_support

@@ -12,9 +12,12 @@
 #include "xview/core/xview.h"
 
 platform::LocalTime XView::GetNow() {
+  // A recorded animation runs on the movie's clock, however long a frame takes.
+  if (recorder && recording_paused == 0) return last_stamp = record_clock;
   platform::LocalTime now = platform::to_local_time(platform::clock().now());
   systime_add_seconds(&now, paused_seconds);
   last_stamp = now;
+  record_clock = now;
   return now;
 }
 
@@ -46,8 +49,6 @@ void XView::StartAnimationTimer() {
   if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
 }
 
-platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
-
 int XView::ShowScreenText(const char* command) {
   return bridge ? bridge->ExecScreenTextCommand(command) : 0;
 }
@@ -58,7 +59,9 @@ const char* XView::ShapeKeyword(int kind) const {
 
 bool XView::MovieFrameSize(int* width, int* height) const {
   if (recording == 0) return false;
-  *width = capture.frame_width;
-  *height = capture.frame_height;
+  // Fine recording renders each frame at twice the size.
+  const int scale = capture.clean != 0 ? 2 : 1;
+  *width = capture.frame_width * scale;
+  *height = capture.frame_height * scale;
   return true;
 }

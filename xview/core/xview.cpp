@@ -71,8 +71,7 @@ XView::~XView() {
     folder_stack = folder_stack_pop(folder_stack, model_folder, model_file_name);
   folder_stack_destroy(folder_stack);
   folder_stack = nullptr;
-  recording = 0;
-  frames_per_second = 30.0;
+  EndRecording();
   actions.timed_commands.clear();
   actions.scheduled_events.clear();
   RemoveOwnLockFiles();

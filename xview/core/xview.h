@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
+#include "common/media/avi_file.h"
 #include "common/geometry/small_geometry.h"
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
@@ -742,6 +743,32 @@ class XView : public scene::SceneHost {
   std::int32_t recording_paused = 0;
   std::int32_t web_cache_bypass = 0;
   double lbutton_seconds = 0, lbutton_total_seconds = 0;  // the last left press, without and with the hit test
+
+  // --- Capture of the view: pictures, clipboard, movies, printing (xview/capture/) ---
+  // Renders the view into the picture's pixels: straight at the viewport's
+  // size, off screen at any other.
+  void RenderIntoDib(platform::MemHandle dib);
+  // The view at the size as a PNG beside the model file; always 0.
+  int SavePreviewPng(int width, int height);
+  int SavePreviewImage(int width, int height) { return SavePreviewPng(width, height); }
+  // Pictures of the eye shifted right (first) and left (second).
+  void RenderStereoPair(platform::MemHandle* first, platform::MemHandle* second, int width, int height);
+  // The window's picture on the clipboard as a DIB; 1 when placed.
+  int CopyImageToClipboard();
+  void StartAviRecording();
+  // name: the movie (empty: none); image_path: a path in the folder of the
+  // image series (null: none).
+  void BeginRecording(const char* name, int width, int height, const char* image_path);
+  void CaptureFrame();
+  void AdvanceRecordClock();
+  void ClearRecordClock() { record_clock = {}; }
+  void StopRecording() { EndRecording(); }
+  void EndRecording();
+  // background: packed colour, or -1 for the view's own.
+  void PrintViewImage(int background);
+  std::unique_ptr<CAVIFile> recorder;
+  platform::LocalTime record_clock{};
+  std::int32_t record_frame_counter = 0;
 
   // --- Model documents (xview/document/) ---
   int ParseModelText(const char* text);

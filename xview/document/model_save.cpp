@@ -53,6 +53,7 @@ int XView::SaveModel(const char* path, int with_settings) {
   const int written = WriteModelFile(root, with_settings);
   if (written == 1) {
     ClearSavedMarks(root);
+    if (m_image_make_sw == 1) SavePreviewPng(m_image_width, m_image_height);
     return 1;
   }
   if (held) ReportWriteFailure();

@@ -316,6 +316,7 @@ constexpr auto kCommands = std::to_array<KeyCommand>({
     {'M', world_mesh},
     {'N', work_mesh},
     {'O', paste_range},
+    {'P', [](XView& v, Modifiers) { v.PrintViewImage(0xFFFFFF); }},
     {'Q', [](XView& v, Modifiers) { v.InvertVisibility(); }},
     {'R', report},
     {'S', shadows_or_save},

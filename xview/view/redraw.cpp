@@ -42,6 +42,8 @@ void XView::DrawWithOpenGL(int flag) {
       DrawFrame(main_dc.get(), 0);
       break;
   }
+  CaptureFrame();
+  AdvanceRecordClock();
 }
 
 void XView::DrawFrame(platform::gl::WindowTarget* target, double eye_offset) {

@@ -181,3 +181,29 @@ TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenTextsBeforeAWindow, SlotIsLaidOutAtTheFirstDrawOnAWindow) {
+  ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr);
+  scene_test::FakeHost host;
+  CBusMDL bridge(&host, nullptr);
+  bridge.ExecScreenTextCommand("4:AB");
+  bridge.RefreshScreenTexts(nullptr);
+  EXPECT_EQ(bridge.ScreenText(4).shape, nullptr);
+  EXPECT_NE(bridge.ScreenText(4).previous_text, "AB");  // still pending
+
+  platform::WindowDesc desc;
+  desc.rect = {0, 0, 64, 48};
+  const platform::WindowHandle window = platform::create_window(desc);
+  {
+    platform::gl::WindowTarget target(window);
+    bridge.InitializeModelar(&target);
+    bridge.Draw(&target);
+    EXPECT_NE(bridge.ScreenText(4).shape, nullptr);
+    bridge.RemoveAll();
+  }
+  platform::destroy_window(window);
+}
+
+}  // namespace

@@ -110,6 +110,10 @@ TEST(Capture, FailedWritesReportZeroAndLeaveNoFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+  // The failed writes left the picture with its owner.
+  EXPECT_NE(platform::mem_lock(dib), nullptr);
+  platform::mem_unlock(dib);
+  platform::mem_free(dib);
 }
 
 // Remembers the container's background while the view renders.

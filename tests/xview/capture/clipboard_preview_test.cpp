@@ -1,0 +1,80 @@
+// The clipboard picture and the preview a save leaves beside the model,
+// decoded by Qt's BMP and PNG readers.
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/clipboard/clipboard.h"
+#include "platform/dib.h"
+#include "tests/xview/capture/capture_view.h"
+
+namespace {
+
+using namespace capture_test;
+namespace fs = std::filesystem;
+
+using ClipboardImageTest = CaptureView;
+
+TEST_F(ClipboardImageTest, DecodesToTheWindowsLastFrame) {
+  auto previous = platform::set_clipboard_store(platform::make_memory_clipboard_store());
+  box({0, 0, 0}, 400, kRed);
+  view.Redraw(0);
+  ASSERT_EQ(view.CopyImageToClipboard(), 1);
+  ASSERT_TRUE(platform::clipboard_open());
+  platform::MemHandle block = platform::clipboard_get_data(platform::kClipDib);
+  ASSERT_NE(block, nullptr);
+  const auto* data = static_cast<const char*>(platform::mem_lock(block));
+  std::string file = "BM" + std::string(12, '\0') + std::string(data, platform::mem_size(block));
+  platform::mem_unlock(block);
+  platform::clipboard_close();
+  file[10] = 54;  // the pixels' offset in the file
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "BMP");
+  ASSERT_FALSE(image.isNull());
+  ASSERT_EQ(image.width(), kWidth);
+  ASSERT_EQ(image.height(), kHeight);
+  int differing = 0;
+  for (int y = 0; y < kHeight; y += 3)
+    for (int x = 0; x < kWidth; x += 3) {
+      const QRgb q = image.pixel(x, y);
+      differing += Rgb{qRed(q), qGreen(q), qBlue(q)} != window_pixel(x, y) ? 1 : 0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(reddish(window_pixel(kWidth / 2, kHeight / 2)));
+  platform::set_clipboard_store(std::move(previous));
+}
+
+class PreviewTest : public CaptureView {
+ protected:
+  int save() {
+    const double corner[3] = {-200, -200, -200};
+    view.CreateBoxTrunk(corner, 400, 400, 400, 0, kRed);
+    view.Redraw(0);
+    view.SetRootModified();
+    return view.SaveModel(path("room.fig").c_str(), 1);
+  }
+};
+
+TEST_F(PreviewTest, SaveWritesThePreviewBesideTheModelOverAnOlderOne) {
+  QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(path("room.png")), "PNG");
+  ASSERT_EQ(save(), 1);
+  const QImage preview(QString::fromStdString(path("room.png")), "PNG");
+  ASSERT_FALSE(preview.isNull());
+  EXPECT_EQ(preview.width(), 100);
+  EXPECT_EQ(preview.height(), 250);
+  // The box in the middle; the background colour is the transparent one.
+  const QRgb middle = preview.pixel(50, 125);
+  EXPECT_TRUE(reddish({qRed(middle), qGreen(middle), qBlue(middle)}));
+  EXPECT_EQ(qAlpha(middle), 255);
+  EXPECT_EQ(qAlpha(preview.pixel(1, 1)), 0);
+  EXPECT_FALSE(fs::exists(folder.path() / "room"));
+}
+
+TEST_F(PreviewTest, SwitchOffWritesNoPreview) {
+  view.m_image_make_sw = 0;
+  ASSERT_EQ(save(), 1);
+  EXPECT_TRUE(fs::exists(path("room.fig")));
+  EXPECT_FALSE(fs::exists(path("room.png")));
+}
+
+}  // namespace

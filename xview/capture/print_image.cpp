@@ -1,0 +1,44 @@
+// The view printed on one page of the chosen printer: a 4:3 picture across
+// the page's width, rendered at no more than 5000 pixels a side and
+// stretched to the page.
+#include <cmath>
+
+#include "common/draw/dib_blocks.h"
+#include "platform/dc/printer.h"
+#include "platform/prompts.h"
+#include "scene/bridge/cbusmdl.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kLargestSide = 5000;
+
+}  // namespace
+
+void XView::PrintViewImage(int background) {
+  if (!bridge) return;
+  std::unique_ptr<platform::Printer> printer = platform::prompter().choose_printer();
+  if (!printer) return;
+  const int page_width = printer->page_width();
+  const int page_height = static_cast<int>(std::lround(page_width * 3.0 / 4.0));
+  int width = page_width;
+  int height = page_height;
+  if (width > kLargestSide) {
+    height = static_cast<int>(std::lround(static_cast<double>(height) * kLargestSide / width));
+    width = kLargestSide;
+  }
+  if (height > kLargestSide) {
+    width = static_cast<int>(std::lround(static_cast<double>(width) * kLargestSide / height));
+    height = kLargestSide;
+  }
+  platform::MemHandle image = bridge->RenderImage(width, height, background);
+  if (image != nullptr && printer->start_document("KOBU Image")) {
+    if (platform::Dc* page = printer->start_page(); page != nullptr) {
+      page->set_bk_mode(platform::kBkTransparent);
+      dib_draw(page, {0, 0, page_width, page_height}, image, {0, 0, width, height});
+      printer->end_page();
+    }
+    printer->end_document();
+  }
+  platform::mem_free(image);
+}
