@@ -14,6 +14,7 @@ constexpr auto kFileMenu = std::to_array<MenuEntry>({
     {cmd::kSaveGathered, "1ッ箇所にまとめて保存", "参照をまとめて、1ッ箇所または1ファイルで保存する", ""},
     {0, "", "", ""},
     {cmd::kSavePersonalData, "個人別データ登録", "個人別データ登録", ""},
+    {cmd::kOpenPersonalDataAdd, "個人データを追加で開く", "個人データを追加で開く", ""},
     {0, "", "", ""},
     {cmd::kRecentFirst, "", "", ""},
     {0, "", "", ""},

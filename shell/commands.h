@@ -20,6 +20,7 @@ inline constexpr int kAppExit = 57665;
 inline constexpr int kViewToolBar = 59392;
 inline constexpr int kViewStatusBar = 59393;
 inline constexpr int kSavePersonalData = 32844;
+inline constexpr int kOpenPersonalDataAdd = 32845;
 inline constexpr int kRecordBar = 32873;
 inline constexpr int kOperationBar = 32874;
 inline constexpr int kSaveGathered = 32875;

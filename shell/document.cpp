@@ -45,6 +45,7 @@ int Document::OnOpenDocument(const std::string& path) {
       } else {
         xview.RemoveOwnLockFiles();
         view->ShowLockMessage(xview.LockModelFile(path.c_str()), path);
+        view->LoadLedger(path);
         xview.jump_open = 0;
         const int opened = OpenModelAndShow(xview, path);
         // The holder belongs to the trunks just read, not to later ones.

@@ -95,11 +95,11 @@ void MainFrame::RegisterCommands() {
       cmd::kFileSaveAs, [v] { v->SaveAs(); }, unless_logged_in);
   commands_.Add(
       cmd::kSaveGathered, [v] { v->OnSaveGathered(); }, unless_logged_in);
+  auto while_logged_in = [v] { return CommandState{v->IsLoggedIn(), false}; };
   commands_.Add(
-      cmd::kSavePersonalData, [v] { v->SavePersonalData(); },
-      [v] {
-        return CommandState{v->IsLoggedIn(), false};
-      });
+      cmd::kSavePersonalData, [v] { v->SavePersonalData(); }, while_logged_in);
+  commands_.Add(
+      cmd::kOpenPersonalDataAdd, [v] { v->OnOpenPersonalDataAdd(); }, while_logged_in);
   register_slot_commands(commands_, v->tool_windows());
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });

@@ -19,6 +19,7 @@
 #include "scene/trunk/xtrunk.h"
 #include "shell/document.h"
 #include "shell/kobu_app.h"
+#include "shell/ledger/daityou.h"
 #include "shell/main_frame.h"
 #include "shell/program_paths.h"
 #include "shell/startup_search.h"
@@ -27,9 +28,6 @@
 namespace {
 
 constexpr int kPresentIntervalMs = 15;
-// Answers of the lock check that the user is told about.
-constexpr int kLockMissingFile = 1;
-constexpr int kLockHeldByOther = 2;
 
 }  // namespace
 
@@ -43,6 +41,7 @@ MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app),
   desc.rect = {0, 0, width(), height()};
   desc.visible = true;
   window_ = platform::create_window(desc);
+  ledgers_ = std::make_unique<CDaityou>();
   xview_ = std::make_unique<XView>(window_, nullptr);
   xview_->search_position = 1;
   str_copy_bounded(xview_->program_folder, program_paths().folder().c_str(), kViewTextSize);
@@ -110,18 +109,8 @@ void MainView::resizeEvent(QResizeEvent* e) {
 
 bool MainView::IsLoggedIn() const { return xview_ && !xview_->user_name.empty(); }
 
-void MainView::ShowLockMessage(int result, const std::string& path) {
-  static const std::string caption = platform::utf8_to_cp932("ロックエラー");
-  if (result == kLockMissingFile) {
-    platform::message_box(path + platform::utf8_to_cp932("\r\nが有りません。"), caption);
-  } else if (result == kLockHeldByOther) {
-    platform::message_box(xview_->lock_holder +
-                              platform::utf8_to_cp932("\r\nがロックしています。読み込み専用になります。\r\n") + path,
-                          caption);
-  }
-}
-
 void MainView::OpenStartupModel(const std::string& path) {
+  LoadLedger(path);
   xview_->jump_open = 0;
   if (OpenModelAndShow(*xview_, path) != 1) return;
   RefreshDataPath(1);
@@ -138,7 +127,7 @@ void MainView::OnInitialUpdate() {
         OpenStartupModel(*candidate);
       } else {
         OnFileNew();
-        xview_->user_flag = 0;
+        LoginAndOpenPersonalModel();
       }
     }
   }
@@ -162,6 +151,7 @@ void MainView::OnFileNew() {
   xview_->SetModelFilePath(folder.c_str(), 1);
   RefreshDataPath(0);
   xview_->NewModel();
+  LoadLedger(xview_->model_folder);
   StandardRefresh();
 }
 

@@ -14,9 +14,11 @@
 #include "platform/window/window.h"
 #include "shell/slots/tool_window_slots.h"
 
+class CDaityou;
 class KobuApp;
 class MainFrame;
 class QTimer;
+class XTrunk;
 class XView;
 namespace platform::qt {
 class WindowHost;
@@ -46,9 +48,24 @@ class MainView : public QWidget {
   void RefreshDataPath(int add_to_recent);
   void UpdateTitle(int add_to_recent);
   bool IsLoggedIn() const;
+
+  // --- Login and personal models (shell/login/) ---
+  // The shared folder of "login.txt" and a name chosen from its staff
+  // list; 1 when a name was chosen. read_only is the dialog's check box.
+  int Login(std::string* folder, std::string* name, int* read_only);
   // The lock check's answer for a model about to be read: missing file or
   // another user's lock are told; the read then goes on.
   void ShowLockMessage(int result, const std::string& path);
+  // Another member's personal model as a reference trunk beside the model.
+  void OnOpenPersonalDataAdd();
+
+  // --- Ledgers (shell/ledger/) ---
+  // The ledger definitions of the folder of a model path or folder path.
+  void LoadLedger(const std::string& path);
+  // The XView's attribute key list: the current ledger's fields, or the
+  // system keys and the subtree's attribute names.
+  void MakeAttributeKeyList(XTrunk* trunk);
+  CDaityou& ledgers() const { return *ledgers_; }
 
   // --- The message bus ---
   platform::LResult WindowProc(platform::Message message, platform::WParam w, platform::LParam l);
@@ -78,8 +95,9 @@ class MainView : public QWidget {
   // Yes in a save question: the personal models, the current file or a
   // new name. 1 when saved.
   int SaveForQuestion();
-  // A logged-in user's changed parts written back to their own files; 1
-  // when nothing is left unsaved.
+  // A logged-in user's changed parts written back to their own files; a
+  // part that could not be written keeps its marks and is named to the
+  // user. 1 when nothing is left unsaved.
   int SavePersonalData();
   // The model or one of its referenced parts is marked modified.
   bool HasModifiedRefers() const;
@@ -94,6 +112,9 @@ class MainView : public QWidget {
 
  private:
   void OpenStartupModel(const std::string& path);
+  // The end of the start without a start-up model: the login and the
+  // user's personal model as the root's reference file.
+  void LoginAndOpenPersonalModel();
   // The view's window stands where the widget is on the screen, so the
   // XView places its pop-up next to the mouse.
   void FollowScreenPlace();
@@ -105,6 +126,7 @@ class MainView : public QWidget {
   platform::WindowHandle window_ = platform::WindowHandle::none;
   std::unique_ptr<XView> xview_;
   std::unique_ptr<ToolWindowSlots> slots_;
+  std::unique_ptr<CDaityou> ledgers_;
   std::unique_ptr<platform::qt::WindowHost> host_, second_host_, hover_host_;
   qint64 hover_shown_ = 0;  // cache key of the pop-up picture on screen
   QTimer* presenter_ = nullptr;

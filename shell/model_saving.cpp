@@ -1,5 +1,5 @@
 // Saving the model from the shell: File Save, Save As, the gathered save,
-// the personal models of a logged-in user and the save question. The model text is written by the XView; a failed
+// and the save question. The model text is written by the XView; a failed
 // save keeps the old file, the file name and the modified marks, and the
 // question that asked for it then stops whatever was to follow.
 #include <cstdio>
@@ -154,18 +154,6 @@ int MainView::SaveForQuestion() {
   if (file.empty()) return SaveAs();
   WaitCursor wait;
   return save_whole_model(*xview_, file);
-}
-
-int MainView::SavePersonalData() {
-  if (!IsLoggedIn()) return 0;
-  WaitCursor wait;
-  xview_->SaveModifiedRefers(xview_->root);
-  // A part that could not be written (held by another, or its folder
-  // refused it) keeps the marks for a later save. The root of a login has
-  // no file of its own: its mark only says that a part changed.
-  if (xview_->CountModifiedRefers(xview_->root) > 0) return 0;
-  xview_->ClearModifiedFlags(xview_->root);
-  return 1;
 }
 
 int MainView::AskSaveChanges(int force, std::string_view question_sjis) {

@@ -42,6 +42,7 @@ TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
                                          "1ッ箇所にまとめて保存",
                                          "-",
                                          "個人別データ登録",
+                                         "個人データを追加で開く",
                                          "-",
                                          "-",
                                          "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};

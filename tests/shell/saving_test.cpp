@@ -190,7 +190,9 @@ TEST_F(Saving, ALoggedInUserSavesThePersonalModelAndAFailedWriteKeepsTheProgram)
   xview().MarkModified(xview().GetTrunk(1));
   std::filesystem::remove(host);
   std::filesystem::create_directory(host);
-  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kWriteFailed, "", platform::kIdOk);
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes)
+      .expect(kWriteFailed, "", platform::kIdOk)
+      .expect(kNewCaption, personal, platform::kIdOk);
   EXPECT_FALSE(frame().OnClose());
   EXPECT_TRUE(view().HasModifiedRefers());
 }

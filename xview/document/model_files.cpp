@@ -165,7 +165,10 @@ int XView::OpenModelFile(const char* path, int mode) {
   not_real_reading = 0;
   XTrunk* target = GetTrunk(current_trunk);
   if (target == nullptr) target = root;
-  if (mode != 1 && (HasContent(*target) || target->expanded != 0)) {
+  // The root's own hidden box is never written, so an empty root takes the
+  // file itself (a login's personal model is read so).
+  const bool own_content = target == root ? target->child_count() > 0 : HasContent(*target);
+  if (mode != 1 && (own_content || target->expanded != 0)) {
     // Re-pointing a trunk with content of its own would let a later save
     // write that content over the inserted file.
     const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
