@@ -13,6 +13,7 @@
 
 #include "platform/window/window.h"
 #include "shell/slots/tool_window_slots.h"
+#include "xview/interference/interference_settings.h"
 
 class CDaityou;
 class KobuApp;
@@ -102,6 +103,9 @@ class MainView : public QWidget {
   // The model or one of its referenced parts is marked modified.
   bool HasModifiedRefers() const;
 
+  // The interference check's conditions, kept for the whole run (not in
+  // the settings file).
+  InterferenceSettings interference_settings;
   int follow_frame = 0;
   char last_layout_file[1024] = {};
   std::string shared_folder;

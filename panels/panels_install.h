@@ -1,0 +1,14 @@
+#pragma once
+// The tool windows and dialogs of this library joining the program: the
+// makers of their windows for the slots, and the commands they carry.
+
+class MainFrame;
+
+// The search window's maker for the slot "barcode-window".
+void register_panel_windows();
+// Command 33003, the interference check, on the frame's command table.
+void register_panel_commands(MainFrame& frame);
+
+namespace cmd {
+inline constexpr int kInterferenceCheck = 33003;
+}
