@@ -7,16 +7,12 @@
 
 namespace {
 
-constexpr char kNotCreated[] = "Dialog box could not be created!";
 // Ａ同士チェックしないで、Ｂを無効にすると、チェックするものが無くなります。
 constexpr char kNothingToTest[] =
     "\x82\x60\x93\xaf\x8e\x6d\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb5\x82\xc8\x82\xa2\x82\xc5\x81\x41"
     "\x82\x61\x82\xf0\x96\xb3\x8c\xf8\x82\xc9\x82\xb7\x82\xe9\x82\xc6\x81\x41"
     "\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb7\x82\xe9\x82\xe0\x82\xcc\x82\xaa\x96\xb3\x82\xad\x82\xc8\x82\xe8"
     "\x82\xdc\x82\xb7\x81\x42";
-// 干渉チェック設定エラー
-constexpr char kSettingsError[] =
-    "\x8a\xb1\x8f\xc2\x83\x60\x83\x46\x83\x62\x83\x4e\x90\xdd\x92\xe8\x83\x47\x83\x89\x81\x5b";
 
 }  // namespace
 
@@ -37,9 +33,6 @@ void run_interference_command(XView& view, InterferenceSettings& settings, const
   form.state = settings;
   for (;;) {
     switch (run(form)) {
-      case KansyouClosed::not_created:
-        platform::message_box(kNotCreated, "", platform::kMbOk | platform::kMbIconError);
-        return;
       case KansyouClosed::restore_colours:
         clear_interference_colours(view);
         return;
@@ -50,7 +43,7 @@ void run_interference_command(XView& view, InterferenceSettings& settings, const
     }
     settings = form.state;
     if (settings.a_against_a == 0 && settings.b_mode == 0) {
-      platform::message_box(kNothingToTest, kSettingsError, platform::kMbOk);
+      platform::message_box(kNothingToTest, kKansyouErrorCaption, platform::kMbOk);
       continue;
     }
     XView::SetWaitCursor();

@@ -9,7 +9,7 @@
 
 #include "panels/interference/kansyou_form.h"
 
-enum class KansyouClosed { ok, cancel, restore_colours, not_created };
+enum class KansyouClosed { ok, cancel, restore_colours };
 
 // Runs the dialog modally on the form; how it was closed.
 using RunKansyouDialog = std::function<KansyouClosed(KansyouForm&)>;

@@ -72,6 +72,10 @@ class KansyouForm {
 void load_interference_settings(Canarw& tables, InterferenceSettings& settings);
 void store_interference_settings(Canarw& tables, const InterferenceSettings& settings);
 
+// Caption of the dialog's error messages: 干渉チェック設定エラー
+inline constexpr char kKansyouErrorCaption[] =
+    "\x8a\xb1\x8f\xc2\x83\x60\x83\x46\x83\x62\x83\x4e\x90\xdd\x92\xe8\x83\x47\x83\x89\x81\x5b";
+
 // The file's table and key names.
 namespace ksd {
 inline constexpr char kModeTable[] = "\x83\x82\x81\x5b\x83\x68";                        // モード

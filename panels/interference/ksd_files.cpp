@@ -16,10 +16,9 @@ constexpr char kSection[] = "\x8a\xb1\x8f\xc2";
 constexpr char kLastFile[] = "LAST_FILE";
 // ファイルに書き込めませんでした。
 constexpr char kWriteFailed[] =
-    "\x83t\x83@\x83" "C\x83\x8b\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
-// 干渉チェック設定エラー
-constexpr char kErrorCaption[] =
-    "\x8a\xb1\x8f\xc2\x83`\x83" "F\x83" "b\x83N\x90\xdd\x92\xe8\x83G\x83\x89\x81[";
+    "\x83t\x83@\x83"
+    "C\x83\x8b\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf"
+    "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
 
 std::optional<std::string> choose(bool saving) {
   FileDialogRequest request;
@@ -67,6 +66,7 @@ bool save_ksd(KansyouForm& form) {
   // Written to the chosen name even when the file read had "endfig",
   // which makes the store forget its file.
   if (tables.WriteAs(*path) != 0) return true;
-  platform::message_box(std::string(kWriteFailed) + "\r\n" + *path, kErrorCaption, platform::kMbOk | platform::kMbIconError);
+  platform::message_box(std::string(kWriteFailed) + "\r\n" + *path, kKansyouErrorCaption,
+                        platform::kMbOk | platform::kMbIconError);
   return false;
 }

@@ -66,13 +66,15 @@ CBarCode::CBarCode(const ToolWindowContext& context, SearchForm::KeyList keys)
   image_grid->addWidget(height_, 0, 4);
   grid->addWidget(image, 4, 0, 1, 3);
 
-  QObject::connect(key_, &QComboBox::activated, &d, [this] { ReloadValues(); });
-  QObject::connect(find, &QPushButton::clicked, &d, [this] { OnOK(); });
-  QObject::connect(wire, &QPushButton::clicked, &d, [this] { this->context().xview->ToggleWireDisplay(); });
-  QObject::connect(translucent, &QPushButton::clicked, &d, [this] { this->context().xview->CycleTranslucentMode(); });
-  QObject::connect(size_switch_, &QCheckBox::clicked, &d, [this] { StoreImageSize(); });
-  QObject::connect(width_, &QLineEdit::editingFinished, &d, [this] { StoreImageSize(); });
-  QObject::connect(height_, &QLineEdit::editingFinished, &d, [this] { StoreImageSize(); });
+  QObject::connect(key_, &QComboBox::activated, this, [this] { ReloadValues(); });
+  QObject::connect(find, &QPushButton::clicked, this, [this] { OnOK(); });
+  QObject::connect(wire, &QPushButton::clicked, this, [this] { this->context().xview->ToggleWireDisplay(); });
+  QObject::connect(translucent, &QPushButton::clicked, this,
+                   [this] { this->context().xview->CycleTranslucentMode(); });
+  QObject::connect(size_switch_, &QCheckBox::clicked, this, [this] { StoreImageSize(); });
+  QObject::connect(width_, &QLineEdit::editingFinished, this, [this] { StoreImageSize(); });
+  QObject::connect(height_, &QLineEdit::editingFinished, this, [this] { StoreImageSize(); });
+  // The connections name this object, so they end before the dialog goes.
   d.installEventFilter(this);
   Push();
 }
@@ -81,7 +83,7 @@ CBarCode::~CBarCode() {
   dialog().removeEventFilter(this);
   // What the boxes hold at the end still reaches the view, silently.
   Pull();
-  if (form_.ReadControls(false)) form_.StoreImageSize(false);
+  form_.StoreImageSize(false);
 }
 
 void CBarCode::Push() {

@@ -50,7 +50,8 @@ XTrunk* PanelTest::cube(double x, double y, double z, double side,
 }
 
 std::vector<std::string> PanelTest::attribute_keys() {
-  view.attribute_columns = {"#id", "#type", "#party", "#name", "#frefer", "#frmode", "#sw", "#layer", "#sysf", "#group"};
+  view.attribute_columns = {"#id",     "#type", "#party", "#name", "#frefer",
+                            "#frmode", "#sw",   "#layer", "#sysf", "#group"};
   view.CollectAttributeNames(view.GetTrunk(0));
   view.SortAttributeColumns(10);
   return view.attribute_columns;
