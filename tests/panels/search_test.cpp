@@ -139,4 +139,30 @@ TEST_F(SearchWindowTest, NumberBoxesTakeTheViewsValuesAndRefuseText) {
   EXPECT_EQ(view.m_eye_maxmsec, 0.3);
 }
 
+TEST_F(SearchWindowTest, LosingTheFocusStoresTheSearchAndClosingStoresTheImageSize) {
+  cube(0, 0, 0, 100, {{"#type", "shelf"}});
+  auto bar = open();
+  choose_key(*bar, 1);
+  control<QComboBox>(*bar, 1138)->setEditText("shelf");
+  control<QLineEdit>(*bar, 1133)->setText("1.5");
+  control<QLineEdit>(*bar, 1254)->setText("300");
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&bar->dialog(), &deactivate);
+  EXPECT_EQ(view.search_name, "#type");
+  EXPECT_EQ(view.search_value, "shelf");
+  EXPECT_EQ(view.m_eye_maxmsec, 1.5);
+  EXPECT_EQ(view.m_edit_dsize_w, 300);
+
+  // Text in a number box is refused without a word while the focus goes.
+  control<QLineEdit>(*bar, 1133)->setText("later");
+  QApplication::sendEvent(&bar->dialog(), &deactivate);
+  EXPECT_EQ(view.m_eye_maxmsec, 1.5);
+
+  control<QLineEdit>(*bar, 1133)->setText("2");
+  control<QLineEdit>(*bar, 1255)->setText("40");
+  bar.reset();
+  EXPECT_EQ(view.m_edit_dsize_h, 40);
+  EXPECT_EQ(view.m_eye_maxmsec, 1.5);  // only the image size is kept at the end
+}
+
 }  // namespace
