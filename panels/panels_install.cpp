@@ -39,12 +39,15 @@ void register_panel_windows() {
   });
 }
 
+void OnInterferenceCheck(MainView& view) {
+  if (view.xview() == nullptr) return;
+  run_interference_command(
+      *view.xview(), view.interference_settings, [&view] { return attribute_keys(view); },
+      [&view](KansyouForm& form) { return run_kansyou_dialog(form, &view); });
+}
+
 void register_panel_commands(MainFrame& frame) {
   frame.commands().Add(cmd::kInterferenceCheck, [&frame] {
-    MainView* view = frame.view();
-    if (view == nullptr || view->xview() == nullptr) return;
-    run_interference_command(
-        *view->xview(), view->interference_settings, [view] { return attribute_keys(*view); },
-        [view](KansyouForm& form) { return run_kansyou_dialog(form, view); });
+    if (MainView* view = frame.view()) OnInterferenceCheck(*view);
   });
 }

@@ -3,11 +3,15 @@
 // makers of their windows for the slots, and the commands they carry.
 
 class MainFrame;
+class MainView;
 
 // The search window's maker for the slot "barcode-window".
 void register_panel_windows();
 // Command 33003, the interference check, on the frame's command table.
 void register_panel_commands(MainFrame& frame);
+// The interference check: the dialog on the view's settings, then the
+// check (or the colours taken off).
+void OnInterferenceCheck(MainView& view);
 
 namespace cmd {
 inline constexpr int kInterferenceCheck = 33003;
