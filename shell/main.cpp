@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/panels_install.h"
 #include "platform/qt/cursors.h"
 #include "platform/window/qt_message_pump.h"
 #include "shell/kobu_app.h"
@@ -23,12 +24,14 @@ int main(int argc, char** argv) {
   for (const QString& arg : QApplication::arguments().mid(1))
     args.push_back(stored_path(std::filesystem::absolute(arg.toStdString())));
   int status = 0;
+  register_panel_windows();
   {
     KobuApp app;
     if (app.InitInstance(args) == 0) {
       if (!args.empty()) std::fprintf(stderr, "kobu: %s could not be opened\n", args.front().c_str());
       status = 1;
     } else {
+      register_panel_commands(*app.frame());
       app.StartRemoteControl();
       close_on_quit_signals(app.frame());
       status = QApplication::exec();

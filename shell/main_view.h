@@ -14,6 +14,7 @@
 #include "platform/window/window.h"
 #include "shell/popups/popup_pick.h"
 #include "shell/slots/tool_window_slots.h"
+#include "xview/interference/interference_settings.h"
 
 class CDaityou;
 class KobuApp;
@@ -114,6 +115,9 @@ class MainView : public QWidget {
   // The model or one of its referenced parts is marked modified.
   bool HasModifiedRefers() const;
 
+  // The interference check's conditions, kept for the whole run (not in
+  // the settings file).
+  InterferenceSettings interference_settings;
   int follow_frame = 0;
   char last_layout_file[1024] = {};
   std::string shared_folder;

@@ -1,0 +1,62 @@
+#pragma once
+// A view of a few trunks for the panels' tests: boxes with attributes, the
+// attribute-key list as the main view makes it without a ledger, a
+// settings folder of its own and scripted file dialogs.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/file_dialogs.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_dir.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+class XTrunk;
+
+namespace panels_test {
+
+// UTF-8 written in the tests, Shift-JIS as the program keeps it.
+std::string sj(std::string_view utf8);
+
+class ScriptedFileDialogs : public FileDialogs {
+ public:
+  ScriptedFileDialogs() { set_file_dialogs(this); }
+  ~ScriptedFileDialogs() override;
+  void answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+  std::optional<std::string> open_file(const FileDialogRequest& request) override { return next(request); }
+  std::optional<std::string> save_file(const FileDialogRequest& request) override { return next(request); }
+  std::vector<FileDialogRequest> seen;
+
+ private:
+  std::optional<std::string> next(const FileDialogRequest& request);
+  std::deque<std::optional<std::string>> answers_;
+};
+
+class PanelTest : public ::testing::Test {
+ protected:
+  PanelTest();
+  ~PanelTest() override;
+
+  // A cube of the given side centred at (x, y, z), with attributes given
+  // as name, value pairs ("#type" and the other system keys included).
+  XTrunk* cube(double x, double y, double z, double side,
+               const std::vector<std::pair<std::string, std::string>>& attributes = {});
+  // The ten system keys, then the model's attribute names sorted.
+  std::vector<std::string> attribute_keys();
+  // A host file of the temporary folder as a stored path.
+  std::string stored(const std::string& name) const;
+  std::string settings_text() const;
+
+  test_support::TempDir temp;
+  test_support::ScriptedPrompter prompts;
+  ScriptedFileDialogs dialogs;
+  xview_test::OwnerWindow owner{160, 120};
+  XView view;
+};
+
+}  // namespace panels_test

@@ -1,0 +1,64 @@
+// The panels joined to the program: the search window opens in its slot
+// and follows the refresh broadcast, and command 33003 runs the
+// interference-check dialog on the main view's settings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstring>
+
+#include "panels/panels_install.h"
+#include "panels/search/barcode_window.h"
+#include "shell/main_frame.h"
+#include "shell/main_view.h"
+#include "shell/slots/tool_window_factories.h"
+#include "shell/window_slots.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+class PanelsInProgram : public shell_test::ShellTest {
+ protected:
+  PanelsInProgram() { register_panel_windows(); }
+  ~PanelsInProgram() override { register_tool_window(kSlotSearch, {}); }
+};
+
+TEST_F(PanelsInProgram, TheSearchSlotOpensTheSearchWindowWithTheViewsKeys) {
+  ASSERT_EQ(start({sample("room.fig")}), 1);
+  view().tool_windows().Show(kSlotSearch, 1);
+  auto* bar = dynamic_cast<CBarCode*>(view().tool_windows()[kSlotSearch].window.get());
+  ASSERT_NE(bar, nullptr);
+  auto* key = bar->dialog().findChild<QComboBox*>("1131");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->currentText(), "#party");
+  EXPECT_EQ(bar->dialog().windowTitle(), QStringLiteral("検索"));
+  key->setCurrentIndex(0);
+  view().StandardRefresh();
+  EXPECT_EQ(key->currentIndex(), 2);
+  view().tool_windows().Show(kSlotSearch, 0);
+  EXPECT_FALSE(view().tool_windows()[kSlotSearch].open());
+}
+
+TEST_F(PanelsInProgram, TheInterferenceCommandRunsTheDialogOnTheViewsSettings) {
+  ASSERT_EQ(start({sample("room.fig")}), 1);
+  register_panel_commands(frame());
+  ASSERT_TRUE(frame().commands().State(cmd::kInterferenceCheck).enabled);
+  EXPECT_FALSE(frame().commands().State(cmd::kInterferenceCheck).checked);
+  QString title;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    title = dialog->windowTitle();
+    dialog->findChild<QPushButton*>("2")->click();
+  });
+  EXPECT_TRUE(frame().commands().Run(cmd::kInterferenceCheck));
+  EXPECT_EQ(title, QStringLiteral("干渉チェックコマンド"));
+  const InterferenceSettings& kept = view().interference_settings;
+  EXPECT_EQ(kept.method, 1);
+  EXPECT_EQ(kept.b_mode, 1);
+  EXPECT_STREQ(kept.item_names[0], "");  // Cancel stores nothing
+}
+
+}  // namespace
