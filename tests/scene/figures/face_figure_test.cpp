@@ -21,13 +21,15 @@ constexpr double kRatio = S::kUnit / S::kPlotScale;
 
 // The single-byte text "AB" of the sample figure as the stroke segments
 // of its full-width glyphs: x scaled by 0.6 x H, the box of length
-// 2w + s centred on the base point, each byte advancing w + s.
+// 2w + s centred on the base point, each byte advancing w + s. The figure
+// links no stroke font, so w is half the height, not the stored width.
 std::vector<FigureSegment> expected_text_segments(int colour) {
   std::vector<FigureSegment> out;
-  const double length = 2 * S::kTextWidth + S::kTextSpacing;
   const double h = S::kTextHeight;
+  const double w = h / 2;
+  const double length = 2 * w + S::kTextSpacing;
   auto face_point = [&](double gx, double gy, int k) {
-    const double x = std::trunc(gx * 256 * 0.6) * h / 256 - length / 2 + (S::kTextWidth + S::kTextSpacing) * k;
+    const double x = std::trunc(gx * 256 * 0.6) * h / 256 - length / 2 + (w + S::kTextSpacing) * k;
     const double y = -std::trunc(gy * 256) * h / 256 + h / 2;
     return ScenePoint{(x + S::kTextBase[0] - S::kOriginX) * kRatio, -(y + S::kTextBase[1] - S::kOriginY) * kRatio,
                       10};

@@ -25,7 +25,7 @@ struct SampleFigure {
   static constexpr double kHiddenLine[4] = {0, 0, 100, 100};
   // Colour 3, layer 1: "AB", code 5 (centred), base point, w, h, s.
   static constexpr double kTextBase[2] = {2000, 1000};
-  static constexpr double kTextWidth = 100;
+  static constexpr double kTextWidth = 80;
   static constexpr double kTextHeight = 200;
   static constexpr double kTextSpacing = 20;
   // Colour number 20, layer 1: "ＡＢ" as double-byte text.
