@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "figure2d/include/kobufig.h"
 #include "scene/faces/xleaf.h"
 #include "scene/text/stroke_font.h"
 
