@@ -200,9 +200,14 @@ void CO3duGLDevice::DrawDeferred() {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   // First without depth writes, so that transparent sets blend over each
-  // other; then again with them, so that the depth buffer holds them.
+  // other; then again with depth writes alone, so that the depth buffer
+  // holds them. Colour stays off in the second loop: blending a set twice
+  // would square its transparency.
   for (int loop = 0; loop < 2; ++loop) {
-    if (loop == 1) glDepthMask(GL_TRUE);
+    if (loop == 1) {
+      glDepthMask(GL_TRUE);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
     for (int i = 0; i < m_deferredEntities.GetSize(); ++i) {
       CO3duGLEntity* entity = m_deferredEntities[i];
       if ((entity->m_drawMode & O3DU_DRAW_HIDDEN) != 0) continue;
@@ -214,6 +219,7 @@ void CO3duGLDevice::DrawDeferred() {
   glDisableClientState(GL_NORMAL_ARRAY);
   m_deferredEntities.RemoveAll();
   m_deferredNodes.RemoveAll();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
 }
 
@@ -241,7 +247,7 @@ void CO3duGLDevice::DrawSetArrays(const CO3duGLTrianglePolygons& set) {
 }
 
 void CO3duGLDevice::DrawSetImmediate(const CO3duGLTrianglePolygons& set) {
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The colour mask is the deferred pass's: off in its depth-only loop.
   ApplyMaterial(set);
   const float* colors = set.m_colors.GetData();
   const float* normals = set.m_normals.GetData();

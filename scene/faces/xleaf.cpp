@@ -124,6 +124,7 @@ int XLeaf::DrawGdi(platform::Dc* dc) {
   vp->wire_mode = head_mode >= 1 ? head_mode : owner->record().draw_mode;
   fill = rgb_scale(proj_face_shade(vp, &world_normal, nullptr), fill, nullptr);
   proj_draw_polygon(vp, outline.data(), static_cast<int>(outline.size()), dc, fill, owner->outline_pen);
+  DrawFigureGdi(dc);
 
   for (std::size_t i = 0; i < world_points.size(); ++i) {
     const ScenePoint& from = world_points[i];

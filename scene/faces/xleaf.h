@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
+#include "scene/figures/figure_segment.h"
 
 class XLeaves;
+struct kobufig_context;
 namespace platform {
 class Dc;
 }
@@ -49,6 +51,23 @@ class XLeaf {
   // First world vertex and unit polygon normal; 0 with fewer than 3 vertices.
   int GetWorldPlane(FacePlane* plane);
 
+  // --- Figures drawn on the face (scene/figures/) ---
+  // Appends the figure segment a-b (figure units) turned into the face
+  // frame with the figure's origin and scales; the new count.
+  int AddFigureSegment(const kobufig_context* figure, const ScenePoint& a, const ScenePoint& b, int segment_colour);
+  void FreeFigureSegments();
+  // Reads a figure file (".MPW", ".MPP", ".DXF", resolved against the model
+  // folder) into the face's segments: its visible lines and single-byte
+  // texts. The segment count; 0 for no name or an unreadable file.
+  int LoadFigure(const char* file_name);
+  // Appends the stroke points of the text element at `element` (z 10.0,
+  // figure units, point pairs are segments). A damaged element adds none.
+  static void AddFigureText(kobufig_context* figure, int element, std::vector<ScenePoint>& points);
+  // Draws the segments through the view's projection in the first
+  // segment's colour; 0 (nothing drawn) with fewer than three segments.
+  int DrawFigureGdi(platform::Dc* dc);
+  int figure_segment_count() const { return static_cast<int>(figure_segments.size()); }
+
   int vertex_count() const { return static_cast<int>(points.size()); }
 
   XLeaves* owner = nullptr;
@@ -69,6 +88,7 @@ class XLeaf {
   std::int32_t paste_string_index = -1;
   std::int32_t first_record = -1;
   std::int32_t last_record = -1;
+  std::vector<FigureSegment> figure_segments;  // face frame
 
  private:
   // Projected and clipped outline of the world points; empty when nothing

@@ -90,7 +90,7 @@ int XLeaves::MakeBox() {
       points[k] = corners[face.corners[k]];
       normals[k] = corner_normals[face.corners[k]];
     }
-    AddFace(points, 4, &colour, face_steps::normals_if_smooth(*this, normals), paste, face.number);
+    AddFaceFigures(AddFace(points, 4, &colour, face_steps::normals_if_smooth(*this, normals), paste, face.number));
   }
   AddStrokeTexts();
   return 1;

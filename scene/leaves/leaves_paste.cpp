@@ -11,6 +11,7 @@
 #include "common/rules/paste_item.h"
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
+#include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -90,6 +91,22 @@ void XLeaves::TransformPasteUV(double* uv, int count, const PasteItem& item) {
     // A face without extent along an axis gets no spread along it.
     uv[2 * i] = item.place_width != 0 ? turned_u / item.place_width : 0;
     uv[2 * i + 1] = item.place_height != 0 ? turned_v / item.place_height : 0;
+  }
+}
+
+void XLeaves::AddFaceFigures(int face_index) {
+  if (face_index < 0 || face_index >= face_count()) return;
+  constexpr int kPasteFigure = 1;
+  XLeaf* target = face(face_index);
+  const COBJECTA& rec = record();
+  for (int i = 0; i < rec.paste_count; ++i) {
+    const PasteItem& paste = rec.paste_items[i];
+    if (paste.kind != kPasteFigure || !holds_face(paste, target->face_number)) continue;
+    if (host()->Bridge() != nullptr) {
+      AddPasteFigureLines(&paste, face_index, rec.colour.trans);
+    } else {
+      target->LoadFigure(paste.text);
+    }
   }
 }
 

@@ -103,6 +103,12 @@ class XLeaves {
   int GetPasteTexture(PasteItem* item, int reload);
   static void TransformPasteUV(double* uv, int count, const PasteItem& item);
   int AddStrokeTexts();
+  // A figure paste (kind 1) on one face as line lists of the item's
+  // primitive, one per colour number whose line width is above 0. Always 0.
+  int AddPasteFigureLines(const PasteItem* item, int face_index, double transparency);
+  // Draws every figure paste covering the face: as 3D lines when the view
+  // has a bridge, else as the face's own segments.
+  void AddFaceFigures(int face_index);
   // Copies the pasted files into a folder and re-points the entries;
   // the number of files that could not be brought there.
   int CopyLinkedFiles(const char* folder);

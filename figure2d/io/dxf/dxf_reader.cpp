@@ -19,6 +19,7 @@
 #include "figure2d/io/dxf/dxf_reader.h"
 #include "figure2d/io/dxf/dxf_shapes.h"
 #include "figure2d/io/dxf/dxf_texts.h"
+#include "platform/path_map.h"
 
 namespace dxf {
 namespace {
@@ -41,8 +42,12 @@ int truncated(double value) {
   return static_cast<int>(value);
 }
 
+// The path is a stored one (Windows separators, CP932), mapped as the
+// other figure readers map theirs.
 bool read_file(const char* path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  const auto host = platform::find_path(path);
+  if (!host) return false;
+  std::ifstream in(*host, std::ios::binary);
   if (!in.is_open()) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();

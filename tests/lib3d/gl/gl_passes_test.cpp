@@ -85,9 +85,9 @@ TEST(GlPasses, ThirtyTwoBitTexturesAreTransparentAndTwentyFourBitOnesOpaque) {
     int bits;
     Rgb expected;
   };
-  // Alpha 0.5 drawn twice by the deferred pass leaves a quarter of the
-  // blue background.
-  for (const Case& c : {Case{24, {255, 0, 0}}, Case{32, {191, 0, 64}}}) {
+  // Alpha 0.5, blended once by the deferred pass, leaves half of the blue
+  // background.
+  for (const Case& c : {Case{24, {255, 0, 0}}, Case{32, {128, 0, 127}}}) {
     GlView view(64, 64);
     ASSERT_TRUE(view.ready());
     view.model().SetBkColor({0.0f, 0.0f, 1.0f, 1.0f});

@@ -58,17 +58,17 @@ TEST(GlRender, HalfTransparentQuadBlendsWithWhatIsBehind) {
   ASSERT_TRUE(view.ready());
   CO3duPrimitive box = lib3d_test::cube(1, lib3d_test::flat_material(0.8f, 0.2f, 0.2f));
   // Added first, drawn first: the transparent quad still blends over the
-  // cube because it waits for the deferred pass, which draws it twice (so
-  // the cube keeps a quarter of its colour).
+  // cube because it waits for the deferred pass, which blends it once (so
+  // the cube keeps half its colour).
   CO3duPrimitive glass = lib3d_test::facing_quad(-3, 3, lib3d_test::flat_material(0.0f, 0.0f, 1.0f, 0.5f));
   view.model().AddPrimitive(glass);
   view.model().AddPrimitive(box);
   view.draw();
   const Rgb centre = view.pixel(32, 32);
-  EXPECT_TRUE(near(centre, (Rgb{51, 13, 204}), 3)) << centre[0] << "," << centre[1] << "," << centre[2];
+  EXPECT_TRUE(near(centre, (Rgb{102, 26, 153}), 3)) << centre[0] << "," << centre[1] << "," << centre[2];
   // Beside the cube the quad lies over the black background.
   const Rgb side = view.pixel(6, 32);
-  EXPECT_TRUE(near(side, (Rgb{0, 0, 191}), 3)) << side[0] << "," << side[1] << "," << side[2];
+  EXPECT_TRUE(near(side, (Rgb{0, 0, 128}), 3)) << side[0] << "," << side[1] << "," << side[2];
 }
 
 TEST(GlRender, OverlayLandsOnExactWindowPixels) {

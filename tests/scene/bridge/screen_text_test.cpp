@@ -165,10 +165,10 @@ TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
   b.ExecScreenTextCommand("3:AB__CD:0:0:40:255.0.0::0.0.0:1:5:1");
   Render();
   // s = 10 in a 240-pixel window: a 30 x 32 box centred in the frame.
-  // Black at transparency 0.3; the container's deferred pass blends a
-  // translucent shape twice, so 0.3 x 0.3 of the background shows.
+  // Black at transparency 0.3 is drawn with opacity 0.7: 0.3 of the
+  // background shows through, once.
   const Rgb box = Pixel(146, 106);
-  EXPECT_TRUE(scene_test::near(box, {0, 0, background[2] * 9 / 100}, 3)) << box[0] << "," << box[1] << "," << box[2];
+  EXPECT_TRUE(scene_test::near(box, {0, 0, background[2] * 3 / 10}, 2)) << box[0] << "," << box[1] << "," << box[2];
   EXPECT_EQ(Pixel(140, 120), background);
   EXPECT_EQ(Pixel(10, 10), background);
   int red = 0;

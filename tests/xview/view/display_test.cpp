@@ -31,10 +31,13 @@ TEST_F(DisplayTest, WireframeLeavesTheFacesUnfilled) {
   int edge = 0;  // the outline is still drawn
   for (int x = 0; x < kSize; ++x) edge += pixel(*view.main_dc, x, kSize / 2) != kBackground ? 1 : 0;
   EXPECT_GE(edge, 2);
-  // The selected trunk stays solid.
+  // The selected trunk stays filled (drawn translucent here, so the red
+  // face is blended once over the green background).
   view.selection[0] = index;
   view.Redraw(1);
-  EXPECT_TRUE(reddish(pixel(*view.main_dc, kSize / 2, kSize / 2)));
+  const Rgb filled = pixel(*view.main_dc, kSize / 2, kSize / 2);
+  EXPECT_GT(filled[0], 80);
+  EXPECT_LT(filled[1], kBackground[1] - 60);
 }
 
 // A tall box through the origin seen from 10000 away: rows 9 above and
