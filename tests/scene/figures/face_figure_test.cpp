@@ -12,6 +12,7 @@
 #include "scene/text/stroke_font.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/trunk/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene_test {
 namespace {
@@ -56,8 +57,7 @@ class FaceFigure : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr); }
 
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) / "face_figure";
-    std::filesystem::create_directories(folder);
+    folder = scratch.path();
     scene.host.model_folder = folder.string() + "/";
     for (const char* name : {"sample.mpw", "sample.mpp", "sample.dxf"})
       ASSERT_TRUE(write_sample_figure(folder / name)) << name;
@@ -69,6 +69,7 @@ class FaceFigure : public ::testing::Test {
   }
 
   SceneFixture scene;
+  test_support::TempDir scratch;
   std::filesystem::path folder;
   std::unique_ptr<XLeaf> face;
 };

@@ -9,6 +9,7 @@
 #include "scene/faces/xleaf.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/trunk/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene_test {
 namespace {
@@ -64,8 +65,8 @@ TEST(FigureGdi, ThreeSegmentsAreAllDrawnInTheFirstSegmentsColour) {
 
 TEST(FigureGdi, AOneLineFigureKeepsItsSegmentButDrawsNothing) {
   FacingSquare f;
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "figure_gdi";
-  std::filesystem::create_directories(folder);
+  const test_support::TempDir scratch;
+  const std::filesystem::path& folder = scratch.path();
   ASSERT_TRUE(write_line_figure(folder / "one.mpw", 0, 0, 40, 40));
   f.s.host.model_folder = folder.string() + "/";
   ASSERT_EQ(f.face->LoadFigure("one.mpw"), 1);

@@ -10,6 +10,7 @@
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/support/line_columns.h"
 #include "tests/scene/trunk/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene_test {
 namespace {
@@ -20,8 +21,8 @@ bool whitish(const Rgb& c) { return c[0] > 100 && std::abs(c[0] - c[1]) < 20 && 
 TEST(FigurePixels, ARedLineOnTheTopFaceAndNothingElseThere) {
   BridgeView view;
   ASSERT_TRUE(view.ready());
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "figure_pixels";
-  std::filesystem::create_directories(folder);
+  const test_support::TempDir scratch;
+  const std::filesystem::path& folder = scratch.path();
   // Across the middle of the 4000 x 4000 top face: face y = D/2 is the
   // item's y = 0 (the figure's y turns over, the face's origin is a corner).
   ASSERT_TRUE(write_line_figure(folder / "line.mpw", 500, -2000, 3500, -2000));

@@ -13,6 +13,7 @@
 #include "scene/text/stroke_font.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/trunk/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene_test {
 namespace {
@@ -24,8 +25,7 @@ class PasteFigureLines : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr); }
 
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) / "paste_figure_lines";
-    std::filesystem::create_directories(folder);
+    folder = scratch.path();
     scene.host.model_folder = folder.string() + "/";
     scene.host.bridge = &bridge;
     ASSERT_TRUE(write_sample_figure(folder / "sample.mpw"));
@@ -50,6 +50,7 @@ class PasteFigureLines : public ::testing::Test {
 
   CBusMDL bridge;
   SceneFixture scene;
+  test_support::TempDir scratch;
   std::filesystem::path folder;
 };
 
