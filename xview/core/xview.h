@@ -16,6 +16,7 @@
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "platform/shell_open.h"
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
@@ -960,4 +961,21 @@ class XView : public scene::SceneHost {
   int RunHitAction(const ScheduledEvent& event);
   int TriggerSubtreeActions(int acting_trunk, int acting_item, int start_trunk, const CondList* conditions,
                             int phase);
+  // Handler of JCOM_OPEN_LINK: the help page of the text under the help base.
+  int OpenHelpLink(const char* text);
+  // Plays the file found against the model folder (web files fetched
+  // first); modes 1 and 2, anything else plays nothing.
+  int PlayActionSound(const char* name, int mode);
+  int PlaySoundFile(const char* name, int mode) { return PlayActionSound(name, mode); }
+  // A name that is no existing file nor web address becomes absolute
+  // against the model folder (a 1024-byte buffer, changed in place); 1.
+  int ResolveActionFile(char* name);
+  int ResolveLinkPath(char* name) { return ResolveActionFile(name); }
+  // The name made absolute against the model folder, web names with "/".
+  std::string ModelFolderPath(std::string_view name) const;
+  // The open, exec, web and explore tags through the shell policy.
+  void OpenActionTarget(int kind, const std::string& argument);
+  platform::ShellPolicy ModelShellPolicy() const;
+  // Programs named by models start only while this is on, each confirmed.
+  std::int32_t allow_model_programs = 0;
 };
