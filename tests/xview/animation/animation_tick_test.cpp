@@ -232,6 +232,9 @@ TEST_F(AnimationTick, StartActionsAndTheOffSwitch) {
   EXPECT_EQ(view.StartHitActions(), 0);
   view.ToggleActionsOff();
   EXPECT_EQ(view.actions_off, 0);
+  view.ToggleActionsOff();
+  view.NewModel();
+  EXPECT_EQ(view.actions_off, 0) << "the switch lasts until the next model";
 }
 
 }  // namespace
