@@ -9,4 +9,6 @@ void register_view_commands(CommandRegistry& commands, MainView& view) {
   register_site_state_commands(commands, view);
   register_view_bar_commands(commands, view);
   register_operation_bar_commands(commands, view);
+  register_image_commands(commands, view);
+  register_capture_commands(commands, view);
 }

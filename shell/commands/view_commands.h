@@ -14,6 +14,8 @@ void register_hide_commands(CommandRegistry& commands, MainView& view);
 void register_site_state_commands(CommandRegistry& commands, MainView& view);
 void register_view_bar_commands(CommandRegistry& commands, MainView& view);
 void register_operation_bar_commands(CommandRegistry& commands, MainView& view);
+void register_image_commands(CommandRegistry& commands, MainView& view);
+void register_capture_commands(CommandRegistry& commands, MainView& view);
 
 // All of the above.
 void register_view_commands(CommandRegistry& commands, MainView& view);

@@ -209,10 +209,10 @@ TEST_F(CommandStates, ASubmenuTakesTheRuleOfItsFirstItem) {
     return nullptr;
   };
   apply_command_states(&popup, frame().commands());
-  // Its first item is greyed for want of a handler, but has no rule.
+  // Its first item has no rule: the submenu stays enabled.
   ASSERT_NE(entry("オブジェクト削除"), nullptr);
   EXPECT_TRUE(entry("オブジェクト削除")->isEnabled());
-  EXPECT_FALSE(menu_item(&popup, cmd::kDeleteTrunk)->isEnabled());
+  EXPECT_TRUE(menu_item(&popup, cmd::kDeleteTrunk)->isEnabled());
   EXPECT_TRUE(entry("面合わせ移動")->isEnabled());
   EXPECT_FALSE(menu_item(&popup, cmd::kFaceAlignMoveTrunk)->isEnabled());
   frame().commands().Add(
@@ -230,14 +230,14 @@ TEST_F(CommandStates, ASubmenuTakesTheRuleOfItsFirstItem) {
 TEST_F(CommandStates, TheProgramsPopupIsAMenuOfTheTableWithTheRulesStates) {
   set_popup_chooser(nullptr);
   std::vector<std::string> titles;
-  bool delete_greyed = false;
+  bool move_greyed = false;
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) return;
     for (const QAction* a : menu->actions())
       if (!a->isSeparator()) titles.push_back(a->text().toStdString());
-    const QAction* deleting = menu_item(menu, cmd::kDeleteTrunk);
-    delete_greyed = deleting != nullptr && !deleting->isEnabled();
+    const QAction* moving = menu_item(menu, cmd::kFaceAlignMoveTrunk);
+    move_greyed = moving != nullptr && !moving->isEnabled();
     menu->setActiveAction(menu->actions().front());
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(menu, &enter);
@@ -245,7 +245,7 @@ TEST_F(CommandStates, TheProgramsPopupIsAMenuOfTheTableWithTheRulesStates) {
   const int chosen = popup_chooser().Choose(object_popup_table(), QPoint(10, 10), frame().commands());
   set_popup_chooser(&popups);
   EXPECT_EQ(chosen, cmd::kSelectPicked);
-  EXPECT_TRUE(delete_greyed);
+  EXPECT_TRUE(move_greyed);
   EXPECT_EQ(titles, (std::vector<std::string>{"選択する", "視点変更", "オブジェクトをコピー", "オブジェクトを置く",
                                               "面合わせ移動", "イメージ", "貼り付け範囲モード", "サイズ指定",
                                               "TOB-CAD", "非表示", "全部表示", "オブジェクト作成",

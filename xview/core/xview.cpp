@@ -72,8 +72,6 @@ XView::~XView() {
   folder_stack_destroy(folder_stack);
   folder_stack = nullptr;
   EndRecording();
-  actions.timed_commands.clear();
-  actions.scheduled_events.clear();
   RemoveOwnLockFiles();
   ClearModel();
   FreeCamera(projection);

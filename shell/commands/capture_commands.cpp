@@ -1,0 +1,23 @@
+// Commands that hand the view's picture on: to the clipboard and to the
+// printer. File Print and its preview print the picture as it is shown,
+// as the image-print command does, rather than an empty page.
+#include "shell/commands.h"
+#include "shell/commands/view_commands.h"
+#include "shell/main_view.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kBackgroundAsShown = -1;
+constexpr int kBackgroundWhite = 0xFFFFFF;
+
+}  // namespace
+
+void register_capture_commands(CommandRegistry& commands, MainView& view) {
+  XView& v = *view.xview();
+  commands.Add(cmd::kEditCopy, [&v] { v.CopyImageToClipboard(); });
+  for (const int id : {cmd::kPrintImageAsShown, cmd::kFilePrint, cmd::kPrintPreview})
+    commands.Add(id, [&v] { v.PrintViewImage(kBackgroundAsShown); });
+  commands.Add(cmd::kPrintImageWhite, [&v] { v.PrintViewImage(kBackgroundWhite); });
+  commands.Add(cmd::kStartHitActions, [&v] { v.StartHitActions(); });
+}
