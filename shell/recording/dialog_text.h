@@ -1,0 +1,22 @@
+#pragma once
+// Shift-JIS texts in and out of the settings dialogs' widgets, and the
+// template ids the widgets carry as object names.
+
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "platform/text_codec.h"
+
+inline QString sjis_to_qstring(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
+inline std::string qstring_to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
+
+template <typename W>
+W* with_id(W* widget, int id) {
+  widget->setObjectName(QString::number(id));
+  return widget;
+}
+
+// The refusal of a value an edit cannot take, as the framework words it.
+void refuse_input(std::string_view message_utf8);
