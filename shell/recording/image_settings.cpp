@@ -1,6 +1,7 @@
 #include "shell/recording/image_settings.h"
 
 #include "common/ini/inirw.h"
+#include "panels/text_fit.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -21,9 +22,10 @@ ImageFileSettings read_image_settings(Cinirw& ini) {
   ImageFileSettings s;
   s.window_width = read_int(ini, "wx", 640);
   s.window_height = read_int(ini, "wy", 480);
-  char folder[kViewTextSize] = {};
-  ini.GetString("bmp_folder", folder, sizeof folder, kSettei, ".");
-  s.folder = folder;
+  // Read whole, then cut at a character so the field never ends in half of one.
+  std::string folder(4 * kViewTextSize, '\0');
+  ini.GetString("bmp_folder", folder.data(), static_cast<int>(folder.size()), kSettei, ".");
+  s.folder = std::string(fit_sjis(folder.c_str(), kViewTextSize - 1));
   s.width = read_int(ini, "bx", 100);
   s.height = read_int(ini, "by", 200);
   s.make_png = read_int(ini, "make_png_sw", 1);

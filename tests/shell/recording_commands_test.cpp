@@ -298,6 +298,18 @@ TEST_F(Recording, TheWindowSizeOkSizesTheViewAndWritesOnlyTheSize) {
   EXPECT_EQ(xview().m_sub_base_kyori, 65.0);
 }
 
+TEST_F(Recording, AnImageFolderLongerThanItsFieldIsCutAtAWholeCharacter) {
+  ASSERT_EQ(start(), 1);
+  write_settings("[settei]\r\nbmp_folder=" + std::string(1022, 'a') + "\x82\xa0" + "b\r\n");
+  std::string shown;
+  settings_dialogs.window_size = [&shown](WindowSizeData& d) {
+    shown = d.image_folder;
+    return false;
+  };
+  ASSERT_TRUE(run(cmd::kWindowSizeSettings));
+  EXPECT_EQ(shown, std::string(1022, 'a'));
+}
+
 TEST_F(Recording, TheImageOkWritesTheImageKeysAndTheViewsAutomaticPicture) {
   ASSERT_EQ(start(), 1);
   write_settings("[settei]\r\n");
