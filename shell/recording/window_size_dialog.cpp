@@ -53,7 +53,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   auto* image_rows = new QVBoxLayout(image);
   image_rows->addWidget(new QLabel(QStringLiteral("イメージを記録するフォルダ名"), image));
   image_rows->addWidget(edits_[kFolder]);
-  image_rows->addWidget(new QLabel(QStringLiteral("データの下から相対的に\r\n同じ場所は  .  (点ひとつ)"), image));
+  image_rows->addWidget(new QLabel(label_text(QStringLiteral("データの下から相対的に\r\n同じ場所は  .  (点ひとつ)")), image));
   auto* kinds = row_of(image_rows);
   kinds->addWidget(new QLabel(QStringLiteral("種類"), image));
   kinds->addWidget(bmp_ = with_id(new QCheckBox(QStringLiteral(".BMP"), image), 1248));
@@ -91,7 +91,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   auto* apply_stereo = group_ok(stereo, 1231);
   connect(apply_stereo, &QPushButton::clicked, this, &CSetWinSize::OnApplyStereo);
   distance_row->addWidget(apply_stereo);
-  stereo_rows->addWidget(new QLabel(QStringLiteral("標準65mm 負で平行法\r値が大きいと模型的になります"), stereo));
+  stereo_rows->addWidget(new QLabel(label_text(QStringLiteral("標準65mm 負で平行法\r値が大きいと模型的になります")), stereo));
   column->addWidget(stereo);
 
   auto* buttons = new QDialogButtonBox(this);
