@@ -2,8 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,8 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/prompts.h"
-#include "shell/recording/dialog_text.h"
+#include "shell/recording/dialog_widgets.h"
 
 namespace {
 
@@ -26,12 +23,6 @@ QButtonGroup* radios(QWidget* parent, QHBoxLayout* row, int first_id, const QStr
   row->addWidget(group->button(0));
   row->addWidget(group->button(1));
   return group;
-}
-
-QHBoxLayout* row_of(QVBoxLayout* column) {
-  auto* row = new QHBoxLayout;
-  column->addLayout(row);
-  return row;
 }
 
 }  // namespace
@@ -92,12 +83,7 @@ CAviSizeDLG::CAviSizeDLG(QWidget* parent) : QDialog(parent) {
   target_row->addWidget(new QLabel(QStringLiteral("内容（＊で全て）"), this));
   target_row->addWidget(contents_ = edit(this, 1193));
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-  buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  column->addWidget(buttons);
+  add_ok_cancel(this, column);
 }
 
 void CAviSizeDLG::Show() {

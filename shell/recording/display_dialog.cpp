@@ -1,12 +1,11 @@
 #include "shell/recording/display_dialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/recording/dialog_text.h"
+#include "shell/recording/dialog_widgets.h"
 
 CDlg_Settei::CDlg_Settei(QWidget* parent, const DisplayData& data) : QDialog(parent) {
   setWindowTitle(QStringLiteral("設定"));
@@ -15,12 +14,7 @@ CDlg_Settei::CDlg_Settei(QWidget* parent, const DisplayData& data) : QDialog(par
   column->addWidget(mesh_ = with_id(new QCheckBox(QStringLiteral("移動時平面の表示非表示 [SHIFT+S]"), this), 1080));
   column->addWidget(jump_ = with_id(new QCheckBox(QStringLiteral("データ変更があってもジャンプする"), this), 1083));
   column->addWidget(new QLabel(QStringLiteral("表示の設定　未完成"), this));
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-  buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  column->addWidget(buttons);
+  add_ok_cancel(this, column);
   comment_->setChecked(data.comment_display != 0);
   mesh_->setChecked(data.work_plane_mesh != 0);
   jump_->setChecked(data.jump_when_modified != 0);

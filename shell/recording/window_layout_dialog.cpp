@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/recording/dialog_text.h"
+#include "shell/recording/dialog_widgets.h"
 #include "shell/recording/window_layout_form.h"
 
 CDlgWinLayout::CDlgWinLayout(QWidget* parent, WindowLayoutForm& form) : QDialog(parent), form_(form) {

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,17 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/recording/dialog_text.h"
+#include "shell/recording/dialog_widgets.h"
 
 namespace {
-
-enum Edit { kWindowX, kWindowY, kFolder, kImageX, kImageY, kAutoX, kAutoY };
-
-QHBoxLayout* row_of(QVBoxLayout* column) {
-  auto* row = new QHBoxLayout;
-  column->addLayout(row);
-  return row;
-}
 
 void add_xy(QHBoxLayout* row, QWidget* parent, QLineEdit* x, QLineEdit* y) {
   row->addWidget(new QLabel(QStringLiteral("Ｘ"), parent));
@@ -43,7 +34,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   auto* window_rows = new QVBoxLayout(window);
   window_rows->addWidget(new QLabel(QStringLiteral("ウィンドウサイズ"), window));
   auto* window_row = row_of(window_rows);
-  add_xy(window_row, window, edits_[kWindowX], edits_[kWindowY]);
+  add_xy(window_row, window, edits_[kEditWindowX], edits_[kEditWindowY]);
   auto* apply_size = group_ok(window, 1232);
   connect(apply_size, &QPushButton::clicked, this, &CSetWinSize::OnApplySize);
   window_row->addWidget(apply_size);
@@ -52,7 +43,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   auto* image = new QGroupBox(QStringLiteral("イメージファイル書き出し設定"), this);
   auto* image_rows = new QVBoxLayout(image);
   image_rows->addWidget(new QLabel(QStringLiteral("イメージを記録するフォルダ名"), image));
-  image_rows->addWidget(edits_[kFolder]);
+  image_rows->addWidget(edits_[kEditFolder]);
   image_rows->addWidget(new QLabel(label_text(QStringLiteral("データの下から相対的に\r\n同じ場所は  .  (点ひとつ)")), image));
   auto* kinds = row_of(image_rows);
   kinds->addWidget(new QLabel(QStringLiteral("種類"), image));
@@ -60,7 +51,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   kinds->addWidget(png_ = with_id(new QCheckBox(QStringLiteral(".PNG"), image), 1249));
   kinds->addWidget(transparent_ = with_id(new QCheckBox(QStringLiteral("背景透過"), image), 1250));
   image_rows->addWidget(new QLabel(QStringLiteral("イメージのサイズ"), image));
-  add_xy(row_of(image_rows), image, edits_[kImageX], edits_[kImageY]);
+  add_xy(row_of(image_rows), image, edits_[kEditImageX], edits_[kEditImageY]);
   auto* naming = row_of(image_rows);
   naming->addWidget(new QLabel(QStringLiteral("イメージの名前"), image));
   naming->addWidget(same_name_ = with_id(new QCheckBox(QStringLiteral("ファイルと同じ"), image), 1251));
@@ -72,7 +63,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   auto* automatic = new QGroupBox(QStringLiteral("SAVE時PNGイメージ自動作成"), this);
   auto* automatic_row = new QHBoxLayout(automatic);
   automatic_row->addWidget(auto_picture_ = with_id(new QCheckBox(QStringLiteral("自動作成する"), automatic), 1252));
-  add_xy(automatic_row, automatic, edits_[kAutoX], edits_[kAutoY]);
+  add_xy(automatic_row, automatic, edits_[kEditAutoX], edits_[kEditAutoY]);
   column->addWidget(automatic);
 
   auto* stereo = new QGroupBox(QStringLiteral("立体視"), this);
@@ -94,12 +85,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
   stereo_rows->addWidget(new QLabel(label_text(QStringLiteral("標準65mm 負で平行法\r値が大きいと模型的になります")), stereo));
   column->addWidget(stereo);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-  buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  column->addWidget(buttons);
+  add_ok_cancel(this, column);
 }
 
 void CSetWinSize::Show() {

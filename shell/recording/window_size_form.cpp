@@ -10,8 +10,6 @@ namespace {
 constexpr int kWindowMinimum = 16, kImageMinimum = 8;
 constexpr std::size_t kFolderField = 1023;
 
-enum Edit { kWindowX, kWindowY, kFolder, kImageX, kImageY, kAutoX, kAutoY };
-
 }  // namespace
 
 int size_from_edit(std::string_view text, int minimum) {
@@ -26,17 +24,17 @@ WindowSizeEdits edits_of(const WindowSizeData& d) {
 }
 
 void take_window_size(WindowSizeData& d, const WindowSizeEdits& e) {
-  d.window_width = size_from_edit(e[kWindowX], kWindowMinimum);
-  d.window_height = size_from_edit(e[kWindowY], kWindowMinimum);
+  d.window_width = size_from_edit(e[kEditWindowX], kWindowMinimum);
+  d.window_height = size_from_edit(e[kEditWindowY], kWindowMinimum);
   d.changes = kChangedWindowSize;
 }
 
 void take_image(WindowSizeData& d, const WindowSizeEdits& e) {
-  d.image_width = size_from_edit(e[kImageX], kImageMinimum);
-  d.image_height = size_from_edit(e[kImageY], kImageMinimum);
-  d.image_folder = std::string(fit_sjis(e[kFolder], kFolderField));
-  d.auto_width = size_from_edit(e[kAutoX], kWindowMinimum);
-  d.auto_height = size_from_edit(e[kAutoY], kWindowMinimum);
+  d.image_width = size_from_edit(e[kEditImageX], kImageMinimum);
+  d.image_height = size_from_edit(e[kEditImageY], kImageMinimum);
+  d.image_folder = std::string(fit_sjis(e[kEditFolder], kFolderField));
+  d.auto_width = size_from_edit(e[kEditAutoX], kWindowMinimum);
+  d.auto_height = size_from_edit(e[kEditAutoY], kWindowMinimum);
   d.changes = kChangedImage;
 }
 

@@ -25,6 +25,7 @@ struct WindowSizeData {
 // The seven size edits 1047..1053 as text, in that order (1049 is the
 // folder).
 using WindowSizeEdits = std::array<std::string, 7>;
+enum WindowSizeEdit { kEditWindowX, kEditWindowY, kEditFolder, kEditImageX, kEditImageY, kEditAutoX, kEditAutoY };
 
 // A size edit's number: text that is no number reads 0; the result is at
 // raised to minimum when it is minimum or less.

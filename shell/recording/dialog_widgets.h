@@ -1,9 +1,15 @@
 #pragma once
-// Shift-JIS texts in and out of the settings dialogs' widgets, and the
-// template ids the widgets carry as object names.
+// What the settings dialogs share: Shift-JIS texts in and out of their
+// widgets, the template ids the widgets carry as object names, rows and
+// the OK and Cancel buttons.
 
 #include <QString>
 #include <QWidget>
+
+class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+class QVBoxLayout;
 #include <string>
 #include <string_view>
 
@@ -23,3 +29,8 @@ W* with_id(W* widget, int id) {
 
 // The refusal of a value an edit cannot take, as the framework words it.
 void refuse_input(std::string_view message_utf8);
+
+// A new row at the end of the column.
+QHBoxLayout* row_of(QVBoxLayout* column);
+// "OK" (1) accepts and "ｷｬﾝｾﾙ" (2) rejects the dialog.
+void add_ok_cancel(QDialog* dialog, QBoxLayout* layout);
