@@ -270,6 +270,13 @@ TEST_F(ImageRecording, AFileThatCannotBeWrittenIsNamedAndTheOtherIsStillWritten)
   EXPECT_FALSE(QImage(QString::fromStdString((models() / "hall.bmp").string())).isNull());
 }
 
+TEST_F(ImageRecording, AFolderThatCannotBeMadeIsNamedOnce) {
+  write_settings("[settei]\r\nmake_bmp_sw=1\r\nbmp_folder=hall.fig\\pics\r\n");
+  prompts.expect(platform::utf8_to_cp932("イメージの記録"), "hall.fig\\pics", 1);
+  ASSERT_TRUE(run(cmd::kRecordImage));
+  EXPECT_EQ(prompts.seen().size(), 1u);
+}
+
 TEST_F(ImageRecording, WithoutTheEngineTheUserIsTold) {
   auto bridge = std::move(xview().bridge);
   prompts.expect(platform::utf8_to_cp932("３Ｄエンジン"), platform::utf8_to_cp932("３Ｄエンジンがありません。"), 1);
