@@ -398,9 +398,15 @@ TEST_F(Recording, TheDisplayDialogCopiesItsSwitchesOnOkOnly) {
     d = {0, 1, 1};
     return false;
   };
+  xview().last_redraw_seconds = -1;  // a redraw measures itself
   ASSERT_TRUE(run(cmd::kDisplaySettings));
   EXPECT_EQ(display_data_of(xview()).comment_display, before.comment_display);
   EXPECT_EQ(xview().work_plane_mesh, before.work_plane_mesh);
+  EXPECT_EQ(xview().last_redraw_seconds, -1);
+  // OK redraws even when nothing changed.
+  settings_dialogs.display = [](DisplayData&) { return true; };
+  ASSERT_TRUE(run(cmd::kDisplaySettings));
+  EXPECT_GE(xview().last_redraw_seconds, 0);
   DisplayData shown;
   settings_dialogs.display = [&shown](DisplayData& d) {
     shown = d;
