@@ -147,4 +147,11 @@ inline constexpr int kRotateX = 32817;
 inline constexpr int kRotateY = 32818;
 inline constexpr int kRotateZ = 32819;
 inline constexpr int kBaseCoordinates = 32932;
+// Recording bar
+inline constexpr int kRecordStart = 32866;
+inline constexpr int kRecordStill = 32870;
+inline constexpr int kRecordOneShot = 32888;
+inline constexpr int kRecordPause = 32867;
+inline constexpr int kRecordStop = 32868;
+inline constexpr int kRecordFormat = 32869;
 }  // namespace cmd

@@ -242,6 +242,12 @@ constexpr auto kButtonStrings = std::to_array<MenuEntry>({
     {kRotateY, "", "Ｙ軸廻りに回転 JCOM_RTY\nＹ軸廻りに回転 JCOM_RTY"},
     {kRotateZ, "", "Ｚ軸廻りに回転 JCOM_RTZ\nＺ軸廻りに回転 JCOM_RTZ"},
     {kBaseCoordinates, "", "ベース座標\nベース座標"},
+    {kRecordStart, "", "ＲＥＣ開始\nＲＥＣ開始"},
+    {kRecordStill, "", "１秒間の静止記録\n１秒間の静止記録"},
+    {kRecordOneShot, "", "ワンショット\nコマ撮り"},
+    {kRecordPause, "", "記録中断\n記録中断"},
+    {kRecordStop, "", "記録終了\n記録終了"},
+    {kRecordFormat, "", "記録の仕方の設定\n記録の仕方の設定"},
 });
 
 constexpr auto kStandardButtons = std::to_array<int>(
@@ -262,11 +268,14 @@ constexpr auto kOperationButtons = std::to_array<int>({kMoveReferTrunk, kMoveTru
                                                        kToolPlane, kToolAlongX, kToolAlongY, kToolUpDown, kRotateX,
                                                        kRotateY, kRotateZ, 0, kBaseCoordinates});
 
+constexpr auto kRecordButtons =
+    std::to_array<int>({kRecordStart, kRecordStill, kRecordOneShot, kRecordPause, kRecordStop, 0, kRecordFormat});
+
 constexpr auto kToolbars = std::to_array<ToolbarTable>({
     {128, "ﾂｰﾙ ﾊﾞｰ", kStandardButtons},
     {198, "視線変更 ﾊﾞｰ", kViewChangeButtons},
     {162, "操作 ﾊﾞｰ", kOperationButtons},
-    {192, "ＲＥＣ ﾊﾞｰ", {}},
+    {192, "ＲＥＣ ﾊﾞｰ", kRecordButtons},
 });
 
 constexpr auto kAccelerators = std::to_array<AcceleratorEntry>({

@@ -30,6 +30,7 @@
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_view.h"
+#include "shell/recording/recording_commands.h"
 #include "shell/program_paths.h"
 #include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
@@ -104,6 +105,7 @@ void MainFrame::RegisterCommands() {
       cmd::kOpenPersonalDataAdd, [v] { v->OnOpenPersonalDataAdd(); }, while_logged_in);
   register_slot_commands(commands_, v->tool_windows());
   register_view_commands(commands_, *v);
+  register_recording_commands(commands_, *v);
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
   commands_.Add(cmd::kAppExit, [this] { close(); });

@@ -77,6 +77,9 @@ TEST(CommandTables, EveryTextPromptAndTooltipIsTheResourcesOwn) {
   EXPECT_EQ(command_prompt(32794), "ライトを設定");
   EXPECT_EQ(command_tooltip(32794), "明かりだよ～ん！");
   EXPECT_EQ(command_tooltip(32841), "");
+  EXPECT_EQ(command_prompt(32888), "ワンショット");
+  EXPECT_EQ(command_tooltip(32888), "コマ撮り");
+  EXPECT_EQ(command_prompt(32869), "記録の仕方の設定");
 }
 
 TEST(CommandTables, BarsHoldTheirButtonsInOrder) {
@@ -88,7 +91,7 @@ TEST(CommandTables, BarsHoldTheirButtonsInOrder) {
   EXPECT_EQ(bars[162], (std::vector<int>{32912, 32913, 32914, 32935, 0, 32915, 32814, 32917, 32858, 32817, 32818,
                                          32819, 0, 32932}));
   EXPECT_EQ(bars[128], (std::vector<int>{57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57664, 32818}));
-  EXPECT_TRUE(bars[192].empty());
+  EXPECT_EQ(bars[192], (std::vector<int>{32866, 32870, 32888, 32867, 32868, 0, 32869}));
 }
 
 TEST(CommandTables, AcceleratorsNameEveryKeyOfTheirCommand) {

@@ -1,0 +1,63 @@
+#include "shell/recording/image_output.h"
+
+#include <cstdio>
+
+#include "common/files/file_query.h"
+#include "common/files/folder_ops.h"
+#include "common/files/path_resolve.h"
+#include "common/files/path_text.h"
+#include "platform/memory_blocks.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "scene/bridge/cbusmdl.h"
+#include "shell/recording/image_settings.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+void report(std::string_view what_utf8, const std::string& path) {
+  platform::message_box(platform::utf8_to_cp932(what_utf8) + path, platform::utf8_to_cp932("イメージの記録"),
+                        platform::kMbOk | platform::kMbIconError);
+}
+
+}  // namespace
+
+std::string image_file_stem(std::string_view model_file_name, int same_name, const platform::LocalTime& t) {
+  if (same_name != 0) return path_text::split(model_file_name).stem;
+  const long stamp = t.month * 100000000L + t.day * 1000000L + t.hour * 10000L + t.minute * 100L + t.second;
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%010ld", stamp);
+  return digits;
+}
+
+void record_image(XView& v, const ImageFileSettings& s) {
+  if (!v.bridge) {
+    platform::message_box(platform::utf8_to_cp932("３Ｄエンジンがありません。"), platform::utf8_to_cp932("３Ｄエンジン"),
+                          platform::kMbOk);
+    return;
+  }
+  char folder[kPathResultMax + 1] = {};
+  path_make_absolute(folder, v.model_folder[0] != '\0' ? v.model_folder : v.program_folder, s.folder.c_str(), 0);
+  if (path_is_folder(folder) == 0) path_create_folders(folder);
+  if (path_is_folder(folder) == 0) {
+    // Neither file could be written there; one message says why.
+    report("フォルダーを作れません。\r\n", folder);
+    return;
+  }
+  const std::string stem = image_file_stem(v.model_file_name, s.same_name, platform::local_time_now());
+  if (s.make_png != 1 && s.make_bmp != 1) return;
+  platform::MemHandle image = v.bridge->RenderImage(s.width, s.height, -1);
+  if (image == nullptr) return;
+  const std::string base = std::string(folder) + "\\" + stem;
+  if (s.make_png == 1) {
+    const std::string png = base + ".png";
+    if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent != 0 ? v.background_colour : -1) == 0)
+      report("ファイルを書き込めません。\r\n", png);
+  }
+  if (s.make_bmp == 1) {
+    const std::string bmp = base + ".bmp";
+    if (v.bridge->SaveDibAsBmp(bmp.c_str(), image) == 1) image = nullptr;  // the writer released it
+    else report("ファイルを書き込めません。\r\n", bmp);
+  }
+  platform::mem_free(image);
+}
