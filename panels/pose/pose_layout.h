@@ -3,14 +3,11 @@
 // takes the top half below the tabs, the lower part the rest. Controls keep
 // the left edges and sizes the window was built with.
 
+#include "panels/layout_box.h"
+
 namespace pose {
 
-struct Box {
-  int x = 0, y = 0, width = 0, height = 0;
-  int bottom() const { return y + height; }
-  int right() const { return x + width; }
-  bool operator==(const Box&) const = default;
-};
+using panels::Box;
 
 // The controls as built; the rest of each box is ignored.
 struct PoseTemplate {
