@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "panels/interference/kansyou_dialog.h"
+#include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
@@ -36,6 +37,10 @@ void register_panel_windows() {
       keys = [xview = context.xview] { return xview->attribute_columns; };
     }
     return std::make_unique<CBarCode>(context, std::move(keys));
+  });
+  register_tool_window(kSlotPose, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    return std::make_unique<CDLGPOSE>(context);
   });
 }
 
