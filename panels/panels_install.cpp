@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "panels/attribute/prop_window.h"
 #include "panels/interference/kansyou_dialog.h"
 #include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
@@ -41,6 +42,15 @@ void register_panel_windows() {
   register_tool_window(kSlotPose, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
     if (context.xview == nullptr) return nullptr;
     return std::make_unique<CDLGPOSE>(context);
+  });
+  register_tool_window(kSlotAttribute, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    auto* frame = dynamic_cast<MainFrame*>(context.frame);
+    MainView* view = frame != nullptr ? frame->view() : nullptr;
+    CProp::Committed committed;
+    if (view != nullptr)
+      committed = [view](int trunk) { view->BroadcastRefresh(JCOM_REFRESH_TREE, trunk, 2, 0, 0, 0, 0, 0, 0, 0); };
+    return std::make_unique<CProp>(context, view != nullptr ? &view->ledgers() : nullptr, std::move(committed));
   });
 }
 
