@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,6 +88,26 @@ TEST_F(PoseWindowTest, TheRefreshMessageFillsTheLists) {
   QListWidget* stages = control<QListWidget>(w, 1156);
   ASSERT_EQ(stages->count(), 2);
   EXPECT_EQ(stages->item(0)->text(), " a");
+}
+
+TEST_F(PoseWindowTest, ADroppedModelLendsItsRowsToTheSelectedTrunk) {
+  {
+    std::ofstream file(temp.path() / "rows.fig", std::ios::binary);
+    file << "trunk,name=src\r\nbox,name=arm,camera=4\r\n"
+            "pose3\t0\t1\t0\twave\tarm\t7\t0\t0\t0\t0\t0\t[p]\r\n";
+  }
+  CDLGPOSE w(context);
+  const std::string missing = stored("missing.fig");
+  platform::send_message(w.handle(), JCOM_DROP_ITEM, reinterpret_cast<platform::WParam>(missing.c_str()), 0);
+  EXPECT_EQ(trunk->pose_rows.count(), 0);
+  trunk->modified = 0;
+  const std::string rows = stored("rows.fig");
+  platform::send_message(w.handle(), JCOM_DROP_ITEM, reinterpret_cast<platform::WParam>(rows.c_str()), 0);
+  ASSERT_EQ(trunk->pose_rows.count(), 1);
+  EXPECT_NE(trunk->modified, 0);
+  QListWidget* list = control<QListWidget>(w, 1144);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), " wave");
 }
 
 }  // namespace
