@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "panels/attribute/prop_window.h"
 #include "panels/interference/kansyou_dialog.h"
+#include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
@@ -36,6 +38,19 @@ void register_panel_windows() {
       keys = [xview = context.xview] { return xview->attribute_columns; };
     }
     return std::make_unique<CBarCode>(context, std::move(keys));
+  });
+  register_tool_window(kSlotPose, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    return std::make_unique<CDLGPOSE>(context);
+  });
+  register_tool_window(kSlotAttribute, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    auto* frame = dynamic_cast<MainFrame*>(context.frame);
+    MainView* view = frame != nullptr ? frame->view() : nullptr;
+    CProp::Committed committed;
+    if (view != nullptr)
+      committed = [view](int trunk) { view->BroadcastRefresh(JCOM_REFRESH_TREE, trunk, 2, 0, 0, 0, 0, 0, 0, 0); };
+    return std::make_unique<CProp>(context, view != nullptr ? &view->ledgers() : nullptr, std::move(committed));
   });
 }
 

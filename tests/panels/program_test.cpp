@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "panels/panels_install.h"
+#include "panels/attribute/prop_window.h"
+#include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -22,7 +24,9 @@ namespace {
 class PanelsInProgram : public shell_test::ShellTest {
  protected:
   PanelsInProgram() { register_panel_windows(); }
-  ~PanelsInProgram() override { register_tool_window(kSlotSearch, {}); }
+  ~PanelsInProgram() override {
+    for (int slot : {kSlotSearch, kSlotPose, kSlotAttribute}) register_tool_window(slot, {});
+  }
 };
 
 TEST_F(PanelsInProgram, TheSearchSlotOpensTheSearchWindowWithTheViewsKeys) {
@@ -39,6 +43,27 @@ TEST_F(PanelsInProgram, TheSearchSlotOpensTheSearchWindowWithTheViewsKeys) {
   EXPECT_EQ(key->currentIndex(), 2);
   view().tool_windows().Show(kSlotSearch, 0);
   EXPECT_FALSE(view().tool_windows()[kSlotSearch].open());
+}
+
+TEST_F(PanelsInProgram, ThePoseAndAttributeSlotsOpenTheirWindowsAndKeepTheirKeys) {
+  ASSERT_EQ(start({sample("room.fig")}), 1);
+  view().tool_windows().Show(kSlotPose, 1);
+  auto* poses = dynamic_cast<CDLGPOSE*>(view().tool_windows()[kSlotPose].window.get());
+  ASSERT_NE(poses, nullptr);
+  EXPECT_EQ(poses->form().font_size, 24);
+  EXPECT_TRUE(poses->form().controls.immediate_run);
+  poses->form().font_size = 12;
+  view().tool_windows().Show(kSlotAttribute, 1);
+  auto* attributes = dynamic_cast<CProp*>(view().tool_windows()[kSlotAttribute].window.get());
+  ASSERT_NE(attributes, nullptr);
+  view().tool_windows().Show(kSlotPose, 0);
+  view().tool_windows().Show(kSlotAttribute, 0);
+  EXPECT_FALSE(view().tool_windows()[kSlotAttribute].open());
+  view().tool_windows().Show(kSlotPose, 1);
+  poses = dynamic_cast<CDLGPOSE*>(view().tool_windows()[kSlotPose].window.get());
+  ASSERT_NE(poses, nullptr);
+  EXPECT_EQ(poses->form().font_size, 12);
+  view().tool_windows().Show(kSlotPose, 0);
 }
 
 TEST_F(PanelsInProgram, TheInterferenceCommandRunsTheDialogOnTheViewsSettings) {
