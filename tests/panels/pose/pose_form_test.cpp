@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "common/files/calendar.h"
 #include "common/media/mmtimer.h"
 #include "panels/pose/pose_layout.h"
 #include "panels/pose/pose_names.h"
@@ -153,17 +154,12 @@ TEST_F(PoseFormTest, PlayingRowsQueuesThemOneAfterAnother) {
   select(trunks[0]);
   form.RefreshLists();
   form.controls.rows.selected = {0, 1};
-  view.actions.waiting_groups.clear();
+  view.FreeActionGroups();
   form.PlayRows();
-  ASSERT_FALSE(view.actions.waiting_groups.empty());
-  // "name;component;now;value;start;duration;curve"
-  auto start_of = [](const std::string& text) {
-    std::size_t p = 0;
-    for (int field = 0; field < 4; ++field) p = text.find(';', p) + 1;
-    return std::atof(text.c_str() + p);
-  };
-  EXPECT_EQ(start_of(view.actions.waiting_groups.front()), 0.0);
-  EXPECT_EQ(start_of(view.actions.waiting_groups.back()), 0.5);
+  ASSERT_GE(view.actions.groups.size(), 2u);
+  // The second row starts half a second after the first.
+  EXPECT_DOUBLE_EQ(
+      systime_diff_ms(&view.actions.groups.front()->start_time, &view.actions.groups.back()->start_time), 500);
   ASSERT_GE(view.timer_slot, 0);
   EXPECT_TRUE(mmtimer_running(view.timer_slot));
   mmtimer_stop(view.timer_slot);
@@ -181,14 +177,14 @@ TEST_F(PoseFormTest, RootSelectedAndImmediateRunOff) {
   form.controls.immediate_run = false;
   form.RefreshLists();
   form.controls.rows.select_only(0);
-  view.actions.waiting_groups.clear();
+  view.FreeActionGroups();
   form.ChooseRow();
   EXPECT_EQ(form.current_row, "x");
   EXPECT_EQ(form.controls.time, "0.5");
-  EXPECT_TRUE(view.actions.waiting_groups.empty());
+  EXPECT_TRUE(view.actions.groups.empty());
   form.controls.stages.select_only(0);
   form.ChooseStage();
-  EXPECT_TRUE(view.actions.waiting_groups.empty());
+  EXPECT_TRUE(view.actions.groups.empty());
 }
 
 TEST_F(PoseFormTest, DeletingAStageAsksAndRemovesItsRowsEverywhere) {
