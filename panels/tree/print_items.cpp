@@ -1,0 +1,71 @@
+#include "panels/tree/print_items.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "common/text/tokenizer.h"
+
+namespace tree {
+namespace {
+
+constexpr std::size_t kLineMax = 1023;
+constexpr int kLinesMax = 9;
+
+// The first field of text, cut at the first ";" outside quotes or else at
+// the first ","; the rest stays in text.
+std::string split_field(std::vector<char>& text) {
+  std::vector<char> field(text.size() + 1, '\0');
+  tok_split_first(text.data(), field.data(), static_cast<int>(field.size()), {";", ","});
+  return field.data();
+}
+
+}  // namespace
+
+void PrintItems::ReadLine(int index, std::string_view line) {
+  if (index < 0 || index >= kPrintItemSlots) return;
+  if (line.size() > kLineMax) line = line.substr(0, kLineMax);
+  std::vector<char> text(line.begin(), line.end());
+  text.push_back('\0');
+  PrintItem& item = items[static_cast<std::size_t>(index)];
+  item.key = split_field(text);
+  if (item.key.size() > kPrintKeyMax) item.key.resize(kPrintKeyMax);
+  const std::string flag = split_field(text);
+  item.flag = flag.empty() ? 1 : std::atoi(flag.c_str());
+}
+
+void PrintItems::Read(const std::filesystem::path& file) {
+  items.fill(PrintItem{});
+  lines_read = 0;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (lines_read < kLinesMax && std::getline(in, line)) {
+    ReadLine(lines_read, line);
+    ++lines_read;
+  }
+}
+
+bool PrintItems::Write(const std::filesystem::path& file) const {
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  for (int i = 0; i < kFormRows; ++i) {
+    const PrintItem& item = items[static_cast<std::size_t>(i)];
+    out << '"' << item.key << "\"," << item.flag << "\r\n";
+  }
+  return static_cast<bool>(out.flush());
+}
+
+std::filesystem::path print_items_read_path(const std::filesystem::path& settings_folder,
+                                            const std::filesystem::path& program_folder) {
+  std::error_code error;
+  if (!settings_folder.empty()) {
+    std::filesystem::path own = settings_folder / kPrintItemFile;
+    if (std::filesystem::exists(own, error)) return own;
+  }
+  return program_folder / kPrintItemFile;
+}
+
+}  // namespace tree
