@@ -5,6 +5,7 @@
 
 #include "panels/interference/kansyou_dialog.h"
 #include "panels/search/barcode_window.h"
+#include "panels/tree/tree_window.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -36,6 +37,14 @@ void register_panel_windows() {
       keys = [xview = context.xview] { return xview->attribute_columns; };
     }
     return std::make_unique<CBarCode>(context, std::move(keys));
+  });
+  register_tool_window(kSlotTree, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    auto* frame = dynamic_cast<MainFrame*>(context.frame);
+    MainView* view = frame != nullptr ? frame->view() : nullptr;
+    Ctree::KeyList keys;
+    if (view != nullptr) keys = [view](XTrunk* trunk) { view->MakeAttributeKeyList(trunk); };
+    return std::make_unique<Ctree>(context, std::move(keys));
   });
 }
 
