@@ -167,7 +167,10 @@ void Ctree::RebuildTree() {
   for (int i = 0; i < view().trunk_count; ++i)
     if (XTrunk* t = view().GetTrunk(i)) t->tree_handle = nullptr;
   tree_->clear();
+  // A rebuild repaints the whole control: no mark or frame stays.
   frame_ = QRect();
+  marks_.clear();
+  mark_ = kNoMark;
   if (XTrunk* root = view().GetTrunk(0)) InsertTrunkItems(root, nullptr);
   pressed_ = nullptr;
   button_down_ = moved_ = 0;
