@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -36,13 +37,20 @@ void PrintItems::ReadLine(int index, std::string_view line) {
 }
 
 void PrintItems::Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ReadText(text);
+}
+
+void PrintItems::ReadText(std::string_view text) {
   items.fill(PrintItem{});
   lines_read = 0;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (lines_read < kLinesMax && std::getline(in, line)) {
-    ReadLine(lines_read, line);
+  while (lines_read < kLinesMax && !text.empty()) {
+    const std::size_t end = text.find('\n');
+    ReadLine(lines_read, text.substr(0, end));
     ++lines_read;
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
 }
 

@@ -26,6 +26,7 @@ struct PrintItems {
   // Every item ticked without a key, then the file's lines (at most nine);
   // a missing file leaves them so.
   void Read(const std::filesystem::path& file);
+  void ReadText(std::string_view text);
   // One item's line parsed as the file holds it.
   void ReadLine(int index, std::string_view line);
   // Exactly eight lines, CR LF ended; false when the file could not be
