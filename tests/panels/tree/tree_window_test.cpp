@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -175,8 +176,16 @@ TEST_F(TreeWindowTest, TheDragMarkIsDrawnByExclusiveOr) {
   window->OnMove(p + QPoint(0, 7), true);
   ASSERT_EQ(window->marks().size(), 1u) << "erased at the old place, drawn at the new";
   EXPECT_EQ(window->marks()[0].top(), p.y() - 3);
+  const QImage drawn = window->tree().viewport()->grab().toImage();
+  const QPoint inside(p.x() + 60, p.y() - 1);
   window->OnMove(p + QPoint(0, 8), false);
   EXPECT_TRUE(window->marks().empty()) << "the button came up outside";
+  const QImage erased = window->tree().viewport()->grab().toImage();
+  const qreal ratio = drawn.devicePixelRatio();
+  const QPoint at(static_cast<int>(inside.x() * ratio), static_cast<int>(inside.y() * ratio));
+  EXPECT_NE(drawn.pixel(at), erased.pixel(at)) << "the mark shows on the tree";
+  EXPECT_EQ(qRed(drawn.pixel(at)) ^ qRed(erased.pixel(at)), 255) << "red fill by exclusive-or";
+  EXPECT_EQ(qGreen(drawn.pixel(at)), qGreen(erased.pixel(at)));
 }
 
 TEST_F(TreeWindowTest, APopupOnEmptySpaceOpensNothing) {
@@ -292,6 +301,30 @@ TEST_F(TreeWindowTest, ThePrintFormWritesEightItemLines) {
 
   window->set_form_runner([](tree::PrintForm&) { return false; });
   window->RunCommand(popup::kPrint, a);  // cancelled: no question
+}
+
+TEST_F(TreeWindowTest, OkPrintsTheWholeModelAndFillsTheClipboard) {
+  auto window = open();
+  window->set_form_runner([](tree::PrintForm& form) {
+    form.rows[0] = {1, "floor"};
+    for (int i = 1; i < tree::kFormRows; ++i) form.rows[i] = {0, ""};
+    return true;
+  });
+  const std::string pdf = (temp.path() / "tree.pdf").string();
+  prompts.expect(sj("印刷"), sj("の下を印刷し、かつクリップボードにあげます。"), platform::kIdOk);
+  prompts.expect_printer(pdf, 300, 210, 297);
+  window->RunCommand(popup::kPrint, view.GetTrunk(0));
+  EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
+  std::string copied;
+  ASSERT_TRUE(view.ReadClipboardText(copied, 0));
+  EXPECT_NE(copied.find(sj("合計")), std::string::npos);
+  EXPECT_STREQ(b->GetAttributeText(sj("通し番号").c_str()), "3") << "a, a1 and b carry a floor";
+
+  // A question answered with Cancel makes nothing.
+  b->RemoveAttribute(sj("通し番号").c_str());
+  prompts.expect(sj("印刷"), "", platform::kIdCancel);
+  window->RunCommand(popup::kPrint, view.GetTrunk(0));
+  EXPECT_EQ(b->GetAttributeText(sj("通し番号").c_str()), nullptr);
 }
 
 }  // namespace
