@@ -273,6 +273,15 @@ TEST_F(TreeWindowTest, TheAttributeCopyStartsWithTheKeys) {
   EXPECT_EQ(copied.substr(0, header.size() + 2), header + "\r\n");
   EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 4) << "the header and a, a1, a2";
 
+  a1->SetAttribute("#frefer", "part.fig", nullptr);
+  ASSERT_EQ(a1->IsRefer(), 1);
+  window->RunCommand(popup::kCopyTable, a);
+  ASSERT_TRUE(view.ReadClipboardText(copied, 0));
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3) << "no row for the reference trunk";
+  window->RunCommand(popup::kCopyTableWithRefer, a);
+  ASSERT_TRUE(view.ReadClipboardText(copied, 0));
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 4);
+
   prompts.expect(sj("属性コピー"), sj("文字の上で指定してください。"), platform::kIdOk);
   window->RunCommand(popup::kCopyTable, nullptr);
 }
