@@ -90,4 +90,12 @@ TEST_F(ChartPrintTest, ACancelledPrintStillGivesTheClipboardText) {
   EXPECT_NE(clipboard().find(sj("合計") + "\t3.5\t\r\n"), std::string::npos);
 }
 
+TEST_F(ChartPrintTest, APrinterThatCannotStartStillGivesTheClipboardText) {
+  cube(0, 0, 0, 100, {{"price", "3"}});
+  prompts.expect_printer((temp.path() / "missing" / "folder" / "chart.pdf").string(), 300, 210, 297);
+  prompts.expect("", "Start Doc Error !", platform::kIdOk);
+  EXPECT_EQ(tree::make_block_chart(view, *view.GetTrunk(0), {"price"}, 3), 1);
+  EXPECT_NE(clipboard().find(sj("合計") + "\t3\t\r\n"), std::string::npos);
+}
+
 }  // namespace
