@@ -37,6 +37,15 @@ int trunk_index(const XView& view, const XTrunk* trunk) {
   return -1;
 }
 
+XTrunk* trunk_of_message(const XView& view, std::uintptr_t value) {
+  if (value == 0) return nullptr;
+  for (int i = 0; i < view.trunk_count; ++i) {
+    XTrunk* trunk = view.GetTrunk(i);
+    if (reinterpret_cast<std::uintptr_t>(trunk) == value) return trunk;
+  }
+  return value < static_cast<std::uintptr_t>(view.trunk_count) ? view.GetTrunk(static_cast<int>(value)) : nullptr;
+}
+
 bool is_in_subtree(const XTrunk* trunk, const XTrunk* target) {
   for (const XTrunk* t = target; t != nullptr; t = t->parent)
     if (t == trunk) return true;

@@ -3,6 +3,7 @@
 // the key that labels them, which trunk a node stands for and where a
 // dragged trunk may be dropped.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ std::string node_label(XTrunk& trunk, bool is_root, const std::string& key);
 // The first trunk of the view's table whose node handle is the given one.
 XTrunk* find_trunk_by_node(const XView& view, const void* node);
 int trunk_index(const XView& view, const XTrunk* trunk);
+// The trunk a refresh message names: a trunk of the table, or (as some
+// senders pass it) a table index above 0; null for anything else, so a
+// stale or foreign value is never used as a trunk.
+XTrunk* trunk_of_message(const XView& view, std::uintptr_t value);
 
 // True when target is the trunk itself or lies in its subtree.
 bool is_in_subtree(const XTrunk* trunk, const XTrunk* target);

@@ -448,7 +448,7 @@ void Ctree::Repaint() {
 platform::LResult Ctree::OnMessage(platform::Message m, platform::WParam w, platform::LParam l) {
   switch (m) {
     case JCOM_REFRESH_TREE: {
-      auto* trunk = reinterpret_cast<XTrunk*>(w);
+      XTrunk* trunk = tree::trunk_of_message(view(), static_cast<std::uintptr_t>(w));
       if (l == 1 || l == 2) {
         if (l == 2) RefillKeyList(1);
         RebuildTree();

@@ -57,6 +57,18 @@ TEST_F(TreeCoreTest, NodesFindTheirTrunks) {
   EXPECT_EQ(tree::trunk_index(view, a), 1);
 }
 
+TEST_F(TreeCoreTest, RefreshMessagesNameATrunkByPointerOrIndex) {
+  XTrunk* a = box(nullptr, "a");
+  XTrunk* b = box(nullptr, "b");
+  EXPECT_EQ(tree::trunk_of_message(view, reinterpret_cast<std::uintptr_t>(b)), b);
+  EXPECT_EQ(tree::trunk_of_message(view, reinterpret_cast<std::uintptr_t>(view.GetTrunk(0))), view.GetTrunk(0));
+  EXPECT_EQ(tree::trunk_of_message(view, 1), a);
+  EXPECT_EQ(tree::trunk_of_message(view, 0), nullptr);
+  EXPECT_EQ(tree::trunk_of_message(view, 3), nullptr) << "past the table";
+  int stranger = 0;
+  EXPECT_EQ(tree::trunk_of_message(view, reinterpret_cast<std::uintptr_t>(&stranger)), nullptr);
+}
+
 TEST_F(TreeCoreTest, DropsGoOnlyOntoTrunksOutsideTheOwnSubtree) {
   XTrunk* a = box(nullptr, "a");
   XTrunk* child = box(a, "child");

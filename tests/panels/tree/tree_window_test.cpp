@@ -125,6 +125,8 @@ TEST_F(TreeWindowTest, RefreshModes) {
   EXPECT_EQ(window->tree().currentItem(), node(a));
   refresh(*window, a, 5);
   EXPECT_EQ(window->tree().currentItem(), node(a)) << "other modes do nothing";
+  platform::send_message(window->handle(), JCOM_REFRESH_TREE, static_cast<platform::WParam>(tree::trunk_index(view, b)), 0);
+  EXPECT_EQ(window->tree().currentItem(), node(b)) << "a sender may name the trunk by its index";
 }
 
 TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
