@@ -200,10 +200,10 @@ void Ctree::ShowTrunk(XTrunk* trunk) {
 
 void Ctree::ChooseNode(QTreeWidgetItem* node) {
   pressed_ = nullptr;
-  if (node == nullptr) return;
-  const int expanded = node->isExpanded() ? 1 : 0;
+  // Only a node of a trunk is read: the message may carry any value.
   XTrunk* trunk = TrunkOf(node);
   if (trunk == nullptr) return;
+  const int expanded = node->isExpanded() ? 1 : 0;
   view().SelectTrunk(IndexOf(trunk), 1, 0);
   view().Redraw(0);
   pressed_ = node;

@@ -134,6 +134,10 @@ TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
   platform::send_message(window->handle(), 0x5502, reinterpret_cast<platform::WParam>(node(b)), 0);
   EXPECT_EQ(view.GetSelectedTrunk(), b);
   EXPECT_EQ(window->pressed(), node(b));
+  int stranger = 0;
+  platform::send_message(window->handle(), 0x5502, reinterpret_cast<platform::WParam>(&stranger), 0);
+  EXPECT_EQ(view.GetSelectedTrunk(), b) << "a value that is no node of a trunk is ignored";
+  EXPECT_EQ(window->pressed(), nullptr);
 }
 
 TEST_F(TreeWindowTest, DropsHangTheTrunkUnderTheTarget) {
