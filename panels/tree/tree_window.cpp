@@ -140,6 +140,7 @@ void Ctree::RefillKeyList(int reset) {
 
 void Ctree::ChooseKey(int index) {
   key_index_ = index;
+  if (key_box_->currentIndex() != index) key_box_->setCurrentIndex(index < key_box_->count() ? index : -1);
   label_key_ = tree::label_key_at(view().attribute_columns, key_index_);
   RebuildTree();
 }

@@ -87,6 +87,7 @@ TEST_F(TreeWindowTest, LabelsFollowTheKeyAndTheRootReadsTop) {
 
   window->ChooseKey(index_of("floor"));
   EXPECT_EQ(window->label_key(), "floor");
+  EXPECT_EQ(window->dialog().findChild<QComboBox*>("1141")->currentText().toStdString(), "floor");
   EXPECT_EQ(text(window->tree().topLevelItem(0)), "TOP");
   EXPECT_EQ(text(node(b)), "2F");
   EXPECT_EQ(text(node(a2)), "") << "no such attribute";
