@@ -93,6 +93,15 @@ TEST_F(TreeWindowTest, LabelsFollowTheKeyAndTheRootReadsTop) {
   EXPECT_EQ(text(node(a2)), "") << "no such attribute";
 }
 
+TEST_F(TreeWindowTest, AKeyIndexPastAShortKeyListGivesEmptyLabels) {
+  auto window = std::make_unique<Ctree>(context, [this](XTrunk*) { view.attribute_columns = {"#id", "floor"}; });
+  refresh(*window, nullptr, 2);
+  EXPECT_EQ(window->key_index(), 3);
+  EXPECT_EQ(window->label_key(), "");
+  EXPECT_EQ(text(node(a)), "");
+  EXPECT_EQ(text(window->tree().topLevelItem(0)), "TOP");
+}
+
 TEST_F(TreeWindowTest, ARebuildExpandsWhatWasExpanded) {
   auto window = open();
   node(a)->setExpanded(true);
