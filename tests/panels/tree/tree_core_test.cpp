@@ -8,6 +8,7 @@
 #include "panels/tree/trunk_ids.h"
 #include "panels/tree/trunk_move.h"
 #include "scene/leaves/xleaves.h"
+#include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
@@ -86,6 +87,7 @@ struct Placement {
   const char* what;
   ScenePoint moved_rotation;
   ScenePoint parent_rotation;
+  ScenePoint base_rotation{0, 0, 0};
 };
 
 TEST_F(TreeCoreTest, MovingATrunkKeepsEveryWorldMatrixOfItsSubtree) {
@@ -96,6 +98,7 @@ TEST_F(TreeCoreTest, MovingATrunkKeepsEveryWorldMatrixOfItsSubtree) {
       {"three axes", {10, 20, 30}, {-35, 50, 70}},
       {"ry = 90", {0, 90, 0}, {20, 0, 10}},
       {"ry = 90 with the others", {40, 90, -30}, {0, 0, 0}},
+      {"a base offset on both", {10, 20, 30}, {5, 0, 60}, {0, 0, 35}},
   };
   for (const Placement& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,10 +106,20 @@ TEST_F(TreeCoreTest, MovingATrunkKeepsEveryWorldMatrixOfItsSubtree) {
     place(old_parent, {500, -200, 100}, {0, 0, 25});
     XTrunk* moved = box(old_parent, "moved");
     place(moved, {120, 340, -60}, c.moved_rotation);
+    for (int k = 0; k < 3; ++k) {
+      moved->head_record().base_position[k] = c.base_rotation.z != 0 ? 15.0 * (k + 1) : 0;
+      moved->head_record().base_rotation[k] = (&c.base_rotation.x)[k];
+    }
+    moved->UpdateWorldTransforms(1);
     XTrunk* inner = box(moved, "inner");
     place(inner, {300, 50, 700}, {5, 10, 15});
     XTrunk* target = box(nullptr, "target");
     place(target, {-800, 900, 250}, c.parent_rotation);
+    for (int k = 0; k < 3; ++k) {
+      target->head_record().base_position[k] = c.base_rotation.z != 0 ? -20.0 * (k + 1) : 0;
+      target->head_record().base_rotation[k] = (&c.base_rotation.x)[k] / 2;
+    }
+    target->UpdateWorldTransforms(1);
 
     const std::vector<XTrunk*> subtree{moved, inner};
     std::vector<SceneMatrix> before;
