@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMenu>
 #include <QTreeWidget>
@@ -277,6 +279,11 @@ TEST_F(TreeWindowTest, TheDeleteKeyNeverDeletesTheRoot) {
   platform::send_message(window->handle(), JCOM_DELETE_SELECTED, 0, 0);
   EXPECT_EQ(view.trunk_count, before - 1);
   EXPECT_EQ(window->tree().topLevelItem(0)->childCount(), 1) << "rebuilt without it";
+
+  view.SelectTrunk(tree::trunk_index(view, a2), 1, 0);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(&window->tree(), &del);
+  EXPECT_EQ(view.trunk_count, before - 2) << "the Delete key on the tree";
 }
 
 TEST_F(TreeWindowTest, TheAttributeCopyStartsWithTheKeys) {
