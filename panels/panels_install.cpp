@@ -7,6 +7,7 @@
 #include "panels/interference/kansyou_dialog.h"
 #include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
+#include "panels/tree/tree_window.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -51,6 +52,14 @@ void register_panel_windows() {
     if (view != nullptr)
       committed = [view](int trunk) { view->BroadcastRefresh(JCOM_REFRESH_TREE, trunk, 2, 0, 0, 0, 0, 0, 0, 0); };
     return std::make_unique<CProp>(context, view != nullptr ? &view->ledgers() : nullptr, std::move(committed));
+  });
+  register_tool_window(kSlotTree, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    auto* frame = dynamic_cast<MainFrame*>(context.frame);
+    MainView* view = frame != nullptr ? frame->view() : nullptr;
+    Ctree::KeyList keys;
+    if (view != nullptr) keys = [view](XTrunk* trunk) { view->MakeAttributeKeyList(trunk); };
+    return std::make_unique<Ctree>(context, std::move(keys));
   });
 }
 
