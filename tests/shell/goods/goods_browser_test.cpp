@@ -184,4 +184,45 @@ TEST_F(GoodsBrowser, TheHandleDragsThePreviewedFileOntoTheMainWindowOnly) {
   EXPECT_EQ(xview().trunk_count, before + 1);
 }
 
+TEST_F(GoodsBrowser, ADoubleClickPutsTheFileOnTheClipboardForThePasteCommand) {
+  temp.write("home/g/part.fig", "trunk,name=pasted\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n");
+  CBuppin& b = open();
+  b.list().ShowFolder(home / "g");
+  QWidget* viewport = b.list().viewport();
+  const QPoint row = b.list().visualItemRect(b.list().topLevelItem(0)).center();
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(row), viewport->mapToGlobal(QPointF(row)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &twice);
+  const int before = xview().trunk_count;
+  xview().HandleViewMessage(xview().main_window, JCOM_PASTE, 0, 0);
+  EXPECT_EQ(xview().trunk_count, before + 1);
+  EXPECT_FALSE(CListCtrlView::CopyFileToClipboard(stored_path(home / "g")));  // a folder is no model file
+}
+
+TEST_F(GoodsBrowser, TheTreeHoldsFoldersOnlyWithoutHiddenOnesAndFillsABranchOnce) {
+  temp.write("home/top/sub/x.fig", "trunk\r\n");
+  temp.write("home/top/.hidden/y.fig", "trunk\r\n");
+  temp.write("home/top/file.fig", "trunk\r\n");
+  temp.write("home/Desktop/work/z.fig", "trunk\r\n");
+  CBuppin& b = open();
+  QTreeWidgetItem* desktop = b.tree().topLevelItem(0);
+  ASSERT_EQ(b.tree().topLevelItemCount(), 1);
+  ASSERT_EQ(desktop->childCount(), 3);
+  EXPECT_EQ(Cselebtree::PathOf(desktop->child(0)), folder_path(home));
+  EXPECT_EQ(desktop->child(1)->text(0).toStdString(), "コンピューター");
+  EXPECT_EQ(Cselebtree::PathOf(desktop->child(1)), "");
+  EXPECT_EQ(Cselebtree::PathOf(desktop->child(1)->child(0)), "/");
+  EXPECT_EQ(Cselebtree::PathOf(desktop->child(2)), folder_path(home / "Desktop" / "work"));
+  ASSERT_TRUE(b.tree().OpenAtPath(folder_path(home / "top")));
+  QTreeWidgetItem* top = b.tree().currentItem();
+  ASSERT_EQ(top->childCount(), 1);
+  EXPECT_EQ(top->child(0)->text(0).toStdString(), "sub");
+  EXPECT_EQ(top->child(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+  EXPECT_EQ(top->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  temp.write("home/top/later/w.fig", "trunk\r\n");
+  b.tree().ExpandItem(top);
+  EXPECT_EQ(top->childCount(), 1);
+  EXPECT_EQ(listed(b), (std::vector<std::string>{"file.fig"}));
+}
+
 }  // namespace
