@@ -38,6 +38,12 @@ CBuppin::CBuppin(const ToolWindowContext& context) : ToolWindow(context) {
   inner_->setSizes({200, 100});
   outer_->addWidget(inner_);
   outer_->addWidget(list_);
+  // The left column takes the width the user gave it, even below what the
+  // preview's controls would like (they are cut then), and keeps it when
+  // the window is resized.
+  inner_->setMinimumWidth(1);
+  outer_->setStretchFactor(0, 0);
+  outer_->setStretchFactor(1, 1);
   outer_->setSizes({kDefaultTreeWidth, 300});
   layout->addWidget(outer_);
   preview_->set_read_limit(kDefaultReadLimit);

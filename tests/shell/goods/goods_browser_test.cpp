@@ -145,6 +145,20 @@ TEST_F(GoodsBrowser, ThePreviewReadsNoMoreThanItsLimitAndKeepsTheLimit) {
   view().tool_windows().Show(kSlotGoods, 0);
   const std::string text = settings_text();
   EXPECT_NE(text.find("[CselebXview]\r\nm_xview_read_limit=-1\r\n"), std::string::npos) << text;
+  EXPECT_EQ(open().preview().read_limit(), -1);
+}
+
+TEST_F(GoodsBrowser, TheTreeColumnWidthIsKeptInTheSlotsSection) {
+  CBuppin& b = open();
+  EXPECT_EQ(b.outer_splitter().sizes().value(0), CBuppin::kDefaultTreeWidth);
+  const int total = b.outer_splitter().sizes().value(0) + b.outer_splitter().sizes().value(1);
+  b.outer_splitter().setSizes({150, total - 150});
+  view().tool_windows().Show(kSlotGoods, 0);
+  const std::string text = settings_text();
+  const auto section = text.find("[select-buppin-window]");
+  ASSERT_NE(section, std::string::npos) << text;
+  EXPECT_NE(text.find("splitter_cw=150\r\n", section), std::string::npos) << text;
+  EXPECT_EQ(open().outer_splitter().sizes().value(0), 150);
 }
 
 TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
