@@ -240,3 +240,26 @@ TEST_F(GoodsBrowser, TheTreeHoldsFoldersOnlyWithoutHiddenOnesAndFillsABranchOnce
 }
 
 }  // namespace
+
+namespace {
+
+int LitPixels(const QImage& picture) {
+  int lit = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (qGray(picture.pixel(x, y)) > 20) ++lit;
+  return lit;
+}
+
+TEST_F(GoodsBrowser, ThePreviewWindowDrawsThePreviewedModel) {
+  CBuppin& b = open();
+  PreviewPane& pane = b.preview().preview();
+  b.preview().ShowFile(sample("block.fig"));
+  QApplication::processEvents();
+  EXPECT_GT(LitPixels(pane.host().picture()), 100);
+  b.preview().ShowFile(stored_path(home / "missing.fig"));
+  QApplication::processEvents();
+  EXPECT_EQ(LitPixels(pane.host().picture()), 0);
+}
+
+}  // namespace
