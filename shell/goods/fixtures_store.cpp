@@ -1,11 +1,14 @@
 #include "shell/goods/fixtures_store.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include "platform/qt/window_host.h"
 #include "platform/session/cursors.h"
 #include "platform/text_codec.h"
 #include "shell/goods/item_drop.h"
@@ -14,12 +17,13 @@
 
 // The list's viewport never sees mouse moves (no drag selection, no
 // hover); a press picks the drag path, the release drops it.
-class CDLG_BIHIN::ListEvents : public QObject {
+class CDLG_BIHIN::StoreEvents : public QObject {
  public:
-  explicit ListEvents(CDLG_BIHIN& store) : store_(store) {}
+  explicit StoreEvents(CDLG_BIHIN& store) : store_(store) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == &store_.dialog()) return DialogEvent(e);
     switch (e->type()) {
       case QEvent::MouseMove: return true;
       case QEvent::MouseButtonPress: {
@@ -38,7 +42,28 @@ class CDLG_BIHIN::ListEvents : public QObject {
   }
 
  private:
+  // The wheel turned anywhere in the store moves the preview's camera; a
+  // press on the store's own surface gives "更新" the focus.
+  bool DialogEvent(QEvent* e) {
+    if (e->type() == QEvent::Wheel) {
+      // One pass only: what the preview leaves comes back up to the store.
+      if (forwarding_) return true;
+      auto* w = static_cast<QWheelEvent*>(e);
+      QWidget& host = store_.preview().host();
+      QWheelEvent moved(host.mapFromGlobal(w->globalPosition()), w->globalPosition(), w->pixelDelta(),
+                        w->angleDelta(), w->buttons(), w->modifiers(), w->phase(), w->inverted());
+      forwarding_ = true;
+      QApplication::sendEvent(&host, &moved);
+      forwarding_ = false;
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+      store_.refresh_button().setFocus(Qt::MouseFocusReason);
+    return false;
+  }
+
   CDLG_BIHIN& store_;
+  bool forwarding_ = false;
 };
 
 CDLG_BIHIN::CDLG_BIHIN(const ToolWindowContext& context, BaseFolderSource base_folder)
@@ -60,14 +85,16 @@ CDLG_BIHIN::CDLG_BIHIN(const ToolWindowContext& context, BaseFolderSource base_f
   layout->addWidget(refresh_, 0, Qt::AlignLeft);
   layout->addWidget(list_, 1);
   layout->addWidget(preview_, 2);
-  list_events_ = std::make_unique<ListEvents>(*this);
-  list_->viewport()->installEventFilter(list_events_.get());
+  events_ = std::make_unique<StoreEvents>(*this);
+  list_->viewport()->installEventFilter(events_.get());
+  d.installEventFilter(events_.get());
   QObject::connect(refresh_, &QPushButton::clicked, &d, [this] { RefreshList(); });
   QObject::connect(list_, &QListWidget::currentRowChanged, &d, [this] { OnSelectionChange(); });
 }
 
 CDLG_BIHIN::~CDLG_BIHIN() {
-  if (list_) list_->viewport()->removeEventFilter(list_events_.get());
+  if (list_) list_->viewport()->removeEventFilter(events_.get());
+  dialog().removeEventFilter(events_.get());
   if (platform::current_cursor() == platform::CursorShape::drag_fig) platform::set_cursor(platform::CursorShape::arrow);
 }
 

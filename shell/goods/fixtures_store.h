@@ -42,7 +42,7 @@ class CDLG_BIHIN : public ToolWindow {
   PreviewPane& preview() const { return *preview_; }
 
  private:
-  class ListEvents;
+  class StoreEvents;
   void OnSelectionChange();
   void OnPress(int y);
   void OnRelease(const QPoint& global);
@@ -54,7 +54,7 @@ class CDLG_BIHIN : public ToolWindow {
   QListWidget* list_ = nullptr;
   QPushButton* refresh_ = nullptr;
   PreviewPane* preview_ = nullptr;
-  std::unique_ptr<ListEvents> list_events_;
+  std::unique_ptr<StoreEvents> events_;
 };
 
 // The store's base folder: the shared folder while someone is logged in,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -132,6 +133,25 @@ TEST_F(FixturesStore, EnterDoesNothingAndEscapeClosesTheStore) {
   QApplication::processEvents();
   platform::pump_messages();
   EXPECT_FALSE(view().tool_windows()[kSlotFixtures].open());
+}
+
+TEST_F(FixturesStore, TheWheelAnywhereInTheStoreMovesThePreviewsCamera) {
+  press_row_at(row_point(0));
+  release_at_global(store->list().viewport()->mapToGlobal(row_point(0)));
+  XView& preview = store->preview().view();
+  const ScenePoint before = preview.projection->eye;
+  const ScenePoint main_eye = xview().projection->eye;
+  QDialog& d = store->dialog();
+  const QPointF at(d.width() / 2.0, 2.0);
+  QWheelEvent turn(at, d.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                   false);
+  QApplication::sendEvent(&d, &turn);
+  for (int i = 0; i < 50 && preview.projection->eye.x == before.x; ++i) {
+    QApplication::processEvents();
+    platform::pump_messages();
+  }
+  EXPECT_NE(preview.projection->eye.x, before.x);
+  EXPECT_EQ(xview().projection->eye.x, main_eye.x);  // the main view's camera stays
 }
 
 }  // namespace
