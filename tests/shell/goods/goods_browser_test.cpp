@@ -237,6 +237,12 @@ TEST_F(GoodsBrowser, TheTreeHoldsFoldersOnlyWithoutHiddenOnesAndFillsABranchOnce
   b.tree().ExpandItem(top);
   EXPECT_EQ(top->childCount(), 1);
   EXPECT_EQ(listed(b), (std::vector<std::string>{"file.fig"}));
+
+  // The desktop item shows the desktop folder itself.
+  temp.write("home/Desktop/on_desk.fig", "trunk\r\n");
+  b.tree().setCurrentItem(desktop);
+  EXPECT_EQ(b.tree().current_folder(), folder_path(home / "Desktop"));
+  EXPECT_EQ(listed(b), (std::vector<std::string>{"on_desk.fig"}));
 }
 
 }  // namespace
