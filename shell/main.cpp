@@ -10,6 +10,7 @@
 #include "platform/qt/desktop_opener.h"
 #include "platform/qt/media_sound.h"
 #include "platform/window/qt_message_pump.h"
+#include "shell/goods/goods_install.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
 #include "shell/program_paths.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     args.push_back(stored_path(std::filesystem::absolute(arg.toStdString())));
   int status = 0;
   register_panel_windows();
+  register_goods_windows();
   {
     KobuApp app;
     if (app.InitInstance(args) == 0) {

@@ -18,6 +18,7 @@
 #include "scene/text/stroke_font.h"
 #include "scene/trunk/xtrunk.h"
 #include "shell/document.h"
+#include "shell/goods/goods_install.h"
 #include "shell/kobu_app.h"
 #include "shell/ledger/daityou.h"
 #include "shell/main_frame.h"
@@ -158,6 +159,7 @@ void MainView::OnFileNew() {
 void MainView::RefreshDataPath(int add_to_recent) {
   app_.data_folder = xview_->model_folder;
   UpdateTitle(add_to_recent);
+  refresh_fixtures_store(*this);
 }
 
 void MainView::UpdateTitle(int add_to_recent) {

@@ -29,6 +29,7 @@ QCursor cursor_for(CursorShape shape) {
     case CursorShape::turn_head: return QCursor(Qt::SizeHorCursor);
     case CursorShape::up_down: return QCursor(Qt::UpArrowCursor);
     case CursorShape::rotate: return QCursor(Qt::ClosedHandCursor);
+    case CursorShape::drag_fig: return image_cursor(":/cursors/drag_fig.png");
   }
   return QCursor(Qt::ArrowCursor);
 }

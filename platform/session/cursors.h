@@ -10,6 +10,8 @@ enum class CursorShape {
   arrow, wait, cross, hand, size_all, action_one, action_two, action_alt, action_link,
   // The 3D view's navigation and edit tools.
   orbit, walk, turn_head, up_down, rotate,
+  // A model file dragged out of the fixtures store or the goods browser.
+  drag_fig,
 };
 
 // Sets the shape and returns the one it replaces.

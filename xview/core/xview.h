@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -809,6 +810,9 @@ class XView : public scene::SceneHost {
   int WriteModelFile(XTrunk* trunk, int with_settings);
   void ClearModifiedFlags(XTrunk* trunk);
   int OpenModelFile(const char* path, int mode);
+  // --- The goods browser: a model file's whole text, under the reader's
+  // bound; nothing when it cannot be read.
+  static std::optional<std::string> ReadModelFileText(const std::string& stored);
   platform::LResult OnOpenModelMessage(platform::LParam text);
   bool IsModelFileReadable(const char* local);
   void SetModelFilePath(const char* path, int mode);

@@ -50,6 +50,8 @@ std::optional<std::string> ReadModelBytes(const std::string& stored) {
 
 }  // namespace
 
+std::optional<std::string> XView::ReadModelFileText(const std::string& stored) { return ReadModelBytes(stored); }
+
 void XView::SetModelFilePath(const char* path, int mode) {
   if (path == nullptr || str_length(path) >= kViewTextSize) return;
   std::vector<char> folder(kViewTextSize, '\0'), name(kViewTextSize, '\0');

@@ -1,0 +1,27 @@
+#include "shell/goods/folder_walk.h"
+
+namespace {
+
+using Item = FolderWalkTree::Item;
+
+Item Search(FolderWalkTree& tree, Item item, std::string_view path) {
+  while (item) {
+    std::string own = tree.PathOf(item);
+    if (own.empty()) own = "/";
+    const bool passes = own == "/" || path.starts_with(own);
+    if (passes) {
+      tree.Expand(item);
+      if (path.size() <= own.size()) return item;
+      if (Item child = tree.FirstChild(item)) return Search(tree, child, path);
+    }
+    tree.Collapse(item);
+    item = tree.NextSibling(item);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FolderWalkTree::Item OpenAtPathWalk(FolderWalkTree& tree, std::string_view path) {
+  return Search(tree, tree.FirstTopItem(), path);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the fixtures store and the goods browser in their slots.
+
+class MainView;
+
+void register_goods_windows();
+
+// The fixtures store, when open, reads the view's base folder again (after
+// the data folder changed or someone logged in).
+void refresh_fixtures_store(MainView& view);
