@@ -2,6 +2,7 @@
 // state's colour, and the colouring of every trunk by its highest state.
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "platform/clock.h"
 #include "scene/trunk/xtrunk.h"
@@ -15,20 +16,16 @@ namespace {
 // Packed 0x00BBGGRR colours of states 0 to 5; 0 is no colour.
 constexpr std::array<int, 6> kStateColours = {0, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF0000, 0};
 
-std::array<char, 16> state_name(int state) {
-  std::array<char, 16> name{};
-  std::snprintf(name.data(), name.size(), "ganba_%d", state);
-  return name;
-}
+std::string state_name(int state) { return "ganba_" + std::to_string(state); }
 
 void set_site_state(XView& v, const PopupPick& pick, int state) {
   XTrunk* trunk = pick.trunk_index > 0 ? v.GetTrunk(pick.trunk_index) : nullptr;
   if (trunk == nullptr) return;
   trunk->colour_override = kStateColours[static_cast<std::size_t>(state)];
   const platform::LocalTime today = platform::local_time_now();
-  char date[16];
+  char date[40];  // room for any field values, so the text is never cut
   std::snprintf(date, sizeof date, "%4d%02d%02d", today.year, today.month, today.day);
-  trunk->PutAttribute(state_name(state).data(), date, "", 1);
+  trunk->PutAttribute(state_name(state).c_str(), date, "", 1);
   v.ApplyTrunkColor(pick.trunk_index);
   v.Redraw(0);
 }
@@ -39,7 +36,7 @@ void show_site_states(XView& v) {
     if (trunk == nullptr) continue;
     for (int state = 5; state >= 0; --state) {
       char value[64];
-      if (trunk->GetAttribute(state_name(state).data(), value, sizeof value) < 0) continue;
+      if (trunk->GetAttribute(state_name(state).c_str(), value, sizeof value) < 0) continue;
       trunk->colour_override = kStateColours[static_cast<std::size_t>(state)];
       v.ApplyTrunkColor(i);
       break;
