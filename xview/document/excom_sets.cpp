@@ -1,5 +1,6 @@
 // The command sets a model carries ("excoms" blocks): made and filled by
-// the reader, written back by the writer.
+// the reader and the command window, sorted and run, written back by the
+// writer.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -34,13 +35,53 @@ int XView::CreateExcomSet(const char* name, double start_delay, double duration)
                          [&](const ExcomSet& set) { return SameSetName(set, generated); }));
     own = generated;
   }
-  ExcomSet set;
-  set.name = own;
-  set.start_delay = std::max(0.0, start_delay);
-  set.duration = std::max(0.0, duration);
-  excom_sets.push_back(std::move(set));
+  excom_sets.emplace_back();
   excom_current = static_cast<int>(excom_sets.size()) - 1;
+  EditExcomSet(excom_current, own.c_str(), start_delay, duration);
   return excom_current;
+}
+
+void XView::EditExcomSet(int index, const char* name, double start_delay, double duration) {
+  if (index < 0 || index >= static_cast<int>(excom_sets.size())) return;
+  ExcomSet& set = excom_sets[static_cast<std::size_t>(index)];
+  if (name != nullptr && *name != '\0') set.name = name;
+  if (start_delay >= 0) set.start_delay = start_delay;
+  if (duration >= 0) set.duration = duration;
+}
+
+void XView::DeleteExcomSet(int index) {
+  if (index < 0 || index >= static_cast<int>(excom_sets.size())) return;
+  excom_sets.erase(excom_sets.begin() + index);
+}
+
+int XView::SortExcomSets(int index) {
+  const int count = static_cast<int>(excom_sets.size());
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      ExcomSet& a = excom_sets[static_cast<std::size_t>(i)];
+      ExcomSet& b = excom_sets[static_cast<std::size_t>(j)];
+      if (str_compare_before_colon(a.name.c_str(), b.name.c_str()) <= 0) continue;
+      std::swap(a, b);
+      if (index == i) {
+        index = j;
+      } else if (index == j) {
+        index = i;
+      }
+    }
+  }
+  return index;
+}
+
+void XView::RunExcomSet(int index) {
+  if (index < 0 || index >= static_cast<int>(excom_sets.size())) return;
+  double offset = 0;
+  for (const std::string& line : excom_sets[static_cast<std::size_t>(index)].lines)
+    offset = RunCommandScript(line.c_str(), offset, -1, -1);
+}
+
+void XView::ClearExcomSets() {
+  excom_sets.clear();
+  excom_current = -1;
 }
 
 int XView::AddExcomLine(int set, const char* text) {
