@@ -73,8 +73,6 @@ XView::~XView() {
   folder_stack = nullptr;
   recording = 0;
   frames_per_second = 30.0;
-  actions.timed_commands.clear();
-  actions.scheduled_events.clear();
   RemoveOwnLockFiles();
   ClearModel();
   FreeCamera(projection);

@@ -19,6 +19,7 @@
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
+#include "xview/animation/action_queues.h"
 #include "xview/view/camera_state.h"
 
 class CBusMDL;
@@ -56,6 +57,7 @@ inline constexpr platform::Message JCOM_REFRESH_SEARCH = 0x5516;
 inline constexpr platform::Message JCOM_IMAGE_PICKED = 0x5518;
 inline constexpr platform::Message JCOM_OPEN_MODEL = 0x5600;
 inline constexpr platform::Message JCOM_DROP_ITEM = 0x5601;
+inline constexpr platform::Message JCOM_EXCOM_DUE = 0x5620;
 inline constexpr platform::Message JCOM_EXCEL_DATA = 0x5621;
 inline constexpr platform::Message JCOM_QUERY_VIEW = 0x5622;
 inline constexpr platform::Message JCOM_HIT_TEXT = 0x5623;
@@ -177,19 +179,22 @@ struct WindowLayout {
   int laid_out_stereo = 0;
 };
 
-// Running actions, timed commands and scheduled events, the camera flight.
+// Timed work of the view: the two queues, the waiting action groups, the
+// tick's state and the animation clock's pause offset.
 struct ActionState {
-  std::int32_t running = 0;
-  std::vector<std::string> timed_commands;
-  std::vector<std::string> scheduled_events;
-  platform::WindowHandle excom_window = platform::WindowHandle::none;
-  std::int32_t flight_kind = -1;
-  std::int32_t camera_flight = 0;
-  std::int32_t flight_phase = -99;
-  double accumulated_pause = 0;
+  std::vector<TimedCommand> timed_commands;
+  std::vector<ScheduledEvent> scheduled_events;
+  std::vector<std::string> waiting_groups;
+  platform::WindowHandle excom_window = platform::WindowHandle::none;  // receives JCOM_EXCOM_DUE
   XTrunk* hidden_camera_trunk = nullptr;  // hidden during a camera flight
   std::int32_t hidden_camera_visible = 0;
-  std::vector<std::string> waiting_groups;
+  platform::LocalTime chain_base{};  // base of relative ("+"/"-") times
+  platform::LocalTime last_tick{};   // the stamp every step of one tick uses
+  platform::LocalTime movie_clock{};  // the recording clock
+  std::int32_t last_step_result = 0;
+  // The clock runs this many milliseconds behind the local time: the time
+  // spent paused, so that everything timed goes on where it stood.
+  double paused_ms = 0;
 };
 
 // Indices the view keeps into its trunk table; a deletion shifts them.
@@ -566,7 +571,6 @@ class XView : public scene::SceneHost {
   std::int32_t m_comment_disp_sw = 1;
   double comment_scale = 1.0;
   platform::LocalTime pause_stamp{};
-  double paused_seconds = 0;
   double stopwatches[kStopwatchSlots] = {};
   std::int32_t search_position = 1;
   double drag_frame_point[3] = {};
@@ -922,4 +926,23 @@ class XView : public scene::SceneHost {
   // The pale or red look of a check (or of the colouring modes): the colour
   // propagation of a redraw leaves such a trunk alone.
   static bool ShowsHighlightMark(const XTrunk* trunk);
+
+  // --- Animation: clock, queues, tick and actions (xview/animation/) ---
+  // Queues a "C"/"C1"/"C2"/"H"/"H1"/"H2" text when the filter is below 1 or
+  // equals its class; due at the stamp plus its delay (the fifth field), or
+  // at the chain base for a delay written with "+" or "-". The last index.
+  int ScheduleAction(const char* text, const platform::LocalTime& stamp, int filter);
+  int QueueScheduledEvent(const char* text, const platform::LocalTime& stamp, int filter) {
+    return ScheduleAction(text, stamp, filter);
+  }
+  // Appends a command line due at the time; its index.
+  int QueueTimedCommand(const char* line, const platform::LocalTime& due, int set_index, int trunk_index,
+                        int item_index);
+  // Queues the item's click actions of the class (0 all, 1 press, 2 double
+  // click); 1, or 0 while actions are off, for an index not above 0 or an
+  // item without actions.
+  int StartItemActions(int trunk_index, int item_index, int action_class);
+  int StartClickActions(int trunk_index, int item_index, int action_class) {
+    return StartItemActions(trunk_index, item_index, action_class);
+  }
 };

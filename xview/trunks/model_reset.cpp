@@ -46,11 +46,7 @@ void XView::ResetAnimationState() {
     actions.hidden_camera_trunk->SetVisible(actions.hidden_camera_visible, 0);
     actions.hidden_camera_trunk = nullptr;
   }
-  actions.flight_kind = -1;
-  actions.camera_flight = 0;
-  actions.flight_phase = -99;
-  actions.running = 0;
-  actions.accumulated_pause = 0;
+  camera.flight.on = 0;
 }
 
 void XView::ClearModel() {

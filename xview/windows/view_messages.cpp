@@ -39,7 +39,7 @@ platform::LResult play_pause(XView& view, platform::WindowHandle, platform::WPar
 platform::LResult play_restart(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
   if (view.pause_stamp == platform::LocalTime{}) return 0;
   const platform::LocalTime now = view.GetNow();
-  view.paused_seconds -= systime_diff_ms(&view.pause_stamp, &now) / 1000.0;
+  view.actions.paused_ms += systime_diff_ms(&view.pause_stamp, &now);
   view.pause_stamp = {};
   if (view.timer_slot >= 0) mmtimer_start(view.timer_slot, 1.0 / view.frames_per_second);
   return 0;
