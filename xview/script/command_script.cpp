@@ -21,7 +21,7 @@ struct Word {
 constexpr Word kWords[] = {
     {"chdisp", 0, RunChdisp, false},  {"popview", 0, RunPopview, false}, {"mkitem", 0, RunMkitem, false},
     {"chpara", 6, RunChpara, false},  {"chcol", 5, RunChcol, false},     {"chcpos", 0, RunChcpos, false},
-    {"hit", 0, nullptr, false},       {"eye", 0, nullptr, false},        {"jimaku", 0, RunJimaku, false},
+    {"hit", 0, RunHit, false},        {"eye", 0, RunEye, false},        {"jimaku", 0, RunJimaku, false},
     {"eyepos", 0, RunEyepos, false},  {"window", 0, nullptr, false},     {"pose", 0, RunPose, true},
     {"stage", 0, RunStage, true},
 };

@@ -24,6 +24,8 @@ double RunMkitem(Statement& statement);
 double RunPopview(Statement& statement);
 double RunChcpos(Statement& statement);
 double RunEyepos(Statement& statement);
+double RunHit(Statement& statement);
+double RunEye(Statement& statement);
 double RunJimaku(Statement& statement);
 double RunPose(Statement& statement);
 double RunStage(Statement& statement);

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "common/files/calendar.h"
 #include "common/geometry/scene_vectors.h"
+#include "common/media/mmtimer.h"
+#include "platform/clock.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -230,6 +233,56 @@ TEST_F(CommandScript, JimakuPassesTheRestToTheScreenTexts) {
   Run("jimaku,2,hello,10,20;chdisp,#name=wall,0");
   EXPECT_EQ(std::string(view.bridge->ScreenText(2).text), "hello");
   EXPECT_EQ(wall()->display, 0);
+}
+
+class ScheduledActions : public CommandScript {
+ protected:
+  double DueMs(const ScheduledEvent& event) const {
+    const platform::LocalTime now = platform::to_local_time(manual.now());
+    return systime_diff_ms(&now, &event.due);
+  }
+  platform::ManualClock manual{platform::from_local_time({2026, 3, 2, 31, 23, 59, 59, 900}).value()};
+  platform::ScopedClock installed{manual};
+};
+
+TEST_F(ScheduledActions, HitSchedulesTheHitActionAndStartsTheTimer) {
+  Run("hit,bell,1 // note");
+  const std::vector<ScheduledEvent>& events = view.actions.scheduled_events;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, kEventHit);
+  EXPECT_EQ(events[0].text, "0;0;bell;1;");
+  EXPECT_DOUBLE_EQ(DueMs(events[0]), 1000);
+  EXPECT_TRUE(mmtimer_running(view.timer_slot));
+  Run("hit,chime,0.25;hit,gong");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].text, "0;0;chime;0.25;");
+  EXPECT_EQ(events[2].text, "0;0;gong;0;");
+}
+
+TEST_F(ScheduledActions, EyeSchedulesACameraEventForTheFirstSelectedTrunk) {
+  Run("eye,#name=door(knob),0,2;eye,#name=wall,0,2,1");
+  const std::vector<ScheduledEvent>& events = view.actions.scheduled_events;
+  ASSERT_EQ(events.size(), 1u) << "neither door has a knob";
+  EXPECT_EQ(events[0].kind, kEventCamera);
+  EXPECT_EQ(events[0].text, "4;0;;0;2.000000;1.000000");
+  EXPECT_DOUBLE_EQ(DueMs(events[0]), 0);
+  Run("eye,#name=door,5");
+  EXPECT_EQ(events.back().text, "1;0;;0;0.000000;-1.000000");
+}
+
+TEST_F(ScheduledActions, EyeMinusOneUnlinksTheEye) {
+  view.eye_linked_item = wall()->item(1);
+  Run("eye,#name=wall,-1,2");
+  EXPECT_EQ(view.eye_linked_item, nullptr);
+  EXPECT_TRUE(view.actions.scheduled_events.empty());
+}
+
+TEST_F(ScheduledActions, NothingIsScheduledWhileActionsAreOff) {
+  view.actions_off = 1;
+  view.eye_linked_item = wall()->item(1);
+  Run("hit,bell,1;eye,#name=wall,0;eye,#name=wall,-1");
+  EXPECT_TRUE(view.actions.scheduled_events.empty());
+  EXPECT_EQ(view.eye_linked_item, wall()->item(1));
 }
 
 class PoseStatements : public ScriptView {

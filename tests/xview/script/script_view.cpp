@@ -1,11 +1,17 @@
 #include "tests/xview/script/script_view.h"
 
+#include "common/media/mmtimer.h"
+
 namespace script_test {
 
 ScriptView::ScriptView() : view(owner.handle(), nullptr) {
   view.LayoutWindows(0, 64, 64);
   view.SetCamera({0, -2000, 0}, {0, 0, 0}, 55, 0);
   Redraws();
+}
+
+ScriptView::~ScriptView() {
+  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
 }
 
 void ScriptView::Read(const std::string& text) {

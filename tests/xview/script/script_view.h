@@ -16,6 +16,7 @@ namespace script_test {
 class ScriptView : public ::testing::Test {
  protected:
   ScriptView();
+  ~ScriptView() override;
   // Reads the text as the contents of a model file.
   void Read(const std::string& text);
   XTrunk* Named(const char* name) const;
