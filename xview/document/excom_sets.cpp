@@ -52,6 +52,13 @@ void XView::EditExcomSet(int index, const char* name, double start_delay, double
 void XView::DeleteExcomSet(int index) {
   if (index < 0 || index >= static_cast<int>(excom_sets.size())) return;
   excom_sets.erase(excom_sets.begin() + index);
+  // The current index keeps naming the same set, so pasted lines never go
+  // to a set the user did not choose.
+  if (excom_current == index) {
+    excom_current = -1;
+  } else if (excom_current > index) {
+    --excom_current;
+  }
 }
 
 int XView::SortExcomSets(int index) {
@@ -62,10 +69,12 @@ int XView::SortExcomSets(int index) {
       ExcomSet& b = excom_sets[static_cast<std::size_t>(j)];
       if (str_compare_before_colon(a.name.c_str(), b.name.c_str()) <= 0) continue;
       std::swap(a, b);
-      if (index == i) {
-        index = j;
-      } else if (index == j) {
-        index = i;
+      for (int* followed : {&index, &excom_current}) {
+        if (*followed == i) {
+          *followed = j;
+        } else if (*followed == j) {
+          *followed = i;
+        }
       }
     }
   }

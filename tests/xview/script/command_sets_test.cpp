@@ -85,6 +85,7 @@ TEST_F(CommandSets, SortFollowsTheGivenSet) {
   for (const char* name : {"c", "a", "b"}) view.CreateExcomSet(name, 0, 0);
   EXPECT_EQ(view.SortExcomSets(0), 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(view.excom_current, 1) << "the current set, b, is followed too";
   view.CreateExcomSet("B:2", 0, 0);  // replaces "b"
   view.CreateExcomSet("", 0, 0);
   view.excom_sets.back().name.clear();
@@ -92,13 +93,20 @@ TEST_F(CommandSets, SortFollowsTheGivenSet) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"", "a", "B:2", "c"}));
 }
 
-TEST_F(CommandSets, DeleteClosesTheGapAndKeepsTheCurrentIndex) {
+TEST_F(CommandSets, DeleteClosesTheGapAndTheCurrentIndexFollowsItsSet) {
   for (const char* name : {"a", "b", "c"}) view.CreateExcomSet(name, 0, 0);
   view.DeleteExcomSet(3);
   view.DeleteExcomSet(-1);
   view.DeleteExcomSet(0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(view.excom_current, 2);
+  EXPECT_EQ(view.excom_current, 1);
+  view.ReadExcomLine("excom;chdisp,x,0");
+  EXPECT_EQ(view.excom_sets[1].lines.size(), 1u) << "the line goes to c, the set made last";
+  view.DeleteExcomSet(1);
+  EXPECT_EQ(view.excom_current, -1);
+  view.DeleteExcomSet(0);
+  EXPECT_TRUE(view.excom_sets.empty());
+  view.CreateExcomSet("d", 0, 0);
   view.ClearExcomSets();
   EXPECT_TRUE(view.excom_sets.empty());
   EXPECT_EQ(view.excom_current, -1);
