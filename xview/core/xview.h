@@ -891,6 +891,14 @@ class XView : public scene::SceneHost {
   int SortExcomSets(int index);
   // Runs every line at once, the time offset passing from line to line.
   void RunExcomSet(int index);
+  // The first set of the name (compared before ":"), or -1.
+  int FindExcomSet(const char* name) const;
+  // Queues every line of the set as a timed command due at the time, with
+  // the context trunk and item; the number of lines queued.
+  int QueueExcomSet(int index, const platform::LocalTime& due, int trunk, int item);
+  // Plays the sets one after another from now: each starts its start delay
+  // after the previous set's duration; the commander hears of every line.
+  void PlayExcomSets(const std::vector<int>& indices, platform::WindowHandle commander);
   void ClearExcomSets();
   // Runs the statements of the script from the time offset (seconds from
   // now) for the context trunk and item (-1 for none); the offset after the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/files/calendar.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "common/text/tokenizer.h"
@@ -86,6 +87,34 @@ void XView::RunExcomSet(int index) {
   double offset = 0;
   for (const std::string& line : excom_sets[static_cast<std::size_t>(index)].lines)
     offset = RunCommandScript(line.c_str(), offset, -1, -1);
+}
+
+int XView::FindExcomSet(const char* name) const {
+  const std::string wanted = name != nullptr ? name : "";
+  const auto found = std::find_if(excom_sets.begin(), excom_sets.end(),
+                                  [&](const ExcomSet& set) { return SameSetName(set, wanted); });
+  return found == excom_sets.end() ? -1 : static_cast<int>(found - excom_sets.begin());
+}
+
+int XView::QueueExcomSet(int index, const platform::LocalTime& due, int trunk, int item) {
+  if (index < 0 || index >= static_cast<int>(excom_sets.size())) return 0;
+  const std::vector<std::string>& lines = excom_sets[static_cast<std::size_t>(index)].lines;
+  for (const std::string& line : lines) QueueTimedCommand(line.c_str(), due, index, trunk, item);
+  return static_cast<int>(lines.size());
+}
+
+void XView::PlayExcomSets(const std::vector<int>& indices, platform::WindowHandle commander) {
+  platform::LocalTime base = GetNow();
+  actions.excom_window = commander;
+  double previous_duration = 0;
+  for (const int index : indices) {
+    if (index < 0 || index >= static_cast<int>(excom_sets.size())) continue;
+    const ExcomSet& set = excom_sets[static_cast<std::size_t>(index)];
+    systime_add_seconds(&base, previous_duration + set.start_delay);
+    previous_duration = set.duration;
+    QueueExcomSet(index, base, -1, -1);
+  }
+  StartAnimationTimer();
 }
 
 void XView::ClearExcomSets() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files/calendar.h"
+#include "platform/clock.h"
 #include "tests/xview/script/script_view.h"
 
 namespace {
@@ -151,6 +153,59 @@ TEST_F(RunningSets, PastedTextMakesSetsOrRunsAtOnce) {
   ASSERT_EQ(view.excom_sets.size(), 2u) << "a header without a name makes a generated one";
   EXPECT_EQ(view.excom_sets[1].name.rfind("exc-", 0), 0u);
   EXPECT_EQ(view.excom_current, 1);
+}
+
+TEST_F(CommandSets, FindBeforeTheColonWithoutCase) {
+  for (const char* name : {"intro:2", "Door", "door:x"}) view.CreateExcomSet(name, 0, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"intro:2", "door:x"}));
+  EXPECT_EQ(view.FindExcomSet("INTRO"), 0);
+  EXPECT_EQ(view.FindExcomSet("door:1"), 1);
+  EXPECT_EQ(view.FindExcomSet("doors"), -1);
+  EXPECT_EQ(view.FindExcomSet(nullptr), -1);
+}
+
+TEST_F(CommandSets, PlayingQueuesEachSetAfterThePreviousOnesDuration) {
+  platform::ManualClock manual{platform::from_local_time({2026, 4, 4, 30, 23, 59, 58, 0}).value()};
+  platform::ScopedClock installed{manual};
+  const int first = view.CreateExcomSet("first", 1, 10);
+  view.AddExcomLine(first, "chdisp,a,0");
+  view.AddExcomLine(first, "chdisp,b,0");
+  const int empty = view.CreateExcomSet("empty", 2, 3);
+  const int last = view.CreateExcomSet("last", 4, 0);
+  view.AddExcomLine(last, "chdisp,c,0");
+  const platform::WindowHandle commander = owner.handle();
+  view.PlayExcomSets({first, empty, 9, last}, commander);
+
+  const std::vector<TimedCommand>& queue = view.actions.timed_commands;
+  ASSERT_EQ(queue.size(), 3u);
+  const platform::LocalTime start = platform::to_local_time(manual.now());
+  const struct {
+    const char* text;
+    int set;
+    double due_ms;
+  } expected[] = {{"chdisp,a,0", first, 1000},
+                  {"chdisp,b,0", first, 1000},
+                  {"chdisp,c,0", last, 1000 + 10000 + 2000 + 3000 + 4000}};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    EXPECT_EQ(queue[i].text, expected[i].text);
+    EXPECT_EQ(queue[i].set_index, expected[i].set);
+    EXPECT_EQ(queue[i].trunk, -1);
+    EXPECT_EQ(queue[i].item, -1);
+    EXPECT_DOUBLE_EQ(systime_diff_ms(&start, &queue[i].due), expected[i].due_ms) << i;
+  }
+  EXPECT_EQ(view.actions.excom_window, commander);
+}
+
+TEST_F(CommandSets, QueueingASetGivesItsLinesTheContext) {
+  const int set = view.CreateExcomSet("s", 0, 0);
+  view.AddExcomLine(set, "hit,bell");
+  const platform::LocalTime due{2026, 1, 4, 1, 0, 0, 0, 0};
+  EXPECT_EQ(view.QueueExcomSet(set, due, 3, 2), 1);
+  EXPECT_EQ(view.QueueExcomSet(set + 1, due, 3, 2), 0);
+  ASSERT_EQ(view.actions.timed_commands.size(), 1u);
+  EXPECT_EQ(view.actions.timed_commands[0].trunk, 3);
+  EXPECT_EQ(view.actions.timed_commands[0].item, 2);
+  EXPECT_EQ(view.actions.timed_commands[0].due, due);
 }
 
 }  // namespace
