@@ -170,6 +170,11 @@ TEST_F(CommandScript, SplittingHonoursQuotesCommentsAndLineBreaks) {
   char value[64];
   wall()->GetAttribute("note", value, sizeof value);
   EXPECT_STREQ(value, "a;b//c");
+  // Two-byte characters whose trail bytes are "\\" and "|" pass whole.
+  Run("mkitem,#name=*,note,\x83\x5c\x83\x7c,,0,;chdisp,#name=wall,0");
+  wall()->GetAttribute("note", value, sizeof value);
+  EXPECT_STREQ(value, "\x83\x5c\x83\x7c");
+  EXPECT_EQ(wall()->display, 0);
 }
 
 TEST_F(CommandScript, UnknownOverlongAndEmptyWordsAreSkipped) {
