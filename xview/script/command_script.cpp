@@ -1,6 +1,6 @@
 // The command script interpreter: one word and its arguments per
 // statement, statements run in order, each passing on the time offset.
-#include <cstring>
+#include <string>
 
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
@@ -12,8 +12,8 @@ namespace {
 
 struct Word {
   const char* name;
-  std::size_t compared;  // 0: the whole word
-  double (*run)(Statement&);
+  std::size_t compared;        // 0: the whole word
+  double (*run)(Statement&);  // null: accepted without effect
   bool pose_fields;
 };
 
