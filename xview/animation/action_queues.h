@@ -2,9 +2,11 @@
 // The view's queues of timed work: command lines due at given times and
 // scheduled camera and hit events.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/rules/action_group.h"
 #include "platform/clock.h"
 
 // One command line waiting for its due time.
@@ -37,3 +39,10 @@ int scheduled_event_kind(std::string_view text, int* event_class);
 
 // Entries older than this are dropped unrun: they can no longer be on time.
 inline constexpr double kLateEntryMs = 3'600'000.0;
+
+struct ActionGroupDeleter {
+  void operator()(ActionGroup* group) const;
+};
+// A waiting action group with its texts and item array; the items are the
+// trunks'.
+using ActionGroupPtr = std::unique_ptr<ActionGroup, ActionGroupDeleter>;

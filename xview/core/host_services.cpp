@@ -1,23 +1,14 @@
-// What the scene model asks of its view: paths, the range filter, the
-// action groups and the settings it reads.
+// What the scene model asks of its view: paths, the range filter and the
+// settings it reads.
 #include <cstdlib>
 #include <string>
 
 #include "common/files/file_query.h"
 #include "common/files/path_resolve.h"
-#include "common/media/mmtimer.h"
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
-int XView::AddActionGroup(const char* text, XLeaves* /*item*/, const platform::LocalTime& /*stamp*/) {
-  actions.waiting_groups.emplace_back(text != nullptr ? text : "");
-  return static_cast<int>(actions.waiting_groups.size()) - 1;
-}
-
-void XView::StartAnimationTimer() {
-  if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
-}
 
 platform::MemHandle XView::RenderToDib(int /*width*/, int /*height*/) { return nullptr; }
 

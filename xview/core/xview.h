@@ -73,6 +73,7 @@ inline constexpr platform::Message JCOM_VIEW_CENTER = 0x5707;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
 inline constexpr platform::Message JCOM_VIEW_TSUBAME = 0x570D;
 inline constexpr platform::Message JCOM_VIEW_TSUBAME_OFF = 0x570E;
+inline constexpr platform::Message JCOM_EYE_SET = 0x5710;
 inline constexpr platform::Message JCOM_EYE_OUT = 0x5711;
 inline constexpr platform::Message JCOM_VIEW_SKY = 0x5728;
 // The twenty edit tool commands: trunk moves from 0x5741 and rotations from
@@ -184,7 +185,7 @@ struct WindowLayout {
 struct ActionState {
   std::vector<TimedCommand> timed_commands;
   std::vector<ScheduledEvent> scheduled_events;
-  std::vector<std::string> waiting_groups;
+  std::vector<ActionGroupPtr> groups;  // waiting for their start
   platform::WindowHandle excom_window = platform::WindowHandle::none;  // receives JCOM_EXCOM_DUE
   XTrunk* hidden_camera_trunk = nullptr;  // hidden during a camera flight
   std::int32_t hidden_camera_visible = 0;
@@ -192,6 +193,8 @@ struct ActionState {
   platform::LocalTime last_tick{};   // the stamp every step of one tick uses
   platform::LocalTime movie_clock{};  // the recording clock
   std::int32_t last_step_result = 0;
+  bool stepping = false;        // a tick's step runs: a nested tick is dropped
+  bool model_replaced = false;  // a hit action opened another model in this step
   // The clock runs this many milliseconds behind the local time: the time
   // spent paused, so that everything timed goes on where it stood.
   double paused_ms = 0;
@@ -953,4 +956,39 @@ class XView : public scene::SceneHost {
   int StartClickActions(int trunk_index, int item_index, int action_class) {
     return StartItemActions(trunk_index, item_index, action_class);
   }
+  // Handler of JCOM_ANIM_TICK: one step of all timed work, then the timer is
+  // re-armed while work remains, else stopped. A tick that arrives while a
+  // step runs is dropped.
+  void AnimationTick();
+  // The step of one tick at its stamp: the number of things still running.
+  int StepAnimation(const platform::LocalTime& now);
+  // Parses one "M" action acting for the item; its index, or -1 when no
+  // item matched.
+  int CollectActionTargets(const CondList* conditions, int start_trunk, ActionGroup* group);
+  int StartDueActionGroups(const platform::LocalTime& now);
+  int StartActionGroup(ActionGroup* group);
+  void FreeActionGroups();
+  // Drops the trunk's items from the waiting groups (the trunk goes away).
+  void ForgetActionTargets(const XTrunk* trunk);
+  int RunTimedCommands(const platform::LocalTime& now);
+  int RunScheduledEvents(const platform::LocalTime& now);
+  void StartCameraEvent(const ScheduledEvent& event);
+  // 1 while flying, -1 before its start, 0 without a flight or at its end.
+  int StepCameraFlight(const platform::LocalTime& now);
+  // Shows again the trunk a camera flight hid.
+  void ShowFlightHiddenTrunk();
+  // JCOM_PLAY_POSE and JCOM_PLAY_RESTART.
+  void PausePlay();
+  void ResumePlay();
+  // Flies to the trunk's camera item in the time and keeps the eye on it; 1,
+  // or 0 while actions are off or for an index outside 1 .. count - 1.
+  int EyeSet(int trunk_index, double seconds);
+  // Queues the model's start actions; 0 while actions are off.
+  int StartHitActions();
+  void ToggleActionsOff();
+  void StopAllActions() { StopActions(); }
+  // Runs one due hit event; 1 after a jump to another model, else 0.
+  int RunHitAction(const ScheduledEvent& event);
+  int TriggerSubtreeActions(int acting_trunk, int acting_item, int start_trunk, const CondList* conditions,
+                            int phase);
 };

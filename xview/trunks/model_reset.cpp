@@ -51,7 +51,7 @@ void XView::ResetAnimationState() {
 
 void XView::ClearModel() {
   ResetAnimationState();
-  actions.waiting_groups.clear();
+  FreeActionGroups();
   excom_sets.clear();
   excom_current = -1;
   block_stack.clear();

@@ -1,4 +1,5 @@
 // Queuing an item's click actions, scheduled events and timed commands.
+#include "platform/window/messages.h"
 #include "tests/xview/animation/animation_fixture.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ActionQueues, NothingIsQueuedWhileActionsAreOffOrForBadEntries) {
   } cases[] = {{0, 1, 0}, {t, 0, 0}, {t, 9, 0}, {999, 1, 0}, {plain, 1, 0}, {odd, 1, 1}};
   for (const auto& c : cases) EXPECT_EQ(view.StartItemActions(c.trunk, c.item, 0), c.result) << c.trunk;
   EXPECT_TRUE(events().empty());
-  EXPECT_TRUE(view.actions.waiting_groups.empty());
+  EXPECT_TRUE(view.actions.groups.empty());
 }
 
 TEST_F(ActionQueues, AFilterOtherThanTheClassQueuesNothingButAnswersTheLastIndex) {
@@ -89,6 +90,22 @@ TEST_F(ActionQueues, TimedCommandsKeepTheirContext) {
   EXPECT_EQ(c.set_index, 3);
   EXPECT_EQ(c.trunk, 4);
   EXPECT_EQ(c.item, 5);
+}
+
+TEST_F(ActionQueues, ThePressQueuesClass1AndTheDoubleClickClass2) {
+  const int t = box_with_actions("c;;0;1|h2;[tovb=x];0", -50);
+  view.SetCamera({0, -1000, 50}, {0, 50, 50}, 55, 0);
+  view.Redraw(0);
+  const platform::LParam centre = platform::pack_point(160, 120);
+  view.OnLButtonDown(centre);
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0].kind, kEventCamera);
+  EXPECT_EQ(events()[0].text, std::to_string(t) + ";1;;0;1");
+  view.OnLButtonUp(centre);
+  EXPECT_EQ(events().size(), 1u) << "a release at the press point starts nothing";
+  view.OnLButtonDblClk(centre);
+  ASSERT_EQ(events().size(), 2u);
+  EXPECT_EQ(events()[1].kind, kEventHit);
 }
 
 }  // namespace
