@@ -27,6 +27,7 @@ constexpr int kTagStage = 0x80;
 constexpr int kTagScreenText = 0x100;
 constexpr int kTagStop = 0x200;
 constexpr int kTagExcomSet = 0x2000;
+constexpr int kTagExcomText = 0x4000;
 constexpr int kTagText = 0x8000;
 constexpr int kTagAttribute = 0x10000;
 constexpr const char* kJumpFollowUp = "start=start(start)";
@@ -149,17 +150,10 @@ int XView::RunHitAction(const ScheduledEvent& event) {
         break;
       case kTagScreenText: ShowScreenText(argument.c_str()); break;
       case kTagStop: StopAllActions(); break;
-      case kTagExcomSet: {
-        const std::string name = before_colon(argument);
-        for (std::size_t s = 0; s < excom_sets.size(); ++s) {
-          if (str_compare_before_colon(name.c_str(), excom_sets[s].name.c_str()) != 0) continue;
-          const platform::LocalTime now = GetNow();
-          for (const std::string& line : excom_sets[s].lines)
-            QueueTimedCommand(line.c_str(), now, static_cast<int>(s), hit.trunk, hit.item);
-          break;
-        }
+      case kTagExcomSet:
+        QueueExcomSet(FindExcomSet(before_colon(argument).c_str()), GetNow(), hit.trunk, hit.item);
         break;
-      }
+      case kTagExcomText: RunCommandScript(argument.c_str(), 0, hit.trunk, hit.item); break;
       case kTagText:
         platform::send_message(owner_window, JCOM_HIT_TEXT, reinterpret_cast<platform::WParam>(argument.c_str()));
         break;

@@ -2,6 +2,7 @@
 // statements that change the model and the camera.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "common/files/calendar.h"
@@ -288,6 +289,48 @@ TEST_F(ScheduledActions, NothingIsScheduledWhileActionsAreOff) {
   Run("hit,bell,1;eye,#name=wall,0;eye,#name=wall,-1");
   EXPECT_TRUE(view.actions.scheduled_events.empty());
   EXPECT_EQ(view.eye_linked_item, wall()->item(1));
+}
+
+TEST_F(ScheduledActions, DueTimedCommandsRunWithTheirContextAtTheTick) {
+  const platform::LocalTime now = platform::to_local_time(manual.now());
+  platform::LocalTime later = now;
+  systime_add_seconds(&later, 1);
+  // The context trunk stands in when the second condition finds no root;
+  // its context item (the head) is what the empty selector gives.
+  view.QueueTimedCommand("mkitem,#name=wall,tag,1,,0,#name=nothing", now, 0, wall()->number, 0);
+  view.QueueTimedCommand("chdisp,#name=door,0", later, 0, -1, -1);
+  view.AnimationTick();
+  char value[16];
+  EXPECT_EQ(wall()->GetAttribute("tag", value, sizeof value), 0);
+  EXPECT_EQ(door1()->display, 1) << "not due yet";
+  manual.advance(std::chrono::milliseconds(1000));
+  view.AnimationTick();
+  EXPECT_EQ(door1()->display, 0);
+  EXPECT_TRUE(view.actions.timed_commands.empty());
+}
+
+TEST_F(ScheduledActions, HitActionsRunScriptsAndQueueSets) {
+  // "hit" schedules a hit action whose tag runs a script for the acting
+  // trunk, here none (0): the script's own condition selects the wall.
+  Run("hit,\"[excom=chdisp,#name=wall,0]\",1");
+  view.AnimationTick();
+  EXPECT_EQ(wall()->display, 1);
+  manual.advance(std::chrono::milliseconds(1000));
+  view.AnimationTick();
+  EXPECT_EQ(wall()->display, 0);
+
+  const int set = view.CreateExcomSet("doors:2", 0, 0);
+  view.AddExcomLine(set, "mkitem,-,opened,yes,,0,#name=nothing");
+  const std::string acting = std::to_string(door2()->number);
+  view.ScheduleAction(("H;" + acting + ";1;[excoms=DOORS:9];0;").c_str(), view.GetNow(), 0);
+  view.ScheduleAction("H;0;0;[excoms=windows];0;", view.GetNow(), 0);
+  view.AnimationTick();
+  ASSERT_EQ(view.actions.timed_commands.size(), 1u) << "an unknown set queues nothing";
+  EXPECT_EQ(view.actions.timed_commands[0].set_index, set);
+  view.AnimationTick();
+  char value[16];
+  EXPECT_EQ(door2()->GetAttribute("opened", value, sizeof value), 0) << "the line ran for the acting trunk";
+  EXPECT_EQ(door1()->GetAttribute("opened", value, sizeof value), -99);
 }
 
 class PoseStatements : public ScriptView {
