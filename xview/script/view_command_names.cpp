@@ -1,4 +1,6 @@
 // Names of the view commands that hit actions and scripts may send.
+#include <limits>
+
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "xview/core/xview.h"
@@ -35,7 +37,8 @@ constexpr ViewCommandName kViewCommands[] = {
 int XView::ViewCommandCode(const char* text) {
   if (text == nullptr) return 0;
   const int number = text_to_int(text);
-  if (number > 0) return kNumberedBase + number;
+  // A number too large for a code names no command.
+  if (number > 0) return number <= std::numeric_limits<int>::max() - kNumberedBase ? kNumberedBase + number : 0;
   for (const ViewCommandName& command : kViewCommands) {
     if (str_compare_nocase(text, command.name) == 0 || str_compare_nocase(text, command.short_name) == 0)
       return command.code;

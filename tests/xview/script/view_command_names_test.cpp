@@ -17,7 +17,7 @@ TEST_F(ScriptView, ViewCommandCodesByNumberNameAndShortName) {
       {"1", 0x5701},                  {"play_pose", 0x5702}, {"pr", 0x5703},     {"VIEW_SWALOW_OFF", 0x570E},
       {"vswa", 0x570D},               {"vsky", 0x5728}, {"Rotate_Leaves_YZ", 0x575D}, {"mtxy", 0x5744},
       {"vwx", 0},                     {"0", 0},         {"-3", -3},             {"", 0},
-      {"va ", 0},
+      {"va ", 0},                     {"2147483647", 0}, {"8888888888", 0},      {"2147461375", 0x7FFFFFFF},
   };
   for (const auto& c : cases) EXPECT_EQ(view.ViewCommandCode(c.text), c.code) << c.text;
   EXPECT_EQ(view.ViewCommandCode(nullptr), 0);
