@@ -51,7 +51,14 @@ int XView::StepAnimation(const platform::LocalTime& now) {
   return running + commands + events;
 }
 
+// Whatever starts the timer ends a pause: the paused span joins the clock's
+// offset first, so what was running goes on where it stood.
 void XView::StartAnimationTimer() {
+  if (pause_stamp != platform::LocalTime{}) {
+    const platform::LocalTime now = GetNow();
+    actions.paused_ms += systime_diff_ms(&pause_stamp, &now);
+    pause_stamp = {};
+  }
   if (timer_slot >= 0 && !mmtimer_running(timer_slot)) mmtimer_start(timer_slot, 1.0 / frames_per_second);
 }
 
@@ -69,11 +76,7 @@ void XView::PausePlay() {
 }
 
 void XView::ResumePlay() {
-  if (pause_stamp == platform::LocalTime{}) return;
-  const platform::LocalTime now = GetNow();
-  actions.paused_ms += systime_diff_ms(&pause_stamp, &now);
-  pause_stamp = {};
-  StartAnimationTimer();
+  if (pause_stamp != platform::LocalTime{}) StartAnimationTimer();
 }
 
 int XView::EyeSet(int trunk_index, double seconds) {

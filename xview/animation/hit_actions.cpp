@@ -10,26 +10,16 @@
 #include "common/rules/action_tags.h"
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
-#include "common/text/heap_string.h"
 #include "platform/prompts.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/trunk/xtrunk.h"
+#include "xview/animation/hit_kinds.h"
 #include "xview/animation/hit_texts.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-constexpr int kTagJump = 1;
-constexpr int kTagViewLink = 5;
-constexpr int kTagPose = 0x40;
-constexpr int kTagStage = 0x80;
-constexpr int kTagScreenText = 0x100;
-constexpr int kTagStop = 0x200;
-constexpr int kTagExcomSet = 0x2000;
-constexpr int kTagExcomText = 0x4000;
-constexpr int kTagText = 0x8000;
-constexpr int kTagAttribute = 0x10000;
 constexpr const char* kJumpFollowUp = "start=start(start)";
 constexpr int kViewLinkValues = 12;
 constexpr int kAttributeValueMax = 1024;
@@ -91,7 +81,7 @@ int XView::RunHitAction(const ScheduledEvent& event) {
     int value_start = -1, tag_end = -1;
     const int kind = action_tag_kind(text.c_str(), static_cast<int>(hit.action_begin), static_cast<int>(action_length),
                                      &value_start, &tag_end);
-    const std::string argument = tag_argument(text, value_start, hit.action_end, kind == kTagJump ? "]>:" : "]>");
+    const std::string argument = tag_argument(text, value_start, hit.action_end, kind == kHitJump ? "]>:" : "]>");
     // The trailing condition follows the tag's end; a tag without end has none.
     trailing = tag_end >= 0 ? text.substr(static_cast<std::size_t>(tag_end), hit.action_end - static_cast<std::size_t>(tag_end))
                             : std::string();
@@ -99,7 +89,7 @@ int XView::RunHitAction(const ScheduledEvent& event) {
                             text[static_cast<std::size_t>(tag_end)] == ';' || text[static_cast<std::size_t>(tag_end)] == ':';
     XTrunk* acting = GetTrunk(hit.trunk);
     switch (kind) {
-      case kTagJump: {
+      case kHitJump: {
         char path[kPathResultMax + 1] = "";
         path_make_absolute(path, model_folder, argument.c_str(), 0);
         const std::size_t colon = static_cast<std::size_t>(value_start) + argument.size();
@@ -124,7 +114,7 @@ int XView::RunHitAction(const ScheduledEvent& event) {
         result = 1;
         break;
       }
-      case kTagViewLink: {
+      case kHitViewLink: {
         view_linked_trunk = nullptr;
         if (hit.trunk < 1 || acting == nullptr) break;
         const auto values = animation::split_fields(argument, ':');
@@ -143,21 +133,27 @@ int XView::RunHitAction(const ScheduledEvent& event) {
         if (on.empty() || text_to_int(on) != 0) view_linked_trunk = acting;
         break;
       }
-      case kTagPose:
-      case kTagStage:
-        pose_kind = kind == kTagPose ? 0 : 1;
+      case kHitPose:
+      case kHitStage:
+        pose_kind = kind == kHitPose ? 0 : 1;
         pose_name = argument;
         break;
-      case kTagScreenText: ShowScreenText(argument.c_str()); break;
-      case kTagStop: StopAllActions(); break;
-      case kTagExcomSet:
+      case kHitOpen:
+      case kHitExec:
+      case kHitWeb:
+      case kHitExplore: OpenActionTarget(kind, argument); break;
+      case kHitSound: PlayActionSound(argument.c_str(), 1); break;
+      case kHitMediaSound: PlayActionSound(argument.c_str(), 2); break;
+      case kHitScreenText: ShowScreenText(argument.c_str()); break;
+      case kHitStop: StopAllActions(); break;
+      case kHitExcomSet:
         QueueExcomSet(FindExcomSet(before_colon(argument).c_str()), GetNow(), hit.trunk, hit.item);
         break;
-      case kTagExcomText: RunCommandScript(argument.c_str(), 0, hit.trunk, hit.item); break;
-      case kTagText:
+      case kHitExcomText: RunCommandScript(argument.c_str(), 0, hit.trunk, hit.item); break;
+      case kHitText:
         platform::send_message(owner_window, JCOM_HIT_TEXT, reinterpret_cast<platform::WParam>(argument.c_str()));
         break;
-      case kTagAttribute: {
+      case kHitAttribute: {
         char value[kAttributeValueMax] = "";
         if (acting == nullptr || acting->GetAttribute(argument.c_str(), value, sizeof value) < -1) break;
         const std::string message = "atr:" + argument + "=" + value;

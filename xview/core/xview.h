@@ -16,6 +16,7 @@
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "platform/shell_open.h"
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
@@ -960,19 +961,24 @@ class XView : public scene::SceneHost {
   // re-armed while work remains, else stopped. A tick that arrives while a
   // step runs is dropped.
   void AnimationTick();
+  void OnAnimTick() { AnimationTick(); }
   // The step of one tick at its stamp: the number of things still running.
   int StepAnimation(const platform::LocalTime& now);
-  // Parses one "M" action acting for the item; its index, or -1 when no
-  // item matched.
+  // Adds the items the condition selects in the start trunk's subtree,
+  // children before parents, to the group.
   int CollectActionTargets(const CondList* conditions, int start_trunk, ActionGroup* group);
   int StartDueActionGroups(const platform::LocalTime& now);
+  int StepActionGroups(const platform::LocalTime& now) { return StartDueActionGroups(now); }
   int StartActionGroup(ActionGroup* group);
   void FreeActionGroups();
   // Drops the trunk's items from the waiting groups (the trunk goes away).
   void ForgetActionTargets(const XTrunk* trunk);
   int RunTimedCommands(const platform::LocalTime& now);
   int RunScheduledEvents(const platform::LocalTime& now);
+  int StepTimedCommands(const platform::LocalTime& now) { return RunTimedCommands(now); }
+  int StepScheduledActions(const platform::LocalTime& now) { return RunScheduledEvents(now); }
   void StartCameraEvent(const ScheduledEvent& event);
+  void ExecuteCameraAction(const ScheduledEvent& event) { StartCameraEvent(event); }
   // 1 while flying, -1 before its start, 0 without a flight or at its end.
   int StepCameraFlight(const platform::LocalTime& now);
   // Shows again the trunk a camera flight hid.
@@ -989,6 +995,24 @@ class XView : public scene::SceneHost {
   void StopAllActions() { StopActions(); }
   // Runs one due hit event; 1 after a jump to another model, else 0.
   int RunHitAction(const ScheduledEvent& event);
+  int ExecuteHitAction(const ScheduledEvent& event) { return RunHitAction(event); }
   int TriggerSubtreeActions(int acting_trunk, int acting_item, int start_trunk, const CondList* conditions,
                             int phase);
+  // Handler of JCOM_OPEN_LINK: the help page of the text under the help base.
+  int OpenHelpLink(const char* text);
+  // Plays the file found against the model folder (web files fetched
+  // first); modes 1 and 2, anything else plays nothing.
+  int PlayActionSound(const char* name, int mode);
+  int PlaySoundFile(const char* name, int mode) { return PlayActionSound(name, mode); }
+  // A name that is no existing file nor web address becomes absolute
+  // against the model folder (a 1024-byte buffer, changed in place); 1.
+  int ResolveActionFile(char* name);
+  int ResolveLinkPath(char* name) { return ResolveActionFile(name); }
+  // The name made absolute against the model folder, web names with "/".
+  std::string ModelFolderPath(std::string_view name) const;
+  // The open, exec, web and explore tags through the shell policy.
+  void OpenActionTarget(int kind, const std::string& argument);
+  platform::ShellPolicy ModelShellPolicy() const;
+  // Programs named by models start only while this is on, each confirmed.
+  std::int32_t allow_model_programs = 0;
 };

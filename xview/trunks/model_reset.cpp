@@ -84,6 +84,7 @@ void XView::ResetModel() {
   section.on = 0;
   action_items_shown = 0;
   wireframe = 0;
+  actions_off = 0;  // switched off for one model only
 }
 
 void XView::NewModel() {

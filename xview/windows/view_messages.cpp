@@ -39,6 +39,10 @@ platform::LResult play_restart(XView& view, platform::WindowHandle, platform::WP
   return 0;
 }
 
+platform::LResult open_link(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
+  return view.OpenHelpLink(reinterpret_cast<const char*>(w));
+}
+
 platform::LResult eye_set(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
   return view.EyeSet(static_cast<int>(w), view.m_eye_maxmsec);
 }
@@ -106,6 +110,7 @@ platform::LResult exchange_data(XView& view, platform::WindowHandle, platform::W
 constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_ANIM_TICK, run<&XView::AnimationTick>},
     {JCOM_SET_BACK_COLOR, set_back_colour},
+    {JCOM_OPEN_LINK, open_link},
     {JCOM_PLAY_POSE, play_pause},
     {JCOM_PLAY_RESTART, play_restart},
     {JCOM_DISP_MAX, fit_view},

@@ -157,6 +157,12 @@ TEST_F(AnimationTick, APausedFlightGoesOnFromWhereItStood) {
   view.StartAnimationTimer();
   platform::send_message(view.main_window, JCOM_PLAY_RESTART);
   EXPECT_TRUE(mmtimer_running(view.timer_slot)) << "a restart without a pause leaves the timer";
+
+  platform::send_message(view.main_window, JCOM_PLAY_POSE);
+  advance_ms(2000);
+  view.StartAnimationTimer();
+  EXPECT_DOUBLE_EQ(view.actions.paused_ms, 2000) << "new work ends the pause";
+  EXPECT_EQ(view.pause_stamp, platform::LocalTime{});
 }
 
 TEST_F(AnimationTick, ACameraEventFliesToTheCameraItemWithItsTrunkHidden) {
@@ -232,6 +238,9 @@ TEST_F(AnimationTick, StartActionsAndTheOffSwitch) {
   EXPECT_EQ(view.StartHitActions(), 0);
   view.ToggleActionsOff();
   EXPECT_EQ(view.actions_off, 0);
+  view.ToggleActionsOff();
+  view.NewModel();
+  EXPECT_EQ(view.actions_off, 0) << "the switch lasts until the next model";
 }
 
 }  // namespace

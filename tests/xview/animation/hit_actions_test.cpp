@@ -6,6 +6,7 @@
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
+#include "tests/support/recording_desktop.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/animation/animation_fixture.h"
@@ -120,7 +121,11 @@ TEST_F(HitActions, NothingRunsWhileActionsAreOff) {
 
 class HitJump : public HitActions {
  protected:
-  HitJump() { platform::path_map().map_drive('K', temp.path()); }
+  HitJump() {
+    platform::path_map().map_drive('K', temp.path());
+    str_copy_bounded(view.model_folder, "K:\\", kViewTextSize);
+    str_copy_bounded(view.open_folder, "K:\\", kViewTextSize);
+  }
   ~HitJump() override { platform::path_map().clear(); }
   test_support::TempDir temp;
 };
@@ -154,6 +159,57 @@ TEST_F(HitJump, ACancelledJumpKeepsTheModel) {
   EXPECT_EQ(view.GetTrunk(t)->item_count(), 2);
   EXPECT_EQ(view.keep_camera, 1);
   EXPECT_TRUE(owner.with(JCOM_MODEL_PATH_CHANGED).empty());
+}
+
+// プログラムの起動
+const char* const kProgramCaption = "\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xcc\x8bN\x93\xae";
+
+TEST_F(HitJump, DocumentsPagesAndSoundsGoThroughTheDesktop) {
+  test_support::RecordingDesktop desktop;
+  temp.write("doc.txt", "text");
+  temp.write("sub/ding.wav", "RIFF");
+  const int a = box_with_actions("");
+  hit(a, "[open=doc.txt]");
+  hit(a, "[web=https://example.org/x]");
+  hit(a, "[explore=sub]");
+  hit(a, "[wav=sub\\ding.wav]");
+  hit(a, "[wavs=sub\\ding.wav]");
+  hit(a, "[wav=none.wav]");
+  const auto help = [&](const char* base) {
+    str_copy_bounded(view.m_help_path, base, kViewTextSize);
+    platform::send_message(view.main_window, JCOM_OPEN_LINK, reinterpret_cast<platform::WParam>("page.html"));
+  };
+  temp.write("help/page.html", "<p>");
+  help("https://kobu.example.org/help/");
+  help("K:\\help\\");
+  ASSERT_EQ(desktop.opened.size(), 5u);
+  EXPECT_EQ(std::filesystem::path(desktop.opened[0]), temp.path() / "doc.txt");
+  EXPECT_EQ(desktop.opened[1], "https://example.org/x");
+  EXPECT_EQ(std::filesystem::path(desktop.opened[2]), temp.path() / "sub");
+  EXPECT_EQ(desktop.opened[3], "https://kobu.example.org/help/page.html");
+  EXPECT_EQ(std::filesystem::path(desktop.opened[4]), temp.path() / "help" / "page.html");
+  ASSERT_EQ(desktop.played.size(), 2u);
+  EXPECT_EQ(desktop.played[0], temp.path() / "sub" / "ding.wav");
+  EXPECT_TRUE(desktop.started.empty());
+}
+
+TEST_F(HitJump, ProgramsFromTheModelNeedTheSettingAndAConfirmation) {
+  test_support::RecordingDesktop desktop;
+  temp.write("tool", "#!/bin/sh\n");
+  std::filesystem::permissions(temp.path() / "tool", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const int a = box_with_actions("");
+  prompts.expect(kProgramCaption, "K:\\tool", platform::kIdOk);
+  hit(a, "[exec=tool]");
+  prompts.expect(kProgramCaption, "K:\\tool", platform::kIdOk);
+  hit(a, "[open=tool]");
+  EXPECT_TRUE(desktop.started.empty()) << "refused while programs are not allowed";
+  view.allow_model_programs = 1;
+  prompts.expect(kProgramCaption, "K:\\tool", platform::kIdOk);
+  hit(a, "[exec=tool]");
+  ASSERT_EQ(desktop.started.size(), 1u);
+  EXPECT_EQ(desktop.started[0].program, temp.path() / "tool");
+  EXPECT_TRUE(desktop.opened.empty());
 }
 
 }  // namespace
