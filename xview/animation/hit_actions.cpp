@@ -146,6 +146,10 @@ int XView::RunHitAction(const ScheduledEvent& event) {
       case kHitMediaSound: PlayActionSound(argument.c_str(), 2); break;
       case kHitScreenText: ShowScreenText(argument.c_str()); break;
       case kHitStop: StopAllActions(); break;
+      case kHitCommandOnObject:
+        RunViewCommandTag(argument, true, trailing, hit.trunk, hit.item);
+        return result;  // its condition chose the object
+      case kHitCommand: RunViewCommandTag(argument, false, trailing, hit.trunk, hit.item); break;
       case kHitExcomSet:
         QueueExcomSet(FindExcomSet(before_colon(argument).c_str()), GetNow(), hit.trunk, hit.item);
         break;

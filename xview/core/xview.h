@@ -912,6 +912,13 @@ class XView : public scene::SceneHost {
   void ReadExcomLine(const char* line);
   // A view command code (above 0), or 0 or less for none.
   int ViewCommandCode(const char* text);
+  // Sends a code above 0 to the main window (the wandering camera posted).
+  void SendViewCommand(int code);
+  // A hit action's view command by name (the argument up to ":"): on an
+  // object, that under the mouse or the first trunk the trailing condition
+  // selects is selected first; else the selection goes to the root.
+  void RunViewCommandTag(const std::string& argument, bool on_object, const std::string& trailing, int trunk,
+                         int item);
   // The highest trunk id of the table; 0 when no trunk has one.
   int GetMaxTrunkId() const;
   // --- Interference ---

@@ -9,6 +9,8 @@
 #include "common/rules/condition.h"
 #include "common/text/tokenizer.h"
 
+class XView;
+
 namespace script {
 
 // The statements of a script: lines end at CR or LF, "//" outside quotes
@@ -31,6 +33,10 @@ struct ScriptContext {
   int item = -1;
   int parent = -1;  // number of the trunk's parent; -1 for none
 };
+
+// The context for conditions: the trunk's parent number is -1 unless the
+// trunk index is above 0.
+ScriptContext MakeContext(const XView& view, int trunk, int item);
 
 // The fields of one statement after its word, read in order. A missing or
 // empty field gives the default; a text longer than its limit reads empty.

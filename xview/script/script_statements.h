@@ -42,8 +42,5 @@ void ForEachSelectedItem(const XTrunk& trunk, int selector, Visit&& visit) {
   for (int i = 1; i < trunk.item_count(); ++i) visit(trunk.item(i));
 }
 
-// The context for conditions: the trunk's parent number is -1 unless the
-// trunk index is above 0.
-ScriptContext MakeContext(const XView& view, int trunk, int item);
 
 }  // namespace script

@@ -8,7 +8,9 @@
 #include "common/files/calendar.h"
 #include "common/geometry/scene_vectors.h"
 #include "common/media/mmtimer.h"
+#include "common/text/heap_string.h"
 #include "platform/clock.h"
+#include "platform/window/messages.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -331,6 +333,57 @@ TEST_F(ScheduledActions, HitActionsRunScriptsAndQueueSets) {
   char value[16];
   EXPECT_EQ(door2()->GetAttribute("opened", value, sizeof value), 0) << "the line ran for the acting trunk";
   EXPECT_EQ(door1()->GetAttribute("opened", value, sizeof value), -99);
+}
+
+class ViewCommandTags : public ScriptView {
+ protected:
+  ViewCommandTags() {
+    const double corner[3] = {-500, -500, -500};
+    slab = view.CreateBoxTrunk(corner, 1000, 1000, 1000, 0, 0x808080);
+    const double aside[3] = {5000, 0, 0};
+    other = view.CreateBoxTrunk(aside, 10, 10, 10, 0, 0x808080);
+    view.GetTrunk(other)->head_record().name = str_set(view.GetTrunk(other)->head_record().name, "other");
+    view.root->UpdateWorldTransforms(1);
+    view.Redraw(0);
+    view.current_point = platform::pack_point(32, 32);
+  }
+  // Runs a hit action acting for the slab's item 1 at once.
+  void Hit(const std::string& action) {
+    view.ScheduleAction(("H;" + std::to_string(slab) + ";1;" + action + ";0;").c_str(), view.GetNow(), 0);
+    view.AnimationTick();
+  }
+  int slab = 0, other = 0;
+};
+
+TEST_F(ViewCommandTags, OnAnObjectTheOneUnderTheMouseIsSelectedAndTheCommandSent) {
+  view.navigation_mode = 1;
+  Hit("[jcom=vw:1]");
+  EXPECT_EQ(view.selection[0], slab);
+  EXPECT_EQ(view.navigation_mode, 2) << "switched to walk";
+  EXPECT_EQ(view.one_shot_edit_kind, 1);
+}
+
+TEST_F(ViewCommandTags, OnAnObjectTheTrailingConditionChoosesIt) {
+  Hit("[jcom=VIEW_HEAD:1]#name=other");
+  EXPECT_EQ(view.selection[0], other);
+  EXPECT_EQ(view.navigation_mode, 3);
+  view.current_point = platform::pack_point(1, 1);
+  Hit("[jcom=va:1]");
+  EXPECT_EQ(view.selection[0], 0) << "nothing under the mouse: the root";
+  EXPECT_EQ(view.navigation_mode, 1);
+}
+
+TEST_F(ViewCommandTags, WithoutAnObjectTheRootIsSelectedAndUnknownWordsSendNothing) {
+  view.navigation_mode = 1;
+  Hit("[jcom=vh]");
+  EXPECT_EQ(view.selection[0], 0);
+  EXPECT_EQ(view.navigation_mode, 3);
+  EXPECT_EQ(view.one_shot_edit_kind, 2);
+  view.SelectTrunk(other, 1, 0);
+  Hit("[jcom=vwx:1]");
+  EXPECT_EQ(view.navigation_mode, 3);
+  EXPECT_EQ(view.one_shot_edit_kind, 1);
+  EXPECT_EQ(view.selection[0], other) << "no code: the selection stays";
 }
 
 class PoseStatements : public ScriptView {
