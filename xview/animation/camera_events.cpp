@@ -118,7 +118,8 @@ int XView::StepCameraFlight(const platform::LocalTime& now) {
   const int phase = InterpolateByTime(now, 0, 1, flight.start, flight.duration_ms, &fraction, flight.curve);
   if (phase < 0) return -1;
   if (phase == 0) {
-    SetCamera(lerp(flight.start_eye, flight.target_eye, fraction), lerp(flight.start_look, flight.target_look, fraction),
+    SetCamera(lerp(flight.start_eye, flight.target_eye, fraction),
+              lerp(flight.start_look, flight.target_look, fraction),
               flight.start_lens + (flight.target_lens - flight.start_lens) * fraction, walk_collision);
     return 1;
   }
