@@ -59,7 +59,7 @@ void XView::StartCameraEvent(const ScheduledEvent& event) {
 
   CameraFlight& flight = camera.flight;
   // The former camera trunk's items get back their own look.
-  if (XTrunk* former = GetTrunk(flight.target_trunk); former != nullptr && bridge != nullptr) {
+  if (XTrunk* former = GetTrunk(flight.target_trunk); former != nullptr && former->head() != nullptr && bridge) {
     bridge->SetDrawMode(former->head()->primitive, 0, former->head()->record().line_width);
     for (int i = 1; i < former->item_count(); ++i) {
       const COBJECTA& own = former->item(i)->record();
