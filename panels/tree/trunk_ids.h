@@ -7,9 +7,6 @@ class XView;
 
 namespace tree {
 
-// The highest id of the view's trunk table (0 when none is set).
-int highest_trunk_id(const XView& view);
-
 // Every id of the subtree becomes 0.
 void clear_ids(XView& view, XTrunk& top);
 // Trunks of the subtree without an id get new ones above the highest id,

@@ -10,7 +10,6 @@
 #include "common/rules/action_tags.h"
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
-#include "common/text/heap_string.h"
 #include "platform/prompts.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/trunk/xtrunk.h"
@@ -151,17 +150,14 @@ int XView::RunHitAction(const ScheduledEvent& event) {
       case kHitMediaSound: PlayActionSound(argument.c_str(), 2); break;
       case kHitScreenText: ShowScreenText(argument.c_str()); break;
       case kHitStop: StopAllActions(); break;
-      case kHitExcomSet: {
-        const std::string name = before_colon(argument);
-        for (std::size_t s = 0; s < excom_sets.size(); ++s) {
-          if (str_compare_before_colon(name.c_str(), excom_sets[s].name.c_str()) != 0) continue;
-          const platform::LocalTime now = GetNow();
-          for (const std::string& line : excom_sets[s].lines)
-            QueueTimedCommand(line.c_str(), now, static_cast<int>(s), hit.trunk, hit.item);
-          break;
-        }
+      case kHitCommandOnObject:
+        RunViewCommandTag(argument, true, trailing, hit.trunk, hit.item);
+        return result;  // its condition chose the object
+      case kHitCommand: RunViewCommandTag(argument, false, trailing, hit.trunk, hit.item); break;
+      case kHitExcomSet:
+        QueueExcomSet(FindExcomSet(before_colon(argument).c_str()), GetNow(), hit.trunk, hit.item);
         break;
-      }
+      case kHitExcomText: RunCommandScript(argument.c_str(), 0, hit.trunk, hit.item); break;
       case kHitText:
         platform::send_message(owner_window, JCOM_HIT_TEXT, reinterpret_cast<platform::WParam>(argument.c_str()));
         break;

@@ -31,6 +31,7 @@ int XView::RunTimedCommands(const platform::LocalTime& now) {
   std::vector<TimedCommand>& queue = actions.timed_commands;
   const int waiting = static_cast<int>(queue.size());
   int run = 0;
+  double offset = 0;  // lines due at one tick follow one another
   for (std::size_t i = 0; i < queue.size();) {
     const Due state = due_state(queue[i].due, now);
     if (state == Due::not_yet) {
@@ -40,6 +41,7 @@ int XView::RunTimedCommands(const platform::LocalTime& now) {
     const TimedCommand command = take(queue, i);
     if (state == Due::too_late) continue;
     platform::post_message(actions.excom_window, JCOM_EXCOM_DUE, 0, command.set_index);
+    offset = RunCommandScript(command.text.c_str(), offset, command.trunk, command.item);
     ++run;
   }
   return waiting + run;

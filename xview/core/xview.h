@@ -822,8 +822,6 @@ class XView : public scene::SceneHost {
   void LoadReferFile(XTrunk* trunk);
   int IsReferCycleFree(XTrunk* trunk);
   int OpenModelAndShow(const char* path);
-  int CreateExcomSet(const char* name, double start_delay, double duration);
-  int AddExcomLine(int set, const char* text);
   void WriteExcomSets(std::string* text, const char* separator);
   int PushRef(const char* line, int name_start, int name_length, int trunk_index, int number);
   void PopRef(const char* line);
@@ -963,6 +961,47 @@ class XView : public scene::SceneHost {
   int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
                         int mode, char** value);
   std::vector<CalcGuardEntry> calc_guard_stack;
+
+  // --- Command sets (xview/document/excom_sets.cpp) and scripts (xview/script/) ---
+  // A set of the same name (compared before ":") is replaced; an empty name
+  // gets the first free generated one. The new set is current; its index.
+  int CreateExcomSet(const char* name, double start_delay, double duration);
+  // Changes the name when not empty and each time when not negative.
+  void EditExcomSet(int index, const char* name, double start_delay, double duration);
+  // The line's index in the set, or -1.
+  int AddExcomLine(int set, const char* text);
+  void DeleteExcomSet(int index);
+  // Sorts by name; where the set at index now stands.
+  int SortExcomSets(int index);
+  // Runs every line at once, the time offset passing from line to line.
+  void RunExcomSet(int index);
+  // The first set of the name (compared before ":"), or -1.
+  int FindExcomSet(const char* name) const;
+  // Queues every line of the set as a timed command due at the time, with
+  // the context trunk and item; the number of lines queued.
+  int QueueExcomSet(int index, const platform::LocalTime& due, int trunk, int item);
+  // Plays the sets one after another from now: each starts its start delay
+  // after the previous set's duration; the commander hears of every line.
+  void PlayExcomSets(const std::vector<int>& indices, platform::WindowHandle commander);
+  void ClearExcomSets();
+  // Runs the statements of the script from the time offset (seconds from
+  // now) for the context trunk and item (-1 for none); the offset after the
+  // last statement.
+  double RunCommandScript(const char* text, double offset, int trunk, int item);
+  void PasteExcomText(const char* text);
+  void ReadExcomLine(const char* line);
+  // A view command code (above 0), or 0 or less for none.
+  int ViewCommandCode(const char* text);
+  // Sends a code above 0 to the main window (the wandering camera posted).
+  void SendViewCommand(int code);
+  // A hit action's view command by name (the argument up to ":"): on an
+  // object, that under the mouse or the first trunk the trailing condition
+  // selects is selected first; else the selection goes to the root.
+  void RunViewCommandTag(const std::string& argument, bool on_object, const std::string& trailing, int trunk,
+                         int item);
+  // The highest trunk id of the table; 0 when no trunk has one.
+  int GetMaxTrunkId() const;
+
   // --- Interference ---
   // Splits the trunks into groups A and B, tints every trunk pale, tests the
   // pairs and marks those that collide red; Esc stops it between pairs.
