@@ -7,6 +7,8 @@
 
 #include "panels/panels_install.h"
 #include "platform/qt/cursors.h"
+#include "platform/qt/desktop_opener.h"
+#include "platform/qt/media_sound.h"
 #include "platform/window/qt_message_pump.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
   QtPrompter prompter;
   platform::set_prompter(&prompter);
   platform::qt::install_cursor_backend();
+  platform::qt::DesktopOpener opener;
+  platform::set_desktop_shell(&opener);
+  platform::qt::MediaSound sound;
+  platform::set_sound_player(&sound);
   std::vector<std::string> args;
   for (const QString& arg : QApplication::arguments().mid(1))
     args.push_back(stored_path(std::filesystem::absolute(arg.toStdString())));
@@ -37,6 +43,8 @@ int main(int argc, char** argv) {
       status = QApplication::exec();
     }
   }
+  platform::set_sound_player(nullptr);
+  platform::set_desktop_shell(nullptr);
   platform::set_prompter(nullptr);
   return status;
 }

@@ -10,7 +10,9 @@ OwnerWindow::OwnerWindow(int width, int height) {
   desc.visible = true;
   desc.proc = [this](platform::WindowHandle, platform::Message m, platform::WParam w, platform::LParam l) {
     Received r{m, w, l, {}};
-    if ((m == JCOM_NOTIFY || m == JCOM_STATUS_TEXT) && l != 0) r.text = reinterpret_cast<const char*>(l);
+    if ((m == JCOM_NOTIFY || m == JCOM_STATUS_TEXT || m == JCOM_MODEL_PATH_CHANGED) && l != 0)
+      r.text = reinterpret_cast<const char*>(l);
+    if (m == JCOM_HIT_TEXT && w != 0) r.text = reinterpret_cast<const char*>(w);
     received.push_back(r);
     return platform::LResult{0};
   };

@@ -17,9 +17,11 @@
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "platform/shell_open.h"
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
+#include "xview/animation/action_queues.h"
 #include "xview/view/camera_state.h"
 
 class CBusMDL;
@@ -57,6 +59,7 @@ inline constexpr platform::Message JCOM_REFRESH_SEARCH = 0x5516;
 inline constexpr platform::Message JCOM_IMAGE_PICKED = 0x5518;
 inline constexpr platform::Message JCOM_OPEN_MODEL = 0x5600;
 inline constexpr platform::Message JCOM_DROP_ITEM = 0x5601;
+inline constexpr platform::Message JCOM_EXCOM_DUE = 0x5620;
 inline constexpr platform::Message JCOM_EXCEL_DATA = 0x5621;
 inline constexpr platform::Message JCOM_QUERY_VIEW = 0x5622;
 inline constexpr platform::Message JCOM_HIT_TEXT = 0x5623;
@@ -72,6 +75,7 @@ inline constexpr platform::Message JCOM_VIEW_CENTER = 0x5707;
 inline constexpr platform::Message JCOM_PLAY_STOP = 0x570C;
 inline constexpr platform::Message JCOM_VIEW_TSUBAME = 0x570D;
 inline constexpr platform::Message JCOM_VIEW_TSUBAME_OFF = 0x570E;
+inline constexpr platform::Message JCOM_EYE_SET = 0x5710;
 inline constexpr platform::Message JCOM_EYE_OUT = 0x5711;
 inline constexpr platform::Message JCOM_VIEW_SKY = 0x5728;
 // The twenty edit tool commands: trunk moves from 0x5741 and rotations from
@@ -190,19 +194,24 @@ struct WindowLayout {
   int laid_out_stereo = 0;
 };
 
-// Running actions, timed commands and scheduled events, the camera flight.
+// Timed work of the view: the two queues, the waiting action groups, the
+// tick's state and the animation clock's pause offset.
 struct ActionState {
-  std::int32_t running = 0;
-  std::vector<std::string> timed_commands;
-  std::vector<std::string> scheduled_events;
-  platform::WindowHandle excom_window = platform::WindowHandle::none;
-  std::int32_t flight_kind = -1;
-  std::int32_t camera_flight = 0;
-  std::int32_t flight_phase = -99;
-  double accumulated_pause = 0;
+  std::vector<TimedCommand> timed_commands;
+  std::vector<ScheduledEvent> scheduled_events;
+  std::vector<ActionGroupPtr> groups;  // waiting for their start
+  platform::WindowHandle excom_window = platform::WindowHandle::none;  // receives JCOM_EXCOM_DUE
   XTrunk* hidden_camera_trunk = nullptr;  // hidden during a camera flight
   std::int32_t hidden_camera_visible = 0;
-  std::vector<std::string> waiting_groups;
+  platform::LocalTime chain_base{};  // base of relative ("+"/"-") times
+  platform::LocalTime last_tick{};   // the stamp every step of one tick uses
+  platform::LocalTime movie_clock{};  // the recording clock
+  std::int32_t last_step_result = 0;
+  bool stepping = false;        // a tick's step runs: a nested tick is dropped
+  bool model_replaced = false;  // a hit action opened another model in this step
+  // The clock runs this many milliseconds behind the local time: the time
+  // spent paused, so that everything timed goes on where it stood.
+  double paused_ms = 0;
 };
 
 // Indices the view keeps into its trunk table; a deletion shifts them.
@@ -617,7 +626,6 @@ class XView : public scene::SceneHost {
   std::int32_t m_comment_disp_sw = 1;
   double comment_scale = 1.0;
   platform::LocalTime pause_stamp{};
-  double paused_seconds = 0;
   double stopwatches[kStopwatchSlots] = {};
   std::int32_t search_position = 1;
   double drag_frame_point[3] = {};
@@ -811,8 +819,6 @@ class XView : public scene::SceneHost {
   void LoadReferFile(XTrunk* trunk);
   int IsReferCycleFree(XTrunk* trunk);
   int OpenModelAndShow(const char* path);
-  int CreateExcomSet(const char* name, double start_delay, double duration);
-  int AddExcomLine(int set, const char* text);
   void WriteExcomSets(std::string* text, const char* separator);
   int PushRef(const char* line, int name_start, int name_length, int trunk_index, int number);
   void PopRef(const char* line);
@@ -952,6 +958,46 @@ class XView : public scene::SceneHost {
   int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
                         int mode, char** value);
   std::vector<CalcGuardEntry> calc_guard_stack;
+
+  // --- Command sets (xview/document/excom_sets.cpp) and scripts (xview/script/) ---
+  // A set of the same name (compared before ":") is replaced; an empty name
+  // gets the first free generated one. The new set is current; its index.
+  int CreateExcomSet(const char* name, double start_delay, double duration);
+  // Changes the name when not empty and each time when not negative.
+  void EditExcomSet(int index, const char* name, double start_delay, double duration);
+  // The line's index in the set, or -1.
+  int AddExcomLine(int set, const char* text);
+  void DeleteExcomSet(int index);
+  // Sorts by name; where the set at index now stands.
+  int SortExcomSets(int index);
+  // Runs every line at once, the time offset passing from line to line.
+  void RunExcomSet(int index);
+  // The first set of the name (compared before ":"), or -1.
+  int FindExcomSet(const char* name) const;
+  // Queues every line of the set as a timed command due at the time, with
+  // the context trunk and item; the number of lines queued.
+  int QueueExcomSet(int index, const platform::LocalTime& due, int trunk, int item);
+  // Plays the sets one after another from now: each starts its start delay
+  // after the previous set's duration; the commander hears of every line.
+  void PlayExcomSets(const std::vector<int>& indices, platform::WindowHandle commander);
+  void ClearExcomSets();
+  // Runs the statements of the script from the time offset (seconds from
+  // now) for the context trunk and item (-1 for none); the offset after the
+  // last statement.
+  double RunCommandScript(const char* text, double offset, int trunk, int item);
+  void PasteExcomText(const char* text);
+  void ReadExcomLine(const char* line);
+  // A view command code (above 0), or 0 or less for none.
+  int ViewCommandCode(const char* text);
+  // Sends a code above 0 to the main window (the wandering camera posted).
+  void SendViewCommand(int code);
+  // A hit action's view command by name (the argument up to ":"): on an
+  // object, that under the mouse or the first trunk the trailing condition
+  // selects is selected first; else the selection goes to the root.
+  void RunViewCommandTag(const std::string& argument, bool on_object, const std::string& trailing, int trunk,
+                         int item);
+  // The highest trunk id of the table; 0 when no trunk has one.
+  int GetMaxTrunkId() const;
   // --- Interference ---
   // Splits the trunks into groups A and B, tints every trunk pale, tests the
   // pairs and marks those that collide red; Esc stops it between pairs.
@@ -976,4 +1022,81 @@ class XView : public scene::SceneHost {
   // The pale or red look of a check (or of the colouring modes): the colour
   // propagation of a redraw leaves such a trunk alone.
   static bool ShowsHighlightMark(const XTrunk* trunk);
+
+  // --- Animation: clock, queues, tick and actions (xview/animation/) ---
+  // Queues a "C"/"C1"/"C2"/"H"/"H1"/"H2" text when the filter is below 1 or
+  // equals its class; due at the stamp plus its delay (the fifth field), or
+  // at the chain base for a delay written with "+" or "-". The last index.
+  int ScheduleAction(const char* text, const platform::LocalTime& stamp, int filter);
+  int QueueScheduledEvent(const char* text, const platform::LocalTime& stamp, int filter) {
+    return ScheduleAction(text, stamp, filter);
+  }
+  // Appends a command line due at the time; its index.
+  int QueueTimedCommand(const char* line, const platform::LocalTime& due, int set_index, int trunk_index,
+                        int item_index);
+  // Queues the item's click actions of the class (0 all, 1 press, 2 double
+  // click); 1, or 0 while actions are off, for an index not above 0 or an
+  // item without actions.
+  int StartItemActions(int trunk_index, int item_index, int action_class);
+  int StartClickActions(int trunk_index, int item_index, int action_class) {
+    return StartItemActions(trunk_index, item_index, action_class);
+  }
+  // Handler of JCOM_ANIM_TICK: one step of all timed work, then the timer is
+  // re-armed while work remains, else stopped. A tick that arrives while a
+  // step runs is dropped.
+  void AnimationTick();
+  void OnAnimTick() { AnimationTick(); }
+  // The step of one tick at its stamp: the number of things still running.
+  int StepAnimation(const platform::LocalTime& now);
+  // Adds the items the condition selects in the start trunk's subtree,
+  // children before parents, to the group.
+  int CollectActionTargets(const CondList* conditions, int start_trunk, ActionGroup* group);
+  int StartDueActionGroups(const platform::LocalTime& now);
+  int StepActionGroups(const platform::LocalTime& now) { return StartDueActionGroups(now); }
+  int StartActionGroup(ActionGroup* group);
+  void FreeActionGroups();
+  // Drops the trunk's items from the waiting groups (the trunk goes away).
+  void ForgetActionTargets(const XTrunk* trunk);
+  int RunTimedCommands(const platform::LocalTime& now);
+  int RunScheduledEvents(const platform::LocalTime& now);
+  int StepTimedCommands(const platform::LocalTime& now) { return RunTimedCommands(now); }
+  int StepScheduledActions(const platform::LocalTime& now) { return RunScheduledEvents(now); }
+  void StartCameraEvent(const ScheduledEvent& event);
+  void ExecuteCameraAction(const ScheduledEvent& event) { StartCameraEvent(event); }
+  // 1 while flying, -1 before its start, 0 without a flight or at its end.
+  int StepCameraFlight(const platform::LocalTime& now);
+  // Shows again the trunk a camera flight hid.
+  void ShowFlightHiddenTrunk();
+  // JCOM_PLAY_POSE and JCOM_PLAY_RESTART.
+  void PausePlay();
+  void ResumePlay();
+  // Flies to the trunk's camera item in the time and keeps the eye on it; 1,
+  // or 0 while actions are off or for an index outside 1 .. count - 1.
+  int EyeSet(int trunk_index, double seconds);
+  // Queues the model's start actions; 0 while actions are off.
+  int StartHitActions();
+  void ToggleActionsOff();
+  void StopAllActions() { StopActions(); }
+  // Runs one due hit event; 1 after a jump to another model, else 0.
+  int RunHitAction(const ScheduledEvent& event);
+  int ExecuteHitAction(const ScheduledEvent& event) { return RunHitAction(event); }
+  int TriggerSubtreeActions(int acting_trunk, int acting_item, int start_trunk, const CondList* conditions,
+                            int phase);
+  // Handler of JCOM_OPEN_LINK: the help page of the text under the help base.
+  int OpenHelpLink(const char* text);
+  // Plays the file found against the model folder (web files fetched
+  // first); modes 1 and 2, anything else plays nothing.
+  int PlayActionSound(const char* name, int mode);
+  int PlaySoundFile(const char* name, int mode) { return PlayActionSound(name, mode); }
+  // A name that is no existing file nor web address becomes absolute
+  // against the model folder (a 1024-byte buffer, changed in place); 1.
+  int ResolveActionFile(char* name);
+  int ResolveLinkPath(char* name) { return ResolveActionFile(name); }
+  // The name made absolute against the model folder, web names with "/".
+  std::string ModelFolderPath(std::string_view name) const;
+  // The open, exec, web and explore tags through the shell policy.
+  void OpenActionTarget(int kind, const std::string& argument);
+  platform::ShellPolicy ModelShellPolicy() const;
+  // Programs named by models start only while this is on, each confirmed.
+  std::int32_t allow_model_programs = 0;
 };

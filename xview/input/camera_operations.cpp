@@ -1,6 +1,5 @@
 // Whole-camera operations: the view from the sky, the wandering camera and
-// stopping what runs (the timer, the animations, the waiting action groups).
-#include "common/media/mmtimer.h"
+// stopping what runs.
 #include "lib3d/math/o3du_math_camera.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
@@ -33,12 +32,6 @@ void XView::WanderCamera(int on) {
   _R3idCamera left;
   bridge->Modelar()->GetCamera(left);
   SetCamera({left.eye.x, left.eye.y, left.eye.z}, {left.target.x, left.target.y, left.target.z}, 0, 0);
-}
-
-void XView::StopActions() {
-  if (timer_slot >= 0) mmtimer_stop(timer_slot);
-  ResetAnimationState();
-  actions.waiting_groups.clear();
 }
 
 void XView::SetWandering(int on) {

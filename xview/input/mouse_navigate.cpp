@@ -37,6 +37,8 @@ void XView::OnNavigateButtonDown(platform::LParam point) {
   indices.press[0] = item != nullptr && item->owner != nullptr ? item->owner->number : 0;
   indices.press[1] = item != nullptr ? item->index : 0;
   HideComment();
+  StartClickActions(indices.press[0], indices.press[1], 1);
+  StartAnimationTimer();
 }
 
 void XView::OnNavigateMouseMove(platform::LParam point) {
@@ -120,6 +122,8 @@ void XView::OnNavigateDoubleClick(platform::LParam point) {
       drag_reference[0][2] = hit.z;
     }
     SelectTrunk(trunk, item, face);
+    StartClickActions(trunk, item, 2);
+    StartAnimationTimer();
   }
   Redraw(0);
 }

@@ -46,16 +46,12 @@ void XView::ResetAnimationState() {
     actions.hidden_camera_trunk->SetVisible(actions.hidden_camera_visible, 0);
     actions.hidden_camera_trunk = nullptr;
   }
-  actions.flight_kind = -1;
-  actions.camera_flight = 0;
-  actions.flight_phase = -99;
-  actions.running = 0;
-  actions.accumulated_pause = 0;
+  camera.flight.on = 0;
 }
 
 void XView::ClearModel() {
   ResetAnimationState();
-  actions.waiting_groups.clear();
+  FreeActionGroups();
   excom_sets.clear();
   excom_current = -1;
   block_stack.clear();
@@ -88,6 +84,7 @@ void XView::ResetModel() {
   section.on = 0;
   action_items_shown = 0;
   wireframe = 0;
+  actions_off = 0;  // switched off for one model only
 }
 
 void XView::NewModel() {

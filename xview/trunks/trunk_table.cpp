@@ -98,6 +98,7 @@ int XView::DeleteTrunkAt(int s, int edit) {
   if (view_linked_trunk == trunk) view_linked_trunk = nullptr;
   if (eye_linked_item != nullptr && eye_linked_item->owner == trunk) eye_linked_item = nullptr;
   if (actions.hidden_camera_trunk == trunk) actions.hidden_camera_trunk = nullptr;
+  ForgetActionTargets(trunk);
   if (copied_item != nullptr && copied_item->owner == trunk) copied_item = nullptr;
   if (comment_object != nullptr && comment_object->owner == trunk) comment_object = nullptr;
   XTrunk* former_parent = trunk->parent;

@@ -17,10 +17,6 @@ namespace {
 constexpr double kLensBase = 55.0;
 constexpr double kNothingAhead = 1e10;
 
-ScenePoint lerp(const ScenePoint& a, const ScenePoint& b, double t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
 }  // namespace
 
 int XView::SetCamera(const ScenePoint& eye, const ScenePoint& look_at, double lens, int check) {
@@ -99,22 +95,8 @@ int XView::FlyTo(const ScenePoint& look_at, int mode, const ScenePoint* eye, dou
   return 1;
 }
 
-int XView::StepFlight() {
-  CameraFlight& flight = camera.flight;
-  if (flight.on == 0) return 0;
-  flight.first_tick = 0;
-  double fraction = 0;
-  const int done = InterpolateByTime(GetNow(), 0, 1, flight.start, flight.duration_ms, &fraction, flight.curve);
-  if (done < 0) return 1;
-  if (done > 0) {
-    SetCamera(flight.target_eye, flight.target_look, flight.target_lens, walk_collision);
-    flight.on = 0;
-    return 0;
-  }
-  SetCamera(lerp(flight.start_eye, flight.target_eye, fraction), lerp(flight.start_look, flight.target_look, fraction),
-            flight.start_lens + (flight.target_lens - flight.start_lens) * fraction, walk_collision);
-  return 1;
-}
+// The tick steps flights (xview/animation); this steps one at the clock.
+int XView::StepFlight() { return StepCameraFlight(GetNow()) != 0 ? 1 : 0; }
 
 int XView::LookAtTrunk(XTrunk* trunk, int /*select*/, const ScenePoint* look_at, int mode, const ScenePoint* eye,
                        double seconds, double curve, double distance) {

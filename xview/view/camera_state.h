@@ -16,10 +16,12 @@ struct CameraFlight {
   double start_lens = 55;
   ScenePoint target_eye{0, 0, 0}, target_look{0, 0, 0};
   double target_lens = 55;
-  std::int32_t first_tick = 0;  // 1 started by FlyTo, 2 towards a camera item
+  std::int32_t first_tick = 0;  // 1 started by FlyTo, 2 towards a camera item, 0 stepping, -2 done
   std::int32_t target_trunk = -1;
   std::int32_t hidden_trunk = -1;
   std::int32_t hidden_display = -1;
+  std::int32_t relink = 0;  // the eye was linked when the flight began
+  std::int32_t saved_navigation_mode = 0;
 };
 
 // Per axis: the eye origin, the scale (0: axis not followed) and the

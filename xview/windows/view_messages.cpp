@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdio>
 
-#include "common/files/calendar.h"
 #include "common/media/mmtimer.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
@@ -31,18 +30,21 @@ platform::LResult set_back_colour(XView& view, platform::WindowHandle, platform:
 }
 
 platform::LResult play_pause(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
-  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
-  view.pause_stamp = view.GetNow();
+  view.PausePlay();
   return 0;
 }
 
 platform::LResult play_restart(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
-  if (view.pause_stamp == platform::LocalTime{}) return 0;
-  const platform::LocalTime now = view.GetNow();
-  view.paused_seconds -= systime_diff_ms(&view.pause_stamp, &now) / 1000.0;
-  view.pause_stamp = {};
-  if (view.timer_slot >= 0) mmtimer_start(view.timer_slot, 1.0 / view.frames_per_second);
+  view.ResumePlay();
   return 0;
+}
+
+platform::LResult open_link(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
+  return view.OpenHelpLink(reinterpret_cast<const char*>(w));
+}
+
+platform::LResult eye_set(XView& view, platform::WindowHandle, platform::WParam w, platform::LParam) {
+  return view.EyeSet(static_cast<int>(w), view.m_eye_maxmsec);
 }
 
 platform::LResult rebuild_and_redraw(XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
@@ -120,7 +122,9 @@ platform::LResult exchange_data(XView& view, platform::WindowHandle, platform::W
 }
 
 constexpr auto kHandlers = std::to_array<CodeHandler>({
+    {JCOM_ANIM_TICK, run<&XView::AnimationTick>},
     {JCOM_SET_BACK_COLOR, set_back_colour},
+    {JCOM_OPEN_LINK, open_link},
     {JCOM_PLAY_POSE, play_pause},
     {JCOM_PLAY_RESTART, play_restart},
     {JCOM_DISP_MAX, fit_view},
@@ -132,6 +136,7 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_PLAY_STOP, play_stop},
     {JCOM_VIEW_TSUBAME, wandering<1>},
     {JCOM_VIEW_TSUBAME_OFF, wandering<0>},
+    {JCOM_EYE_SET, eye_set},
     {JCOM_EYE_OUT, run<&XView::EyeOut>},
     {JCOM_VIEW_SKY, run<&XView::ViewFromSky>},
     {JCOM_DISP_WIRE, toggle_wire},

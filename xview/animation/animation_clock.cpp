@@ -1,0 +1,36 @@
+// The animation clock: the local time held back by the time spent paused,
+// or the recording clock while a movie is recorded. Elapsed times are plain
+// differences of its stamps over the whole calendar.
+#include "common/files/calendar.h"
+#include "xview/core/xview.h"
+
+platform::LocalTime XView::GetNow() {
+  if (recording != 0 && recording_paused == 0) {
+    last_stamp = actions.movie_clock;
+    return last_stamp;
+  }
+  platform::LocalTime now = platform::to_local_time(platform::clock().now());
+  systime_add_seconds(&now, -actions.paused_ms / 1000.0);
+  actions.movie_clock = now;
+  last_stamp = now;
+  return now;
+}
+
+int XView::InterpolateByTime(const platform::LocalTime& now, double a, double b, const platform::LocalTime& start,
+                             double duration_ms, double* value, double curve) {
+  const double elapsed = systime_diff_ms(&start, &now);
+  if (elapsed < 0) return -1;
+  if (elapsed >= duration_ms) {
+    if (value != nullptr) *value = b;
+    return 1;
+  }
+  if (value == nullptr) return 0;
+  const double r = elapsed / duration_ms;
+  switch (static_cast<int>(curve)) {
+    case 0: *value = a + (b - a) * (1 - (1 - r) * (1 - r)); break;
+    case 1: *value = a + (b - a) * r; break;
+    case 2: *value = a + (b - a) * r * r; break;
+    default: break;
+  }
+  return 0;
+}

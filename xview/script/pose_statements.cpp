@@ -1,0 +1,48 @@
+// "pose" and "stage": playing the named pose or stage rows of matching
+// trunks from a start time.
+#include <string>
+
+#include "common/text/decimal_parse.h"
+#include "scene/trunk/pose_row.h"
+#include "xview/core/xview.h"
+#include "xview/script/script_statements.h"
+
+namespace script {
+
+namespace {
+
+constexpr int kRowNameLimit = 510;
+constexpr int kTimeFieldLimit = 62;
+
+// Empty: the running offset; "+n" or "-n": the offset moved by n; any other
+// number: seconds from now.
+double StartTime(const std::string& field, double offset) {
+  if (field.empty()) return offset;
+  if (field[0] == '+' || field[0] == '-') return offset + text_to_double(field);
+  return text_to_double(field);
+}
+
+double PlayRows(Statement& statement, int kind) {
+  XView& view = statement.view;
+  StatementFields& fields = statement.fields;
+  Condition condition;
+  fields.ConditionField(&condition, statement.context);
+  const std::string name = fields.Text(kRowNameLimit);
+  const double start = StartTime(fields.Text(kTimeFieldLimit), statement.offset);
+  const double duration = fields.Double(0);
+  const double second = fields.Double(-1);
+  double end = 0;
+  for (int i = 1; i < view.trunk_count; ++i) {
+    XTrunk* trunk = view.GetTrunk(i);
+    if (trunk == nullptr || trunk->MatchConditions(&condition.list) == 0) continue;
+    end = trunk->PlayPoseRowByName(name.c_str(), start, duration, kind, second);
+  }
+  return end;
+}
+
+}  // namespace
+
+double RunPose(Statement& statement) { return PlayRows(statement, kPoseKind); }
+double RunStage(Statement& statement) { return PlayRows(statement, kStageKind); }
+
+}  // namespace script
