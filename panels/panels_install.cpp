@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "panels/excom/excom_window.h"
 #include "panels/interference/kansyou_dialog.h"
+#include "panels/lights/light_window.h"
 #include "panels/search/barcode_window.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
@@ -36,6 +38,14 @@ void register_panel_windows() {
       keys = [xview = context.xview] { return xview->attribute_columns; };
     }
     return std::make_unique<CBarCode>(context, std::move(keys));
+  });
+  register_tool_window(kSlotLight, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    return std::make_unique<CLIGHTING_DLG>(context);
+  });
+  register_tool_window(kSlotExcom, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    return std::make_unique<CExcmdGLG>(context);
   });
 }
 

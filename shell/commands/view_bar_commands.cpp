@@ -34,7 +34,8 @@ void link_eye_to_object(XView& v) {
 }
 
 bool animation_idle(const XView& v) {
-  return v.actions.running == 0 && v.actions.camera_flight == 0 && v.actions.waiting_groups.empty();
+  // The last step counts camera flights and moving items among what still runs.
+  return v.actions.last_step_result == 0 && v.actions.groups.empty();
 }
 
 void stop_play(MainView& view) {

@@ -22,7 +22,9 @@ namespace {
 class PanelsInProgram : public shell_test::ShellTest {
  protected:
   PanelsInProgram() { register_panel_windows(); }
-  ~PanelsInProgram() override { register_tool_window(kSlotSearch, {}); }
+  ~PanelsInProgram() override {
+    for (const int slot : {kSlotSearch, kSlotLight, kSlotExcom}) register_tool_window(slot, {});
+  }
 };
 
 TEST_F(PanelsInProgram, TheSearchSlotOpensTheSearchWindowWithTheViewsKeys) {
