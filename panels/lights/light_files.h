@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-class LightForm;
 class XView;
 
 std::string light_file_text(const XView& view);
@@ -21,16 +20,6 @@ int WriteBackColorFile(const XView& view, std::string_view path);
 // then nothing changes; else 1.
 int read_setting_lines(XView& view, std::string_view path);
 void apply_setting_lines(XView& view, std::string_view text);
-
-enum class LightFileKind { kLight, kBackColour };
-
-// The window's buttons: the file dialog starting in the last light
-// folder, then the read or write. A read redraws and refreshes the form
-// and marks the model; the folder of a file read or written becomes the
-// last light folder; a failure is told with the file's name. True when a
-// file was read or written.
-bool read_light_file_command(LightForm& form, LightFileKind kind);
-bool write_light_file_command(LightForm& form, LightFileKind kind);
 
 // The folder part of a stored path, its last separator included.
 std::string stored_folder(std::string_view path);

@@ -15,7 +15,7 @@
 #include <QSlider>
 
 #include "panels/lights/colour_dialog.h"
-#include "panels/lights/light_files.h"
+#include "panels/lights/light_file_commands.h"
 #include "panels/lights/light_places.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "panels/lights/light_file_commands.h"
 #include "panels/lights/light_files.h"
 #include "panels/lights/light_form.h"
 #include "platform/prompts.h"
