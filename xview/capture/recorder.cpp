@@ -67,7 +67,7 @@ void XView::EndRecording() {
 
 void XView::AdvanceRecordClock() {
   if (recording_paused != 0 || !recorder) return;
-  platform::LocalTime& c = record_clock;
+  platform::LocalTime& c = actions.movie_clock;
   int milliseconds = c.milliseconds + static_cast<int>(1000 / frames_per_second);
   int seconds = c.second + milliseconds / 1000;
   int minutes = c.minute + seconds / 60;

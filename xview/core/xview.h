@@ -769,13 +769,13 @@ class XView : public scene::SceneHost {
   void BeginRecording(const char* name, int width, int height, const char* image_path);
   void CaptureFrame();
   void AdvanceRecordClock();
-  void ClearRecordClock() { record_clock = {}; }
+  // The recording clock is the animation clock's movie clock.
+  void ClearRecordClock() { actions.movie_clock = {}; }
   void StopRecording() { EndRecording(); }
   void EndRecording();
   // background: packed colour, or -1 for the view's own.
   void PrintViewImage(int background);
   std::unique_ptr<CAVIFile> recorder;
-  platform::LocalTime record_clock{};
   std::int32_t record_frame_counter = 0;
 
   // --- Model documents (xview/document/) ---

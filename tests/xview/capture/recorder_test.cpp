@@ -86,9 +86,9 @@ TEST_F(RecorderTest, TheAnimationClockIsTheRecordingClockWhileRecording) {
 TEST_F(RecorderTest, ClockCarriesIntoMinutesHoursAndWrapsTheDay) {
   view.capture.write_movie = 0;
   view.StartAviRecording();
-  view.record_clock = {0, 0, 0, 0, 23, 59, 59, 990};
+  view.actions.movie_clock = {0, 0, 0, 0, 23, 59, 59, 990};
   view.AdvanceRecordClock();
-  EXPECT_EQ(view.record_clock, (platform::LocalTime{0, 0, 0, 0, 0, 0, 0, 23}));
+  EXPECT_EQ(view.actions.movie_clock, (platform::LocalTime{0, 0, 0, 0, 0, 0, 0, 23}));
   view.EndRecording();
 }
 
