@@ -59,7 +59,7 @@ void XView::StartCameraEvent(const ScheduledEvent& event) {
 
   CameraFlight& flight = camera.flight;
   // The former camera trunk's items get back their own look.
-  if (XTrunk* former = GetTrunk(flight.target_trunk); former != nullptr && bridge != nullptr) {
+  if (XTrunk* former = GetTrunk(flight.target_trunk); former != nullptr && former->head() != nullptr && bridge) {
     bridge->SetDrawMode(former->head()->primitive, 0, former->head()->record().line_width);
     for (int i = 1; i < former->item_count(); ++i) {
       const COBJECTA& own = former->item(i)->record();
@@ -118,7 +118,8 @@ int XView::StepCameraFlight(const platform::LocalTime& now) {
   const int phase = InterpolateByTime(now, 0, 1, flight.start, flight.duration_ms, &fraction, flight.curve);
   if (phase < 0) return -1;
   if (phase == 0) {
-    SetCamera(lerp(flight.start_eye, flight.target_eye, fraction), lerp(flight.start_look, flight.target_look, fraction),
+    SetCamera(lerp(flight.start_eye, flight.target_eye, fraction),
+              lerp(flight.start_look, flight.target_look, fraction),
               flight.start_lens + (flight.target_lens - flight.start_lens) * fraction, walk_collision);
     return 1;
   }

@@ -63,7 +63,9 @@ std::string tag_argument(const std::string& text, int value_start, std::size_t a
 
 std::string before_colon(const std::string& text) { return text.substr(0, text.find(':')); }
 
-int parent_number(const XTrunk* trunk) { return trunk != nullptr && trunk->parent != nullptr ? trunk->parent->number : -1; }
+int parent_number(const XTrunk* trunk) {
+  return trunk != nullptr && trunk->parent != nullptr ? trunk->parent->number : -1;
+}
 
 }  // namespace
 
@@ -83,10 +85,12 @@ int XView::RunHitAction(const ScheduledEvent& event) {
                                      &value_start, &tag_end);
     const std::string argument = tag_argument(text, value_start, hit.action_end, kind == kHitJump ? "]>:" : "]>");
     // The trailing condition follows the tag's end; a tag without end has none.
-    trailing = tag_end >= 0 ? text.substr(static_cast<std::size_t>(tag_end), hit.action_end - static_cast<std::size_t>(tag_end))
-                            : std::string();
+    trailing = tag_end >= 0
+                   ? text.substr(static_cast<std::size_t>(tag_end), hit.action_end - static_cast<std::size_t>(tag_end))
+                   : std::string();
     const bool ends_field = tag_end < 0 || static_cast<std::size_t>(tag_end) >= text.size() ||
-                            text[static_cast<std::size_t>(tag_end)] == ';' || text[static_cast<std::size_t>(tag_end)] == ':';
+                            text[static_cast<std::size_t>(tag_end)] == ';' ||
+                            text[static_cast<std::size_t>(tag_end)] == ':';
     XTrunk* acting = GetTrunk(hit.trunk);
     switch (kind) {
       case kHitJump: {

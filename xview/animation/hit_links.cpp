@@ -74,8 +74,9 @@ void XView::OpenActionTarget(int kind, const std::string& argument) {
     case kHitExec: {
       const std::size_t blank = argument.find(' ');
       const std::string program = ModelFolderPath(argument.substr(0, blank));
-      const std::string parameters =
-          blank == std::string::npos || blank + 1 >= argument.size() ? std::string() : ModelFolderPath(argument.substr(blank + 1));
+      const std::string parameters = blank == std::string::npos || blank + 1 >= argument.size()
+                                         ? std::string()
+                                         : ModelFolderPath(argument.substr(blank + 1));
       platform::shell_start_program(program, parameters, ModelShellPolicy());
       break;
     }

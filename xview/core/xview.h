@@ -998,6 +998,7 @@ class XView : public scene::SceneHost {
                          int item);
   // The highest trunk id of the table; 0 when no trunk has one.
   int GetMaxTrunkId() const;
+
   // --- Interference ---
   // Splits the trunks into groups A and B, tints every trunk pale, tests the
   // pairs and marks those that collide red; Esc stops it between pairs.

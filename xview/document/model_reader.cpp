@@ -229,9 +229,12 @@ int XView::ParseModelLine(char* line, int line_number) {
     return 0;
   }
   if (IsWord(field, "excom;")) {
-    // Without a set the command would run at once; the command interpreter
-    // is not part of the reader, so such a line is only dropped.
-    if (rest >= 0 && *after != '\0') AddExcomLine(excom_current, after);
+    if (rest < 0 || *after == '\0') return 0;
+    if (excom_current >= 0) {
+      AddExcomLine(excom_current, after);
+    } else {
+      RunCommandScript(after, 0, -1, -1);
+    }
     return 0;
   }
   if (IsWord(field, "pushref")) {

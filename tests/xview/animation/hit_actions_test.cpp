@@ -213,3 +213,42 @@ TEST_F(HitJump, ProgramsFromTheModelNeedTheSettingAndAConfirmation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A prompt that pumps a tick into the view before it answers, as a dialog's
+// message loop would.
+struct TickingPrompter : platform::Prompter {
+  explicit TickingPrompter(XView& v) : view(v) { platform::set_prompter(this); }
+  ~TickingPrompter() override { platform::set_prompter(nullptr); }
+  int message_box(std::string_view, std::string_view, unsigned) override {
+    texts_seen_in_prompt = view.actions.scheduled_events.size();
+    platform::send_message(view.main_window, JCOM_ANIM_TICK);
+    texts_after_nested_tick = view.actions.scheduled_events.size();
+    return platform::kIdCancel;
+  }
+  XView& view;
+  std::size_t texts_seen_in_prompt = 0, texts_after_nested_tick = 0;
+};
+
+TEST(HitNestedTick, ATickDuringAPromptIsDroppedAndTheOuterPassGoesOn) {
+  platform::ManualClock manual(xview_test::at_local({2026, 5, 4, 14, 10, 0, 0, 0}));
+  platform::ScopedClock installed(manual);
+  xview_test::OwnerWindow owner;
+  XView view(owner.handle(), nullptr);
+  view.LayoutWindows(0, 320, 240);
+  TickingPrompter prompter(view);
+  view.SetRootModified();
+  const platform::LocalTime now = view.GetNow();
+  view.ScheduleAction("H;0;0;[jump=none.fig];0;", now, 0);
+  view.ScheduleAction("H;0;0;[tovb=after];0;", now, 0);
+  view.AnimationTick();
+  EXPECT_EQ(prompter.texts_seen_in_prompt, 1u);
+  EXPECT_EQ(prompter.texts_after_nested_tick, 1u) << "the nested tick ran nothing";
+  EXPECT_TRUE(view.actions.scheduled_events.empty());
+  ASSERT_EQ(owner.with(JCOM_HIT_TEXT).size(), 1u);
+  EXPECT_EQ(owner.with(JCOM_HIT_TEXT)[0].text, "after");
+  EXPECT_FALSE(view.actions.stepping);
+}
+
+}  // namespace

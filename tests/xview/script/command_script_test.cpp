@@ -186,6 +186,11 @@ TEST_F(CommandScript, UnknownOverlongAndEmptyWordsAreSkipped) {
   EXPECT_EQ(wall()->display, 0);
   Run("window,active,1;;  ,,;frobnicate,1;chdispx,#name=door,0");
   EXPECT_EQ(door1()->display, 1);
+  // Thirty bytes still make a word; the chcol prefix takes it.
+  Run(("chdisp,#name=wall,1;chcol" + std::string(25, 'x') + ",#name=wall(panel),0.255.0").c_str());
+  EXPECT_EQ(wall()->item(1)->record().colour.rgb, 0x00FF00);
+  Run(("chcol" + std::string(26, 'x') + ",#name=wall(panel),0.0.255").c_str());
+  EXPECT_EQ(wall()->item(1)->record().colour.rgb, 0x00FF00);
 }
 
 TEST_F(CommandScript, TheScriptTextIsLeftUnchanged) {
@@ -407,6 +412,9 @@ TEST_F(PoseStatements, TheTimeFieldSetsTheStartAndTheResultIsTheEnd) {
       {"pose,#name=B,open", 10, 0},        {"stage,#name=A,up;pose,#name=A,open", 1, 4.5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Run(c.script, c.offset), c.result) << c.script;
+  // The time field holds at most 62 bytes; a longer one reads empty.
+  EXPECT_DOUBLE_EQ(Run(("pose,#name=A,open," + std::string(61, '0') + "5").c_str(), 10), 6.5);
+  EXPECT_DOUBLE_EQ(Run(("pose,#name=A,open," + std::string(62, '0') + "5").c_str(), 10), 11.5);
 }
 
 TEST_F(PoseStatements, PopviewThenPoseStartsWhenTheFlightBackEnds) {

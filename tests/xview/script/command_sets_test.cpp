@@ -136,6 +136,14 @@ TEST_F(RunningSets, RunExecutesEveryLineAndAnEmptySetNothing) {
   EXPECT_EQ(Redraws(), 2);
 }
 
+TEST_F(RunningSets, ModelLinesOutsideASetRunAsTheyAreRead) {
+  Read("excoms\tshow\t0\t0\r\nexcom;\tchdisp,#name=A,0\r\nexcomsend\r\nexcom;\tchdisp,#name=B,0");
+  EXPECT_EQ(view.GetTrunk(1)->display, 1) << "kept in its set";
+  EXPECT_EQ(view.GetTrunk(2)->display, 0);
+  ASSERT_EQ(view.excom_sets.size(), 1u);
+  EXPECT_EQ(view.excom_sets[0].lines.size(), 1u);
+}
+
 TEST_F(RunningSets, PastedTextMakesSetsOrRunsAtOnce) {
   view.PasteExcomText("excom;chdisp,#name=A,0\r\n\r\nEXCOMS\tdoor,2,5\r\nexcom;\tchdisp,#name=B,0\r\n"
                       "excom;\r\nexcom;pose,#name=A,open\nnot a command\r\n");
