@@ -57,7 +57,7 @@ double* LightForm::ChosenFactors() const {
 
 void LightForm::SetLightSliders() {
   const double* factors = ChosenFactors();
-  for (int i = kAmbient; i <= kSpecular; ++i) {
+  for (int i = kAmbient; i <= kMirror; ++i) {
     controls.sliders[i] = last_[i] = rounded_position(factors[i] * 100);
     controls.value_texts[i] = factor_text(factors[i]);
   }
@@ -111,7 +111,7 @@ void LightForm::SliderMoved(LightSlider slider, int position) {
   switch (slider) {
     case kAmbient:
     case kDiffuse:
-    case kSpecular: {
+    case kMirror: {
       const double factor = slider_factor(position);
       controls.value_texts[slider] = factor_text(factor);
       ChosenFactors()[slider] = factor;

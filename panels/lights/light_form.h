@@ -9,11 +9,11 @@
 
 class XView;
 
-enum LightSlider : int { kAmbient = 0, kDiffuse, kSpecular, kDensity, kTime, kDay, kLightSliderCount };
+enum LightSlider : int { kAmbient = 0, kDiffuse, kMirror, kDensity, kTime, kDay, kLightSliderCount };
 
 struct LightControls {
   std::array<int, kLightSliderCount> sliders{};
-  std::array<std::string, 4> value_texts;  // ambient, diffuse, specular, density
+  std::array<std::string, 4> value_texts;  // ambient, diffuse, mirror, density
   int shadow_check = 0, fine_check = 0;
   std::string latitude, longitude, month, day, hour, minute, north;
   int place = 0;

@@ -91,9 +91,9 @@ TEST_F(LightFormTest, LightSlidersPassThroughSinglePrecision) {
 
   form.ChooseLight(1);
   EXPECT_EQ(form.controls.sliders[kAmbient], static_cast<int>(view.lights.head_factors[0] * 100 + 0.5));
-  form.SliderMoved(kSpecular, 100);
+  form.SliderMoved(kMirror, 100);
   EXPECT_EQ(view.lights.head_factors[2], 1.0);
-  EXPECT_EQ(form.controls.value_texts[kSpecular], "1.00");
+  EXPECT_EQ(form.controls.value_texts[kMirror], "1.00");
   EXPECT_EQ(view.lights.sun_factors[2], 0.0) << "the sun is left alone";
 }
 
@@ -184,11 +184,11 @@ TEST_F(LightFormTest, RecommendedValuesComeBack) {
   view.shadow.north = 45;
   form.ResetToRecommended();
   EXPECT_EQ((std::array{form.controls.sliders[kAmbient], form.controls.sliders[kDiffuse],
-                        form.controls.sliders[kSpecular]}),
+                        form.controls.sliders[kMirror]}),
             (std::array{20, 70, 0}));
   form.ChooseLight(1);
   EXPECT_EQ((std::array{form.controls.sliders[kAmbient], form.controls.sliders[kDiffuse],
-                        form.controls.sliders[kSpecular]}),
+                        form.controls.sliders[kMirror]}),
             (std::array{0, 70, 100}));
   EXPECT_EQ(form.controls.place, 4);
   EXPECT_EQ(form.controls.north, "0");
