@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "panels/attribute/prop_window.h"
+#include "panels/excom/excom_window.h"
 #include "panels/interference/kansyou_dialog.h"
+#include "panels/lights/light_window.h"
 #include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
 #include "panels/tree/tree_window.h"
@@ -60,6 +62,14 @@ void register_panel_windows() {
     Ctree::KeyList keys;
     if (view != nullptr) keys = [view](XTrunk* trunk) { view->MakeAttributeKeyList(trunk); };
     return std::make_unique<Ctree>(context, std::move(keys));
+  });
+  register_tool_window(kSlotLight, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    return std::make_unique<CLIGHTING_DLG>(context);
+  });
+  register_tool_window(kSlotExcom, [](const ToolWindowContext& context) -> std::unique_ptr<ToolWindow> {
+    if (context.xview == nullptr) return nullptr;
+    return std::make_unique<CExcmdGLG>(context);
   });
 }
 

@@ -7,7 +7,8 @@
 class MainFrame;
 class MainView;
 
-// The search window's maker for the slot "barcode-window".
+// The makers of the search window ("barcode-window"), the light window
+// ("light-window") and the EX commander ("excmd-window").
 void register_panel_windows();
 // Command 33003, the interference check, on the frame's command table.
 void register_panel_commands(MainFrame& frame);

@@ -25,7 +25,8 @@ class PanelsInProgram : public shell_test::ShellTest {
  protected:
   PanelsInProgram() { register_panel_windows(); }
   ~PanelsInProgram() override {
-    for (int slot : {kSlotSearch, kSlotPose, kSlotAttribute}) register_tool_window(slot, {});
+    for (const int slot : {kSlotSearch, kSlotPose, kSlotAttribute, kSlotLight, kSlotExcom})
+      register_tool_window(slot, {});
   }
 };
 

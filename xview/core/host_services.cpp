@@ -9,7 +9,6 @@
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
-
 int XView::ShowScreenText(const char* command) {
   return bridge ? bridge->ExecScreenTextCommand(command) : 0;
 }
