@@ -34,6 +34,7 @@
 #include "shell/program_paths.h"
 #include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
+#include "shell/widget_text.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ constexpr int kOperationBar = 162;
 constexpr int kRecordBar = 192;
 constexpr int kIdleStateMs = 300;
 
-QString from_sjis(std::string_view text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
 
 }  // namespace
 

@@ -5,10 +5,10 @@
 
 #include "platform/qt/print_dialog.h"
 #include "platform/text_codec.h"
+#include "shell/widget_text.h"
 
 namespace {
 
-QString from_sjis(std::string_view text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
 
 struct ButtonAnswer {
   QMessageBox::StandardButton button;

@@ -27,17 +27,10 @@
 #include "scene/trunk/xtrunk.h"
 #include "shell/ledger/daityou.h"
 #include "xview/core/xview.h"
+#include "shell/widget_text.h"
 
 namespace {
 
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-std::string to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
 
 void place(QWidget* w, const attribute::Box& b) { w->setGeometry(b.x, b.y, b.width, b.height); }
 attribute::Box box_of(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }

@@ -18,17 +18,10 @@
 #include "platform/text_codec.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
+#include "shell/widget_text.h"
 
 namespace {
 
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-std::string to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
 
 // The command text shows CR LF lines; the edit keeps LF.
 QString shown_lines(const std::string& text) {

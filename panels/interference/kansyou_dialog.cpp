@@ -15,6 +15,7 @@
 
 #include "panels/interference/ksd_files.h"
 #include "platform/text_codec.h"
+#include "shell/widget_text.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr std::array<std::array<int, 5>, kInterferenceRows> kRowIds = {{
     {1288, 1289, 1290, 1283, 1284},
 }};
 
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-std::string to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
 
 void fill_combo(QComboBox* box, const std::vector<std::string>& items) {
   box->clear();

@@ -1,5 +1,6 @@
 // The background colour dialog's widgets.
 #include "panels/lights/colour_dialog.h"
+#include "shell/widget_text.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -12,12 +13,6 @@
 #include <functional>
 
 namespace {
-
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
 
 QColor packed_colour(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 

@@ -20,14 +20,9 @@
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "xview/core/xview.h"
+#include "shell/widget_text.h"
 
 namespace {
-
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
 
 QPushButton* button(QWidget* parent, const char* text, int id) {
   auto* b = with_id(new QPushButton(QString::fromUtf8(text), parent), id);

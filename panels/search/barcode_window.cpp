@@ -13,19 +13,7 @@
 
 #include "platform/text_codec.h"
 #include "xview/core/xview.h"
-
-namespace {
-
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-std::string to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
-
-}  // namespace
+#include "shell/widget_text.h"
 
 CBarCode::CBarCode(const ToolWindowContext& context, SearchForm::KeyList keys)
     : ToolWindow(context), form_(*context.xview, std::move(keys)) {

@@ -10,6 +10,7 @@
 
 #include "panels/tree/print_form.h"
 #include "platform/text_codec.h"
+#include "shell/widget_text.h"
 
 namespace tree {
 namespace {
@@ -20,14 +21,6 @@ constexpr int kClipboardOnly = 1230;
 constexpr std::array<std::pair<int, int>, kFormRows> kRowIds = {
     {{1092, 1082}, {1107, 1087}, {1108, 1097}, {1109, 1102}, {1093, 1096}, {1112, 1115}, {1118, 1121}, {1124, 1127}}};
 
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-std::string to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
-
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 #include "scene/trunk/xtrunk.h"
 #include "shell/program_paths.h"
 #include "xview/core/xview.h"
+#include "shell/widget_text.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ constexpr char kPointAtText[] =
 constexpr char kPrintCaption[] = "\x88\xf3\x8d\xfc";
 constexpr char kCopyCaption[] = "\x91\xae\x90\xab\x83\x52\x83\x73\x81\x5b";
 
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
 
 // Paints the drag marks (exclusive-or, red fill, black pen) and the frame of
 // the shown node over the tree.

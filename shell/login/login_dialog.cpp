@@ -9,12 +9,12 @@
 
 #include "platform/dc/font_faces.h"
 #include "platform/text_codec.h"
+#include "shell/widget_text.h"
 
 namespace {
 
 constexpr int kFontPoints = 9;
 
-QString from_sjis(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
 
 }  // namespace
 

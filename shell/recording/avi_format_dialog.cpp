@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/recording/dialog_widgets.h"
+#include "shell/widget_text.h"
 
 namespace {
 
@@ -92,16 +93,16 @@ void CAviSizeDLG::Show() {
   clean_->setChecked(data.clean != 0);
   avi_on_->setChecked(data.avi_on != 0);
   if (QAbstractButton* b = folder_choice_->button(data.folder_choice)) b->setChecked(true);
-  avi_path_->setText(sjis_to_qstring(data.avi_path));
+  avi_path_->setText(from_sjis(data.avi_path));
   series_on_->setChecked(data.series_on != 0);
   if (QAbstractButton* b = series_type_->button(data.series_type)) b->setChecked(true);
-  series_path_->setText(sjis_to_qstring(data.series_path));
+  series_path_->setText(from_sjis(data.series_path));
   fps_->setText(QString::number(data.fps));
   skip_on_->setChecked(data.skip_on != 0);
   step_->setText(QString::number(data.frame_step));
   target_on_->setChecked(data.target_on != 0);
-  item_->setText(sjis_to_qstring(data.target_item));
-  contents_->setText(sjis_to_qstring(data.target_content));
+  item_->setText(from_sjis(data.target_item));
+  contents_->setText(from_sjis(data.target_content));
 }
 
 bool CAviSizeDLG::Read() {
@@ -122,14 +123,14 @@ bool CAviSizeDLG::Read() {
   data.clean = clean_->isChecked() ? 1 : 0;
   data.avi_on = avi_on_->isChecked() ? 1 : 0;
   data.folder_choice = folder_choice_->checkedId();
-  data.avi_path = qstring_to_sjis(avi_path_->text());
+  data.avi_path = to_sjis(avi_path_->text());
   data.series_on = series_on_->isChecked() ? 1 : 0;
   data.series_type = series_type_->checkedId();
-  data.series_path = qstring_to_sjis(series_path_->text());
+  data.series_path = to_sjis(series_path_->text());
   data.skip_on = skip_on_->isChecked() ? 1 : 0;
   data.target_on = target_on_->isChecked() ? 1 : 0;
-  data.target_item = qstring_to_sjis(item_->text());
-  data.target_content = qstring_to_sjis(contents_->text());
+  data.target_item = to_sjis(item_->text());
+  data.target_content = to_sjis(contents_->text());
   return true;
 }
 

@@ -14,18 +14,11 @@ class QVBoxLayout;
 #include <string_view>
 
 #include "platform/text_codec.h"
+#include "shell/widget_text.h"
 
-inline QString sjis_to_qstring(const std::string& text) { return QString::fromStdString(platform::cp932_to_utf8(text)); }
-inline std::string qstring_to_sjis(const QString& text) { return platform::utf8_to_cp932(text.toStdString()); }
 
 // A static text's line breaks ("\r\n" or a lone "\r") as a label shows them.
 inline QString label_text(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
-
-template <typename W>
-W* with_id(W* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
 
 // The refusal of a value an edit cannot take, as the framework words it.
 void refuse_input(std::string_view message_utf8);

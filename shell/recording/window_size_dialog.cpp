@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/recording/dialog_widgets.h"
+#include "shell/widget_text.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ CSetWinSize::CSetWinSize(QWidget* parent) : QDialog(parent) {
 
 void CSetWinSize::Show() {
   const WindowSizeEdits texts = edits_of(data);
-  for (std::size_t i = 0; i < texts.size(); ++i) edits_[i]->setText(sjis_to_qstring(texts[i]));
+  for (std::size_t i = 0; i < texts.size(); ++i) edits_[i]->setText(from_sjis(texts[i]));
   bmp_->setChecked(data.bmp != 0);
   png_->setChecked(data.png != 0);
   transparent_->setChecked(data.transparent != 0);
@@ -105,7 +106,7 @@ void CSetWinSize::Show() {
 
 WindowSizeEdits CSetWinSize::Edits() const {
   WindowSizeEdits texts;
-  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = qstring_to_sjis(edits_[i]->text());
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = to_sjis(edits_[i]->text());
   return texts;
 }
 
