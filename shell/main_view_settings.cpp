@@ -106,6 +106,9 @@ void MainView::LoadSettings() {
   v.m_edit_dsize_w = read_double(ini, "dropimage", "m_edit_dsize_w", 300.0);
   v.m_edit_dsize_h = read_double(ini, "dropimage", "m_edit_dsize_h", 300.0);
   v.m_up_atr_with_unit = read_int(ini, "exel", "m_up_atr_with_unit", 0);
+  // Only the user's own file can allow programs named by a model's actions;
+  // the program never writes this key.
+  v.allow_model_programs = read_int(ini, "security", "allow_model_programs", 0) == 1 ? 1 : 0;
 }
 
 bool MainView::SaveSettings() {

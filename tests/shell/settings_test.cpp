@@ -60,6 +60,7 @@ TEST_F(ShellTest, WithoutASettingsFileEveryDefaultHolds) {
   EXPECT_EQ(std::string(xview().model_folder), documents_folder());
   EXPECT_EQ(documents_folder().back(), '\\');
   EXPECT_EQ(xview().m_check_dsize_sw, 1);
+  EXPECT_EQ(xview().allow_model_programs, 0);
   EXPECT_EQ(xview().m_edit_dsize_w, 300.0);
   EXPECT_EQ(xview().m_sub_base_kyori, 65.0);
   EXPECT_EQ(xview().m_eye_maxmsec, 0.3);
@@ -159,6 +160,15 @@ TEST_F(ShellTest, SettingsAreWrittenWithEveryKeyInOrderAndReadBackByteForByte) {
   ASSERT_TRUE(iconv.has_value());
   EXPECT_EQ(iconv->exit_code, 0);
   EXPECT_NE(iconv->out.find("データ"), std::string::npos);
+}
+
+TEST_F(ShellTest, ProgramsFromModelsAreAllowedOnlyByTheUsersOwnSwitchAndItIsNeverWritten) {
+  temp.write("cfg/kobu/kobu.ini", "\r\n[security]\r\nallow_model_programs=1\r\n");
+  ASSERT_EQ(start(), 1);
+  EXPECT_EQ(xview().allow_model_programs, 1);
+  xview().allow_model_programs = 0;
+  ASSERT_TRUE(view().SaveSettings());
+  EXPECT_EQ(value_of(settings_text(), "allow_model_programs"), "1");
 }
 
 TEST_F(ShellTest, TheBuiltInHelpAddressIsUsedAndWrittenWhateverTheFileSays) {
