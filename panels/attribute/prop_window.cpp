@@ -370,8 +370,8 @@ bool CProp::eventFilter(QObject* watched, QEvent* event) {
     const QPoint at = mouse->position().toPoint();
     if (mouse->button() == Qt::RightButton) {
       const std::string page = HelpPageAt(at.x(), at.y());
-      platform::send_message(context().xview->main_window, JCOM_OPEN_LINK, 0,
-                             reinterpret_cast<platform::LParam>(page.c_str()));
+      platform::send_message(context().xview->main_window, JCOM_OPEN_LINK,
+                             reinterpret_cast<platform::WParam>(page.c_str()), 0);
       return true;
     }
     frame_->hide();

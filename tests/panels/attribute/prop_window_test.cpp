@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "common/ini/inirw.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
+#include "tests/support/recording_desktop.h"
 
 namespace {
 
@@ -82,6 +85,13 @@ TEST_F(PropWindowTest, RightClicksAskForHelpPagesAndWidthsAreKept) {
     const int y = list->rowViewportPosition(2) + 3;
     EXPECT_EQ(w.HelpPageAt(x, y), "700_calc.html#contents");
     EXPECT_EQ(w.HelpPageAt(2, 9999), "700_calc.html#item");  // below the rows: row 0
+    // The right press hands the page to the 3D window, which opens it under the help base.
+    std::snprintf(view.m_help_path, sizeof view.m_help_path, "%s", "https://help.example/");
+    test_support::RecordingDesktop desktop;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), list->viewport()->mapToGlobal(QPointF(x, y)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{"https://help.example/700_calc.html#contents"}));
     EXPECT_EQ(w.widths().width[0][1], 300);
     list->setColumnWidth(1, 222);
   }
