@@ -15,8 +15,7 @@ platform::WindowHandle WindowUnder(const QPoint& global) {
 bool DropModelFileAt(const QPoint& global, const std::string& path, platform::WindowHandle target) {
   if (path.empty() || target == platform::WindowHandle::none) return false;
   if (WindowUnder(global) != target) return false;
-  // The receiver reads "x,y,file" with the point in screen coordinates.
-  const std::string text = std::to_string(global.x()) + "," + std::to_string(global.y()) + "," + path;
-  platform::send_message(target, JCOM_DROP_ITEM, 0, reinterpret_cast<platform::LParam>(text.c_str()));
+  platform::send_message(target, JCOM_DROP_ITEM, reinterpret_cast<platform::WParam>(path.c_str()),
+                         platform::pack_point(global.x(), global.y()));
   return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "common/media/mmtimer.h"
 #include "scene/bridge/cbusmdl.h"
@@ -157,8 +158,12 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
        view.SearchNext();
        return platform::LResult{0};
      }},
-    {JCOM_DROP_ITEM, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam l) {
-       return platform::LResult{view.DropItemAt(reinterpret_cast<const char*>(l))};
+    // wParam: the file path; lParam: the packed screen point.
+    {JCOM_DROP_ITEM, [](XView& view, platform::WindowHandle, platform::WParam w, platform::LParam l) {
+       if (w == 0) return platform::LResult{0};
+       const std::string text = std::to_string(platform::point_x(l)) + "," + std::to_string(platform::point_y(l)) +
+                                "," + reinterpret_cast<const char*>(w);
+       return platform::LResult{view.DropItemAt(text.c_str())};
      }},
     {JCOM_PASTE, [](XView& view, platform::WindowHandle, platform::WParam, platform::LParam) {
        return view.PasteFromClipboard();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 
 #include "common/files/calendar.h"
+#include "platform/clock.h"
 #include "common/media/mmtimer.h"
 #include "panels/pose/pose_layout.h"
 #include "panels/pose/pose_names.h"
@@ -155,6 +157,8 @@ TEST_F(PoseFormTest, PlayingRowsQueuesThemOneAfterAnother) {
   form.RefreshLists();
   form.controls.rows.selected = {0, 1};
   view.FreeActionGroups();
+  const platform::ManualClock manual(std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 56)));
+  const platform::ScopedClock use(manual);
   form.PlayRows();
   ASSERT_GE(view.actions.groups.size(), 2u);
   // The second row starts half a second after the first.

@@ -85,8 +85,14 @@ TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLeve
 
   view.DeleteTrunkAt(inner->number, 1);
   platform::set_key_down(platform::kVkShift, true);
-  const std::string text = drop_text({0, 0, 600}, file);
-  EXPECT_EQ(view.HandleViewMessage(view.main_window, JCOM_DROP_ITEM, 0, reinterpret_cast<platform::LParam>(text.c_str())),
+  // The window's message carries the path and the packed screen point.
+  const std::int64_t p = screen_of({0, 0, 600});
+  const platform::DcPoint origin = window_screen_origin(view.main_window);
+  const platform::LParam point =
+      platform::pack_point(static_cast<int>(p & 0xFFFFFFFF) + origin.x, static_cast<int>(p >> 32) + origin.y);
+  EXPECT_EQ(view.HandleViewMessage(view.main_window, JCOM_DROP_ITEM, 0, point), 0);
+  EXPECT_EQ(view.HandleViewMessage(view.main_window, JCOM_DROP_ITEM, reinterpret_cast<platform::WParam>(file.c_str()),
+                                   point),
             1);
   inner = named("inner");
   ASSERT_NE(inner, nullptr);
