@@ -1,20 +1,38 @@
 #include "shell/goods/item_drop.h"
 
+#include <utility>
+
 #include <QApplication>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/qt/window_host.h"
+#include "shell/slots/tool_window.h"
 #include "xview/core/xview.h"
 
-platform::WindowHandle WindowUnder(const QPoint& global) {
-  for (QWidget* w = QApplication::widgetAt(global); w != nullptr; w = w->parentWidget())
-    if (auto* host = dynamic_cast<platform::qt::WindowHost*>(w)) return host->window();
-  return platform::WindowHandle::none;
+namespace {
+
+platform::WindowHandle tool_window_of(const QWidget* w) {
+  const QVariant handle = w->property(kToolWindowProperty);
+  return handle.isValid() ? static_cast<platform::WindowHandle>(handle.toULongLong()) : platform::WindowHandle::none;
 }
 
-bool DropModelFileAt(const QPoint& global, const std::string& path, platform::WindowHandle target) {
-  if (path.empty() || target == platform::WindowHandle::none) return false;
-  if (WindowUnder(global) != target) return false;
+// The first window of this program that the widget lies in, and whether it
+// is a 3D window.
+std::pair<platform::WindowHandle, bool> program_window_under(const QPoint& global) {
+  for (QWidget* w = QApplication::widgetAt(global); w != nullptr; w = w->parentWidget()) {
+    if (auto* host = dynamic_cast<platform::qt::WindowHost*>(w)) return {host->window(), true};
+    if (const platform::WindowHandle tool = tool_window_of(w); tool != platform::WindowHandle::none) return {tool, false};
+  }
+  return {platform::WindowHandle::none, false};
+}
+
+}  // namespace
+
+bool DropModelFileAt(const QPoint& global, const std::string& path, platform::WindowHandle main_3d) {
+  if (path.empty()) return false;
+  const auto [target, is_3d] = program_window_under(global);
+  if (target == platform::WindowHandle::none || (is_3d && target != main_3d)) return false;
   platform::send_message(target, JCOM_DROP_ITEM, reinterpret_cast<platform::WParam>(path.c_str()),
                          platform::pack_point(global.x(), global.y()));
   return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Ends a drag of a model file out of the fixtures store or the goods
-// browser: the file goes to the 3D window under the cursor only when that
-// window is one that places dropped items. Any other window, a preview's
+// browser: the file goes to the window under the cursor when that is the
+// main 3D window, which places dropped items, or a tool window (the stage
+// and pose window reads pose rows from it). Any other window, a preview's
 // included, gets nothing.
 
 #include <QPoint>
@@ -10,8 +11,5 @@
 
 #include "platform/window/window.h"
 
-// True when the drop was sent to target.
-bool DropModelFileAt(const QPoint& global, const std::string& path, platform::WindowHandle target);
-
-// The window that the widget under the point shows, or none.
-platform::WindowHandle WindowUnder(const QPoint& global);
+// True when the drop was sent (to main_3d or a tool window).
+bool DropModelFileAt(const QPoint& global, const std::string& path, platform::WindowHandle main_3d);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QVariant>
 
 #include "platform/window/message_queue.h"
 #include "shell/slots/frame_rect.h"
@@ -40,6 +41,7 @@ ToolWindow::ToolWindow(const ToolWindowContext& context)
     return answer != 0 ? answer : platform::default_window_proc(h, m, w, l);
   };
   handle_ = platform::create_window(desc);
+  dialog_->setProperty(kToolWindowProperty, static_cast<qulonglong>(handle_));
 }
 
 ToolWindow::~ToolWindow() {

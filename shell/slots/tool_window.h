@@ -23,6 +23,10 @@ struct ToolWindowContext {
   platform::Message close_request = 0;  // posted to the view by the close box
 };
 
+// The property on a tool window's dialog that names its platform window, so
+// that a drop under the pointer can find the window that takes it.
+inline constexpr char kToolWindowProperty[] = "kobu_tool_window";
+
 class ToolWindow {
  public:
   explicit ToolWindow(const ToolWindowContext& context);

@@ -16,6 +16,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "shell/slots/frame_rect.h"
+#include "shell/slots/tool_window.h"
 #include "tests/shell/two_boxes.h"
 #include "xview/core/xview.h"
 
@@ -105,6 +106,40 @@ TEST_F(FixturesStore, ADragOntoTheMainWindowPlacesTheFileAndElsewhereNothing) {
   press_row_at(row_point(0));
   release_at_global(global_over_box());
   EXPECT_EQ(xview().trunk_count, before + 1);
+}
+
+// A tool window that keeps the file and point of every drop it is sent.
+class DropTaker : public ToolWindow {
+ public:
+  using ToolWindow::ToolWindow;
+  std::vector<std::pair<std::string, QPoint>> drops;
+
+ protected:
+  platform::LResult OnMessage(platform::Message m, platform::WParam w, platform::LParam l) override {
+    if (m != JCOM_DROP_ITEM) return 0;
+    drops.emplace_back(reinterpret_cast<const char*>(w), QPoint(platform::point_x(l), platform::point_y(l)));
+    return 1;
+  }
+};
+
+TEST_F(FixturesStore, ADragOntoAToolWindowHandsItTheFileAndThePoint) {
+  ToolWindowContext context;
+  context.frame = &frame();
+  context.view = view().window();
+  context.xview = &xview();
+  DropTaker taker(context);
+  const IniRect store_rect = frame_rect(store->dialog());
+  set_frame_rect(taker.dialog(), {store_rect.right + 20, 0, store_rect.right + 220, 200});
+  taker.dialog().show();
+  QApplication::processEvents();
+  const int before = xview().trunk_count;
+  press_row_at(row_point(0));
+  const QPoint at = taker.dialog().mapToGlobal(taker.dialog().rect().center());
+  release_at_global(at);
+  ASSERT_EQ(taker.drops.size(), 1u);
+  EXPECT_EQ(taker.drops[0].first, store->base_folder() + "BIHIN\\05lamp.fig");
+  EXPECT_EQ(taker.drops[0].second, at);
+  EXPECT_EQ(xview().trunk_count, before);
 }
 
 TEST_F(FixturesStore, RefreshRereadsTheFolderAndALoginMovesItToTheSharedFolder) {
