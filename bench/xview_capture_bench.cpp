@@ -12,8 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/owned_view.h"
-#include "bench/wall_grid.h"
+#include "bench/wall_view.h"
 #include "platform/dib.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
@@ -27,17 +26,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBackground = 0x00FF00;
 
-struct Model : bench::OwnedView {
-  Model() : OwnedView(kWidth, kHeight) {
-    view.background_colour = kBackground;
-    view.LayoutWindows(0, kWidth, kHeight);
-    for (int i = 0; i < kItems; ++i) {
-      XTrunk* trunk = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, ""));
-      XLeaves* item = trunk->item(trunk->AddItem());
-      CO3duPrimitive shape = bench::wall_grid_shape(i, 5, 100);
-      item->primitive = view.bridge->AddItemShape(shape, reinterpret_cast<std::uint64_t>(item), 1, 0, 0);
-    }
-    view.SetCamera({0, -6000, 0}, {0, 0, 0}, 55, 0);
+struct Model : bench::WallView {
+  Model() : WallView(kWidth, kHeight, kItems, 5, kBackground) {
     view.Redraw(0);
   }
 };

@@ -126,6 +126,18 @@ void PoseForm::NewRow() {
   RefreshLists();
 }
 
+int PoseForm::LineRow(const XTrunk& trunk, int line) const {
+  return trunk.FindPoseRow(kind, controls.rows.names[static_cast<std::size_t>(line)].c_str());
+}
+
+int PoseForm::CaretRow(XTrunk& trunk) {
+  if (!controls.rows.caret_in_list()) return -1;
+  current_row = controls.rows.names[static_cast<std::size_t>(controls.rows.caret)];
+  const int row = trunk.FindPoseRow(kind, current_row.c_str());
+  if (row < 0) current_row.clear();
+  return row;
+}
+
 void PoseForm::RewriteRows() {
   XTrunk* trunk = Trunk();
   if (trunk == nullptr) return;
@@ -133,18 +145,13 @@ void PoseForm::RewriteRows() {
   const std::vector<int> lines = sorted_selection(controls.rows);
   if (lines.empty()) return;
   if (lines.size() == 1) {
-    if (!controls.rows.caret_in_list()) return;
-    current_row = controls.rows.names[static_cast<std::size_t>(controls.rows.caret)];
-    const int row = trunk->FindPoseRow(kind, current_row.c_str());
-    if (row < 0) {
-      current_row.clear();
-      return;
-    }
+    const int row = CaretRow(*trunk);
+    if (row < 0) return;
     trunk->StorePoseRow(row, kStoreAgain, nullptr, time, curve, kind);
     return;
   }
   for (int line : lines) {
-    const int row = trunk->FindPoseRow(kind, controls.rows.names[static_cast<std::size_t>(line)].c_str());
+    const int row = LineRow(*trunk, line);
     if (row < 0) continue;
     trunk->pose_rows.at(row).duration = time;
     trunk->pose_rows.at(row).curve = curve;
@@ -158,17 +165,12 @@ void PoseForm::DeleteRows() {
   const std::vector<int> lines = sorted_selection(controls.rows);
   if (lines.empty()) return;
   if (lines.size() == 1) {
-    if (!controls.rows.caret_in_list()) return;
-    current_row = controls.rows.names[static_cast<std::size_t>(controls.rows.caret)];
-    const int row = trunk->FindPoseRow(kind, current_row.c_str());
-    if (row < 0) {
-      current_row.clear();
-      return;
-    }
+    const int row = CaretRow(*trunk);
+    if (row < 0) return;
     trunk->DeletePoseRow(row);
   } else {
     for (int line : lines) {
-      const int row = trunk->FindPoseRow(kind, controls.rows.names[static_cast<std::size_t>(line)].c_str());
+      const int row = LineRow(*trunk, line);
       if (row >= 0) trunk->DeletePoseRow(row);
     }
   }
@@ -183,7 +185,7 @@ void PoseForm::PlayRows() {
   if (trunk == nullptr) return;
   double start = 0;
   for (int line : sorted_selection(controls.rows)) {
-    const int row = trunk->FindPoseRow(kind, controls.rows.names[static_cast<std::size_t>(line)].c_str());
+    const int row = LineRow(*trunk, line);
     if (row < 0) continue;
     const PoseRow& r = trunk->pose_rows.at(row);
     start += trunk->PlayPoseRow(row, start, r.duration, r.curve);

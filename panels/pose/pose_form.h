@@ -77,6 +77,11 @@ class PoseForm {
   void WriteFontSize();
 
  private:
+  // The row under the list's caret, which becomes the current row; -1 (and
+  // no current row) when there is none.
+  int CaretRow(XTrunk& trunk);
+  // The trunk's row shown on a line of the list, or -1.
+  int LineRow(const XTrunk& trunk, int line) const;
   double EditTime() const;
   double EditCurve() const;
   void ShowRow(const XTrunk& trunk, int row);
