@@ -11,22 +11,6 @@ namespace panels_test {
 
 std::string sj(std::string_view utf8) { return platform::utf8_to_cp932(utf8); }
 
-ScriptedFileDialogs::~ScriptedFileDialogs() {
-  set_file_dialogs(nullptr);
-  EXPECT_TRUE(answers_.empty()) << "file dialogs that never came";
-}
-
-std::optional<std::string> ScriptedFileDialogs::next(const FileDialogRequest& request) {
-  seen.push_back(request);
-  if (answers_.empty()) {
-    ADD_FAILURE() << "an unexpected file dialog";
-    return std::nullopt;
-  }
-  std::optional<std::string> answer = answers_.front();
-  answers_.pop_front();
-  return answer;
-}
-
 PanelTest::PanelTest() : view(owner.handle(), nullptr) {
   map_host_drive();
   ProgramPaths paths;

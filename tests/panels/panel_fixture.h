@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/file_dialogs.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
@@ -22,20 +20,6 @@ namespace panels_test {
 
 // UTF-8 written in the tests, Shift-JIS as the program keeps it.
 std::string sj(std::string_view utf8);
-
-class ScriptedFileDialogs : public FileDialogs {
- public:
-  ScriptedFileDialogs() { set_file_dialogs(this); }
-  ~ScriptedFileDialogs() override;
-  void answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
-  std::optional<std::string> open_file(const FileDialogRequest& request) override { return next(request); }
-  std::optional<std::string> save_file(const FileDialogRequest& request) override { return next(request); }
-  std::vector<FileDialogRequest> seen;
-
- private:
-  std::optional<std::string> next(const FileDialogRequest& request);
-  std::deque<std::optional<std::string>> answers_;
-};
 
 class PanelTest : public ::testing::Test {
  protected:
@@ -54,7 +38,7 @@ class PanelTest : public ::testing::Test {
 
   test_support::TempDir temp;
   test_support::ScriptedPrompter prompts;
-  ScriptedFileDialogs dialogs;
+  shell_test::ScriptedDialogs dialogs;
   xview_test::OwnerWindow owner{160, 120};
   XView view;
 };

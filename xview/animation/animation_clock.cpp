@@ -2,6 +2,7 @@
 // or the recording clock while a movie is recorded. Elapsed times are plain
 // differences of its stamps over the whole calendar.
 #include "common/files/calendar.h"
+#include "common/rules/easing.h"
 #include "xview/core/xview.h"
 
 platform::LocalTime XView::GetNow() {
@@ -26,11 +27,6 @@ int XView::InterpolateByTime(const platform::LocalTime& now, double a, double b,
   }
   if (value == nullptr) return 0;
   const double r = elapsed / duration_ms;
-  switch (static_cast<int>(curve)) {
-    case 0: *value = a + (b - a) * (1 - (1 - r) * (1 - r)); break;
-    case 1: *value = a + (b - a) * r; break;
-    case 2: *value = a + (b - a) * r * r; break;
-    default: break;
-  }
+  eased_value(a, b, r, static_cast<int>(curve), value);
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "common/files/calendar.h"
 #include "common/files/path_resolve.h"
+#include "common/rules/easing.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "platform/path_map.h"
@@ -155,12 +156,7 @@ int FakeHost::InterpolateByTime(const platform::LocalTime& when, double a, doubl
   }
   const double r = elapsed / duration_ms;
   if (value == nullptr) return 0;
-  switch (static_cast<int>(curve)) {
-    case 0: *value = a + (b - a) * (1 - (1 - r) * (1 - r)); break;
-    case 1: *value = a + (b - a) * r; break;
-    case 2: *value = a + (b - a) * r * r; break;
-    default: break;
-  }
+  eased_value(a, b, r, static_cast<int>(curve), value);
   return 0;
 }
 
