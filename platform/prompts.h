@@ -52,6 +52,10 @@ class Prompter {
   // The print dialog: the chosen printer with its page set up, or null
   // when cancelled. Without a dialog: cancelled.
   virtual std::unique_ptr<Printer> choose_printer();
+  // The printer setup dialog: the printer, paper and orientation later
+  // print dialogs start from. True when the user changed them. Without a
+  // dialog: cancelled.
+  virtual bool printer_setup();
 };
 
 // The button a style makes the default, as its answer.

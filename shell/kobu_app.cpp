@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/prompts.h"
 #include "platform/qt/window_key_poll.h"
 #include "platform/remote/remote_desk.h"
 #include "platform/remote/remote_server.h"
@@ -77,6 +78,8 @@ void KobuApp::OnAppAbout() {
   QMessageBox::about(frame_.get(), QString::fromUtf8("KOBUについて"),
                      QString::fromUtf8("KOBUstudio\n建物・什器・物品の3Dレイアウト"));
 }
+
+void KobuApp::OnFilePrintSetup() { platform::prompter().printer_setup(); }
 
 void KobuApp::SaveRecentFileList(Cinirw& settings) const { recent_.Save(settings, program_paths().folder()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The application: the one document, frame and view of the run, the
-// recent-file list, the current data folder, File Open, the About box and
-// the remote-control server.
+// recent-file list, the current data folder, File Open, printer setup, the
+// About box and the remote-control server.
 
 #include <memory>
 #include <string>
@@ -33,6 +33,7 @@ class KobuApp {
   int OpenDocumentFile(const std::string& path);
   void OnFileOpen();
   void OnAppAbout();
+  void OnFilePrintSetup();
   void SaveRecentFileList(Cinirw& settings) const;
   // Listens for outside clients on the per-user socket.
   void StartRemoteControl();

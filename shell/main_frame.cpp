@@ -108,6 +108,7 @@ void MainFrame::RegisterCommands() {
   register_recording_commands(commands_, *v);
   commands_.Add(cmd::kFileOpen, [this] { app_.OnFileOpen(); });
   commands_.Add(cmd::kAppAbout, [this] { app_.OnAppAbout(); });
+  commands_.Add(cmd::kPrintSetup, [this] { app_.OnFilePrintSetup(); });
   commands_.Add(cmd::kAppExit, [this] { close(); });
   commands_.Add(
       cmd::kViewToolBar, [this] { toolbars_[kStandardBar]->setVisible(toolbars_[kStandardBar]->isHidden()); },

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/print_dialog.h"
+#include "platform/qt/printer_setup_dialog.h"
 #include "platform/text_codec.h"
 #include "shell/widget_text.h"
 
@@ -69,3 +70,5 @@ int QtPrompter::message_box(std::string_view text, std::string_view caption, uns
 }
 
 std::unique_ptr<platform::Printer> QtPrompter::choose_printer() { return platform::qt::print_dialog(); }
+
+bool QtPrompter::printer_setup() { return platform::qt::printer_setup_dialog(); }

@@ -8,4 +8,5 @@ class QtPrompter : public platform::Prompter {
  public:
   int message_box(std::string_view text, std::string_view caption, unsigned style) override;
   std::unique_ptr<platform::Printer> choose_printer() override;
+  bool printer_setup() override;
 };

@@ -55,8 +55,9 @@ std::unique_ptr<Printer> make_pdf_printer(const std::string& path, int dpi, QSiz
   });
 }
 
-// Without a print dialog nothing is printed (defined here, beside the
+// Without a print dialog nothing is printed nor set up (defined here, beside the
 // printer, since the prompts sit below the drawing targets).
 std::unique_ptr<Printer> Prompter::choose_printer() { return nullptr; }
+bool Prompter::printer_setup() { return false; }
 
 }  // namespace platform

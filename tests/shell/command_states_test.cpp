@@ -89,6 +89,15 @@ TEST_F(CommandStates, SavingCommandsFollowTheLogin) {
   for (const int id : logged_in_enabled) EXPECT_TRUE(enabled(id)) << id;
 }
 
+TEST_F(CommandStates, PrinterSetupFromTheFileMenuOpensTheSetupDialog) {
+  frame().UpdateCommandStates();
+  QAction* item = main_menu_item(frame(), cmd::kPrintSetup);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  prompts.expect_printer_setup(false);
+  item->trigger();
+}
+
 TEST_F(CommandStates, MoveToolsWaitForEditModeAndShowTheToolInUse) {
   QToolBar* bar = frame().toolbar(162);
   frame().UpdateCommandStates();

@@ -16,6 +16,7 @@ ScriptedPrompter::~ScriptedPrompter() {
                   << platform::cp932_to_utf8(e.text_part);
   for (int answer : colour_script_) ADD_FAILURE() << "expected colour choice never shown: " << answer;
   for (const auto& p : printer_script_) ADD_FAILURE() << "expected print dialog never shown: " << p.path;
+  if (!printer_setup_script_.empty()) ADD_FAILURE() << "expected printer setup never shown";
 }
 
 ScriptedPrompter& ScriptedPrompter::expect(std::string caption, std::string text_part, int answer) {
@@ -72,6 +73,21 @@ std::unique_ptr<platform::Printer> ScriptedPrompter::choose_printer() {
   printer_script_.pop_front();
   if (p.path.empty()) return nullptr;
   return platform::make_pdf_printer(p.path, p.dpi, QSizeF(p.width_mm, p.height_mm));
+}
+
+ScriptedPrompter& ScriptedPrompter::expect_printer_setup(bool accept) {
+  printer_setup_script_.push_back(accept);
+  return *this;
+}
+
+bool ScriptedPrompter::printer_setup() {
+  if (printer_setup_script_.empty()) {
+    ADD_FAILURE() << "unexpected printer setup";
+    return false;
+  }
+  const bool accept = printer_setup_script_.front();
+  printer_setup_script_.pop_front();
+  return accept;
 }
 
 }  // namespace test_support

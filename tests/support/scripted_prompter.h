@@ -35,6 +35,10 @@ class ScriptedPrompter : public platform::Prompter {
   ScriptedPrompter& expect_printer(std::string pdf_path, int dpi = 600, double width_mm = 0, double height_mm = 0);
   std::unique_ptr<platform::Printer> choose_printer() override;
 
+  // The next printer setup dialog is answered: accepted or cancelled.
+  ScriptedPrompter& expect_printer_setup(bool accept);
+  bool printer_setup() override;
+
   struct Seen {
     std::string text, caption;
     unsigned style;
@@ -56,6 +60,7 @@ class ScriptedPrompter : public platform::Prompter {
     double width_mm, height_mm;
   };
   std::deque<PrinterChoice> printer_script_;
+  std::deque<bool> printer_setup_script_;
 };
 
 }  // namespace test_support
