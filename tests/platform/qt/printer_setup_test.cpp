@@ -1,12 +1,17 @@
 // The printer setup dialog starts from the run's settings, offers each
 // printer's own papers, and hands its choice to the run only on OK; the
-// settings set a printer up and are read back from it.
+// settings set a printer up, are read back from it, and are where the print
+// dialog starts.
 #include "platform/qt/printer_setup_dialog.h"
+
+#include "platform/dc/printer.h"
+#include "platform/qt/print_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
@@ -66,30 +71,44 @@ TEST(PrinterSetup, AnotherPrinterKeepsThePaperOnlyWhenItTakesIt) {
   EXPECT_EQ(dialog.chosen().printer, "");
 }
 
-// Runs `act` on the setup dialog once it is open.
-void when_open(std::function<void(PrinterSetupDialog&)> act) {
+// Runs `act` on the dialog once it is open.
+template <typename Dialog>
+void when_open(std::function<void(Dialog&)> act) {
   QTimer::singleShot(0, [act] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = dynamic_cast<PrinterSetupDialog*>(w); dialog != nullptr && dialog->isVisible()) act(*dialog);
+      if (auto* dialog = dynamic_cast<Dialog*>(w); dialog != nullptr && dialog->isVisible()) act(*dialog);
   });
 }
 
 TEST(PrinterSetup, OnlyOkChangesTheRunsSettings) {
   platform::qt::printer_settings() = {};
-  when_open([](PrinterSetupDialog& d) {
+  when_open<PrinterSetupDialog>([](PrinterSetupDialog& d) {
     d.landscape_button()->setChecked(true);
     d.reject();
   });
   EXPECT_FALSE(platform::qt::printer_setup_dialog());
   EXPECT_EQ(platform::qt::printer_settings().orientation, QPageLayout::Portrait);
 
-  when_open([](PrinterSetupDialog& d) {
+  when_open<PrinterSetupDialog>([](PrinterSetupDialog& d) {
     d.landscape_button()->setChecked(true);
     d.accept();
   });
   EXPECT_TRUE(platform::qt::printer_setup_dialog());
   EXPECT_EQ(platform::qt::printer_settings().orientation, QPageLayout::Landscape);
   EXPECT_TRUE(platform::qt::printer_settings().paper.isValid());
+  platform::qt::printer_settings() = {};
+}
+
+TEST(PrinterSetup, ThePrintDialogStartsFromTheRunsSettings) {
+  platform::qt::printer_settings() = {"", paper(QPageSize::A3), QPageLayout::Landscape};
+  QPageLayout shown;
+  when_open<QPrintDialog>([&](QPrintDialog& d) {
+    shown = d.printer()->pageLayout();
+    d.reject();
+  });
+  EXPECT_EQ(platform::qt::print_dialog(), nullptr);
+  EXPECT_EQ(shown.pageSize().id(), QPageSize::A3);
+  EXPECT_EQ(shown.orientation(), QPageLayout::Landscape);
   platform::qt::printer_settings() = {};
 }
 
