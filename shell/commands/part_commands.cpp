@@ -86,6 +86,7 @@ void delete_part(XView& v, const PopupPick& pick) {
   // The head item is never deleted here.
   if (trunk == nullptr || trunk->item_count() < 2 || a < 1 || a >= trunk->item_count()) return;
   if (v.copied_item == trunk->item(a)) v.copied_item = nullptr;
+  v.ForgetActionTarget(trunk->item(a));
   trunk->DeleteItems(-a);
   if (a >= trunk->item_count()) a = trunk->item_count() - 1;
   v.MarkModified(trunk);

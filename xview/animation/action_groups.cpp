@@ -122,3 +122,9 @@ void XView::ForgetActionTargets(const XTrunk* trunk) {
     for (int n = 0; n < group->count; ++n)
       if (group->items[n] != nullptr && group->items[n]->owner == trunk) group->items[n] = nullptr;
 }
+
+void XView::ForgetActionTarget(const XLeaves* item) {
+  for (ActionGroupPtr& group : actions.groups)
+    for (int n = 0; n < group->count; ++n)
+      if (group->items[n] == item) group->items[n] = nullptr;
+}

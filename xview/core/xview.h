@@ -1061,6 +1061,8 @@ class XView : public scene::SceneHost {
   void FreeActionGroups();
   // Drops the trunk's items from the waiting groups (the trunk goes away).
   void ForgetActionTargets(const XTrunk* trunk);
+  // Drops one item from the waiting groups (the item goes away alone).
+  void ForgetActionTarget(const XLeaves* item);
   int RunTimedCommands(const platform::LocalTime& now);
   int RunScheduledEvents(const platform::LocalTime& now);
   int StepTimedCommands(const platform::LocalTime& now) { return RunTimedCommands(now); }

@@ -4,6 +4,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/media/mmtimer.h"
+#include "common/text/heap_string.h"
 #include "platform/window/message_queue.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -58,6 +59,21 @@ TEST_F(AnimationTick, AGroupWithoutMatchingItemsIsNotKept) {
   const int t = box_with_actions("m;name=nothing;dx;0;10;0");
   EXPECT_EQ(view.AddActionGroup("name=nothing;dx;0;10;0", &item(t), kStart), -1);
   EXPECT_TRUE(view.actions.groups.empty());
+}
+
+TEST_F(AnimationTick, AnItemDeletedWhileItsGroupWaitsIsLeftOut) {
+  const int a = box_with_actions("m;*=*(bell);dx;0;10;1;0;1");
+  const int b = box_with_actions("", 500);
+  for (int t : {a, b}) item(t).record().name = str_set(item(t).record().name, "bell");
+  ASSERT_EQ(view.StartItemActions(a, 1, 1), 1);
+  ASSERT_EQ(view.actions.groups.size(), 1u);
+  ASSERT_EQ(view.actions.groups[0]->count, 2);
+  // As the part command deletes an item: the view forgets it first.
+  view.ForgetActionTarget(&item(a));
+  view.GetTrunk(a)->DeleteItems(-1);
+  tick_at(1000);
+  EXPECT_TRUE(view.actions.groups.empty());
+  EXPECT_DOUBLE_EQ(dx(b), 10) << "the other target still moves";
 }
 
 TEST_F(AnimationTick, DurationZeroJumpsToTheEndAndNowAddStartsFromTheCurrentValue) {

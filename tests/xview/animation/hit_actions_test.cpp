@@ -156,6 +156,12 @@ TEST_F(HitJump, ACancelledJumpKeepsTheModel) {
   view.SetRootModified();
   prompts.expect("\x83W\x83\x83\x83\x93\x83v\x82\xb5\x82\xdc\x82\xb7\x81" "B", "K:\\b.fig", platform::kIdCancel);
   hit(t, "[jump=b.fig:1]");
+  ASSERT_FALSE(prompts.seen().empty());
+  // データに変更があります。 / 先に進みますか？, then the path, each on its line.
+  EXPECT_EQ(prompts.seen().back().text,
+            "\x83" "f\x81[\x83^\x82\xc9\x95\xcf\x8dX\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81" "B\r\n"
+            "\x90\xe6\x82\xc9\x90i\x82\xdd\x82\xdc\x82\xb7\x82\xa9\x81H\r\nK:\\b.fig\r\n");
+  EXPECT_EQ(prompts.seen().back().style, platform::kMbOkCancel);
   EXPECT_EQ(view.GetTrunk(t)->item_count(), 2);
   EXPECT_EQ(view.keep_camera, 1);
   EXPECT_TRUE(owner.with(JCOM_MODEL_PATH_CHANGED).empty());
