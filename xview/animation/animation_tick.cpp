@@ -13,6 +13,7 @@ void XView::AnimationTick() {
   if (actions.stepping) return;  // the running step re-arms the slot when it ends
   actions.stepping = true;
   actions.model_replaced = false;
+  actions.stopped = false;
   actions.last_tick = GetNow();
   const int result = StepAnimation(actions.last_tick);
   actions.stepping = false;
@@ -66,6 +67,7 @@ void XView::StopActions() {
   if (timer_slot >= 0) mmtimer_stop(timer_slot);
   ResetAnimationState();
   FreeActionGroups();
+  actions.stopped = true;
   platform::send_message(owner_window, JCOM_REFRESH_ATTR);
 }
 

@@ -61,6 +61,9 @@ int XView::RunScheduledEvents(const platform::LocalTime& now) {
     if (state == Due::too_late) continue;
     if (event.kind == kEventCamera) StartCameraEvent(event);
     else if (event.kind == kEventHit && RunHitAction(event) == 1) return waiting;
+    // A stop ends the pass: the actions its condition started wait until
+    // the timer is started again.
+    if (actions.stopped) break;
   }
   // A flight whose start is still ahead is work left, not a debt.
   return waiting + (StepCameraFlight(now) != 0 ? 1 : 0);

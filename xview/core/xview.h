@@ -209,6 +209,7 @@ struct ActionState {
   std::int32_t last_step_result = 0;
   bool stepping = false;        // a tick's step runs: a nested tick is dropped
   bool model_replaced = false;  // a hit action opened another model in this step
+  bool stopped = false;         // actions were stopped in this step: what starts now waits for the timer
   // The clock runs this many milliseconds behind the local time: the time
   // spent paused, so that everything timed goes on where it stood.
   double paused_ms = 0;

@@ -58,6 +58,18 @@ TEST_F(HitActions, StopClearsBothQueuesAndItsConditionStillQueuesClickActions) {
   ASSERT_EQ(view.actions.scheduled_events.size(), 1u) << "only the triggered item's action";
   EXPECT_EQ(view.actions.scheduled_events[0].text, std::to_string(b) + ";1;[tovb=b];0");
   EXPECT_TRUE(hit_texts().empty());
+
+  // Alone in the queue, the stop still ends the pass: what its condition
+  // started waits for the timer.
+  view.actions.scheduled_events.clear();
+  view.StartAnimationTimer();
+  hit(a, "[stop]*=*(bell)");
+  EXPECT_FALSE(mmtimer_running(view.timer_slot));
+  ASSERT_EQ(view.actions.scheduled_events.size(), 1u);
+  EXPECT_TRUE(hit_texts().empty());
+  view.StartAnimationTimer();
+  view.AnimationTick();
+  EXPECT_EQ(hit_texts(), (std::vector<std::string>{"b"}));
 }
 
 TEST_F(HitActions, TheTrailingConditionStartsOtherItemsButNotTheActingOne) {
