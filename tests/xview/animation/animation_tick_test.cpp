@@ -214,6 +214,20 @@ TEST_F(AnimationTick, AWideLensIsCappedOnEveryStep) {
   EXPECT_NEAR(view.projection->look_at.z - view.projection->eye.z, 500, 1e-9);
 }
 
+TEST_F(AnimationTick, ALookDistanceOfATenthOrLessLooks8000Ahead) {
+  const int t = box_with_actions("", 3000);
+  const struct {
+    double distance, ahead;
+  } cases[] = {{0.1, 8000}, {0.25, 0.25}, {-3, 8000}};
+  for (const auto& c : cases) {
+    make_camera(t, c.distance);
+    view.SetCamera({0, -1000, 0}, {0, 0, 0}, 55, 0);
+    view.ScheduleAction(("C;" + std::to_string(t) + ";1;;0;0").c_str(), now(), 0);
+    view.AnimationTick();
+    EXPECT_NEAR(view.projection->look_at.z - view.projection->eye.z, c.ahead, 1e-9) << c.distance;
+  }
+}
+
 TEST_F(AnimationTick, ACameraEventWithoutACameraItemChangesNothing) {
   const int t = box_with_actions("", 3000);
   view.SetCamera({0, -1000, 0}, {0, 0, 0}, 55, 0);

@@ -162,6 +162,20 @@ TEST_F(HitJump, AJumpOpensTheModelAndStartsItsStartActions) {
   EXPECT_EQ(owner.with(JCOM_MODEL_PATH_CHANGED).size(), 1u);
 }
 
+TEST_F(HitJump, AJumpWithACameraFlagAndAConditionAppliesItToTheNewModel) {
+  const int t = box_with_actions("h;[tovb=opened];0");
+  name_item(t, "bell");
+  ASSERT_EQ(view.SaveModel("K:\\b.fig", 1), 1);
+  view.SetRootModified();
+  view.m_jump_free = 1;  // no question, though the model is modified
+  hit(t, "[jump=b.fig:1]*=*(bell)");
+  EXPECT_STREQ(view.model_file_name, "b.fig");
+  ASSERT_EQ(view.actions.scheduled_events.size(), 1u);
+  EXPECT_EQ(view.actions.scheduled_events[0].text.rfind(std::to_string(t) + ";1;[tovb=opened]", 0), 0u);
+  view.AnimationTick();
+  EXPECT_EQ(hit_texts(), (std::vector<std::string>{"opened"}));
+}
+
 TEST_F(HitJump, ACancelledJumpKeepsTheModel) {
   const int t = box_with_actions("");
   ASSERT_EQ(view.SaveModel("K:\\b.fig", 1), 1);
