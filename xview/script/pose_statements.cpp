@@ -32,11 +32,15 @@ double PlayRows(Statement& statement, int kind) {
   const double duration = fields.Double(0);
   const double second = fields.Double(-1);
   double end = 0;
+  bool played = false;
   for (int i = 1; i < view.trunk_count; ++i) {
     XTrunk* trunk = view.GetTrunk(i);
     if (trunk == nullptr || trunk->MatchConditions(&condition.list) == 0) continue;
     end = trunk->PlayPoseRowByName(name.c_str(), start, duration, kind, second);
+    played = true;
   }
+  // The rows play through the tick; a script run outside it starts the timer.
+  if (played) view.StartAnimationTimer();
   return end;
 }
 

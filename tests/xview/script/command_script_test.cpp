@@ -417,6 +417,14 @@ TEST_F(PoseStatements, TheTimeFieldSetsTheStartAndTheResultIsTheEnd) {
   EXPECT_DOUBLE_EQ(Run(("pose,#name=A,open," + std::string(62, '0') + "5").c_str(), 10), 11.5);
 }
 
+TEST_F(PoseStatements, APlayStartsTheTimer) {
+  Run("pose,#name=B,open");
+  EXPECT_FALSE(mmtimer_running(view.timer_slot)) << "no trunk, no play";
+  Run("pose,#name=A,open");
+  EXPECT_TRUE(mmtimer_running(view.timer_slot));
+  mmtimer_stop(view.timer_slot);
+}
+
 TEST_F(PoseStatements, PopviewThenPoseStartsWhenTheFlightBackEnds) {
   view.flight_time = 0.25;
   EXPECT_DOUBLE_EQ(Run("popview,-1;pose,#name=A,open"), 1.75);
