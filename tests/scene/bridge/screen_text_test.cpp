@@ -156,6 +156,60 @@ TEST_F(ScreenTexts, CharacterSizeFollowsTheWindowHeight) {
   EXPECT_EQ(Shape(0).m_polygonList[1].m_lineWidth, 2.0f);  // s = 30
 }
 
+// Width and height of a slot's box, and the lowest edge (largest y).
+struct BoxExtent {
+  double width, height, bottom;
+};
+
+BoxExtent box_extent(const CO3duPrimitive& shape) {
+  double low[2] = {1e9, 1e9};
+  double high[2] = {-1e9, -1e9};
+  const CO3duTrianglePolys& box = shape.m_polygonList[0];
+  for (int i = 0; i < box.m_vertexList.GetSize(); ++i) {
+    const OfuVector3& p = box.m_vertexList[i].position;
+    low[0] = std::min<double>(low[0], p.x);
+    low[1] = std::min<double>(low[1], p.y);
+    high[0] = std::max<double>(high[0], p.x);
+    high[1] = std::max<double>(high[1], p.y);
+  }
+  return {high[0] - low[0], high[1] - low[1], high[1]};
+}
+
+TEST_F(ScreenTexts, LineWidthAndScaleFollowTheSettingAndTheMovieFrame) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  const int window[2] = {800, 500};
+  // Two-pixel lines from a character size of 28 on.
+  const struct {
+    const char* command;
+    float width;
+  } widths[] = {{"0:AB:0:0:56:255.255.255::0.0.0:0:0:1", 2.0f}, {"0:AB:0:0:54:255.255.255::0.0.0:0:0:1", 1.0f}};
+  for (const auto& c : widths) {
+    b.ExecScreenTextCommand(c.command);
+    ASSERT_EQ(b.LayoutScreenTextSlot(0, window), 1) << c.command;
+    EXPECT_EQ(Shape(0).m_polygonList[1].m_lineWidth, c.width) << c.command;
+  }
+
+  // "menu_screen_height" 500 in a 500-pixel window: s = 35.
+  host_.menu_screen_height = 500;
+  b.ExecScreenTextCommand("0:AB:0:0:35:255.255.255::0.0.0:0:0:1");
+  ASSERT_EQ(b.LayoutScreenTextSlot(0, window), 1);
+  BoxExtent box = box_extent(Shape(0));
+  EXPECT_DOUBLE_EQ(box.width, 105);
+  EXPECT_DOUBLE_EQ(box.height, 70);
+
+  // While a movie is recorded its frame is the window: s = 48 at 480 rows.
+  host_.menu_screen_height = 1000;
+  host_.recording_movie = true;
+  b.ExecScreenTextCommand("0:AB:0:0:100:255.255.255::0.0.0:0:0:1");
+  ASSERT_EQ(b.LayoutScreenTextSlot(0, nullptr), 1);
+  box = box_extent(Shape(0));
+  EXPECT_DOUBLE_EQ(box.width, 144);
+  EXPECT_DOUBLE_EQ(box.height, 96);
+  EXPECT_DOUBLE_EQ(box.bottom, 480);
+  host_.recording_movie = false;
+}
+
 TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
   Open(320, 240);
   CBusMDL& b = *bridge_;

@@ -112,7 +112,7 @@ TEST(ImageFile, ScrambledFileLoadsLikeThePlainOne) {
 TEST(ImageFile, TruncatedCorruptAndHugeFilesGiveNothing) {
   ImageFolder folder;
   const QImage colours = gradient(40, 30, QImage::Format_RGB32);
-  for (const char* name : {"c.png", "c.jpg", "c.bmp"}) {
+  for (const char* name : {"c.png", "c.jpg", "c.bmp", "c.tif"}) {
     const std::string path = folder.save(colours, name);
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -180,9 +180,12 @@ TEST(FileTexture, OnePathOneTextureAndReloadByStamp) {
   EXPECT_EQ(bridge.Textures().At(0).name, a);
   EXPECT_EQ(bridge.Modelar()->GetTexCount(), 2);
 
-  // Unchanged stamp: nothing replaced.
+  // Unchanged stamp: nothing replaced, even where the pixels changed.
   const std::uint32_t stamp = bridge.Textures().At(0).stamp;
   EXPECT_NE(stamp, 0u);
+  const auto loaded_time = std::filesystem::last_write_time(a);
+  folder.save(gradient(32, 32, QImage::Format_RGB32), "a.png");
+  std::filesystem::last_write_time(a, loaded_time);
   EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 1), first);
   _OfuBitmap held;
   bridge.Modelar()->GetTexture(0, held);

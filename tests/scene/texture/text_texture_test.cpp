@@ -160,6 +160,16 @@ TEST(TextTexture, TranslucentBackgroundGivesAlpha) {
   EXPECT_EQ(held.pixels[0], 255);
   EXPECT_EQ(held.pixels[2], 0);
   EXPECT_EQ(held.pixels[3], 102);
+
+  // Without text: the translucent background alone, at the smallest side.
+  const int blank = bridge.MakeTextTexture("[text=0::0:0:100:0::0.0.255:8:8:0:0:0:20:0.6");
+  ASSERT_GT(blank, 0);
+  bridge.Modelar()->GetTexture(static_cast<unsigned>(blank - 1), held);
+  ASSERT_EQ(held.infoHeader.biBitCount, 32);
+  EXPECT_EQ(held.infoHeader.biWidth, 4);
+  EXPECT_EQ(held.infoHeader.biHeight, 4);
+  EXPECT_EQ(held.pixels[0], 255);
+  EXPECT_EQ(held.pixels[3], 102);
 }
 
 }  // namespace
