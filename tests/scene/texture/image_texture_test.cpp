@@ -10,7 +10,9 @@
 
 #include "common/scramble/peg_scramble.h"
 #include "platform/dib.h"
+#include "platform/gl/device_context.h"
 #include "platform/memory_blocks.h"
+#include "platform/window/window.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/scene/texture/texture_files.h"
 
@@ -213,6 +215,59 @@ TEST(FileTexture, OnePathOneTextureAndReloadByStamp) {
   bridge.RemoveAll();
   EXPECT_EQ(bridge.Textures().Count(), 0);
   EXPECT_EQ(bridge.Modelar()->GetTexCount(), 0);
+}
+
+// New and replaced textures reach the container only through the upload
+// that the next draw makes on request.
+TEST(FileTexture, NewAndReloadedTexturesAskForAnUpload) {
+  ImageFolder folder;
+  const std::string a = folder.save(gradient(8, 8, QImage::Format_RGB32), "a.png");
+  platform::WindowDesc desc;
+  desc.rect = {0, 0, 32, 32};
+  const platform::WindowHandle window = platform::create_window(desc);
+  {
+    platform::gl::WindowTarget target(window);
+    CBusMDL bridge(nullptr, &target);
+    const auto uploaded = [&] {
+      const bool asked = bridge.ReinitializeRequested();
+      bridge.Draw(&target);
+      return asked;
+    };
+    uploaded();
+    ASSERT_FALSE(bridge.ReinitializeRequested());
+
+    EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 0), 1);
+    EXPECT_TRUE(uploaded());
+    EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 1), 1);  // same stamp
+    EXPECT_FALSE(uploaded());
+    folder.save(gradient(16, 16, QImage::Format_RGB32), "a.png");
+    std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) + std::chrono::seconds(5));
+    EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 1), 1);
+    EXPECT_TRUE(uploaded());
+
+    // Every one of the program's pictures; a second use of a name
+    // replaces its bitmap without an upload of its own.
+    const char* pictures[] = {
+        "JCOM_DISP_MAX", "JCOM_DISP_REDRAW", "JCOM_DISP_TRANCEPARENT", "JCOM_DISP_WIRE", "JCOM_MLX",
+        "JCOM_MLXY",     "JCOM_MLY",         "JCOM_MLZ",               "JCOM_MTX",       "JCOM_MTXY",
+        "JCOM_MTY",      "JCOM_MTZ",         "JCOM_PLAY_STOP",         "JCOM_RLX",       "JCOM_RLY",
+        "JCOM_RLZ",      "JCOM_RTX",         "JCOM_RTY",               "JCOM_RTZ",       "JCOM_VIEW_AROUND",
+        "JCOM_VIEW_CENTER", "JCOM_VIEW_HEAD", "JCOM_VIEW_TSUBAME",     "JCOM_VIEW_WALK"};
+    int number = 1;
+    for (const char* name : pictures) {
+      EXPECT_EQ(bridge.GetResourceTexture(name), ++number) << name;
+      EXPECT_TRUE(uploaded()) << name;
+    }
+    EXPECT_EQ(bridge.GetResourceTexture("JCOM_MLX"), 6);
+    EXPECT_FALSE(uploaded());
+    EXPECT_EQ(bridge.GetResourceTexture("JCOM_NONE"), -1);
+    EXPECT_EQ(bridge.Modelar()->GetTexCount(), 25);
+
+    EXPECT_GT(bridge.MakeTextTexture("[text=0:AB:0:0:100"), 25);
+    EXPECT_TRUE(uploaded());
+    bridge.RemoveAll();
+  }
+  platform::destroy_window(window);
 }
 
 }  // namespace
