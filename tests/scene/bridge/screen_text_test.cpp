@@ -73,7 +73,7 @@ TEST_F(ScreenTexts, CommandsFillSlotsAndDefaultsFollowTheSlot) {
   EXPECT_EQ(b.ExecScreenTextCommand("7:hello"), 1);
   const ScreenTextSlot& seven = b.ScreenText(7);
   EXPECT_EQ(seven.text, "hello");
-  EXPECT_EQ(seven.previous_text, "x");
+  EXPECT_EQ(seven.previous_text, "---");  // nothing laid out yet
   EXPECT_EQ(seven.layout.x_offset, 3);
   EXPECT_EQ(seven.layout.size, 50);
   EXPECT_EQ(seven.layout.text_colour, 0x0000ff);
@@ -104,6 +104,15 @@ TEST_F(ScreenTexts, LaidOutOnceAndClearedOrResetAsAsked) {
   EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 0);
   b.ExecScreenTextCommand("2:AB:1");
   EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 1);
+  // The same new text twice before a draw still replaces the shown one.
+  b.ExecScreenTextCommand("2:CD:1");
+  b.ExecScreenTextCommand("2:CD:1");
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 1);
+  EXPECT_EQ(b.ScreenText(2).previous_text, "CD");
+  // And a change taken back before the draw lays nothing out.
+  b.ExecScreenTextCommand("2:EF:1");
+  b.ExecScreenTextCommand("2:CD:1");
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 0);
 
   b.RefreshScreenTexts(size);
   ASSERT_NE(b.ScreenText(5).shape, nullptr);
