@@ -129,6 +129,8 @@ TEST(ImageFile, TruncatedCorruptAndHugeFilesGiveNothing) {
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.write("empty.gif", "").c_str()), nullptr);
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.file("missing.png").c_str()), nullptr);
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.save(QImage(16385, 1, QImage::Format_Mono), "wide.png").c_str()), nullptr);
+  const Dib widest = take(CBusMDL::LoadImageFile(folder.save(QImage(1, 16384, QImage::Format_Mono), "tall.png").c_str()));
+  EXPECT_EQ(widest.header.height, 16384);
   std::string gif = texture_test::two_by_two_gif();
   gif.resize(gif.size() - 8);  // inside the pixel data
   CBusMDL bridge;
