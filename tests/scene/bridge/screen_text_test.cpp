@@ -81,6 +81,8 @@ TEST_F(ScreenTexts, CommandsFillSlotsAndDefaultsFollowTheSlot) {
   EXPECT_EQ(seven.layout.box_flag, 1);
   EXPECT_EQ(seven.layout.box_colour, 0x102030);  // not kept: the view's background
 
+  EXPECT_EQ(b.ExecScreenTextCommand("15:last"), 1);
+  EXPECT_EQ(b.ScreenText(15).text, "last");
   for (const char* ignored : {"16:text", "-1:text"}) {
     EXPECT_EQ(b.ExecScreenTextCommand(ignored), 1);
     for (int k = 0; k < CBusMDL::kScreenTextSlots; ++k) EXPECT_NE(b.ScreenText(k).text, "text") << ignored;
