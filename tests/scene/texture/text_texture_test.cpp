@@ -66,6 +66,25 @@ TEST(TextRecord, FieldsDefaultsAndPlacement) {
   EXPECT_EQ(ScreenTextSlot::SameLayout(other, record.layout), 0);
 }
 
+TEST(TextRecord, EveryAnchorOfBlockAndLine) {
+  // A 120 x 100 block in a 200 x 150 box; the same code for the block's
+  // place in the box and for each line's reference point.
+  const int left[3] = {0, 40, 80};     // by bits 0-1
+  const int top[3] = {50, 25, 0};      // by bits 2-3: bottom, middle, top
+  const int line_x[3] = {0, 60, 120};
+  const int line_y[3] = {100, 50, 0};
+  for (const int code : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
+    const std::string paste = "[text=0:AB:0:0:100:0::0:" + std::to_string(code) + ":" + std::to_string(code) +
+                              ":0:200:150:10";
+    ScreenTextSlot record;
+    ASSERT_EQ(ParseTextRecord(paste.c_str(), record, 0), 0) << code;
+    EXPECT_EQ(record.origin_x, left[code & 3]) << code;
+    EXPECT_EQ(record.origin_y, top[code >> 2]) << code;
+    EXPECT_EQ(record.reference_x, line_x[code & 3]) << code;
+    EXPECT_EQ(record.reference_y, line_y[code >> 2]) << code;
+  }
+}
+
 TEST(TextRecord, OversizedTextIsScaledIntoTheLargestTexture) {
   for (const char* paste : {"[text=0:ABCDEFGHIJ:0:0:100000", "[text=0:AB:1e300:-1e300:1e300",
                             "[text=0:AB:0:0:10:0::0:8:8:0:1e12:1e12", "[text=0:AB:0:0:10:0::0:8:8:0:0:0:1e200"}) {
