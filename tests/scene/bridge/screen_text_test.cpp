@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gl/device_context.h"
@@ -167,9 +168,10 @@ TEST_F(ScreenTexts, CharacterSizeFollowsTheWindowHeight) {
   EXPECT_EQ(Shape(0).m_polygonList[1].m_lineWidth, 2.0f);  // s = 30
 }
 
-// Width and height of a slot's box, and the lowest edge (largest y).
+// Width and height of a slot's box, its lowest edge (largest y), left
+// and top edges.
 struct BoxExtent {
-  double width, height, bottom;
+  double width, height, bottom, left, top;
 };
 
 BoxExtent box_extent(const CO3duPrimitive& shape) {
@@ -183,7 +185,7 @@ BoxExtent box_extent(const CO3duPrimitive& shape) {
     high[0] = std::max<double>(high[0], p.x);
     high[1] = std::max<double>(high[1], p.y);
   }
-  return {high[0] - low[0], high[1] - low[1], high[1]};
+  return {high[0] - low[0], high[1] - low[1], high[1], low[0], low[1]};
 }
 
 TEST_F(ScreenTexts, LineWidthAndScaleFollowTheSettingAndTheMovieFrame) {
@@ -219,6 +221,23 @@ TEST_F(ScreenTexts, LineWidthAndScaleFollowTheSettingAndTheMovieFrame) {
   EXPECT_DOUBLE_EQ(box.height, 96);
   EXPECT_DOUBLE_EQ(box.bottom, 480);
   host_.recording_movie = false;
+}
+
+TEST_F(ScreenTexts, PlacementCodesPutTheBoxAtTheNineAnchors) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  const int window[2] = {800, 500};
+  // s = 18: a 54 x 36 box, moved by the offsets (3, 4).
+  const int left[3] = {0, 373, 746};
+  const int top[3] = {464, 232, 0};  // bits 2-3: bottom, middle, top
+  for (const int code : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
+    const std::string command = "1:AB:3:4:35:255.255.255::0.0.0:0:" + std::to_string(code) + ":1";
+    b.ExecScreenTextCommand(command.c_str());
+    ASSERT_EQ(b.LayoutScreenTextSlot(1, window), 1) << code;
+    const BoxExtent box = box_extent(Shape(1));
+    EXPECT_DOUBLE_EQ(box.left, left[code & 3] + 3) << code;
+    EXPECT_DOUBLE_EQ(box.top, top[code >> 2] + 4) << code;
+  }
 }
 
 TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
