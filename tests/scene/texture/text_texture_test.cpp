@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "scene/bridge/cbusmdl.h"
 #include "tests/scene/support/fake_host.h"
@@ -144,6 +145,38 @@ TEST(TextTexture, TextInItsColourOnTheBox) {
   bridge.Modelar()->GetTexture(static_cast<unsigned>(number - 1), held);
   EXPECT_GT(count_near(held, 0xff0000), 256 * 128 / 2);  // blue box
   EXPECT_GT(count_near(held, 0x0000ff), 200);            // red letters
+}
+
+// Red text pixels in the upper and lower half of a texture as seen (the
+// rows are stored bottom-up).
+std::pair<int, int> red_above_and_below(const _OfuBitmap& bitmap) {
+  const int step = bitmap.infoHeader.biBitCount / 8;
+  const int width = bitmap.infoHeader.biWidth;
+  const int height = bitmap.infoHeader.biHeight;
+  int above = 0;
+  int below = 0;
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x) {
+      const int at = (row * width + x) * step;
+      const bool red = bitmap.pixels[at + 2] > 180 && bitmap.pixels[at + 1] < 80 && bitmap.pixels[at] < 80;
+      if (red) ++(row >= height / 2 ? above : below);
+    }
+  return {above, below};
+}
+
+TEST(TextTexture, TextPlacedAtTheTopStaysAtTheTopInBothForms) {
+  CBusMDL bridge;
+  for (const char* paste : {"[text=8:AB:0:0:50:255.0.0::0.0.255:8:8:0:128:256",
+                            "[text=8:AB:0:0:50:255.0.0::0.0.255:8:8:0:128:256:10:0.5"}) {
+    const int number = bridge.MakeTextTexture(paste);
+    ASSERT_GT(number, 0) << paste;
+    _OfuBitmap held;
+    bridge.Modelar()->GetTexture(static_cast<unsigned>(number - 1), held);
+    ASSERT_EQ(held.infoHeader.biHeight, 256) << paste;
+    const auto [above, below] = red_above_and_below(held);
+    EXPECT_GT(above, 50) << paste;
+    EXPECT_EQ(below, 0) << paste;
+  }
 }
 
 TEST(TextTexture, BoxFlagCutsTheCornersToTheViewBackground) {
