@@ -264,6 +264,20 @@ TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
   EXPECT_GT(red, 10);
 }
 
+TEST_F(ScreenTexts, PlacementZeroSitsAtTheBottomLeftOfTheFrame) {
+  Open(320, 240);
+  CBusMDL& b = *bridge_;
+  Render();
+  const Rgb background = Pixel(160, 120);
+  // s = 10: a 25 x 20 box in the corner, its letters from x = 10 on.
+  b.ExecScreenTextCommand("0:A:0:0:40:255.0.0::0.0.0:0:0:1");
+  Render();
+  const Rgb box = Pixel(3, 236);
+  EXPECT_TRUE(scene_test::near(box, {0, 0, background[2] * 3 / 10}, 2)) << box[0] << "," << box[1] << "," << box[2];
+  EXPECT_EQ(Pixel(3, 3), background);
+  EXPECT_EQ(Pixel(316, 236), background);
+}
+
 }  // namespace
 
 namespace {
