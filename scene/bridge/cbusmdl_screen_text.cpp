@@ -71,9 +71,10 @@ int CBusMDL::ExecScreenTextCommand(const char* command) {
   int len = 0;
   const int k = tok_next_int(command, &pos, &len, seps, nullptr, 0, -1);
   if (k < 0 || k >= kScreenTextSlots) return 1;
+  // The saved layout and previous text stay those of the last layout, so
+  // that a change made by several commands between two draws is still
+  // seen as a change against what the screen shows.
   ScreenTextSlot& slot = m_screenTexts[static_cast<std::size_t>(k)];
-  slot.saved = slot.layout;
-  slot.previous_text = slot.text;
   std::vector<char> text(kTextRecordTextBytes + 1, '\0');
   char face[kTextRecordFaceBytes + 1] = {};
   TextLayoutFields& f = slot.layout;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gl/device_context.h"
@@ -73,7 +74,7 @@ TEST_F(ScreenTexts, CommandsFillSlotsAndDefaultsFollowTheSlot) {
   EXPECT_EQ(b.ExecScreenTextCommand("7:hello"), 1);
   const ScreenTextSlot& seven = b.ScreenText(7);
   EXPECT_EQ(seven.text, "hello");
-  EXPECT_EQ(seven.previous_text, "x");
+  EXPECT_EQ(seven.previous_text, "---");  // nothing laid out yet
   EXPECT_EQ(seven.layout.x_offset, 3);
   EXPECT_EQ(seven.layout.size, 50);
   EXPECT_EQ(seven.layout.text_colour, 0x0000ff);
@@ -81,6 +82,8 @@ TEST_F(ScreenTexts, CommandsFillSlotsAndDefaultsFollowTheSlot) {
   EXPECT_EQ(seven.layout.box_flag, 1);
   EXPECT_EQ(seven.layout.box_colour, 0x102030);  // not kept: the view's background
 
+  EXPECT_EQ(b.ExecScreenTextCommand("15:last"), 1);
+  EXPECT_EQ(b.ScreenText(15).text, "last");
   for (const char* ignored : {"16:text", "-1:text"}) {
     EXPECT_EQ(b.ExecScreenTextCommand(ignored), 1);
     for (int k = 0; k < CBusMDL::kScreenTextSlots; ++k) EXPECT_NE(b.ScreenText(k).text, "text") << ignored;
@@ -104,6 +107,15 @@ TEST_F(ScreenTexts, LaidOutOnceAndClearedOrResetAsAsked) {
   EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 0);
   b.ExecScreenTextCommand("2:AB:1");
   EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 1);
+  // The same new text twice before a draw still replaces the shown one.
+  b.ExecScreenTextCommand("2:CD:1");
+  b.ExecScreenTextCommand("2:CD:1");
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 1);
+  EXPECT_EQ(b.ScreenText(2).previous_text, "CD");
+  // And a change taken back before the draw lays nothing out.
+  b.ExecScreenTextCommand("2:EF:1");
+  b.ExecScreenTextCommand("2:CD:1");
+  EXPECT_EQ(b.LayoutScreenTextSlot(2, size), 0);
 
   b.RefreshScreenTexts(size);
   ASSERT_NE(b.ScreenText(5).shape, nullptr);
@@ -156,6 +168,78 @@ TEST_F(ScreenTexts, CharacterSizeFollowsTheWindowHeight) {
   EXPECT_EQ(Shape(0).m_polygonList[1].m_lineWidth, 2.0f);  // s = 30
 }
 
+// Width and height of a slot's box, its lowest edge (largest y), left
+// and top edges.
+struct BoxExtent {
+  double width, height, bottom, left, top;
+};
+
+BoxExtent box_extent(const CO3duPrimitive& shape) {
+  double low[2] = {1e9, 1e9};
+  double high[2] = {-1e9, -1e9};
+  const CO3duTrianglePolys& box = shape.m_polygonList[0];
+  for (int i = 0; i < box.m_vertexList.GetSize(); ++i) {
+    const OfuVector3& p = box.m_vertexList[i].position;
+    low[0] = std::min<double>(low[0], p.x);
+    low[1] = std::min<double>(low[1], p.y);
+    high[0] = std::max<double>(high[0], p.x);
+    high[1] = std::max<double>(high[1], p.y);
+  }
+  return {high[0] - low[0], high[1] - low[1], high[1], low[0], low[1]};
+}
+
+TEST_F(ScreenTexts, LineWidthAndScaleFollowTheSettingAndTheMovieFrame) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  const int window[2] = {800, 500};
+  // Two-pixel lines from a character size of 28 on.
+  const struct {
+    const char* command;
+    float width;
+  } widths[] = {{"0:AB:0:0:56:255.255.255::0.0.0:0:0:1", 2.0f}, {"0:AB:0:0:54:255.255.255::0.0.0:0:0:1", 1.0f}};
+  for (const auto& c : widths) {
+    b.ExecScreenTextCommand(c.command);
+    ASSERT_EQ(b.LayoutScreenTextSlot(0, window), 1) << c.command;
+    EXPECT_EQ(Shape(0).m_polygonList[1].m_lineWidth, c.width) << c.command;
+  }
+
+  // "menu_screen_height" 500 in a 500-pixel window: s = 35.
+  host_.menu_screen_height = 500;
+  b.ExecScreenTextCommand("0:AB:0:0:35:255.255.255::0.0.0:0:0:1");
+  ASSERT_EQ(b.LayoutScreenTextSlot(0, window), 1);
+  BoxExtent box = box_extent(Shape(0));
+  EXPECT_DOUBLE_EQ(box.width, 105);
+  EXPECT_DOUBLE_EQ(box.height, 70);
+
+  // While a movie is recorded its frame is the window: s = 48 at 480 rows.
+  host_.menu_screen_height = 1000;
+  host_.recording_movie = true;
+  b.ExecScreenTextCommand("0:AB:0:0:100:255.255.255::0.0.0:0:0:1");
+  ASSERT_EQ(b.LayoutScreenTextSlot(0, nullptr), 1);
+  box = box_extent(Shape(0));
+  EXPECT_DOUBLE_EQ(box.width, 144);
+  EXPECT_DOUBLE_EQ(box.height, 96);
+  EXPECT_DOUBLE_EQ(box.bottom, 480);
+  host_.recording_movie = false;
+}
+
+TEST_F(ScreenTexts, PlacementCodesPutTheBoxAtTheNineAnchors) {
+  Open(64, 48);
+  CBusMDL& b = *bridge_;
+  const int window[2] = {800, 500};
+  // s = 18: a 54 x 36 box, moved by the offsets (3, 4).
+  const int left[3] = {0, 373, 746};
+  const int top[3] = {464, 232, 0};  // bits 2-3: bottom, middle, top
+  for (const int code : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
+    const std::string command = "1:AB:3:4:35:255.255.255::0.0.0:0:" + std::to_string(code) + ":1";
+    b.ExecScreenTextCommand(command.c_str());
+    ASSERT_EQ(b.LayoutScreenTextSlot(1, window), 1) << code;
+    const BoxExtent box = box_extent(Shape(1));
+    EXPECT_DOUBLE_EQ(box.left, left[code & 3] + 3) << code;
+    EXPECT_DOUBLE_EQ(box.top, top[code >> 2] + 4) << code;
+  }
+}
+
 TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
   Open(320, 240);
   CBusMDL& b = *bridge_;
@@ -178,6 +262,20 @@ TEST_F(ScreenTexts, BoxAndLettersOnRealPixels) {
       if (p[0] > 150 && p[1] < 80 && p[2] < 80) ++red;
     }
   EXPECT_GT(red, 10);
+}
+
+TEST_F(ScreenTexts, PlacementZeroSitsAtTheBottomLeftOfTheFrame) {
+  Open(320, 240);
+  CBusMDL& b = *bridge_;
+  Render();
+  const Rgb background = Pixel(160, 120);
+  // s = 10: a 25 x 20 box in the corner, its letters from x = 10 on.
+  b.ExecScreenTextCommand("0:A:0:0:40:255.0.0::0.0.0:0:0:1");
+  Render();
+  const Rgb box = Pixel(3, 236);
+  EXPECT_TRUE(scene_test::near(box, {0, 0, background[2] * 3 / 10}, 2)) << box[0] << "," << box[1] << "," << box[2];
+  EXPECT_EQ(Pixel(3, 3), background);
+  EXPECT_EQ(Pixel(316, 236), background);
 }
 
 }  // namespace

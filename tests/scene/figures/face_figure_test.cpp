@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/faces/xleaf.h"
+#include "scene/figures/figure_walk.h"
 #include "scene/text/stroke_font.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/trunk/scene_fixture.h"
@@ -152,6 +153,20 @@ TEST_F(FaceFigure, UnreadableFilesLeaveNoSegments) {
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(f.LoadFigure("sample.txt"), 0);
   EXPECT_EQ(f.figure_segment_count(), 0);
+}
+
+// A plot scale below 1e-8, unset or damaged, counts as 100 in both forms.
+TEST(FigurePlotScale, BelowTheLeastScaleCountsAsAHundred) {
+  const KobufigHandle handle = riru_open();
+  ASSERT_NE(handle, nullptr);
+  KobufigContext* figure = riru_lock(handle);
+  const double cases[][2] = {{0.25, 0.25}, {1e-8, 1e-8}, {0.99e-8, 100}, {0, 100}, {-5, 100}, {std::nan(""), 100}};
+  for (const auto& c : cases) {
+    figure->print_scale = c[0];
+    EXPECT_EQ(figure_plot_scale(*figure), c[1]) << c[0];
+  }
+  riru_unlock(handle);
+  riru_close(handle);
 }
 
 }  // namespace

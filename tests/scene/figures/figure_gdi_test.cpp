@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "common/plan/plan_draw.h"
 #include "platform/dc/raster_dc.h"
@@ -40,6 +41,13 @@ TEST(FigureGdi, ThreeSegmentsAreAllDrawnInTheFirstSegmentsColour) {
   f.face->figure_segments = {{{10, 10, 0}, {90, 10, 0}, kFirst},
                              {{10, 50, 0}, {90, 50, 0}, 0x00FF00},
                              {{50, 20, 0}, {50, 90, 0}, 0xFF0000}};
+  // Two segments are still too few to draw.
+  const std::vector<FigureSegment> three = f.face->figure_segments;
+  f.face->figure_segments.pop_back();
+  platform::RasterDc two(200, 200);
+  EXPECT_EQ(f.face->DrawFigureGdi(&two), 0);
+  f.face->figure_segments = three;
+
   platform::RasterDc dc(200, 200);
   ASSERT_EQ(f.face->DrawFigureGdi(&dc), 1);
 

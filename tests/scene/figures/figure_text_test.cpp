@@ -25,12 +25,12 @@ class FigureText : public ::testing::Test {
     riru_close(handle_);
   }
 
-  // The points of one text element (colour 3, layer 1, code 0).
-  std::vector<ScenePoint> Points(const char* text, double angle, bool stroke_font) {
+  // The points of one text element (colour 3, layer 1, alignment code).
+  std::vector<ScenePoint> Points(const char* text, double angle, bool stroke_font, int code = 0) {
     riru_new(handle_);
     figure_->ank.kind[3] = stroke_font ? 1 : 0;
     figure_->kanji.kind[3] = stroke_font ? 2 : 0;
-    const int slot = xtob_set_text(figure_, nullptr, 0, -1, text, -1, 1000, 2000, kW, kH, kS, angle, 0, 0, 1, 1, 3, 1);
+    const int slot = xtob_set_text(figure_, nullptr, 0, -1, text, -1, 1000, 2000, kW, kH, kS, angle, 0, code, 1, 1, 3, 1);
     EXPECT_GE(slot, 0);
     std::vector<ScenePoint> points;
     XLeaf::AddFigureText(figure_, slot, points);
@@ -67,6 +67,24 @@ TEST_F(FigureText, EachByteAdvancesByWidthAndSpacing) {
     EXPECT_NEAR(d.x, c.dx, 1e-9) << c.angle << " " << c.stroke_font;
     EXPECT_NEAR(d.y, c.dy, 1e-9) << c.angle << " " << c.stroke_font;
     for (const ScenePoint& p : points) EXPECT_EQ(p.z, 10.0);
+  }
+}
+
+TEST_F(FigureText, AlignmentCodesPickThePointOfTheBoxOnTheBase) {
+  // One character: the box runs from (0, 0) to (w, -H); columns left,
+  // centre, right and rows bottom, middle, top; codes without a column or
+  // row of their own (3, 7, 11-15) keep the bottom-left corner.
+  const std::vector<ScenePoint> at_zero = Points("A", 0, true, 0);
+  ASSERT_FALSE(at_zero.empty());
+  const double ref[16][2] = {{0, 0},       {kW / 2, 0},       {kW, 0},       {0, 0},
+                             {0, -kH / 2}, {kW / 2, -kH / 2}, {kW, -kH / 2}, {0, 0},
+                             {0, -kH},     {kW / 2, -kH},     {kW, -kH},     {0, 0},
+                             {0, 0},       {0, 0},            {0, 0},        {0, 0}};
+  for (int code = 0; code < 16; ++code) {
+    const std::vector<ScenePoint> points = Points("A", 0, true, code);
+    ASSERT_EQ(points.size(), at_zero.size()) << code;
+    EXPECT_NEAR(points[0].x - at_zero[0].x, -ref[code][0], 1e-9) << code;
+    EXPECT_NEAR(points[0].y - at_zero[0].y, -ref[code][1], 1e-9) << code;
   }
 }
 

@@ -10,7 +10,9 @@
 
 #include "common/scramble/peg_scramble.h"
 #include "platform/dib.h"
+#include "platform/gl/device_context.h"
 #include "platform/memory_blocks.h"
+#include "platform/window/window.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/scene/texture/texture_files.h"
 
@@ -112,7 +114,7 @@ TEST(ImageFile, ScrambledFileLoadsLikeThePlainOne) {
 TEST(ImageFile, TruncatedCorruptAndHugeFilesGiveNothing) {
   ImageFolder folder;
   const QImage colours = gradient(40, 30, QImage::Format_RGB32);
-  for (const char* name : {"c.png", "c.jpg", "c.bmp"}) {
+  for (const char* name : {"c.png", "c.jpg", "c.bmp", "c.tif"}) {
     const std::string path = folder.save(colours, name);
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -127,6 +129,8 @@ TEST(ImageFile, TruncatedCorruptAndHugeFilesGiveNothing) {
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.write("empty.gif", "").c_str()), nullptr);
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.file("missing.png").c_str()), nullptr);
   EXPECT_EQ(CBusMDL::LoadImageFile(folder.save(QImage(16385, 1, QImage::Format_Mono), "wide.png").c_str()), nullptr);
+  const Dib widest = take(CBusMDL::LoadImageFile(folder.save(QImage(1, 16384, QImage::Format_Mono), "tall.png").c_str()));
+  EXPECT_EQ(widest.header.height, 16384);
   std::string gif = texture_test::two_by_two_gif();
   gif.resize(gif.size() - 8);  // inside the pixel data
   CBusMDL bridge;
@@ -180,9 +184,12 @@ TEST(FileTexture, OnePathOneTextureAndReloadByStamp) {
   EXPECT_EQ(bridge.Textures().At(0).name, a);
   EXPECT_EQ(bridge.Modelar()->GetTexCount(), 2);
 
-  // Unchanged stamp: nothing replaced.
+  // Unchanged stamp: nothing replaced, even where the pixels changed.
   const std::uint32_t stamp = bridge.Textures().At(0).stamp;
   EXPECT_NE(stamp, 0u);
+  const auto loaded_time = std::filesystem::last_write_time(a);
+  folder.save(gradient(32, 32, QImage::Format_RGB32), "a.png");
+  std::filesystem::last_write_time(a, loaded_time);
   EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 1), first);
   _OfuBitmap held;
   bridge.Modelar()->GetTexture(0, held);
@@ -210,6 +217,59 @@ TEST(FileTexture, OnePathOneTextureAndReloadByStamp) {
   bridge.RemoveAll();
   EXPECT_EQ(bridge.Textures().Count(), 0);
   EXPECT_EQ(bridge.Modelar()->GetTexCount(), 0);
+}
+
+// New and replaced textures reach the container only through the upload
+// that the next draw makes on request.
+TEST(FileTexture, NewAndReloadedTexturesAskForAnUpload) {
+  ImageFolder folder;
+  const std::string a = folder.save(gradient(8, 8, QImage::Format_RGB32), "a.png");
+  platform::WindowDesc desc;
+  desc.rect = {0, 0, 32, 32};
+  const platform::WindowHandle window = platform::create_window(desc);
+  {
+    platform::gl::WindowTarget target(window);
+    CBusMDL bridge(nullptr, &target);
+    const auto uploaded = [&] {
+      const bool asked = bridge.ReinitializeRequested();
+      bridge.Draw(&target);
+      return asked;
+    };
+    uploaded();
+    ASSERT_FALSE(bridge.ReinitializeRequested());
+
+    EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 0), 1);
+    EXPECT_TRUE(uploaded());
+    EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 1), 1);  // same stamp
+    EXPECT_FALSE(uploaded());
+    folder.save(gradient(16, 16, QImage::Format_RGB32), "a.png");
+    std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) + std::chrono::seconds(5));
+    EXPECT_EQ(bridge.GetFileTexture(a.c_str(), 1), 1);
+    EXPECT_TRUE(uploaded());
+
+    // Every one of the program's pictures; a second use of a name
+    // replaces its bitmap without an upload of its own.
+    const char* pictures[] = {
+        "JCOM_DISP_MAX", "JCOM_DISP_REDRAW", "JCOM_DISP_TRANCEPARENT", "JCOM_DISP_WIRE", "JCOM_MLX",
+        "JCOM_MLXY",     "JCOM_MLY",         "JCOM_MLZ",               "JCOM_MTX",       "JCOM_MTXY",
+        "JCOM_MTY",      "JCOM_MTZ",         "JCOM_PLAY_STOP",         "JCOM_RLX",       "JCOM_RLY",
+        "JCOM_RLZ",      "JCOM_RTX",         "JCOM_RTY",               "JCOM_RTZ",       "JCOM_VIEW_AROUND",
+        "JCOM_VIEW_CENTER", "JCOM_VIEW_HEAD", "JCOM_VIEW_TSUBAME",     "JCOM_VIEW_WALK"};
+    int number = 1;
+    for (const char* name : pictures) {
+      EXPECT_EQ(bridge.GetResourceTexture(name), ++number) << name;
+      EXPECT_TRUE(uploaded()) << name;
+    }
+    EXPECT_EQ(bridge.GetResourceTexture("JCOM_MLX"), 6);
+    EXPECT_FALSE(uploaded());
+    EXPECT_EQ(bridge.GetResourceTexture("JCOM_NONE"), -1);
+    EXPECT_EQ(bridge.Modelar()->GetTexCount(), 25);
+
+    EXPECT_GT(bridge.MakeTextTexture("[text=0:AB:0:0:100"), 25);
+    EXPECT_TRUE(uploaded());
+    bridge.RemoveAll();
+  }
+  platform::destroy_window(window);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "scene/bridge/cbusmdl.h"
 #include "tests/scene/support/fake_host.h"
@@ -66,6 +67,25 @@ TEST(TextRecord, FieldsDefaultsAndPlacement) {
   EXPECT_EQ(ScreenTextSlot::SameLayout(other, record.layout), 0);
 }
 
+TEST(TextRecord, EveryAnchorOfBlockAndLine) {
+  // A 120 x 100 block in a 200 x 150 box; the same code for the block's
+  // place in the box and for each line's reference point.
+  const int left[3] = {0, 40, 80};     // by bits 0-1
+  const int top[3] = {50, 25, 0};      // by bits 2-3: bottom, middle, top
+  const int line_x[3] = {0, 60, 120};
+  const int line_y[3] = {100, 50, 0};
+  for (const int code : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
+    const std::string paste = "[text=0:AB:0:0:100:0::0:" + std::to_string(code) + ":" + std::to_string(code) +
+                              ":0:200:150:10";
+    ScreenTextSlot record;
+    ASSERT_EQ(ParseTextRecord(paste.c_str(), record, 0), 0) << code;
+    EXPECT_EQ(record.origin_x, left[code & 3]) << code;
+    EXPECT_EQ(record.origin_y, top[code >> 2]) << code;
+    EXPECT_EQ(record.reference_x, line_x[code & 3]) << code;
+    EXPECT_EQ(record.reference_y, line_y[code >> 2]) << code;
+  }
+}
+
 TEST(TextRecord, OversizedTextIsScaledIntoTheLargestTexture) {
   for (const char* paste : {"[text=0:ABCDEFGHIJ:0:0:100000", "[text=0:AB:1e300:-1e300:1e300",
                             "[text=0:AB:0:0:10:0::0:8:8:0:1e12:1e12", "[text=0:AB:0:0:10:0::0:8:8:0:0:0:1e200"}) {
@@ -127,6 +147,38 @@ TEST(TextTexture, TextInItsColourOnTheBox) {
   EXPECT_GT(count_near(held, 0x0000ff), 200);            // red letters
 }
 
+// Red text pixels in the upper and lower half of a texture as seen (the
+// rows are stored bottom-up).
+std::pair<int, int> red_above_and_below(const _OfuBitmap& bitmap) {
+  const int step = bitmap.infoHeader.biBitCount / 8;
+  const int width = bitmap.infoHeader.biWidth;
+  const int height = bitmap.infoHeader.biHeight;
+  int above = 0;
+  int below = 0;
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x) {
+      const int at = (row * width + x) * step;
+      const bool red = bitmap.pixels[at + 2] > 180 && bitmap.pixels[at + 1] < 80 && bitmap.pixels[at] < 80;
+      if (red) ++(row >= height / 2 ? above : below);
+    }
+  return {above, below};
+}
+
+TEST(TextTexture, TextPlacedAtTheTopStaysAtTheTopInBothForms) {
+  CBusMDL bridge;
+  for (const char* paste : {"[text=8:AB:0:0:50:255.0.0::0.0.255:8:8:0:128:256",
+                            "[text=8:AB:0:0:50:255.0.0::0.0.255:8:8:0:128:256:10:0.5"}) {
+    const int number = bridge.MakeTextTexture(paste);
+    ASSERT_GT(number, 0) << paste;
+    _OfuBitmap held;
+    bridge.Modelar()->GetTexture(static_cast<unsigned>(number - 1), held);
+    ASSERT_EQ(held.infoHeader.biHeight, 256) << paste;
+    const auto [above, below] = red_above_and_below(held);
+    EXPECT_GT(above, 50) << paste;
+    EXPECT_EQ(below, 0) << paste;
+  }
+}
+
 TEST(TextTexture, BoxFlagCutsTheCornersToTheViewBackground) {
   scene_test::FakeHost host;
   host.background_colour = 0x00ff00;  // green
@@ -159,6 +211,16 @@ TEST(TextTexture, TranslucentBackgroundGivesAlpha) {
   // A corner pixel is background: blue at alpha rounded(0.4 x 255).
   EXPECT_EQ(held.pixels[0], 255);
   EXPECT_EQ(held.pixels[2], 0);
+  EXPECT_EQ(held.pixels[3], 102);
+
+  // Without text: the translucent background alone, at the smallest side.
+  const int blank = bridge.MakeTextTexture("[text=0::0:0:100:0::0.0.255:8:8:0:0:0:20:0.6");
+  ASSERT_GT(blank, 0);
+  bridge.Modelar()->GetTexture(static_cast<unsigned>(blank - 1), held);
+  ASSERT_EQ(held.infoHeader.biBitCount, 32);
+  EXPECT_EQ(held.infoHeader.biWidth, 4);
+  EXPECT_EQ(held.infoHeader.biHeight, 4);
+  EXPECT_EQ(held.pixels[0], 255);
   EXPECT_EQ(held.pixels[3], 102);
 }
 
