@@ -15,6 +15,7 @@
 
 #include "common/ini/inirw.h"
 #include "common/text/number_text.h"
+#include "panels/list_choice.h"
 #include "platform/text_codec.h"
 #include "scene/trunk/xtrunk.h"
 #include "xview/core/xview.h"
@@ -117,8 +118,9 @@ void CExcmdGLG::Connect() {
     Push();
   });
   QObject::connect(direct_, &QCheckBox::clicked, this, [this] { Pull(); });
-  QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0 || row == form_.current()) return;
+  new ListChoice(list_, [this] {
+    const int row = list_->currentRow();
+    if (row < 0) return;
     Pull();
     form_.SelectionChanged(row);
     Push();

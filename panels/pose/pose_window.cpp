@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "common/ini/inirw.h"
+#include "panels/list_choice.h"
 #include "panels/pose/pose_names.h"
 #include "platform/text_codec.h"
 #include "shell/program_paths.h"
@@ -149,10 +150,10 @@ CDLGPOSE::CDLGPOSE(const ToolWindowContext& context)
     form_.SetKind(tab);
     Push();
   });
-  QObject::connect(rows_, &QListWidget::itemSelectionChanged, this, [this] {
+  new ListChoice(rows_, [this] {
     if (!pushing_) Run([this] { form_.ChooseRow(); });
   });
-  QObject::connect(stages_, &QListWidget::itemSelectionChanged, this, [this] {
+  new ListChoice(stages_, [this] {
     if (!pushing_) Run([this] { form_.ChooseStage(); });
   });
   const auto on = [this](QPushButton* button, auto step) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "panels/attribute/attribute_layout.h"
 #include "panels/attribute/cell_text.h"
+#include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
@@ -80,6 +83,32 @@ TEST_F(AttributeFormTest, ALoggedInUserCannotChangeSystemValues) {
   EXPECT_EQ(value("size"), "12");
 }
 
+TEST_F(AttributeFormTest, SystemUnitsAndClashingNamesAreRefused) {
+  form.Refresh(true);
+  trunk->modified = 0;
+  EXPECT_FALSE(enter(3, 2, "mm"));
+  EXPECT_EQ(form.rows[3].unit, "");
+  // A name another attribute has leaves the row as it was, unmarked.
+  const int size = row_named("size");
+  EXPECT_TRUE(enter(size, 0, "COLOR"));
+  EXPECT_EQ(form.rows[static_cast<std::size_t>(size)].name, "size");
+  EXPECT_EQ(value("size"), "10");
+  EXPECT_EQ(value("color"), "red");
+  EXPECT_EQ(trunk->modified, 0);
+}
+
+TEST_F(AttributeFormTest, SortingOrdersTheUserAttributesByName) {
+  trunk->SetAttribute("Alpha", "1", nullptr);
+  form.Refresh(true);
+  ASSERT_EQ(form.rows.back().name, "Alpha");
+  form.SortUserAttributes();
+  ASSERT_EQ(form.rows.size(), 13u);
+  EXPECT_EQ(form.rows[3].name, "#name") << "the system keys stay first";
+  EXPECT_EQ(form.rows[10].name, "Alpha");
+  EXPECT_EQ(form.rows[11].name, "color");
+  EXPECT_EQ(form.rows[12].name, "size");
+}
+
 TEST_F(AttributeFormTest, ClearingAUserNameDeletesTheAttribute) {
   form.Refresh(true);
   EXPECT_TRUE(enter(row_named("size"), 0, ""));
@@ -147,9 +176,14 @@ TEST_F(AttributeFormTest, ATrunkPropertyCommitMovesTheTrunk) {
   ASSERT_FALSE(form.rows.empty());
   EXPECT_EQ(form.cursor, (Cell{1, 1}));
   trunk->modified = 0;
+  const SceneMatrix before = trunk->head()->placement;
+  view.last_redraw_seconds = -1;
   EXPECT_TRUE(enter(0, 1, "7"));
   EXPECT_EQ(trunk->head_record().position[0], 7);
   EXPECT_NE(trunk->modified, 0);
+  // The world transforms follow at once and the view is drawn again.
+  EXPECT_NE(std::memcmp(before.m, trunk->head()->placement.m, sizeof before.m), 0);
+  EXPECT_GE(view.last_redraw_seconds, 0);
   EXPECT_EQ(form.rows[0].value, "7");
 }
 

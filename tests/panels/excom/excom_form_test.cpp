@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "common/files/calendar.h"
+#include "common/media/mmtimer.h"
+#include "common/plan/view_projection.h"
 #include "panels/excom/excom_form.h"
 #include "platform/clock.h"
 #include "platform/text_codec.h"
@@ -48,6 +50,28 @@ TEST_F(ExcomFormTest, ListIsSortedAndRenamingKeepsTheCurrentSet) {
   EXPECT_EQ(form.current(), 1);
   EXPECT_EQ(form.controls.selected, std::vector<int>{1});
   EXPECT_EQ(form.controls.name, "c");
+}
+
+TEST_F(ExcomFormTest, ChoosingASetRunsItOnlyWithDirectRunOn) {
+  view.SetCamera({10, -20, 5}, {0, 0, 2}, 35, 0);
+  add("a", 0, 0, {"chcpos\t1\t2\t3\t0\t0\t0\t0\t35\t;"});
+  add("b", 0, 0);
+  form.RefreshList();
+  ASSERT_GE(view.timer_slot, 0);
+  mmtimer_stop(view.timer_slot);
+  form.controls.direct_run = 0;
+  form.SelectionChanged(1);
+  form.SelectionChanged(0);
+  EXPECT_EQ(form.current(), 0);
+  EXPECT_EQ(form.controls.command_text, "chcpos\t1\t2\t3\t0\t0\t0\t0\t35\t;\r\n");
+  EXPECT_EQ(view.projection->eye.x, 10);
+  EXPECT_FALSE(mmtimer_running(view.timer_slot));
+  form.controls.direct_run = 1;
+  form.SelectionChanged(1);
+  form.SelectionChanged(0);
+  EXPECT_EQ(view.projection->eye.x, 1) << "the set's lines ran";
+  EXPECT_TRUE(mmtimer_running(view.timer_slot));
+  mmtimer_stop(view.timer_slot);
 }
 
 TEST_F(ExcomFormTest, EmptyListLeavesNoCurrentSet) {

@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
+#include "common/plan/view_projection.h"
 #include "panels/excom/excom_window.h"
 #include "panels/panels_install.h"
 #include "shell/main_view.h"
@@ -69,6 +71,28 @@ TEST_F(ExcomWindowTest, ListsTitlesAndRenamesWithEnter) {
   EXPECT_NE(settings.find("m_excmd_direct_do_sw=0"), std::string::npos) << settings;
   EXPECT_NE(settings.find("m_edit_fontsize=24"), std::string::npos);
   EXPECT_NE(settings.find("m_eyetime=-1"), std::string::npos);
+}
+
+TEST_F(ExcomWindowTest, ClickingTheCurrentSetRunsItWithDirectRunOn) {
+  ASSERT_EQ(start({sample("room.fig")}), 1);
+  XView& v = xview();
+  v.ClearExcomSets();
+  v.AddExcomLine(v.CreateExcomSet("a", 0, 0), "chcpos\t1\t2\t3\t0\t0\t0\t0\t35\t;");
+  CExcmdGLG* window = open();
+  ASSERT_NE(window, nullptr);
+  window->dialog().show();
+  auto* list = window->dialog().findChild<QListWidget*>("1183");
+  ASSERT_EQ(list->count(), 1);
+  ASSERT_TRUE(list->item(0)->isSelected());
+  ASSERT_NE(v.projection->eye.x, 1);
+  const QPointF at = list->visualItemRect(list->item(0)).center();
+  const QPointF global = list->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  EXPECT_EQ(v.projection->eye.x, 1) << "the chosen set ran";
+  view().tool_windows().Show(kSlotExcom, 0);
 }
 
 }  // namespace

@@ -169,6 +169,79 @@ TEST_F(PoseFormTest, PlayingRowsQueuesThemOneAfterAnother) {
   mmtimer_stop(view.timer_slot);
 }
 
+TEST_F(PoseFormTest, StageRewritesRecordWhereTheRowIsOrAddIt) {
+  row(trunks[0], "walk:1", 0, 1.0, 1);
+  form.RefreshLists();
+  form.RewriteStage(false);  // no caret line: nothing
+  EXPECT_EQ(trunks[1]->pose_rows.count(), 0);
+  form.controls.stages.select_only(0);
+  trunks[0]->item(1)->record().position[0] += 5;
+  const double moved = trunks[0]->item(1)->record().position[0];
+  form.RewriteStage(false);
+  EXPECT_EQ(trunks[0]->pose_rows.at(0).entries.at(0).position[0], moved);
+  EXPECT_EQ(trunks[1]->pose_rows.count(), 0) << "only where the row is";
+  form.RewriteStage(true);
+  EXPECT_EQ(trunks[0]->pose_rows.count(), 1);
+  for (XTrunk* t : {trunks[1], trunks[2]}) {
+    ASSERT_EQ(t->pose_rows.count(), 1);
+    EXPECT_TRUE(pose::same_name(t->pose_rows.at(0).name, "walk"));
+  }
+}
+
+TEST_F(PoseFormTest, DeletingRowsOfTheSelectedTrunk) {
+  for (const char* name : {"a", "b", "c", "d"}) row(trunks[0], name);
+  row(trunks[1], "b");
+  select(trunks[0]);
+  form.RefreshLists();
+  form.controls.rows.select_only(line_of(form.controls.rows, "b"));
+  form.ChooseRow();
+  trunks[0]->modified = 0;
+  form.DeleteRows();
+  EXPECT_EQ(form.controls.rows.names, (std::vector<std::string>{"a", "c", "d"}));
+  EXPECT_TRUE(form.current_row.empty());
+  EXPECT_NE(trunks[0]->modified, 0);
+  EXPECT_EQ(trunks[1]->pose_rows.count(), 1) << "other trunks keep theirs";
+  form.controls.rows.selected = {0, 2};
+  form.controls.rows.caret = 2;
+  form.DeleteRows();
+  EXPECT_EQ(form.controls.rows.names, std::vector<std::string>{"c"});
+}
+
+TEST_F(PoseFormTest, PlayingStagesChainsThemInEveryTrunkFromZero) {
+  for (XTrunk* t : {trunks[0], trunks[1]}) {
+    row(t, "s1", 0, 0.5);
+    row(t, "s2", 0, 1.0);
+  }
+  form.RefreshLists();
+  form.controls.stages.selected = {0, 1};
+  for (int run = 0; run < 2; ++run) {
+    form.PlayStages();
+    EXPECT_DOUBLE_EQ(trunks[0]->pose_clock, 1.5) << run;
+    EXPECT_DOUBLE_EQ(trunks[1]->pose_clock, 1.5) << run;
+    EXPECT_DOUBLE_EQ(trunks[2]->pose_clock, 0) << run;
+  }
+  ASSERT_GE(view.timer_slot, 0);
+  EXPECT_TRUE(mmtimer_running(view.timer_slot));
+  mmtimer_stop(view.timer_slot);
+}
+
+TEST_F(PoseFormTest, ImmediateRunPlaysTheChosenRowAndStage) {
+  row(trunks[0], "x");
+  select(trunks[0]);
+  form.RefreshLists();
+  form.controls.immediate_run = true;
+  form.controls.rows.select_only(0);
+  view.FreeActionGroups();
+  form.ChooseRow();
+  EXPECT_FALSE(view.actions.groups.empty());
+  view.FreeActionGroups();
+  form.controls.stages.select_only(0);
+  form.ChooseStage();
+  EXPECT_FALSE(view.actions.groups.empty());
+  EXPECT_EQ(form.current_stage, "x");
+  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
+}
+
 TEST_F(PoseFormTest, RootSelectedAndImmediateRunOff) {
   row(view.GetTrunk(0) == trunks[0] ? trunks[1] : trunks[0], "x");
   view.GetTrunk(0)->pose_rows.Append();

@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "common/ini/inirw.h"
+#include "common/media/mmtimer.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
@@ -88,6 +90,53 @@ TEST_F(PoseWindowTest, TheRefreshMessageFillsTheLists) {
   QListWidget* stages = control<QListWidget>(w, 1156);
   ASSERT_EQ(stages->count(), 2);
   EXPECT_EQ(stages->item(0)->text(), " a");
+}
+
+// A left click on a line of the list, as the user makes it.
+void click_line(QListWidget* list, int line) {
+  const QPointF at = list->visualItemRect(list->item(line)).center();
+  const QPointF global = list->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+}
+
+TEST_F(PoseWindowTest, ClickingTheChosenLineAgainPlaysItAgain) {
+  trunk->StorePoseRow(0, 2, "wave", 1, 0, 0);
+  CDLGPOSE w(context);
+  w.dialog().show();
+  platform::send_message(w.handle(), JCOM_REFRESH_POSE, 0, 0);
+  for (const int id : {1144, 1156}) {
+    QListWidget* list = control<QListWidget>(w, id);
+    ASSERT_EQ(list->count(), 1) << id;
+    for (int click = 0; click < 2; ++click) {
+      view.FreeActionGroups();
+      click_line(list, 0);
+      EXPECT_TRUE(list->item(0)->isSelected()) << id;
+      EXPECT_FALSE(view.actions.groups.empty()) << id << " click " << click;
+    }
+  }
+  // With two lines selected a click on one plays that one, once.
+  QListWidget* rows = control<QListWidget>(w, 1144);
+  view.FreeActionGroups();
+  click_line(rows, 0);
+  const std::size_t once = view.actions.groups.size();
+  trunk->StorePoseRow(0, 2, "bow", 1, 0, 0);
+  platform::send_message(w.handle(), JCOM_REFRESH_POSE, 0, 0);
+  ASSERT_EQ(rows->count(), 2);
+  rows->item(0)->setSelected(true);
+  rows->item(1)->setSelected(true);
+  view.FreeActionGroups();
+  click_line(rows, 1);
+  EXPECT_EQ(view.actions.groups.size(), once);
+  EXPECT_FALSE(rows->item(0)->isSelected());
+
+  control<QCheckBox>(w, 1199)->setChecked(false);
+  view.FreeActionGroups();
+  click_line(control<QListWidget>(w, 1144), 0);
+  EXPECT_TRUE(view.actions.groups.empty()) << "without the immediate run a click only shows";
+  if (view.timer_slot >= 0) mmtimer_stop(view.timer_slot);
 }
 
 TEST_F(PoseWindowTest, ADroppedModelLendsItsRowsToTheSelectedTrunk) {
