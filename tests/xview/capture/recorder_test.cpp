@@ -134,6 +134,21 @@ TEST_F(RecorderTest, TheChosenMovieFileAndRateAreTheRecordings) {
             "codec_name=rawvideo\nwidth=640\nheight=480\nr_frame_rate=15/1\nnb_read_frames=2\n");
 }
 
+TEST_F(RecorderTest, AMovieWithoutANameIsNonameInTheModelsFolderOrTheTemporaryOne) {
+  view.BeginRecording("", kWidth, kHeight, nullptr);
+  redraws(1);
+  view.EndRecording();
+  EXPECT_TRUE(fs::exists(path("noname.avi")));
+  // An unsaved model has no folder of its own.
+  fs::create_directory(folder.path() / "temp");
+  std::snprintf(view.temporary_folder, kViewTextSize, "%s/", path("temp").c_str());
+  view.model_folder[0] = view.model_file_name[0] = '\0';
+  view.StartAviRecording();
+  redraws(1);
+  view.EndRecording();
+  EXPECT_TRUE(fs::exists(folder.path() / "temp" / "noname.avi"));
+}
+
 TEST_F(RecorderTest, ClockCarriesIntoMinutesHoursAndWrapsTheDay) {
   view.capture.write_movie = 0;
   view.StartAviRecording();
