@@ -138,6 +138,16 @@ TEST_F(FaceImageTest, ASecondImageOnAnUnmovedEntryReplacesItsFile) {
   EXPECT_EQ(faces_showing(v, 1, kB), Faces{kFront});
 }
 
+TEST_F(FaceImageTest, AReusedTextEntryBecomesAnImageEntry) {
+  set_pastes(v, 1, "C;5000;[text=hello];;;;;;0;0;0;0;0;0|");
+  paste_front(kB, v, 1);
+  ASSERT_EQ(record(v, 1).paste_count, 1);
+  EXPECT_EQ(record(v, 1).paste_items[0].kind, 2);
+  EXPECT_EQ(list(v, 1), "C;5000;K:\\b.png;0;0;;;;0;0;0;0;0;0;|");
+  view.Redraw(1);
+  EXPECT_TRUE(view_test::reddish(front_pixel(kXV)));
+}
+
 TEST_F(FaceImageTest, AWiderEntryGetsAOneFaceEntryInFrontAndIsNeverResized) {
   record(v, 1).ParsePasteList("C;5000-5999;K:\\a.png;40;30;;;;0;0;0;0;0;0|");
   view.m_check_dsize_sw = 1;
