@@ -3,6 +3,7 @@
 // and a recording that cannot be written.
 #include <QImage>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "common/draw/dib_blocks.h"
@@ -30,6 +31,27 @@ std::vector<int> frame_blues(const std::string& movie) {
   const std::size_t frame = static_cast<std::size_t>(kWidth) * kHeight * 3;
   for (std::size_t at = 0; at + frame <= raw.size(); at += frame) blues.push_back(static_cast<unsigned char>(raw[at + 2]));
   return blues;
+}
+
+// The first frame of the movie as rows of red, green and blue from the top.
+std::string first_frame(const std::string& movie, int width, int height) {
+  const std::string raw = run_checked(
+      {"ffmpeg", "-v", "error", "-i", movie, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  return raw.substr(0, static_cast<std::size_t>(width) * height * 3);
+}
+
+// Counts the pixels of the picture that differ from the rgb24 rows.
+int differing_pixels(platform::MemHandle dib, const std::string& rows, int width, int height) {
+  if (rows.size() < static_cast<std::size_t>(width) * height * 3) return width * height;
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+      const Rgb row{static_cast<unsigned char>(rows[at]), static_cast<unsigned char>(rows[at + 1]),
+                    static_cast<unsigned char>(rows[at + 2])};
+      differing += dib_pixel(dib, x, y) == row ? 0 : 1;
+    }
+  return differing;
 }
 
 class RecorderTest : public CaptureView {
@@ -81,6 +103,50 @@ TEST_F(RecorderTest, TheAnimationClockIsTheRecordingClockWhileRecording) {
   EXPECT_EQ(view.GetNow(), local);
   view.EndRecording();
   EXPECT_NE(view.GetNow().year, 0);
+}
+
+TEST_F(RecorderTest, APausedRecordingTakesNoFramesAndHoldsItsClock) {
+  view.StartAviRecording();
+  redraws(2);
+  view.recording_paused = 1;
+  const platform::LocalTime held = view.record_clock;
+  EXPECT_EQ(held.milliseconds, 2 * 33);
+  redraws(3);
+  EXPECT_EQ(view.record_clock, held);
+  view.recording_paused = 0;
+  redraws(1);
+  view.EndRecording();
+  EXPECT_NE(probe(path("hall.avi")).find("nb_read_frames=3\n"), std::string::npos);
+}
+
+TEST_F(RecorderTest, TheChosenMovieFileAndRateAreTheRecordings) {
+  view.capture.folder_choice = 1;
+  view.capture.fps = 15;
+  std::snprintf(view.capture.movie_file, kViewTextSize, "%s", path("out.avi").c_str());
+  view.StartAviRecording();
+  EXPECT_EQ(view.frames_per_second, 15.0);
+  redraws(2);
+  EXPECT_EQ(view.record_clock.milliseconds, 2 * 66);
+  view.EndRecording();
+  EXPECT_EQ(view.frames_per_second, 30.0);
+  EXPECT_FALSE(fs::exists(path("hall.avi")));
+  EXPECT_EQ(probe(path("out.avi")),
+            "codec_name=rawvideo\nwidth=640\nheight=480\nr_frame_rate=15/1\nnb_read_frames=2\n");
+}
+
+TEST_F(RecorderTest, AMovieWithoutANameIsNonameInTheModelsFolderOrTheTemporaryOne) {
+  view.BeginRecording("", kWidth, kHeight, nullptr);
+  redraws(1);
+  view.EndRecording();
+  EXPECT_TRUE(fs::exists(path("noname.avi")));
+  // An unsaved model has no folder of its own.
+  fs::create_directory(folder.path() / "temp");
+  std::snprintf(view.temporary_folder, kViewTextSize, "%s/", path("temp").c_str());
+  view.model_folder[0] = view.model_file_name[0] = '\0';
+  view.StartAviRecording();
+  redraws(1);
+  view.EndRecording();
+  EXPECT_TRUE(fs::exists(folder.path() / "temp" / "noname.avi"));
 }
 
 TEST_F(RecorderTest, ClockCarriesIntoMinutesHoursAndWrapsTheDay) {
@@ -146,6 +212,25 @@ TEST_F(RecorderTest, FineRecordingGivesFramesOfTheMovieSize) {
   view.EndRecording();
   EXPECT_EQ(probe(path("hall.avi")),
             "codec_name=rawvideo\nwidth=320\nheight=240\nr_frame_rate=30/1\nnb_read_frames=2\n");
+}
+
+TEST_F(RecorderTest, FineRecordingFramesAreTheDoubleSizedPictureReduced) {
+  // Seen from aside, the box's edges cross the pixels slantwise.
+  view.SetCamera({900, -1800, 700}, {0, 0, 0}, 55, 0);
+  view.capture.clean = 1;
+  view.capture.frame_width = 320;
+  view.capture.frame_height = 240;
+  view.StartAviRecording();
+  redraws(1);
+  view.EndRecording();
+  const std::string frame = first_frame(path("hall.avi"), 320, 240);
+  platform::MemHandle large = view.RenderToDib(640, 480);
+  platform::MemHandle reduced = dib_reduce_half(large);
+  platform::MemHandle plain = view.RenderToDib(320, 240);
+  EXPECT_EQ(differing_pixels(reduced, frame, 320, 240), 0);
+  // The reduction blends the edges: a frame drawn at its own size differs.
+  EXPECT_GT(differing_pixels(plain, frame, 320, 240), 20);
+  for (platform::MemHandle dib : {large, reduced, plain}) platform::mem_free(dib);
 }
 
 TEST(FrameReduce, TwoByTwoBlocksBecomeTheirRoundedMean) {

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "lib3d/core/o3du_primitive.h"
+#include "lib3d/gl/gl_modelar.h"
 #include "platform/input_state.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/bridge/sub_modelar.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -134,6 +138,16 @@ TEST_F(FaceImageTest, ASecondImageOnAnUnmovedEntryReplacesItsFile) {
   EXPECT_EQ(faces_showing(v, 1, kB), Faces{kFront});
 }
 
+TEST_F(FaceImageTest, AReusedTextEntryBecomesAnImageEntry) {
+  set_pastes(v, 1, "C;5000;[text=hello];;;;;;0;0;0;0;0;0|");
+  paste_front(kB, v, 1);
+  ASSERT_EQ(record(v, 1).paste_count, 1);
+  EXPECT_EQ(record(v, 1).paste_items[0].kind, 2);
+  EXPECT_EQ(list(v, 1), "C;5000;K:\\b.png;0;0;;;;0;0;0;0;0;0;|");
+  view.Redraw(1);
+  EXPECT_TRUE(view_test::reddish(front_pixel(kXV)));
+}
+
 TEST_F(FaceImageTest, AWiderEntryGetsAOneFaceEntryInFrontAndIsNeverResized) {
   record(v, 1).ParsePasteList("C;5000-5999;K:\\a.png;40;30;;;;0;0;0;0;0;0|");
   view.m_check_dsize_sw = 1;
@@ -190,6 +204,24 @@ TEST_F(FaceImageTest, ReplacingInPlaceNeedsBothNamesAndChangesOnlyThatEntry) {
   EXPECT_EQ(list(t, 1), "C;1000-6999;K:\\b.png;0;0;;;;0;0;0;0;0;0;|");
   view.Redraw(1);
   EXPECT_TRUE(view_test::reddish(front_pixel(kX1)));
+}
+
+TEST_F(FaceImageTest, ReplacingInPlaceKeepsTheReflectionOfAnEntryWithItsFurtherSwitchOn) {
+  for (const int further : {0, 1}) {
+    const std::string list = std::string("C;5000;K:\\a.png;;;;;;0;0;0;0;0;") + std::to_string(further) + "|";
+    set_pastes(v, 1, list.c_str());
+    ASSERT_EQ(view.ReplaceFaceImage(v, 1, front_index(v, 1), kA, kB), 1);
+    const XLeaf& front = face(v, 1, kFront);
+    CO3duPrimitive primitive;
+    view.bridge->Modelar()->GetPrimitive(item(v, 1).primitive, primitive, O3DU_PART_TEXTURE | O3DU_PART_MATERIAL);
+    ASSERT_GE(front.first_record, 0);
+    ASSERT_LT(front.last_record, primitive.m_polygonList.GetSize());
+    for (int p = front.first_record; p <= front.last_record; ++p) {
+      EXPECT_EQ(primitive.m_polygonList[p].m_materialMode, further == 1 ? O3DU_SPHERE_MAP : O3DU_TEXTURE) << further;
+      EXPECT_EQ(primitive.m_polygonList[p].m_textureNo, front.texture_id) << further;
+    }
+    EXPECT_GT(front.texture_id, 0);
+  }
 }
 
 TEST_F(FaceImageTest, AFigureEntryReplacedByAnImageBecomesAnImageEntry) {

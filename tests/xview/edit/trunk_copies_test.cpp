@@ -131,6 +131,14 @@ TEST_F(TrunkCopiesTest, TheRootAndNoSelectionAreNeitherDeletedNorCopied) {
               owner.with(JCOM_NOTIFY).back().text != "21779,0,2,0,0,0,0,0,0,0");
 }
 
+TEST_F(TrunkCopiesTest, DeletingTheSelectedTrunkLeavesTheClipboardAlone) {
+  view.SelectTrunk(v, 1, 0);
+  EXPECT_EQ(view.DeleteSelectedTrunk(), 1);
+  EXPECT_EQ(view.trunk_count, 3);
+  EXPECT_LT(view.selection[0], 1);
+  EXPECT_EQ(clipboard_text(), "");
+}
+
 TEST_F(TrunkCopiesTest, TheShadowSwitchGoesDownTheSubtreeOnly) {
   view.GetTrunk(u)->SetParent(view.GetTrunk(t));
   for (int k : {t, u, v}) head(k).shadow = 2;
