@@ -206,8 +206,9 @@ void Ctree::ChooseNode(QTreeWidgetItem* node) {
 }
 
 void Ctree::LookAtSelected() {
+  // Flights to an object take the search window's pan time.
   if (XTrunk* trunk = view().GetSelectedTrunk())
-    view().LookAtTrunk(trunk, 1, nullptr, 1, nullptr, view().flight_time, 0, 0);
+    view().LookAtTrunk(trunk, 1, nullptr, 1, nullptr, view().m_eye_maxmsec, 0, 0);
 }
 
 void Ctree::DrawDragMark(QPoint point, int mode) {
@@ -339,7 +340,7 @@ void Ctree::RunCommand(int id, XTrunk* trunk) {
       RefreshAll();
       v.MarkModified(trunk);
       break;
-    case kLookClose: v.LookAtTrunk(trunk, 1, nullptr, 1, nullptr, v.flight_time, 0, 2000); break;
+    case kLookClose: v.LookAtTrunk(trunk, 1, nullptr, 1, nullptr, v.m_eye_maxmsec, 0, 2000); break;
     case kEyeOfObject: to_3d(kEyeSet, 0); break;
     case kCopyTrunk: to_3d(JCOM_COPY_TRUNK, 0); break;
     case kCopyTrunkTree: to_3d(JCOM_COPY_TRUNK_TREE, 1); break;
@@ -474,6 +475,8 @@ bool Ctree::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize: overlay_->resize(tree_->viewport()->size()); return false;
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
+      // Only the left and right buttons drive the tree's own handling.
+      if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return false;
       const QPoint p = e->position().toPoint();
       OnPress(p);
       if (e->button() == Qt::RightButton) {
@@ -490,6 +493,7 @@ bool Ctree::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton) return false;
       OnRelease(e->position().toPoint(), (e->modifiers() & Qt::ShiftModifier) != 0);
       return false;
     }

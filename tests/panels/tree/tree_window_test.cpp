@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -130,8 +132,12 @@ TEST_F(TreeWindowTest, RefreshModes) {
   EXPECT_EQ(window->pressed(), nullptr);
   EXPECT_TRUE(window->tree().selectedItems().isEmpty());
 
+  a->SetAttribute("floor", "3F", nullptr);
   refresh(*window, a, 1);
   EXPECT_EQ(window->label_key(), "floor");
+  EXPECT_EQ(text(node(a)), "3F") << "mode 1 rebuilds";
+  EXPECT_EQ(window->pressed(), nullptr) << "and shows no trunk";
+  EXPECT_NE(window->tree().currentItem(), node(a));
   refresh(*window, a, 2);
   EXPECT_EQ(window->label_key(), "#name") << "mode 2 reloads the keys";
   EXPECT_EQ(window->tree().currentItem(), node(a));
@@ -139,6 +145,40 @@ TEST_F(TreeWindowTest, RefreshModes) {
   EXPECT_EQ(window->tree().currentItem(), node(a)) << "other modes do nothing";
   platform::send_message(window->handle(), JCOM_REFRESH_TREE, static_cast<platform::WParam>(tree::trunk_index(view, b)), 0);
   EXPECT_EQ(window->tree().currentItem(), node(b)) << "a sender may name the trunk by its index";
+}
+
+TEST_F(TreeWindowTest, LooksFlyForThePanTimeOfFlightsToObjects) {
+  auto window = open();
+  ASSERT_NE(view.projection, nullptr);
+  view.flight_time = 0.3;
+  view.m_eye_maxmsec = 1.7;
+  view.SelectTrunk(tree::trunk_index(view, b), 1, 0);
+  window->dialog().findChild<QPushButton*>("1230")->click();
+  EXPECT_EQ(view.camera.flight.on, 1);
+  EXPECT_DOUBLE_EQ(view.camera.flight.duration_ms, 1700);
+  view.camera.flight.on = 0;
+  view.m_eye_maxmsec = 0.9;
+  window->RunCommand(popup::kLookClose, a);
+  EXPECT_EQ(view.camera.flight.on, 1);
+  EXPECT_DOUBLE_EQ(view.camera.flight.duration_ms, 900);
+}
+
+TEST_F(TreeWindowTest, OnlyTheLeftAndRightButtonsPressOnTheTree) {
+  auto window = open();
+  const auto press = [&](XTrunk* trunk, Qt::MouseButton button) {
+    const QPointF at = centre(*window, trunk);
+    QMouseEvent down(QEvent::MouseButtonPress, at, window->tree().viewport()->mapToGlobal(at), button, button,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window->tree().viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, window->tree().viewport()->mapToGlobal(at), button, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(window->tree().viewport(), &up);
+  };
+  press(a, Qt::LeftButton);
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  press(b, Qt::MiddleButton);
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  EXPECT_TRUE(window->marks().empty());
 }
 
 TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
