@@ -258,8 +258,16 @@ void Ctree::OnRelease(QPoint point, bool shift) {
   if (dragged != nullptr && pressed_ != nullptr) {
     if (QTreeWidgetItem* node = NodeOf(dragged)) {
       const int expanded = node->isExpanded() ? 1 : 0;
-      if (expanded == dragged->expanded) DrawDragMark(point, 1);
-      else dragged->expanded = expanded;
+      if (expanded == dragged->expanded) {
+        DrawDragMark(point, 1);
+      } else {
+        // The expand button was clicked: the tree repaints itself, which
+        // takes the mark with it.
+        dragged->expanded = expanded;
+        marks_.clear();
+        mark_ = kNoMark;
+        Repaint();
+      }
     }
   }
   const bool dragging = button_down_ != 0 && moved_ != 0;

@@ -181,6 +181,25 @@ TEST_F(TreeWindowTest, OnlyTheLeftAndRightButtonsPressOnTheTree) {
   EXPECT_TRUE(window->marks().empty());
 }
 
+TEST_F(TreeWindowTest, AClickOnTheExpandButtonKeepsTheStateAndLeavesNoMark) {
+  auto window = open();
+  window->tree().topLevelItem(0)->setExpanded(true);
+  ASSERT_FALSE(node(a)->isExpanded());
+  const QRect row = window->tree().visualItemRect(node(a));
+  const QPointF button(row.left() - window->tree().indentation() / 2, row.center().y());
+  const QPointF global = window->tree().viewport()->mapToGlobal(button);
+  QMouseEvent down(QEvent::MouseButtonPress, button, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window->tree().viewport(), &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, button, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window->tree().viewport(), &up);
+  ASSERT_TRUE(node(a)->isExpanded());
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  EXPECT_EQ(a->expanded, 1);
+  EXPECT_TRUE(window->marks().empty()) << "the tree repainted itself over the mark";
+  window->RefreshAll();
+  EXPECT_TRUE(node(a)->isExpanded());
+}
+
 TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
   auto window = open();
   platform::send_message(window->handle(), 0x5502, reinterpret_cast<platform::WParam>(node(b)), 0);
