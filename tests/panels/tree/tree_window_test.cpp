@@ -119,6 +119,18 @@ TEST_F(TreeWindowTest, ARebuildExpandsWhatWasExpanded) {
   EXPECT_EQ(window->label_key(), "#name") << "a refresh keeps the key";
 }
 
+TEST_F(TreeWindowTest, ARebuildScrollsThePressedTrunkIntoView) {
+  XTrunk* last = nullptr;
+  for (int i = 0; i < 80; ++i) last = box(nullptr, "row");
+  auto window = open();
+  refresh(*window, last, 0);
+  window->tree().scrollToTop();
+  const QRect viewport = window->tree().viewport()->rect();
+  ASSERT_FALSE(viewport.intersects(window->tree().visualItemRect(node(last))));
+  refresh(*window, nullptr, 1);
+  EXPECT_TRUE(viewport.intersects(window->tree().visualItemRect(node(last))));
+}
+
 TEST_F(TreeWindowTest, RefreshModes) {
   auto window = open();
   window->ChooseKey(index_of("floor"));
