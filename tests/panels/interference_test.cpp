@@ -263,6 +263,29 @@ TEST_F(PanelTest, LoadingAFileWithoutConditionsClearsEveryRowAndRemembersTheFile
   EXPECT_EQ(form.state.b_mode, 2);
 }
 
+TEST_F(PanelTest, LoadedNamesSelectTheFirstKeyOrValueTheyBegin) {
+  cube(0, 0, 0, 100, {{"#name", "shelf"}});
+  cube(200, 0, 0, 100, {{"#name", "desk"}});
+  std::ofstream(temp.path() / "rows.ksd", std::ios::binary)
+      << sj("fig\t条件\r\nitem\tチェック\tANDOR\t項目\t内容\r\n"
+            "contents\t1\t0\t#NA\tx\r\ncontents\t0\t1\tnothing\tSH\r\n");
+  KansyouForm form(view, [this] { return attribute_keys(); });
+  form.state = InterferenceSettings{};
+  std::strcpy(form.state.item_names[1], "#name");
+  form.Start();
+  ASSERT_STREQ(form.controls.keys[static_cast<std::size_t>(form.controls.key_selection[0])].c_str(), "#type");
+  dialogs.answer(stored("rows.ksd"));
+  ASSERT_TRUE(load_ksd(form));
+  EXPECT_EQ(form.controls.values[1], (std::vector<std::string>{"Root Trunk", "desk", "shelf"})) << "the lists stay";
+  form.ReadControls();
+  EXPECT_STREQ(form.state.item_names[0], "#name") << "the first key that begins with it";
+  EXPECT_STREQ(form.state.contents[0], "x") << "no value begins with it: shown as it is";
+  EXPECT_STREQ(form.state.item_names[1], "#name") << "no key begins with it: the box stays";
+  EXPECT_STREQ(form.state.contents[1], "shelf") << "the first value that begins with it";
+  EXPECT_EQ(form.state.checked[0], 1);
+  EXPECT_EQ(form.state.or_join[1], 1);
+}
+
 TEST_F(PanelTest, SavingKeepsOtherTablesWritesPastEndfigAndTellsAFailedWrite) {
   const std::filesystem::path host = temp.path() / "kept.ksd";
   std::ofstream(host, std::ios::binary) << "fig\tmine\r\nitem\tk\r\ncontents\tv\r\nendfig\r\n";
