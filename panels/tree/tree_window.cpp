@@ -135,7 +135,9 @@ void Ctree::RefillKeyList(int reset) {
 void Ctree::ChooseKey(int index) {
   key_index_ = index;
   if (key_box_->currentIndex() != index) key_box_->setCurrentIndex(index < key_box_->count() ? index : -1);
-  label_key_ = tree::label_key_at(view().attribute_columns, key_index_);
+  // The list the box shows: the view's list may since have been made for a
+  // subtree (an attribute copy, a print) and hold other keys at that index.
+  label_key_ = tree::label_key_at(key_list_, key_index_);
   RebuildTree();
 }
 

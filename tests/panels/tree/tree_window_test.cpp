@@ -97,6 +97,24 @@ TEST_F(TreeWindowTest, LabelsFollowTheKeyAndTheRootReadsTop) {
   EXPECT_EQ(text(node(a2)), "") << "no such attribute";
 }
 
+TEST_F(TreeWindowTest, AChosenKeyIsTheOneTheBoxShows) {
+  b->SetAttribute("area", "north", nullptr);
+  // The key list of the trunk's subtree, as the main view makes it.
+  auto window = std::make_unique<Ctree>(context, [this](XTrunk* trunk) {
+    attribute_keys();
+    view.attribute_columns.resize(10);
+    view.CollectAttributeNames(trunk);
+    view.SortAttributeColumns(10);
+  });
+  refresh(*window, nullptr, 2);
+  const int area = index_of("area");
+  window->RunCommand(popup::kCopyTable, a);  // the view's list is now a's subtree's, without "area"
+  ASSERT_NE(index_of("area"), area);
+  window->ChooseKey(area);
+  EXPECT_EQ(window->label_key(), "area");
+  EXPECT_EQ(text(node(b)), "north");
+}
+
 TEST_F(TreeWindowTest, AKeyIndexPastAShortKeyListGivesEmptyLabels) {
   auto window = std::make_unique<Ctree>(context, [this](XTrunk*) { view.attribute_columns = {"#id", "floor"}; });
   refresh(*window, nullptr, 2);
