@@ -9,6 +9,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -422,6 +426,37 @@ TEST_F(TreeWindowTest, ThePrintFormWritesEightItemLines) {
 
   window->set_form_runner([](tree::PrintForm&) { return false; });
   window->RunCommand(popup::kPrint, a);  // cancelled: no question
+}
+
+TEST_F(TreeWindowTest, ThePrintFormShowsItsRowsAndCutsALongKeyOnACharacter) {
+  tree::PrintForm form;
+  form.title = "site";
+  form.AddKey("floor");
+  form.AddKey("price");
+  form.rows[0] = {1, "floor"};
+  form.rows[1] = {0, "price"};
+  // One byte short of room for the last (two-byte) character.
+  const std::string kept(tree::kPrintKeyMax - 1, 'k');
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return ADD_FAILURE() << "no print form";
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "印刷フォーム");
+    EXPECT_EQ(dialog->findChild<QLabel*>("1130")->text().toStdString(), "site");
+    auto* first = dialog->findChild<QComboBox*>("1082");
+    EXPECT_EQ(first->currentText().toStdString(), "floor");
+    EXPECT_EQ(first->count(), 2);
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("1092")->isChecked());
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("1107")->isChecked());
+    dialog->findChild<QComboBox*>("1087")->setEditText(QString::fromStdString(kept) + QStringLiteral("漢"));
+    auto* clip = dialog->findChild<QPushButton*>("1230");
+    EXPECT_EQ(clip->text().toStdString(), "クリップアップ");
+    clip->click();
+  });
+  ASSERT_TRUE(tree::run_print_form_dialog(form));
+  EXPECT_EQ(form.clipboard_only, 1);
+  EXPECT_EQ(form.rows[0].key, "floor");
+  EXPECT_EQ(form.rows[1].key, kept);
+  EXPECT_EQ(form.rows[1].flag, 0);
 }
 
 TEST_F(TreeWindowTest, OkPrintsTheWholeModelAndFillsTheClipboard) {
