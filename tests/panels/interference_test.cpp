@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -334,6 +337,22 @@ TEST_F(PanelTest, TheDialogShowsItsControlsWithTheirTexts) {
   dialog.OnOk();
   EXPECT_STREQ(form.state.contents[1], "wall");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PanelTest, TheDialogsButtonsTellHowItClosed) {
+  KansyouForm form(view, [this] { return attribute_keys(); });
+  form.state = InterferenceSettings{};
+  const auto close_with = [&](int id) {
+    QTimer::singleShot(0, [id] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return ADD_FAILURE() << "no dialog";
+      dialog->findChild<QPushButton*>(QString::number(id))->click();
+    });
+    return run_kansyou_dialog(form, nullptr);
+  };
+  EXPECT_EQ(close_with(1232), KansyouClosed::restore_colours);
+  EXPECT_EQ(close_with(2), KansyouClosed::cancel);
+  EXPECT_EQ(close_with(1), KansyouClosed::ok);
 }
 
 }  // namespace

@@ -243,6 +243,13 @@ TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
   platform::send_message(window->handle(), 0x5502, reinterpret_cast<platform::WParam>(&stranger), 0);
   EXPECT_EQ(view.GetSelectedTrunk(), b) << "a value that is no node of a trunk is ignored";
   EXPECT_EQ(window->pressed(), nullptr);
+
+  // Enter chooses the tree's current node.
+  window->tree().setCurrentItem(node(a));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(&window->tree(), &enter);
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  EXPECT_EQ(window->pressed(), node(a));
 }
 
 TEST_F(TreeWindowTest, DropsHangTheTrunkUnderTheTarget) {
