@@ -60,8 +60,10 @@ CBarCode::CBarCode(const ToolWindowContext& context, SearchForm::KeyList keys)
   QObject::connect(translucent, &QPushButton::clicked, this,
                    [this] { this->context().xview->CycleTranslucentMode(); });
   QObject::connect(size_switch_, &QCheckBox::clicked, this, [this] { StoreImageSize(); });
-  QObject::connect(width_, &QLineEdit::editingFinished, this, [this] { StoreImageSize(); });
-  QObject::connect(height_, &QLineEdit::editingFinished, this, [this] { StoreImageSize(); });
+  // An edit losing the focus refuses a bad number quietly: a message box
+  // there would take the focus from wherever the user went.
+  QObject::connect(width_, &QLineEdit::editingFinished, this, [this] { StoreImageSize(false); });
+  QObject::connect(height_, &QLineEdit::editingFinished, this, [this] { StoreImageSize(false); });
   // The connections name this object, so they end before the dialog goes.
   d.installEventFilter(this);
   Push();

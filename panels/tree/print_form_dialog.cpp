@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "panels/text_fit.h"
 #include "panels/tree/print_form.h"
 #include "platform/text_codec.h"
 #include "shell/widget_text.h"
@@ -65,9 +66,8 @@ bool run_print_form_dialog(PrintForm& form) {
   if (dialog.exec() != QDialog::Accepted) return false;
   for (int i = 0; i < kFormRows; ++i) {
     form.rows[i].flag = ticks[i]->isChecked() ? 1 : 0;
-    std::string key = to_sjis(keys[i]->currentText());
-    if (key.size() > kPrintKeyMax) key.resize(kPrintKeyMax);
-    form.rows[i].key = key;
+    // A key too long for its field is cut on a whole character.
+    form.rows[i].key = std::string(fit_sjis(to_sjis(keys[i]->currentText()), kPrintKeyMax));
   }
   return true;
 }

@@ -135,7 +135,9 @@ void Ctree::RefillKeyList(int reset) {
 void Ctree::ChooseKey(int index) {
   key_index_ = index;
   if (key_box_->currentIndex() != index) key_box_->setCurrentIndex(index < key_box_->count() ? index : -1);
-  label_key_ = tree::label_key_at(view().attribute_columns, key_index_);
+  // The list the box shows: the view's list may since have been made for a
+  // subtree (an attribute copy, a print) and hold other keys at that index.
+  label_key_ = tree::label_key_at(key_list_, key_index_);
   RebuildTree();
 }
 
@@ -206,8 +208,9 @@ void Ctree::ChooseNode(QTreeWidgetItem* node) {
 }
 
 void Ctree::LookAtSelected() {
+  // Flights to an object take the search window's pan time.
   if (XTrunk* trunk = view().GetSelectedTrunk())
-    view().LookAtTrunk(trunk, 1, nullptr, 1, nullptr, view().flight_time, 0, 0);
+    view().LookAtTrunk(trunk, 1, nullptr, 1, nullptr, view().m_eye_maxmsec, 0, 0);
 }
 
 void Ctree::DrawDragMark(QPoint point, int mode) {
@@ -257,8 +260,16 @@ void Ctree::OnRelease(QPoint point, bool shift) {
   if (dragged != nullptr && pressed_ != nullptr) {
     if (QTreeWidgetItem* node = NodeOf(dragged)) {
       const int expanded = node->isExpanded() ? 1 : 0;
-      if (expanded == dragged->expanded) DrawDragMark(point, 1);
-      else dragged->expanded = expanded;
+      if (expanded == dragged->expanded) {
+        DrawDragMark(point, 1);
+      } else {
+        // The expand button was clicked: the tree repaints itself, which
+        // takes the mark with it.
+        dragged->expanded = expanded;
+        marks_.clear();
+        mark_ = kNoMark;
+        Repaint();
+      }
     }
   }
   const bool dragging = button_down_ != 0 && moved_ != 0;
@@ -339,7 +350,7 @@ void Ctree::RunCommand(int id, XTrunk* trunk) {
       RefreshAll();
       v.MarkModified(trunk);
       break;
-    case kLookClose: v.LookAtTrunk(trunk, 1, nullptr, 1, nullptr, v.flight_time, 0, 2000); break;
+    case kLookClose: v.LookAtTrunk(trunk, 1, nullptr, 1, nullptr, v.m_eye_maxmsec, 0, 2000); break;
     case kEyeOfObject: to_3d(kEyeSet, 0); break;
     case kCopyTrunk: to_3d(JCOM_COPY_TRUNK, 0); break;
     case kCopyTrunkTree: to_3d(JCOM_COPY_TRUNK_TREE, 1); break;
@@ -474,6 +485,8 @@ bool Ctree::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize: overlay_->resize(tree_->viewport()->size()); return false;
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
+      // Only the left and right buttons drive the tree's own handling.
+      if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return false;
       const QPoint p = e->position().toPoint();
       OnPress(p);
       if (e->button() == Qt::RightButton) {
@@ -490,6 +503,7 @@ bool Ctree::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton) return false;
       OnRelease(e->position().toPoint(), (e->modifiers() & Qt::ShiftModifier) != 0);
       return false;
     }

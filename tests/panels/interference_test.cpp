@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -263,6 +266,29 @@ TEST_F(PanelTest, LoadingAFileWithoutConditionsClearsEveryRowAndRemembersTheFile
   EXPECT_EQ(form.state.b_mode, 2);
 }
 
+TEST_F(PanelTest, LoadedNamesSelectTheFirstKeyOrValueTheyBegin) {
+  cube(0, 0, 0, 100, {{"#name", "shelf"}});
+  cube(200, 0, 0, 100, {{"#name", "desk"}});
+  std::ofstream(temp.path() / "rows.ksd", std::ios::binary)
+      << sj("fig\t条件\r\nitem\tチェック\tANDOR\t項目\t内容\r\n"
+            "contents\t1\t0\t#NA\tx\r\ncontents\t0\t1\tnothing\tSH\r\n");
+  KansyouForm form(view, [this] { return attribute_keys(); });
+  form.state = InterferenceSettings{};
+  std::strcpy(form.state.item_names[1], "#name");
+  form.Start();
+  ASSERT_STREQ(form.controls.keys[static_cast<std::size_t>(form.controls.key_selection[0])].c_str(), "#type");
+  dialogs.answer(stored("rows.ksd"));
+  ASSERT_TRUE(load_ksd(form));
+  EXPECT_EQ(form.controls.values[1], (std::vector<std::string>{"Root Trunk", "desk", "shelf"})) << "the lists stay";
+  form.ReadControls();
+  EXPECT_STREQ(form.state.item_names[0], "#name") << "the first key that begins with it";
+  EXPECT_STREQ(form.state.contents[0], "x") << "no value begins with it: shown as it is";
+  EXPECT_STREQ(form.state.item_names[1], "#name") << "no key begins with it: the box stays";
+  EXPECT_STREQ(form.state.contents[1], "shelf") << "the first value that begins with it";
+  EXPECT_EQ(form.state.checked[0], 1);
+  EXPECT_EQ(form.state.or_join[1], 1);
+}
+
 TEST_F(PanelTest, SavingKeepsOtherTablesWritesPastEndfigAndTellsAFailedWrite) {
   const std::filesystem::path host = temp.path() / "kept.ksd";
   std::ofstream(host, std::ios::binary) << "fig\tmine\r\nitem\tk\r\ncontents\tv\r\nendfig\r\n";
@@ -311,6 +337,22 @@ TEST_F(PanelTest, TheDialogShowsItsControlsWithTheirTexts) {
   dialog.OnOk();
   EXPECT_STREQ(form.state.contents[1], "wall");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PanelTest, TheDialogsButtonsTellHowItClosed) {
+  KansyouForm form(view, [this] { return attribute_keys(); });
+  form.state = InterferenceSettings{};
+  const auto close_with = [&](int id) {
+    QTimer::singleShot(0, [id] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return ADD_FAILURE() << "no dialog";
+      dialog->findChild<QPushButton*>(QString::number(id))->click();
+    });
+    return run_kansyou_dialog(form, nullptr);
+  };
+  EXPECT_EQ(close_with(1232), KansyouClosed::restore_colours);
+  EXPECT_EQ(close_with(2), KansyouClosed::cancel);
+  EXPECT_EQ(close_with(1), KansyouClosed::ok);
 }
 
 }  // namespace

@@ -132,6 +132,11 @@ TEST_F(SearchWindowTest, NumberBoxesTakeTheViewsValuesAndRefuseText) {
   control<QLineEdit>(*bar, 1254)->setText("150.5");
   emit control<QLineEdit>(*bar, 1254)->editingFinished();
   EXPECT_EQ(view.m_edit_dsize_w, 150.5);
+  // Leaving a box that holds no number refuses it without a message.
+  control<QLineEdit>(*bar, 1255)->setText("tall");
+  emit control<QLineEdit>(*bar, 1255)->editingFinished();
+  EXPECT_EQ(view.m_edit_dsize_h, 80);
+  control<QLineEdit>(*bar, 1255)->setText("80");
 
   control<QLineEdit>(*bar, 1133)->setText("slow");
   prompts.expect(sj("検索"), sj("数値を入力してください。"), 1);

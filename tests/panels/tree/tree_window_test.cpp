@@ -8,6 +8,12 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -95,6 +101,24 @@ TEST_F(TreeWindowTest, LabelsFollowTheKeyAndTheRootReadsTop) {
   EXPECT_EQ(text(node(a2)), "") << "no such attribute";
 }
 
+TEST_F(TreeWindowTest, AChosenKeyIsTheOneTheBoxShows) {
+  b->SetAttribute("area", "north", nullptr);
+  // The key list of the trunk's subtree, as the main view makes it.
+  auto window = std::make_unique<Ctree>(context, [this](XTrunk* trunk) {
+    attribute_keys();
+    view.attribute_columns.resize(10);
+    view.CollectAttributeNames(trunk);
+    view.SortAttributeColumns(10);
+  });
+  refresh(*window, nullptr, 2);
+  const int area = index_of("area");
+  window->RunCommand(popup::kCopyTable, a);  // the view's list is now a's subtree's, without "area"
+  ASSERT_NE(index_of("area"), area);
+  window->ChooseKey(area);
+  EXPECT_EQ(window->label_key(), "area");
+  EXPECT_EQ(text(node(b)), "north");
+}
+
 TEST_F(TreeWindowTest, AKeyIndexPastAShortKeyListGivesEmptyLabels) {
   auto window = std::make_unique<Ctree>(context, [this](XTrunk*) { view.attribute_columns = {"#id", "floor"}; });
   refresh(*window, nullptr, 2);
@@ -117,6 +141,18 @@ TEST_F(TreeWindowTest, ARebuildExpandsWhatWasExpanded) {
   EXPECT_EQ(window->label_key(), "#name") << "a refresh keeps the key";
 }
 
+TEST_F(TreeWindowTest, ARebuildScrollsThePressedTrunkIntoView) {
+  XTrunk* last = nullptr;
+  for (int i = 0; i < 80; ++i) last = box(nullptr, "row");
+  auto window = open();
+  refresh(*window, last, 0);
+  window->tree().scrollToTop();
+  const QRect viewport = window->tree().viewport()->rect();
+  ASSERT_FALSE(viewport.intersects(window->tree().visualItemRect(node(last))));
+  refresh(*window, nullptr, 1);
+  EXPECT_TRUE(viewport.intersects(window->tree().visualItemRect(node(last))));
+}
+
 TEST_F(TreeWindowTest, RefreshModes) {
   auto window = open();
   window->ChooseKey(index_of("floor"));
@@ -130,8 +166,12 @@ TEST_F(TreeWindowTest, RefreshModes) {
   EXPECT_EQ(window->pressed(), nullptr);
   EXPECT_TRUE(window->tree().selectedItems().isEmpty());
 
+  a->SetAttribute("floor", "3F", nullptr);
   refresh(*window, a, 1);
   EXPECT_EQ(window->label_key(), "floor");
+  EXPECT_EQ(text(node(a)), "3F") << "mode 1 rebuilds";
+  EXPECT_EQ(window->pressed(), nullptr) << "and shows no trunk";
+  EXPECT_NE(window->tree().currentItem(), node(a));
   refresh(*window, a, 2);
   EXPECT_EQ(window->label_key(), "#name") << "mode 2 reloads the keys";
   EXPECT_EQ(window->tree().currentItem(), node(a));
@@ -139,6 +179,59 @@ TEST_F(TreeWindowTest, RefreshModes) {
   EXPECT_EQ(window->tree().currentItem(), node(a)) << "other modes do nothing";
   platform::send_message(window->handle(), JCOM_REFRESH_TREE, static_cast<platform::WParam>(tree::trunk_index(view, b)), 0);
   EXPECT_EQ(window->tree().currentItem(), node(b)) << "a sender may name the trunk by its index";
+}
+
+TEST_F(TreeWindowTest, LooksFlyForThePanTimeOfFlightsToObjects) {
+  auto window = open();
+  ASSERT_NE(view.projection, nullptr);
+  view.flight_time = 0.3;
+  view.m_eye_maxmsec = 1.7;
+  view.SelectTrunk(tree::trunk_index(view, b), 1, 0);
+  window->dialog().findChild<QPushButton*>("1230")->click();
+  EXPECT_EQ(view.camera.flight.on, 1);
+  EXPECT_DOUBLE_EQ(view.camera.flight.duration_ms, 1700);
+  view.camera.flight.on = 0;
+  view.m_eye_maxmsec = 0.9;
+  window->RunCommand(popup::kLookClose, a);
+  EXPECT_EQ(view.camera.flight.on, 1);
+  EXPECT_DOUBLE_EQ(view.camera.flight.duration_ms, 900);
+}
+
+TEST_F(TreeWindowTest, OnlyTheLeftAndRightButtonsPressOnTheTree) {
+  auto window = open();
+  const auto press = [&](XTrunk* trunk, Qt::MouseButton button) {
+    const QPointF at = centre(*window, trunk);
+    QMouseEvent down(QEvent::MouseButtonPress, at, window->tree().viewport()->mapToGlobal(at), button, button,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window->tree().viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, window->tree().viewport()->mapToGlobal(at), button, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(window->tree().viewport(), &up);
+  };
+  press(a, Qt::LeftButton);
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  press(b, Qt::MiddleButton);
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  EXPECT_TRUE(window->marks().empty());
+}
+
+TEST_F(TreeWindowTest, AClickOnTheExpandButtonKeepsTheStateAndLeavesNoMark) {
+  auto window = open();
+  window->tree().topLevelItem(0)->setExpanded(true);
+  ASSERT_FALSE(node(a)->isExpanded());
+  const QRect row = window->tree().visualItemRect(node(a));
+  const QPointF button(row.left() - window->tree().indentation() / 2, row.center().y());
+  const QPointF global = window->tree().viewport()->mapToGlobal(button);
+  QMouseEvent down(QEvent::MouseButtonPress, button, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window->tree().viewport(), &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, button, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window->tree().viewport(), &up);
+  ASSERT_TRUE(node(a)->isExpanded());
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  EXPECT_EQ(a->expanded, 1);
+  EXPECT_TRUE(window->marks().empty()) << "the tree repainted itself over the mark";
+  window->RefreshAll();
+  EXPECT_TRUE(node(a)->isExpanded());
 }
 
 TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
@@ -150,6 +243,13 @@ TEST_F(TreeWindowTest, ChoosingANodeSelectsItsTrunk) {
   platform::send_message(window->handle(), 0x5502, reinterpret_cast<platform::WParam>(&stranger), 0);
   EXPECT_EQ(view.GetSelectedTrunk(), b) << "a value that is no node of a trunk is ignored";
   EXPECT_EQ(window->pressed(), nullptr);
+
+  // Enter chooses the tree's current node.
+  window->tree().setCurrentItem(node(a));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(&window->tree(), &enter);
+  EXPECT_EQ(view.GetSelectedTrunk(), a);
+  EXPECT_EQ(window->pressed(), node(a));
 }
 
 TEST_F(TreeWindowTest, DropsHangTheTrunkUnderTheTarget) {
@@ -333,6 +433,37 @@ TEST_F(TreeWindowTest, ThePrintFormWritesEightItemLines) {
 
   window->set_form_runner([](tree::PrintForm&) { return false; });
   window->RunCommand(popup::kPrint, a);  // cancelled: no question
+}
+
+TEST_F(TreeWindowTest, ThePrintFormShowsItsRowsAndCutsALongKeyOnACharacter) {
+  tree::PrintForm form;
+  form.title = "site";
+  form.AddKey("floor");
+  form.AddKey("price");
+  form.rows[0] = {1, "floor"};
+  form.rows[1] = {0, "price"};
+  // One byte short of room for the last (two-byte) character.
+  const std::string kept(tree::kPrintKeyMax - 1, 'k');
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return ADD_FAILURE() << "no print form";
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "印刷フォーム");
+    EXPECT_EQ(dialog->findChild<QLabel*>("1130")->text().toStdString(), "site");
+    auto* first = dialog->findChild<QComboBox*>("1082");
+    EXPECT_EQ(first->currentText().toStdString(), "floor");
+    EXPECT_EQ(first->count(), 2);
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("1092")->isChecked());
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("1107")->isChecked());
+    dialog->findChild<QComboBox*>("1087")->setEditText(QString::fromStdString(kept) + QStringLiteral("漢"));
+    auto* clip = dialog->findChild<QPushButton*>("1230");
+    EXPECT_EQ(clip->text().toStdString(), "クリップアップ");
+    clip->click();
+  });
+  ASSERT_TRUE(tree::run_print_form_dialog(form));
+  EXPECT_EQ(form.clipboard_only, 1);
+  EXPECT_EQ(form.rows[0].key, "floor");
+  EXPECT_EQ(form.rows[1].key, kept);
+  EXPECT_EQ(form.rows[1].flag, 0);
 }
 
 TEST_F(TreeWindowTest, OkPrintsTheWholeModelAndFillsTheClipboard) {
