@@ -51,7 +51,7 @@ void record_image(XView& v, const ImageFileSettings& s) {
   const std::string base = std::string(folder) + "\\" + stem;
   if (s.make_png == 1) {
     const std::string png = base + ".png";
-    if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent != 0 ? v.background_colour : -1) == 0)
+    if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent == 1 ? v.background_colour : -1) == 0)
       report("ファイルを書き込めません。\r\n", png);
   }
   if (s.make_bmp == 1) {

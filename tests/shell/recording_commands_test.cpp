@@ -246,6 +246,20 @@ TEST_F(ImageRecording, TheDefaultsWriteATransparentPngNamedAfterTheModelAndTheBm
   EXPECT_GT(opaque, 0);
 }
 
+// Only the value 1 makes the background transparent.
+TEST_F(ImageRecording, APngWithoutTransparencyIsOpaqueEverywhere) {
+  for (const char* touka : {"0", "2"}) {
+    write_settings(std::string("[settei]\r\npng_touka=") + touka + "\r\n");
+    ASSERT_TRUE(run(cmd::kRecordImage));
+    const QImage png = QImage(QString::fromStdString((models() / "hall.png").string())).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(png.isNull()) << touka;
+    int transparent = 0;
+    for (int y = 0; y < png.height(); ++y)
+      for (int x = 0; x < png.width(); ++x) transparent += qAlpha(png.pixel(x, y)) == 0 ? 1 : 0;
+    EXPECT_EQ(transparent, 0) << touka;
+  }
+}
+
 TEST_F(ImageRecording, TheTimeNamesTheImageWhenTheModelsNameIsNotWanted) {
   write_settings("[settei]\r\nsame_name_sw=0\r\nbmp_folder=pics\r\n");
   platform::LocalTime t;
