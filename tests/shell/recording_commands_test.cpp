@@ -21,6 +21,7 @@
 #include "shell/recording/window_size_form.h"
 #include "shell/slots/tool_window_slots.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/tool_window_doubles.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -471,6 +472,25 @@ TEST_F(Recording, ALayoutIsRecordedAndLoadedBackAndRememberedByItsFileNameOnly) 
   settings_dialogs.layout = [](WindowLayoutForm&) { return false; };
   ASSERT_TRUE(run(cmd::kWindowLayout));
   EXPECT_STREQ(view().last_layout_file, "mine.wlt");
+}
+
+// "読み込む" brings the windows back as the file has them, not only the slots.
+TEST_F(Recording, ALoadedLayoutOpensTheWindowsItMarksShown) {
+  shell_test::ToolWindowMakers makers{kSlotTree};
+  ASSERT_EQ(start(), 1);
+  ToolWindowSlots& windows = view().tool_windows();
+  windows.Show(kSlotTree, 1);
+  const std::string file = stored_path(temp.path() / "open.wlt");
+  dialogs.answer(file);
+  settings_dialogs.layout = [](WindowLayoutForm& form) { return form.Record(); };
+  ASSERT_TRUE(run(cmd::kWindowLayout));
+  windows.Show(kSlotTree, 0);
+  ASSERT_FALSE(windows[kSlotTree].open());
+
+  dialogs.answer(file);
+  settings_dialogs.layout = [](WindowLayoutForm& form) { return form.Load(); };
+  ASSERT_TRUE(run(cmd::kWindowLayout));
+  EXPECT_TRUE(windows[kSlotTree].open());
 }
 
 }  // namespace
