@@ -290,6 +290,10 @@ TEST_F(ImageRecording, AFolderThatCannotBeMadeIsNamedOnce) {
   prompts.expect(platform::utf8_to_cp932("イメージの記録"), "hall.fig\\pics", 1);
   ASSERT_TRUE(run(cmd::kRecordImage));
   EXPECT_EQ(prompts.seen().size(), 1u);
+  // With no file wanted there is nothing to tell.
+  write_settings("[settei]\r\nmake_png_sw=0\r\nbmp_folder=hall.fig\\pics\r\n");
+  ASSERT_TRUE(run(cmd::kRecordImage));
+  EXPECT_EQ(prompts.seen().size(), 1u);
 }
 
 TEST_F(ImageRecording, WithoutTheEngineTheUserIsTold) {
