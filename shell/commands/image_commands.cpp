@@ -28,7 +28,8 @@ void register_image_commands(CommandRegistry& commands, MainView& view) {
                {cmd::kDeleteFaceImage, &XView::DeleteFaceImageAt},
                {cmd::kDeleteLeavesImages, &XView::DeleteLeavesImagesAt},
                {cmd::kDeleteTrunkImages, &XView::DeleteTrunkImagesAt}};
-  for (const auto& t : tools) commands.Add(t.id, [&v, tool = t.tool] { (v.*tool)(v.last_menu_points[0]); });
+  // These take the point as the message carried it, not the pick's form.
+  for (const auto& t : tools) commands.Add(t.id, [&v, tool = t.tool] { (v.*tool)(v.last_menu_points[1]); });
 
   commands.Add(
       cmd::kEyeOfObject, [&v, &pick] { send_index(v, JCOM_EYE_SET, pick.trunk_index); }, enabled);

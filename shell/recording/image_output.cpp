@@ -39,19 +39,19 @@ void record_image(XView& v, const ImageFileSettings& s) {
   char folder[kPathResultMax + 1] = {};
   path_make_absolute(folder, v.model_folder[0] != '\0' ? v.model_folder : v.program_folder, s.folder.c_str(), 0);
   if (path_is_folder(folder) == 0) path_create_folders(folder);
+  if (s.make_png != 1 && s.make_bmp != 1) return;
   if (path_is_folder(folder) == 0) {
     // Neither file could be written there; one message says why.
     report("フォルダーを作れません。\r\n", folder);
     return;
   }
   const std::string stem = image_file_stem(v.model_file_name, s.same_name, platform::local_time_now());
-  if (s.make_png != 1 && s.make_bmp != 1) return;
   platform::MemHandle image = v.bridge->RenderImage(s.width, s.height, -1);
   if (image == nullptr) return;
   const std::string base = std::string(folder) + "\\" + stem;
   if (s.make_png == 1) {
     const std::string png = base + ".png";
-    if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent != 0 ? v.background_colour : -1) == 0)
+    if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent == 1 ? v.background_colour : -1) == 0)
       report("ファイルを書き込めません。\r\n", png);
   }
   if (s.make_bmp == 1) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "shell/command_tables.h"
@@ -259,6 +260,26 @@ TEST_F(CommandStates, TheProgramsPopupIsAMenuOfTheTableWithTheRulesStates) {
                                               "面合わせ移動", "イメージ", "貼り付け範囲モード", "サイズ指定",
                                               "TOB-CAD", "非表示", "全部表示", "オブジェクト作成",
                                               "オブジェクト削除", "refer展開", "その他"}));
+}
+
+// The frame the popup opens over shows the prompt of the item under the
+// mouse, as it does for its own menus, and clears it when the menu goes.
+TEST_F(CommandStates, ThePopupsPromptsShowInTheFramesStatusBar) {
+  set_popup_chooser(nullptr);
+  frame().show();
+  QString while_open;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    menu->setActiveAction(menu->actions().front());
+    while_open = frame().statusBar()->currentMessage();
+    menu->close();
+  });
+  const QPoint over_frame = frame().mapToGlobal(frame().rect().center());
+  popup_chooser().Choose(object_popup_table(), over_frame, frame().commands());
+  set_popup_chooser(&popups);
+  EXPECT_EQ(while_open.toStdString(), "これを選択");
+  EXPECT_TRUE(frame().statusBar()->currentMessage().isEmpty());
 }
 
 }  // namespace

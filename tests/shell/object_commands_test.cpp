@@ -183,6 +183,45 @@ TEST_F(ObjectCommands, SiteStateColours) {
   }
 }
 
+// Over empty space the pick is the root: it can be sent whole to TOB-CAD,
+// but the menu never deletes it.
+TEST_F(ObjectCommands, TheRootIsSentWholeButNeverDeleted) {
+  pick(0, -1, -1);
+  run(cmd::kDeleteTrunk);
+  run(cmd::kDeleteTrunkTree);
+  EXPECT_EQ(xview().trunk_count, 3);
+  run(cmd::kSendCadData);
+  std::string whole;
+  ASSERT_TRUE(xview().ReadClipboardText(whole, 0));
+  pick(1, 1, 0);
+  run(cmd::kSendCadData);
+  std::string one;
+  ASSERT_TRUE(xview().ReadClipboardText(one, 0));
+  EXPECT_GT(whole.size(), one.size());
+
+  pick(2, 1, 0);
+  run(cmd::kDeleteTrunk);
+  EXPECT_EQ(xview().trunk_count, 2);
+}
+
+TEST_F(ObjectCommands, SelectionSwitchesAndShowingEverything) {
+  pick(1, 1, 0);
+  run(cmd::kSelectSwitchOff);
+  EXPECT_EQ(xview().GetTrunk(1)->sw, 0);
+  EXPECT_EQ(xview().selection[0], 1);
+  run(cmd::kSelectSwitchOn);
+  EXPECT_EQ(xview().GetTrunk(1)->sw, 1);
+  xview().GetTrunk(0)->sw = 1;
+  run(cmd::kSelectSwitchAllOff);
+  for (int t = 0; t < xview().trunk_count; ++t) EXPECT_EQ(xview().GetTrunk(t)->sw, 0) << t;
+
+  for (int t = 0; t < xview().trunk_count; ++t) xview().GetTrunk(t)->SetVisible(0, 0);
+  run(cmd::kShowAll);
+  EXPECT_EQ(xview().GetTrunk(0)->shown, 0);
+  EXPECT_EQ(xview().GetTrunk(1)->shown, 1);
+  EXPECT_EQ(xview().GetTrunk(2)->shown, 1);
+}
+
 class FaceAlignment : public ObjectCommands {
  protected:
   double* place(int trunk, int item) { return xview().GetTrunk(trunk)->item(item)->record().position; }

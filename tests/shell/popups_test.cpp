@@ -1,9 +1,11 @@
 // The popup menus of the 3D window: which menu opens when, what the pick
 // names, how the picked trunk looks while the menu is open, and what the
 // move menu's choice does.
+#include <cstdio>
 #include <vector>
 
 #include "platform/window/window.h"
+#include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
@@ -65,6 +67,29 @@ TEST_F(Popups, TheChosenCommandActsOnThePick) {
   popups.answer(cmd::kSelectPicked);
   press_right(point_over(0));
   EXPECT_EQ(xview().selection[0], 0);
+}
+
+// The image commands pick again at the right-click point, as the message
+// carried it.
+TEST_F(Popups, ImageCommandsActOnTheFaceUnderTheRightClick) {
+  constexpr const char* kTile = "K:\\tile.png";
+  std::snprintf(xview().drop_image_file, sizeof xview().drop_image_file, "%s", kTile);
+  const platform::LParam over = point_over(1);
+  const COBJECTA& box = xview().GetTrunk(1)->item(1)->record();
+  popups.answer(cmd::kPasteFaceImage);
+  press_right(over);
+  ASSERT_EQ(box.paste_count, 1);
+  const XLeaf* face = xview().GetTrunk(1)->item(1)->face(view().popup_pick.face_index);
+  EXPECT_STREQ(xview().StringAt(face->paste_string_index), kTile);
+
+  xview().drop_image_file[0] = '\0';
+  popups.answer(cmd::kTakeFaceImage);
+  press_right(over);
+  EXPECT_STREQ(xview().drop_image_file, kTile);
+
+  popups.answer(cmd::kDeleteFaceImage);
+  press_right(over);
+  EXPECT_EQ(box.paste_count, 0);
 }
 
 class MovePopup : public Popups {

@@ -21,6 +21,7 @@
 #include "shell/recording/window_size_form.h"
 #include "shell/slots/tool_window_slots.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/tool_window_doubles.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -246,6 +247,20 @@ TEST_F(ImageRecording, TheDefaultsWriteATransparentPngNamedAfterTheModelAndTheBm
   EXPECT_GT(opaque, 0);
 }
 
+// Only the value 1 makes the background transparent.
+TEST_F(ImageRecording, APngWithoutTransparencyIsOpaqueEverywhere) {
+  for (const char* touka : {"0", "2"}) {
+    write_settings(std::string("[settei]\r\npng_touka=") + touka + "\r\n");
+    ASSERT_TRUE(run(cmd::kRecordImage));
+    const QImage png = QImage(QString::fromStdString((models() / "hall.png").string())).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(png.isNull()) << touka;
+    int transparent = 0;
+    for (int y = 0; y < png.height(); ++y)
+      for (int x = 0; x < png.width(); ++x) transparent += qAlpha(png.pixel(x, y)) == 0 ? 1 : 0;
+    EXPECT_EQ(transparent, 0) << touka;
+  }
+}
+
 TEST_F(ImageRecording, TheTimeNamesTheImageWhenTheModelsNameIsNotWanted) {
   write_settings("[settei]\r\nsame_name_sw=0\r\nbmp_folder=pics\r\n");
   platform::LocalTime t;
@@ -273,6 +288,10 @@ TEST_F(ImageRecording, AFileThatCannotBeWrittenIsNamedAndTheOtherIsStillWritten)
 TEST_F(ImageRecording, AFolderThatCannotBeMadeIsNamedOnce) {
   write_settings("[settei]\r\nmake_bmp_sw=1\r\nbmp_folder=hall.fig\\pics\r\n");
   prompts.expect(platform::utf8_to_cp932("イメージの記録"), "hall.fig\\pics", 1);
+  ASSERT_TRUE(run(cmd::kRecordImage));
+  EXPECT_EQ(prompts.seen().size(), 1u);
+  // With no file wanted there is nothing to tell.
+  write_settings("[settei]\r\nmake_png_sw=0\r\nbmp_folder=hall.fig\\pics\r\n");
   ASSERT_TRUE(run(cmd::kRecordImage));
   EXPECT_EQ(prompts.seen().size(), 1u);
 }
@@ -457,6 +476,25 @@ TEST_F(Recording, ALayoutIsRecordedAndLoadedBackAndRememberedByItsFileNameOnly) 
   settings_dialogs.layout = [](WindowLayoutForm&) { return false; };
   ASSERT_TRUE(run(cmd::kWindowLayout));
   EXPECT_STREQ(view().last_layout_file, "mine.wlt");
+}
+
+// "読み込む" brings the windows back as the file has them, not only the slots.
+TEST_F(Recording, ALoadedLayoutOpensTheWindowsItMarksShown) {
+  shell_test::ToolWindowMakers makers{kSlotTree};
+  ASSERT_EQ(start(), 1);
+  ToolWindowSlots& windows = view().tool_windows();
+  windows.Show(kSlotTree, 1);
+  const std::string file = stored_path(temp.path() / "open.wlt");
+  dialogs.answer(file);
+  settings_dialogs.layout = [](WindowLayoutForm& form) { return form.Record(); };
+  ASSERT_TRUE(run(cmd::kWindowLayout));
+  windows.Show(kSlotTree, 0);
+  ASSERT_FALSE(windows[kSlotTree].open());
+
+  dialogs.answer(file);
+  settings_dialogs.layout = [](WindowLayoutForm& form) { return form.Load(); };
+  ASSERT_TRUE(run(cmd::kWindowLayout));
+  EXPECT_TRUE(windows[kSlotTree].open());
 }
 
 }  // namespace

@@ -363,4 +363,20 @@ TEST_F(Slots, TheDeleteKeyRefreshesTheToolWindowsOnlyWhenATrunkWent) {
   EXPECT_EQ(tree->seen.back().message, JCOM_REFRESH_TREE);
 }
 
+// "サイズ指定" of the object menu flips the drop-image size switch, which
+// the open search window shows again.
+TEST_F(Slots, TheDropSizeItemTellsTheOpenSearchWindow) {
+  ASSERT_EQ(start(), 1);
+  windows().Show(kSlotSearch, 1);
+  RecordingToolWindow* search = recording_window(view(), kSlotSearch);
+  search->seen.clear();
+  const int before = xview().m_check_dsize_sw;
+  ASSERT_TRUE(run(cmd::kDropSizeSwitch));
+  EXPECT_EQ(xview().m_check_dsize_sw, before != 0 ? 0 : 1);
+  ASSERT_EQ(search->seen.size(), 1u);
+  EXPECT_EQ(search->seen[0].message, JCOM_IMAGE_PICKED);
+  frame().UpdateCommandStates();
+  EXPECT_EQ(frame().commands().State(cmd::kDropSizeSwitch).checked, before == 0);
+}
+
 }  // namespace
