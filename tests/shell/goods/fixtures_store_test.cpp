@@ -84,9 +84,12 @@ TEST_F(FixturesStore, APressOnAFilePreviewsItAndOnAHeaderOrBelowTheListStartsNoD
   press_row_at(row_point(1));
   EXPECT_EQ(store->drag_path(), "");
   EXPECT_EQ(preview_items(), 0);
+  press_row_at(row_point(0));
+  ASSERT_EQ(preview_items(), 1);
   const QRect last = store->list().visualItemRect(store->list().item(store->list().count() - 1));
   press_row_at(QPoint(5, last.bottom() + 6));
   EXPECT_EQ(store->drag_path(), "");
+  EXPECT_EQ(preview_items(), 0);
   // A row's own top edge is a boundary and matches no entry.
   EXPECT_EQ(store->PathAtY(store->list().visualItemRect(store->list().item(2)).top()), "");
 }

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QSplitter>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/trunk/xtrunk.h"
 #include "shell/goods/goods_browser.h"
 #include "shell/goods/goods_install.h"
@@ -129,8 +131,9 @@ TEST_F(GoodsBrowser, ThePreviewReadsNoMoreThanItsLimitAndKeepsTheLimit) {
   b.preview().ShowFile(many);
   EXPECT_EQ(b.preview().preview().view().loaded_item_count, 100);
 
+  // Typed, then the box loses the focus.
   b.preview().limit_box().setText("-5");
-  EXPECT_TRUE(b.preview().ReadLimitFromBox());
+  emit b.preview().limit_box().editingFinished();
   EXPECT_EQ(b.preview().read_limit(), -1);
   EXPECT_EQ(b.preview().limit_box().text().toStdString(), "-1");
   b.preview().ShowFile(many);
@@ -171,6 +174,14 @@ TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
   EXPECT_GT(dx, 0);
   EXPECT_NEAR(dy, -dx, 1e-6 * std::abs(dx));
   EXPECT_NEAR(dz, dx, 1e-6 * std::abs(dx));
+  // Fitted at once: the eye stands 1.5 model sizes (at the 55 mm lens) from the model's centre.
+  ASSERT_NE(preview.bridge, nullptr);
+  const CBusMDL& model = *preview.bridge;
+  ASSERT_GT(model.m_extentRadius, 0);
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 1.5 * model.m_extentRadius * preview.projection->lens / 55.0, 1e-6 * dx);
+  EXPECT_NEAR(at.x, model.m_extentCentre[0], 1e-6);
+  EXPECT_NEAR(at.y, model.m_extentCentre[1], 1e-6);
+  EXPECT_NEAR(at.z, model.m_extentCentre[2], 1e-6);
   EXPECT_EQ(preview.loaded_item_count, 1);
 
   b.preview().ShowFile(stored_path(home / "missing.fig"));
