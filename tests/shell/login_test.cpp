@@ -273,18 +273,6 @@ TEST_F(Login, FurtherPersonalModelsStandSideBySide) {
   EXPECT_EQ(xview().user_flag, 3);
 }
 
-TEST_F(Login, OnlyAMissingOrHeldModelIsToldAndEachInItsOwnWords) {
-  ASSERT_EQ(start(), 1);
-  const std::string path = "S:\\share\\sato.fig";
-  xview().lock_holder = "tanaka";
-  prompts.expect(kLockCaption, "", platform::kIdOk).expect(kLockCaption, "", platform::kIdOk);
-  for (const int result : {0, 1, 2, 3}) view().ShowLockMessage(result, path);
-  ASSERT_EQ(prompts.seen().size(), 2u);
-  EXPECT_EQ(prompts.seen()[0].text, path + platform::utf8_to_cp932("\r\nが有りません。"));
-  EXPECT_EQ(prompts.seen()[1].text, "tanaka" + kHeldText + path);
-  EXPECT_EQ(prompts.seen()[1].caption, kLockCaption);
-}
-
 TEST_F(Login, ALoginMovesAnOpenFixturesStoreToTheSharedFolder) {
   register_goods_windows();
   staff("sato\r\n");

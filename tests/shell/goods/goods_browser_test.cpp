@@ -164,6 +164,21 @@ TEST_F(GoodsBrowser, TheTreeColumnWidthIsKeptInTheSlotsSection) {
   EXPECT_EQ(open().outer_splitter().sizes().value(0), 150);
 }
 
+TEST_F(GoodsBrowser, TheBrowsersPanesFollowItsSizeAndThePreviewKeepsItsMargins) {
+  CBuppin& b = open();
+  PreviewPane& pane = b.preview().preview();
+  for (const int width : {500, 800}) {
+    set_frame_rect(b.dialog(), {frame_rect(b.dialog()).left, 0, frame_rect(b.dialog()).left + width, 600});
+    QApplication::processEvents();
+    EXPECT_EQ(b.outer_splitter().width(), b.dialog().width());
+    EXPECT_EQ(b.outer_splitter().height(), b.dialog().height());
+    ASSERT_GT(pane.width(), 10);
+    ASSERT_GT(pane.height(), 23);
+    EXPECT_EQ(platform::window_rect(pane.view().main_window),
+              (platform::WindowRect{5, 18, pane.width() - 10, pane.height() - 23}));
+  }
+}
+
 TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
   const std::string box = stored_path(temp.write("home/box.fig", "trunk\r\nbox,0,0,0,,,,,,,,,,1000,1000,1000\r\n"));
   CBuppin& b = open();
