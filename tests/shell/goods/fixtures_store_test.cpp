@@ -159,6 +159,18 @@ TEST_F(FixturesStore, RefreshRereadsTheFolderAndALoginMovesItToTheSharedFolder) 
   EXPECT_EQ(listed(), (std::vector<std::string>{"-----70-----", "77rug.fig"}));
 }
 
+TEST_F(FixturesStore, APressOnTheStoresOwnSurfaceGivesRefreshTheFocus) {
+  QDialog& d = store->dialog();
+  store->list().setFocus();
+  ASSERT_EQ(d.focusWidget(), &store->list());
+  const QPoint surface(d.width() - 3, store->refresh_button().geometry().center().y());
+  ASSERT_EQ(d.childAt(surface), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, surface, d.mapToGlobal(surface), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&d, &press);
+  EXPECT_EQ(d.focusWidget(), &store->refresh_button());
+}
+
 TEST_F(FixturesStore, EnterDoesNothingAndEscapeClosesTheStore) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(&store->dialog(), &enter);
