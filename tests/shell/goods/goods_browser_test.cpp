@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -177,6 +178,16 @@ TEST_F(GoodsBrowser, TheBrowsersPanesFollowItsSizeAndThePreviewKeepsItsMargins) 
     EXPECT_EQ(platform::window_rect(pane.view().main_window),
               (platform::WindowRect{5, 18, pane.width() - 10, pane.height() - 23}));
   }
+}
+
+TEST_F(GoodsBrowser, EscapeAsksTheViewToCloseTheWindow) {
+  CBuppin& b = open();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&b.dialog(), &escape);
+  EXPECT_TRUE(view().tool_windows()[kSlotGoods].open()) << "the window does not close itself";
+  QApplication::processEvents();
+  platform::pump_messages();
+  EXPECT_FALSE(view().tool_windows()[kSlotGoods].open());
 }
 
 TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
