@@ -235,6 +235,33 @@ TEST_F(GoodsBrowser, TheHandleDragsThePreviewedFileOntoTheMainWindowOnly) {
   EXPECT_EQ(xview().trunk_count, before + 1);
 }
 
+TEST_F(GoodsBrowser, AReleaseOverTheMainWindowDropsTheFileLastPressedInTheList) {
+  temp.write("home/g/part.fig", "trunk,name=part\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n");
+  CBuppin& b = open();
+  b.list().ShowFolder(home / "g");
+  QWidget* viewport = b.list().viewport();
+  const platform::LParam p = point_over(1);
+  const QPoint over_box = view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p)));
+  auto press_release = [viewport, over_box](QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, viewport->mapFromGlobal(QPointF(over_box)), QPointF(over_box),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+  };
+  const QPoint empty(5, viewport->height() - 5);
+  ASSERT_EQ(b.list().itemAt(empty), nullptr);
+  const int before = xview().trunk_count;
+  press_release(empty);
+  EXPECT_EQ(xview().trunk_count, before) << "no file pressed yet";
+  press_release(b.list().visualItemRect(b.list().topLevelItem(0)).center());
+  EXPECT_EQ(xview().trunk_count, before + 1);
+  EXPECT_EQ(b.preview().preview().view().loaded_item_count, 1) << "the press previews the file";
+  press_release(empty);
+  EXPECT_EQ(xview().trunk_count, before + 2);
+}
+
 TEST_F(GoodsBrowser, ADoubleClickPutsTheFileOnTheClipboardForThePasteCommand) {
   temp.write("home/g/part.fig", "trunk,name=pasted\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n");
   CBuppin& b = open();
