@@ -39,6 +39,10 @@ void register_goods_windows() {
 
 void refresh_fixtures_store(MainView& view) {
   if (view.xview() == nullptr) return;
+  refresh_fixtures_store(view, base_folder_of(view));
+}
+
+void refresh_fixtures_store(MainView& view, const std::string& base_folder) {
   if (auto* store = dynamic_cast<CDLG_BIHIN*>(view.tool_windows()[kSlotFixtures].window.get()))
-    store->SetBaseFolder(base_folder_of(view));
+    store->SetBaseFolder(base_folder);
 }

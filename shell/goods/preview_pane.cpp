@@ -42,6 +42,9 @@ void PreviewPane::ShowFile(const std::string& path, double eye_distance) {
     view.BuildEmptyModel();
   }
   if (view.root) view.root->UpdateWorldTransforms(1);
+  // The fit below stands off from the model's extent, which the view would
+  // otherwise measure only at its next redraw.
+  view.MeasureModel();
   view.SetCamera({eye_distance, -eye_distance, eye_distance}, {0, 0, 0}, 0, 0);  // lens 0: unchanged
   view.FitViewToModel(0);
   view.Redraw(0);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/files/path_text.h"
+#include "platform/window/window.h"
 #include "shell/ledger/daityou.h"
 #include "shell/main_view.h"
 #include "xview/core/xview.h"
@@ -18,6 +19,10 @@ constexpr std::array<std::string_view, 10> kSystemKeys = {"#id",     "#type", "#
 
 void MainView::LoadLedger(const std::string& path) {
   ledgers_->Load(path_text::split(path).folder + std::string(kLedgerFileName));
+  // The attribute window's ledger choice names entries of the new table,
+  // also when the model then fails to open and no refresh follows.
+  const WindowSlot& attributes = (*slots_)[kSlotAttribute];
+  if (attributes.open()) platform::send_message(attributes.handle(), JCOM_REFRESH_ATTR, 0, 0);
 }
 
 void MainView::MakeAttributeKeyList(XTrunk* trunk) {

@@ -12,6 +12,7 @@
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
+#include "shell/goods/goods_install.h"
 #include "shell/login/login_files.h"
 #include "shell/login/login_form.h"
 #include "shell/login/staff_name.h"
@@ -94,6 +95,7 @@ int MainView::Login(std::string* folder_out, std::string* name_out, int* read_on
   slots_->OnAlignWindows();
   const WindowSlot& attributes = (*slots_)[kSlotAttribute];
   if (attributes.open()) platform::send_message(attributes.handle(), JCOM_REFRESH_ATTR, 0, 0);
+  refresh_fixtures_store(*this, shared_folder);
   return 1;
 }
 

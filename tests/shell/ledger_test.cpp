@@ -10,6 +10,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/tool_window_doubles.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -86,10 +87,13 @@ TEST_F(Ledgers, NamesAreCutTo255BytesAndALedgerHoldsAt256Fields) {
 }
 
 TEST_F(Ledgers, LinesLongerThanTheLimitAreCut) {
-  const std::string line = "a," + std::string(4095, 'b') + ",c";
-  table.Load(write("#daityou,A\r\n" + line + "\r\n"));
-  ASSERT_EQ(table.at(0).fields.size(), kSystemFields.size() + 2);
-  EXPECT_EQ(table.at(0).fields.back(), std::string(kLedgerTextMax, 'b'));
+  const std::string fits = "a," + std::string(4091, 'b') + ",c";  // 4,095 bytes
+  const std::string over = "a," + std::string(4092, 'b') + ",c";  // one byte more
+  table.Load(write("#daityou,A\r\n" + fits + "\r\n#daityou,B\r\n" + over + "\r\n"));
+  ASSERT_EQ(table.count(), 3);
+  EXPECT_EQ(table.at(0).fields.back(), "c");
+  ASSERT_EQ(table.at(1).fields.size(), kSystemFields.size() + 2);
+  EXPECT_EQ(table.at(1).fields.back(), std::string(kLedgerTextMax, 'b'));
 }
 
 TEST_F(Ledgers, AddFieldTellsWhetherTheNameWasThere) {
@@ -145,6 +149,20 @@ TEST_F(KeyList, AChosenLedgerGivesItsFieldsAsTheyStand) {
   view().ledgers().set_current(1);
   view().MakeAttributeKeyList(xview().root);
   EXPECT_EQ(xview().attribute_columns, keys({"Area", "b", "C", "price"}));
+}
+
+TEST_F(KeyList, AnOpenAttributeWindowIsToldOfEveryNewTable) {
+  shell_test::ToolWindowMakers makers{kSlotAttribute};
+  view().tool_windows().Show(kSlotAttribute, 1);
+  shell_test::RecordingToolWindow* window = shell_test::recording_window(view(), kSlotAttribute);
+  ASSERT_NE(window, nullptr);
+  window->seen.clear();
+  temp.write("models/daityou.txt", "#daityou,L\r\nx\r\n");
+  view().LoadLedger(stored_path(temp.path() / "models", true) + "missing.fig");
+  int refreshes = 0;
+  for (const shell_test::SeenMessage& m : window->seen) refreshes += m.message == JCOM_REFRESH_ATTR ? 1 : 0;
+  EXPECT_EQ(refreshes, 1);
+  view().tool_windows().Show(kSlotAttribute, 0);
 }
 
 TEST_F(KeyList, FileNewReadsTheLedgersOfTheModelFolder) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <deque>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "scene/record/cobjecta.h"
 #include "scene/trunk/xtrunk.h"
 #include "shell/commands.h"
+#include "shell/goods/fixtures_store.h"
+#include "shell/goods/goods_install.h"
 #include "shell/login/login_dialog.h"
 #include "shell/login/login_form.h"
 #include "shell/main_frame.h"
@@ -268,6 +271,26 @@ TEST_F(Login, FurtherPersonalModelsStandSideBySide) {
   view().OnOpenPersonalDataAdd();
   EXPECT_EQ(xview().trunk_count, count);
   EXPECT_EQ(xview().user_flag, 3);
+}
+
+TEST_F(Login, ALoginMovesAnOpenFixturesStoreToTheSharedFolder) {
+  register_goods_windows();
+  staff("sato\r\n");
+  temp.write("sdrive/share/BIHIN/10desk.fig", kPersonalModel);
+  login.answer(std::nullopt);
+  ASSERT_EQ(start(), 1);
+  view().tool_windows().Show(kSlotFixtures, 1);
+  auto* store = dynamic_cast<CDLG_BIHIN*>(view().tool_windows()[kSlotFixtures].window.get());
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->list().count(), 0);
+  std::string folder, name;
+  int read_only = 0;
+  login.answer(LoginChoice{"sato", 0});
+  ASSERT_EQ(view().Login(&folder, &name, &read_only), 1);
+  ASSERT_EQ(view().tool_windows()[kSlotFixtures].window.get(), store);
+  EXPECT_EQ(store->base_folder(), "S:\\share\\");
+  ASSERT_EQ(store->list().count(), 2);
+  EXPECT_EQ(store->list().item(1)->text(), QStringLiteral("10desk.fig"));
 }
 
 TEST_F(Login, TheDialogShowsItsTextsAndKeepsOpenWithoutAName) {

@@ -84,9 +84,12 @@ TEST_F(FixturesStore, APressOnAFilePreviewsItAndOnAHeaderOrBelowTheListStartsNoD
   press_row_at(row_point(1));
   EXPECT_EQ(store->drag_path(), "");
   EXPECT_EQ(preview_items(), 0);
+  press_row_at(row_point(0));
+  ASSERT_EQ(preview_items(), 1);
   const QRect last = store->list().visualItemRect(store->list().item(store->list().count() - 1));
   press_row_at(QPoint(5, last.bottom() + 6));
   EXPECT_EQ(store->drag_path(), "");
+  EXPECT_EQ(preview_items(), 0);
   // A row's own top edge is a boundary and matches no entry.
   EXPECT_EQ(store->PathAtY(store->list().visualItemRect(store->list().item(2)).top()), "");
 }
@@ -154,6 +157,18 @@ TEST_F(FixturesStore, RefreshRereadsTheFolderAndALoginMovesItToTheSharedFolder) 
   view().RefreshDataPath(0);
   EXPECT_EQ(store->base_folder(), view().shared_folder);
   EXPECT_EQ(listed(), (std::vector<std::string>{"-----70-----", "77rug.fig"}));
+}
+
+TEST_F(FixturesStore, APressOnTheStoresOwnSurfaceGivesRefreshTheFocus) {
+  QDialog& d = store->dialog();
+  store->list().setFocus();
+  ASSERT_EQ(d.focusWidget(), &store->list());
+  const QPoint surface(d.width() - 3, store->refresh_button().geometry().center().y());
+  ASSERT_EQ(d.childAt(surface), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, surface, d.mapToGlobal(surface), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&d, &press);
+  EXPECT_EQ(d.focusWidget(), &store->refresh_button());
 }
 
 TEST_F(FixturesStore, EnterDoesNothingAndEscapeClosesTheStore) {

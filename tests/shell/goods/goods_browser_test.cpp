@@ -2,17 +2,20 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/trunk/xtrunk.h"
 #include "shell/goods/goods_browser.h"
 #include "shell/goods/goods_install.h"
@@ -129,8 +132,9 @@ TEST_F(GoodsBrowser, ThePreviewReadsNoMoreThanItsLimitAndKeepsTheLimit) {
   b.preview().ShowFile(many);
   EXPECT_EQ(b.preview().preview().view().loaded_item_count, 100);
 
+  // Typed, then the box loses the focus.
   b.preview().limit_box().setText("-5");
-  EXPECT_TRUE(b.preview().ReadLimitFromBox());
+  emit b.preview().limit_box().editingFinished();
   EXPECT_EQ(b.preview().read_limit(), -1);
   EXPECT_EQ(b.preview().limit_box().text().toStdString(), "-1");
   b.preview().ShowFile(many);
@@ -161,6 +165,31 @@ TEST_F(GoodsBrowser, TheTreeColumnWidthIsKeptInTheSlotsSection) {
   EXPECT_EQ(open().outer_splitter().sizes().value(0), 150);
 }
 
+TEST_F(GoodsBrowser, TheBrowsersPanesFollowItsSizeAndThePreviewKeepsItsMargins) {
+  CBuppin& b = open();
+  PreviewPane& pane = b.preview().preview();
+  for (const int width : {500, 800}) {
+    set_frame_rect(b.dialog(), {frame_rect(b.dialog()).left, 0, frame_rect(b.dialog()).left + width, 600});
+    QApplication::processEvents();
+    EXPECT_EQ(b.outer_splitter().width(), b.dialog().width());
+    EXPECT_EQ(b.outer_splitter().height(), b.dialog().height());
+    ASSERT_GT(pane.width(), 10);
+    ASSERT_GT(pane.height(), 23);
+    EXPECT_EQ(platform::window_rect(pane.view().main_window),
+              (platform::WindowRect{5, 18, pane.width() - 10, pane.height() - 23}));
+  }
+}
+
+TEST_F(GoodsBrowser, EscapeAsksTheViewToCloseTheWindow) {
+  CBuppin& b = open();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&b.dialog(), &escape);
+  EXPECT_TRUE(view().tool_windows()[kSlotGoods].open()) << "the window does not close itself";
+  QApplication::processEvents();
+  platform::pump_messages();
+  EXPECT_FALSE(view().tool_windows()[kSlotGoods].open());
+}
+
 TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
   const std::string box = stored_path(temp.write("home/box.fig", "trunk\r\nbox,0,0,0,,,,,,,,,,1000,1000,1000\r\n"));
   CBuppin& b = open();
@@ -171,6 +200,14 @@ TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
   EXPECT_GT(dx, 0);
   EXPECT_NEAR(dy, -dx, 1e-6 * std::abs(dx));
   EXPECT_NEAR(dz, dx, 1e-6 * std::abs(dx));
+  // Fitted at once: the eye stands 1.5 model sizes (at the 55 mm lens) from the model's centre.
+  ASSERT_NE(preview.bridge, nullptr);
+  const CBusMDL& model = *preview.bridge;
+  ASSERT_GT(model.m_extentRadius, 0);
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 1.5 * model.m_extentRadius * preview.projection->lens / 55.0, 1e-6 * dx);
+  EXPECT_NEAR(at.x, model.m_extentCentre[0], 1e-6);
+  EXPECT_NEAR(at.y, model.m_extentCentre[1], 1e-6);
+  EXPECT_NEAR(at.z, model.m_extentCentre[2], 1e-6);
   EXPECT_EQ(preview.loaded_item_count, 1);
 
   b.preview().ShowFile(stored_path(home / "missing.fig"));
@@ -196,6 +233,33 @@ TEST_F(GoodsBrowser, TheHandleDragsThePreviewedFileOntoTheMainWindowOnly) {
   const platform::LParam p = point_over(1);
   drag_to(view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p))));
   EXPECT_EQ(xview().trunk_count, before + 1);
+}
+
+TEST_F(GoodsBrowser, AReleaseOverTheMainWindowDropsTheFileLastPressedInTheList) {
+  temp.write("home/g/part.fig", "trunk,name=part\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n");
+  CBuppin& b = open();
+  b.list().ShowFolder(home / "g");
+  QWidget* viewport = b.list().viewport();
+  const platform::LParam p = point_over(1);
+  const QPoint over_box = view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p)));
+  auto press_release = [viewport, over_box](QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, viewport->mapFromGlobal(QPointF(over_box)), QPointF(over_box),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+  };
+  const QPoint empty(5, viewport->height() - 5);
+  ASSERT_EQ(b.list().itemAt(empty), nullptr);
+  const int before = xview().trunk_count;
+  press_release(empty);
+  EXPECT_EQ(xview().trunk_count, before) << "no file pressed yet";
+  press_release(b.list().visualItemRect(b.list().topLevelItem(0)).center());
+  EXPECT_EQ(xview().trunk_count, before + 1);
+  EXPECT_EQ(b.preview().preview().view().loaded_item_count, 1) << "the press previews the file";
+  press_release(empty);
+  EXPECT_EQ(xview().trunk_count, before + 2);
 }
 
 TEST_F(GoodsBrowser, ADoubleClickPutsTheFileOnTheClipboardForThePasteCommand) {
