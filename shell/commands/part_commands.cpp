@@ -85,8 +85,7 @@ void delete_part(XView& v, const PopupPick& pick) {
   XTrunk* trunk = t >= 1 ? v.GetTrunk(t) : nullptr;
   // The head item is never deleted here.
   if (trunk == nullptr || trunk->item_count() < 2 || a < 1 || a >= trunk->item_count()) return;
-  if (v.copied_item == trunk->item(a)) v.copied_item = nullptr;
-  v.ForgetActionTarget(trunk->item(a));
+  v.ForgetItem(trunk->item(a));
   trunk->DeleteItems(-a);
   if (a >= trunk->item_count()) a = trunk->item_count() - 1;
   v.MarkModified(trunk);

@@ -96,6 +96,18 @@ TEST_F(ObjectCommands, DeletingAPartNeverTakesTheHeadItem) {
   EXPECT_EQ(xview().GetTrunk(1)->item_count(), 1);
 }
 
+TEST_F(ObjectCommands, ADeletedPartIsNeitherFollowedByTheEyeNorCommentedOn) {
+  XLeaves* box = xview().GetTrunk(1)->item(1);
+  xview().eye_linked_item = box;
+  xview().comment_object = box;
+  pick(1, 1, 0);
+  run(cmd::kDeletePart);
+  ASSERT_EQ(xview().GetTrunk(1)->item_count(), 1);
+  EXPECT_EQ(xview().eye_linked_item, nullptr);
+  EXPECT_EQ(xview().comment_object, nullptr);
+  xview().Redraw(0);
+}
+
 TEST_F(ObjectCommands, TheKeptPartIsPutAgainAndForgottenWhenItGoes) {
   pick(1, 1, 0);
   run(cmd::kCopyPart);

@@ -331,6 +331,9 @@ class XView : public scene::SceneHost {
   int CreateBoxTrunk(const double* point, double width, double depth, double height, double base_height,
                      int colour);
   int DeleteTrunkAt(int index, int edit);
+  // Drops every reference the view keeps to an item about to be deleted
+  // alone (the copied part, the eye link, the comment, waiting actions).
+  void ForgetItem(const XLeaves* item);
   int DeleteTrunkTree(XTrunk* trunk, int recursive);
   XTrunk* GetTrunk(int index) const;
   XTrunk* FindTrunkById(int id) const;

@@ -88,6 +88,13 @@ int XView::CreateBoxTrunk(const double* point, double width, double depth, doubl
   return index;
 }
 
+void XView::ForgetItem(const XLeaves* item) {
+  if (copied_item == item) copied_item = nullptr;
+  if (eye_linked_item == item) eye_linked_item = nullptr;
+  if (comment_object == item) comment_object = nullptr;
+  ForgetActionTarget(item);
+}
+
 int XView::DeleteTrunkAt(int s, int edit) {
   if (!trunk_table) return 0;
   if (s == current_trunk) current_trunk = -1;

@@ -115,6 +115,8 @@ int XView::FitViewToModel(double seconds) {
   navigation_mode = 1;
   ScenePoint direction{0, 0, 0};
   vec3_direction_to(projection->look_at, projection->eye, &direction);
+  // A model just opened is not measured before its first draw.
+  if (bridge && bridge->m_extentRadius == 0) MeasureModel();
   double size = bridge ? bridge->m_extentRadius : 0;
   ScenePoint centre{0, 0, 0};
   if (bridge) centre = {bridge->m_extentCentre[0], bridge->m_extentCentre[1], bridge->m_extentCentre[2]};

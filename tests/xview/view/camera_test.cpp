@@ -113,6 +113,21 @@ TEST_F(CameraTest, FittingPutsTheEyeOneAndAHalfSizesAwayAtTheDefaultLens) {
   EXPECT_NEAR(vec3_distance(camera().eye, camera().look_at), 1500, 1e-6);
 }
 
+TEST_F(CameraTest, AModelNotMeasuredYetIsMeasuredBeforeItIsFitted) {
+  const double corner[3] = {20000, 0, 0};
+  view.CreateBoxTrunk(corner, 4000, 4000, 4000, 0, 0xFF);
+  view.bridge->m_extentRadius = 0;  // as a model file leaves it when opened
+  view.SetLens(55);
+  view.FitViewToModel(0);
+  const double radius = view.bridge->m_extentRadius;
+  ASSERT_GT(radius, 3000);
+  const ScenePoint centre{view.bridge->m_extentCentre[0], view.bridge->m_extentCentre[1],
+                          view.bridge->m_extentCentre[2]};
+  EXPECT_GT(centre.x, 10000);
+  EXPECT_NEAR(vec3_distance(camera().look_at, centre), 0, 1e-6);
+  EXPECT_NEAR(vec3_distance(camera().eye, centre), 1.5 * radius, 1e-6);
+}
+
 TEST_F(CameraTest, StereoShiftMovesOnlyTheEyeSidewaysBySign) {
   view.SetCamera({0, 0, 0}, {0, 1000, 0}, 0, 0);
   const double shift = 65 * std::pow(0.5, 0.75);
