@@ -20,10 +20,7 @@ void XView::SearchNext() {
   }
   if (found <= 0) return;
   search_position = found + 1;
-  XTrunk* trunk = GetTrunk(found);
-  SelectTrunk(found, 0, -1);
-  LookAtTrunk(trunk, 1, nullptr, 0, nullptr, m_eye_maxmsec, 0, 0);
-  Redraw(0);
+  LookAtTrunk(GetTrunk(found), 1, nullptr, 0, nullptr, m_eye_maxmsec, 0, 0);
 }
 
 void XView::AssignTrunkIds(XTrunk* trunk, int* next_id, int recursive) {

@@ -98,7 +98,7 @@ int XView::FlyTo(const ScenePoint& look_at, int mode, const ScenePoint* eye, dou
 // The tick steps flights (xview/animation); this steps one at the clock.
 int XView::StepFlight() { return StepCameraFlight(GetNow()) != 0 ? 1 : 0; }
 
-int XView::LookAtTrunk(XTrunk* trunk, int /*select*/, const ScenePoint* look_at, int mode, const ScenePoint* eye,
+int XView::LookAtTrunk(XTrunk* trunk, int select, const ScenePoint* look_at, int mode, const ScenePoint* eye,
                        double seconds, double curve, double distance) {
   if (trunk == nullptr) return 0;
   ScenePoint point{0, 0, 0};
@@ -107,7 +107,12 @@ int XView::LookAtTrunk(XTrunk* trunk, int /*select*/, const ScenePoint* look_at,
   } else if (trunk->item_count() > 0) {
     point = trunk->item(trunk->item_count() - 1)->world_position;
   }
-  return FlyTo(point, mode, eye, seconds, 0, curve, distance);
+  FlyTo(point, mode, eye, seconds, 0, curve, distance);
+  if (select == 1) {
+    SelectTrunk(trunk->number, 1, 0);
+    Redraw(0);
+  }
+  return 1;
 }
 
 int XView::FitViewToModel(double seconds) {

@@ -115,6 +115,7 @@ TEST_F(SelectionTest, SearchVisitsTheMatchesInTableOrderThenStartsAgain) {
   for (int k : expected) {
     view.HandleViewMessage(view.main_window, JCOM_SEARCH_NEXT, 0, 0);
     EXPECT_EQ(view.selection[0], k);
+    EXPECT_EQ(view.selection[2], 0);
   }
   view.search_value = "none";
   view.SearchNext();

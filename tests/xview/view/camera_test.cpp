@@ -128,6 +128,20 @@ TEST_F(CameraTest, AModelNotMeasuredYetIsMeasuredBeforeItIsFitted) {
   EXPECT_NEAR(vec3_distance(camera().eye, centre), 1.5 * radius, 1e-6);
 }
 
+TEST_F(CameraTest, LookingAtATrunkSelectsItsFirstPartOnlyWhenAsked) {
+  const double corner[3] = {3000, 0, 0};
+  const int box = view.CreateBoxTrunk(corner, 1000, 1000, 1000, 0, 0xFF);
+  XTrunk* trunk = view.GetTrunk(box);
+  view.SelectTrunk(-1, 0, 0);
+  ASSERT_EQ(view.LookAtTrunk(trunk, 0, nullptr, 1, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(view.selection[0], -1);
+  EXPECT_NEAR(vec3_distance(camera().look_at, trunk->item(1)->world_position), 0, 1e-9);
+  ASSERT_EQ(view.LookAtTrunk(trunk, 1, nullptr, 1, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(view.selection[0], box);
+  EXPECT_EQ(view.selection[1], 1);
+  EXPECT_EQ(view.selection[2], 0);
+}
+
 TEST_F(CameraTest, StereoShiftMovesOnlyTheEyeSidewaysBySign) {
   view.SetCamera({0, 0, 0}, {0, 1000, 0}, 0, 0);
   const double shift = 65 * std::pow(0.5, 0.75);
