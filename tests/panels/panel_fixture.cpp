@@ -33,6 +33,17 @@ XTrunk* PanelTest::cube(double x, double y, double z, double side,
   return trunk;
 }
 
+XTrunk* PanelTest::named_cube(XTrunk* parent, const char* name, const char* floor) {
+  std::vector<std::pair<std::string, std::string>> attributes{{"#name", name}};
+  if (floor != nullptr) attributes.emplace_back("floor", floor);
+  XTrunk* trunk = cube(0, 0, 0, 100, attributes);
+  if (parent != nullptr) {
+    trunk->SetParent(parent);
+    trunk->UpdateWorldTransforms(1);
+  }
+  return trunk;
+}
+
 std::vector<std::string> PanelTest::attribute_keys() {
   view.attribute_columns = {"#id",     "#type", "#party", "#name", "#frefer",
                             "#frmode", "#sw",   "#layer", "#sysf", "#group"};

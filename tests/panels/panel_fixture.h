@@ -30,6 +30,9 @@ class PanelTest : public ::testing::Test {
   // as name, value pairs ("#type" and the other system keys included).
   XTrunk* cube(double x, double y, double z, double side,
                const std::vector<std::pair<std::string, std::string>>& attributes = {});
+  // A 100 mm cube at the origin with the name and, when given, a "floor"
+  // attribute, under the parent when one is given.
+  XTrunk* named_cube(XTrunk* parent, const char* name, const char* floor = nullptr);
   // The ten system keys, then the model's attribute names sorted.
   std::vector<std::string> attribute_keys();
   // A host file of the temporary folder as a stored path.

@@ -16,16 +16,6 @@ namespace {
 
 class TreeCoreTest : public panels_test::PanelTest {
  protected:
-  XTrunk* box(XTrunk* parent, const char* name, const char* floor = nullptr) {
-    std::vector<std::pair<std::string, std::string>> attributes{{"#name", name}};
-    if (floor != nullptr) attributes.emplace_back("floor", floor);
-    XTrunk* trunk = cube(0, 0, 0, 100, attributes);
-    if (parent != nullptr) {
-      trunk->SetParent(parent);
-      trunk->UpdateWorldTransforms(1);
-    }
-    return trunk;
-  }
   static void place(XTrunk* trunk, ScenePoint position, ScenePoint rotation) {
     trunk->SetPlacement(&position, &rotation);
     trunk->UpdateWorldTransforms(1);
@@ -33,8 +23,8 @@ class TreeCoreTest : public panels_test::PanelTest {
 };
 
 TEST_F(TreeCoreTest, LabelsReadTheKeyAndTheRootReadsTop) {
-  XTrunk* a = box(nullptr, "a", "3F");
-  XTrunk* b = box(nullptr, "b");
+  XTrunk* a = named_cube(nullptr, "a", "3F");
+  XTrunk* b = named_cube(nullptr, "b");
   EXPECT_EQ(tree::node_label(*view.GetTrunk(0), true, "floor"), "TOP");
   EXPECT_EQ(tree::node_label(*a, false, "floor"), "3F");
   EXPECT_EQ(tree::node_label(*b, false, "floor"), "") << "no attribute: empty, not \"-\"";
@@ -50,7 +40,7 @@ TEST_F(TreeCoreTest, AKeyIndexOutsideTheListGivesAnEmptyKey) {
 }
 
 TEST_F(TreeCoreTest, NodesFindTheirTrunks) {
-  XTrunk* a = box(nullptr, "a");
+  XTrunk* a = named_cube(nullptr, "a");
   int node = 0;
   a->tree_handle = &node;
   EXPECT_EQ(tree::find_trunk_by_node(view, &node), a);
@@ -59,8 +49,8 @@ TEST_F(TreeCoreTest, NodesFindTheirTrunks) {
 }
 
 TEST_F(TreeCoreTest, RefreshMessagesNameATrunkByPointerOrIndex) {
-  XTrunk* a = box(nullptr, "a");
-  XTrunk* b = box(nullptr, "b");
+  XTrunk* a = named_cube(nullptr, "a");
+  XTrunk* b = named_cube(nullptr, "b");
   EXPECT_EQ(tree::trunk_of_message(view, reinterpret_cast<std::uintptr_t>(b)), b);
   EXPECT_EQ(tree::trunk_of_message(view, reinterpret_cast<std::uintptr_t>(view.GetTrunk(0))), view.GetTrunk(0));
   EXPECT_EQ(tree::trunk_of_message(view, 1), a);
@@ -71,10 +61,10 @@ TEST_F(TreeCoreTest, RefreshMessagesNameATrunkByPointerOrIndex) {
 }
 
 TEST_F(TreeCoreTest, DropsGoOnlyOntoTrunksOutsideTheOwnSubtree) {
-  XTrunk* a = box(nullptr, "a");
-  XTrunk* child = box(a, "child");
-  XTrunk* grandchild = box(child, "grandchild");
-  XTrunk* other = box(nullptr, "other");
+  XTrunk* a = named_cube(nullptr, "a");
+  XTrunk* child = named_cube(a, "child");
+  XTrunk* grandchild = named_cube(child, "grandchild");
+  XTrunk* other = named_cube(nullptr, "other");
   EXPECT_TRUE(tree::drop_allowed(a, other));
   EXPECT_TRUE(tree::drop_allowed(child, view.GetTrunk(0)));
   EXPECT_FALSE(tree::drop_allowed(a, a));
@@ -102,18 +92,18 @@ TEST_F(TreeCoreTest, MovingATrunkKeepsEveryWorldMatrixOfItsSubtree) {
   };
   for (const Placement& c : cases) {
     SCOPED_TRACE(c.what);
-    XTrunk* old_parent = box(nullptr, "old");
+    XTrunk* old_parent = named_cube(nullptr, "old");
     place(old_parent, {500, -200, 100}, {0, 0, 25});
-    XTrunk* moved = box(old_parent, "moved");
+    XTrunk* moved = named_cube(old_parent, "moved");
     place(moved, {120, 340, -60}, c.moved_rotation);
     for (int k = 0; k < 3; ++k) {
       moved->head_record().base_position[k] = c.base_rotation.z != 0 ? 15.0 * (k + 1) : 0;
       moved->head_record().base_rotation[k] = (&c.base_rotation.x)[k];
     }
     moved->UpdateWorldTransforms(1);
-    XTrunk* inner = box(moved, "inner");
+    XTrunk* inner = named_cube(moved, "inner");
     place(inner, {300, 50, 700}, {5, 10, 15});
-    XTrunk* target = box(nullptr, "target");
+    XTrunk* target = named_cube(nullptr, "target");
     place(target, {-800, 900, 250}, c.parent_rotation);
     for (int k = 0; k < 3; ++k) {
       target->head_record().base_position[k] = c.base_rotation.z != 0 ? -20.0 * (k + 1) : 0;
@@ -142,9 +132,9 @@ TEST_F(TreeCoreTest, MovingATrunkKeepsEveryWorldMatrixOfItsSubtree) {
 }
 
 TEST_F(TreeCoreTest, FillingIdsLeavesASubtreeWithIdsAlone) {
-  XTrunk* a = box(nullptr, "a");
-  XTrunk* b = box(a, "b");
-  XTrunk* c = box(b, "c");
+  XTrunk* a = named_cube(nullptr, "a");
+  XTrunk* b = named_cube(a, "b");
+  XTrunk* c = named_cube(b, "c");
   a->id = 4, b->id = 9, c->id = 2;
   tree::fill_missing_ids(view, *a);
   EXPECT_EQ(a->id, 4);
@@ -153,12 +143,12 @@ TEST_F(TreeCoreTest, FillingIdsLeavesASubtreeWithIdsAlone) {
 }
 
 TEST_F(TreeCoreTest, RenumberingCountsFromAboveTheIdsOutsideTheSubtree) {
-  XTrunk* outside = box(nullptr, "outside");
+  XTrunk* outside = named_cube(nullptr, "outside");
   outside->id = 20;
-  XTrunk* a = box(nullptr, "a");
-  XTrunk* b = box(a, "b");
-  XTrunk* b1 = box(b, "b1");
-  XTrunk* c = box(a, "c");
+  XTrunk* a = named_cube(nullptr, "a");
+  XTrunk* b = named_cube(a, "b");
+  XTrunk* b1 = named_cube(b, "b1");
+  XTrunk* c = named_cube(a, "c");
   a->id = 50, b->id = 3, b1->id = 0, c->id = 7;
   tree::renumber_ids(view, *a);
   EXPECT_EQ(a->id, 21);
@@ -171,11 +161,11 @@ TEST_F(TreeCoreTest, RenumberingCountsFromAboveTheIdsOutsideTheSubtree) {
 }
 
 TEST_F(TreeCoreTest, SortingChildrenUsesByteOrder) {
-  XTrunk* top = box(nullptr, "top");
-  box(top, "a");
-  box(top, "");
-  box(top, "B");
-  box(top, "C");
+  XTrunk* top = named_cube(nullptr, "top");
+  named_cube(top, "a");
+  named_cube(top, "");
+  named_cube(top, "B");
+  named_cube(top, "C");
   tree::sort_children(*top, "#name");
   std::vector<std::string> order;
   for (int i = 0; i < top->child_count(); ++i) order.push_back(tree::node_label(*top->child(i), false, "#name"));

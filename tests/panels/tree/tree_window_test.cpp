@@ -38,20 +38,10 @@ class TreeWindowTest : public panels_test::PanelTest {
     context.view = owner.handle();
     context.xview = &view;
     context.close_request = 0x5605;
-    a = box(nullptr, "a", "1F");
-    a1 = box(a, "a1", "1F");
-    a2 = box(a1, "a2");
-    b = box(nullptr, "b", "2F");
-  }
-  XTrunk* box(XTrunk* parent, const char* name, const char* floor = nullptr) {
-    std::vector<std::pair<std::string, std::string>> attributes{{"#name", name}};
-    if (floor != nullptr) attributes.emplace_back("floor", floor);
-    XTrunk* trunk = cube(0, 0, 0, 100, attributes);
-    if (parent != nullptr) {
-      trunk->SetParent(parent);
-      trunk->UpdateWorldTransforms(1);
-    }
-    return trunk;
+    a = named_cube(nullptr, "a", "1F");
+    a1 = named_cube(a, "a1", "1F");
+    a2 = named_cube(a1, "a2");
+    b = named_cube(nullptr, "b", "2F");
   }
   std::unique_ptr<Ctree> open() {
     auto window = std::make_unique<Ctree>(context, [this](XTrunk*) { attribute_keys(); });
@@ -143,7 +133,7 @@ TEST_F(TreeWindowTest, ARebuildExpandsWhatWasExpanded) {
 
 TEST_F(TreeWindowTest, ARebuildScrollsThePressedTrunkIntoView) {
   XTrunk* last = nullptr;
-  for (int i = 0; i < 80; ++i) last = box(nullptr, "row");
+  for (int i = 0; i < 80; ++i) last = named_cube(nullptr, "row");
   auto window = open();
   refresh(*window, last, 0);
   window->tree().scrollToTop();
@@ -350,8 +340,8 @@ TEST_F(TreeWindowTest, PopupStatesFollowTheLoginAndTheUnitSwitch) {
 TEST_F(TreeWindowTest, SortingAndIdsFromThePopup) {
   auto window = open();
   XTrunk* top = view.GetTrunk(0);
-  box(top, "a")->id = 0;
-  box(top, "B");
+  named_cube(top, "a")->id = 0;
+  named_cube(top, "B");
   window->RefreshAll();
   window->RunCommand(popup::kSortChildren, top);
   std::vector<std::string> names;

@@ -4,10 +4,12 @@
 
 #include "platform/dc/raster_dc.h"
 #include "scene/faces/xleaf.h"
+#include "tests/scene/faces/facing_square.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {
 
+using scene_test::FacingSquare;
 using scene_test::SceneFixture;
 
 TEST(XLeaf, VerticesGiveAreaNormalsAndColour) {
@@ -36,28 +38,6 @@ TEST(XLeaf, VerticesGiveAreaNormalsAndColour) {
   EXPECT_EQ(face.DrawGdi(nullptr), 0);
   EXPECT_FALSE(face.HitTestScreen(0));
 }
-
-// A square facing a camera at (-200, 0, 0) that looks along +x, with
-// normals pointing up so their ticks stand above it on screen.
-struct FacingSquare {
-  SceneFixture s;
-  XTrunk* trunk = s.NewTrunk("t");
-  XLeaves* item = SceneFixture::AddItem(trunk, "i");
-  XLeaf* face = nullptr;
-
-  FacingSquare() {
-    const ScenePoint eye{-200, 0, 0};
-    mat4_translation(&s.host.projection.model_to_view, &eye, -1.0);
-    mat4_translation(&s.host.projection.view_to_model, &eye, 1.0);
-    view_projection_set_screen(&s.host.projection, 200, 200);
-    const ScenePoint square[] = {{0, 50, -50}, {0, -50, -50}, {0, -50, 50}, {0, 50, 50}};
-    const ScenePoint up[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    MaterialColor colour{};
-    colour.rgb = 0x3366CC;
-    face = item->face(item->AddFace(square, 4, &colour, up, nullptr, 5000));
-    trunk->UpdateWorldTransforms(0);
-  }
-};
 
 std::int64_t packed(int x, int y) { return static_cast<std::int64_t>(static_cast<std::uint32_t>(x)) | static_cast<std::int64_t>(y) << 32; }
 

@@ -11,7 +11,7 @@
 #include "scene/faces/xleaf.h"
 #include "scene/figures/figure_walk.h"
 #include "scene/text/stroke_font.h"
-#include "tests/scene/figures/sample_figures.h"
+#include "tests/scene/figures/sample_folder.h"
 #include "tests/scene/trunk/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,25 +53,13 @@ void expect_point(const ScenePoint& got, const ScenePoint& want, const std::stri
   EXPECT_NEAR(got.z, want.z, 1e-9) << what;
 }
 
-class FaceFigure : public ::testing::Test {
+class FaceFigure : public SampleFolderTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr); }
-
-  void SetUp() override {
-    folder = scratch.path();
-    scene.host.model_folder = folder.string() + "/";
-    for (const char* name : {"sample.mpw", "sample.mpp", "sample.dxf"})
-      ASSERT_TRUE(write_sample_figure(folder / name)) << name;
-  }
-
   XLeaf& Face() {
     if (face == nullptr) face = std::make_unique<XLeaf>(SceneFixture::AddItem(scene.NewTrunk("t"), "i"), 2000);
     return *face;
   }
 
-  SceneFixture scene;
-  test_support::TempDir scratch;
-  std::filesystem::path folder;
   std::unique_ptr<XLeaf> face;
 };
 

@@ -14,7 +14,7 @@
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/generator_table.h"
 #include "scene/text/stroke_font.h"
-#include "tests/scene/figures/sample_figures.h"
+#include "tests/scene/figures/sample_folder.h"
 #include "tests/scene/trunk/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,17 +52,8 @@ std::string dxf_without_section(const std::string& b) {
   return out;
 }
 
-class FigureFailures : public ::testing::Test {
+class FigureFailures : public SampleFolderTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr); }
-
-  void SetUp() override {
-    folder = scratch.path();
-    scene.host.model_folder = folder.string() + "/";
-    for (const char* name : {"sample.mpw", "sample.mpp", "sample.dxf"})
-      ASSERT_TRUE(write_sample_figure(folder / name)) << name;
-  }
-
   // Segments LoadFigure leaves on a face that held some, and the lists a
   // box with the file pasted on its top gets.
   void ExpectNothingFrom(const std::string& name) {
@@ -82,10 +73,6 @@ class FigureFailures : public ::testing::Test {
     EXPECT_EQ(bridge.stroke_lists.count(), 0) << name;
     scene.host.bridge = nullptr;
   }
-
-  SceneFixture scene;
-  test_support::TempDir scratch;
-  std::filesystem::path folder;
 };
 
 TEST_F(FigureFailures, MissingFilesAndOtherExtensions) {

@@ -8,31 +8,13 @@
 #include "common/plan/plan_draw.h"
 #include "platform/dc/raster_dc.h"
 #include "scene/faces/xleaf.h"
+#include "tests/scene/faces/facing_square.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/trunk/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {
 namespace {
-
-// A square facing a camera at (-200, 0, 0) that looks along +x.
-struct FacingSquare {
-  SceneFixture s;
-  XTrunk* trunk = s.NewTrunk("t");
-  XLeaves* item = SceneFixture::AddItem(trunk, "i");
-  XLeaf* face = nullptr;
-
-  FacingSquare() {
-    const ScenePoint eye{-200, 0, 0};
-    mat4_translation(&s.host.projection.model_to_view, &eye, -1.0);
-    mat4_translation(&s.host.projection.view_to_model, &eye, 1.0);
-    view_projection_set_screen(&s.host.projection, 200, 200);
-    const ScenePoint square[] = {{0, 50, -50}, {0, -50, -50}, {0, -50, 50}, {0, 50, 50}};
-    MaterialColor colour{};
-    face = item->face(item->AddFace(square, 4, &colour, nullptr, nullptr, 5000));
-    trunk->UpdateWorldTransforms(0);
-  }
-};
 
 constexpr int kFirst = 0x0000FF;
 

@@ -11,7 +11,7 @@
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/generator_table.h"
 #include "scene/text/stroke_font.h"
-#include "tests/scene/figures/sample_figures.h"
+#include "tests/scene/figures/sample_folder.h"
 #include "tests/scene/trunk/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,16 +20,14 @@ namespace {
 
 using S = SampleFigure;
 
-class PasteFigureLines : public ::testing::Test {
+class PasteFigureLines : public SampleFolderTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_NE(load_stroke_font(KOBU_STROKE_FONT_FOLDER), nullptr); }
-
   void SetUp() override {
-    folder = scratch.path();
-    scene.host.model_folder = folder.string() + "/";
+    SampleFolderTest::SetUp();
     scene.host.bridge = &bridge;
-    ASSERT_TRUE(write_sample_figure(folder / "sample.mpw"));
   }
+  // The scene outlives the bridge.
+  void TearDown() override { scene.host.bridge = nullptr; }
 
   // A 400 x 300 x 200 box spanning 0..W, 0..D, 0..H with the paste list,
   // built as the item build runs its generator.
@@ -49,9 +47,6 @@ class PasteFigureLines : public ::testing::Test {
   }
 
   CBusMDL bridge;
-  SceneFixture scene;
-  test_support::TempDir scratch;
-  std::filesystem::path folder;
 };
 
 TEST_F(PasteFigureLines, OneListPerColourWithAWidthPlacedOnTheFace) {
