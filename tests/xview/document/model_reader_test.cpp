@@ -240,6 +240,12 @@ TEST_F(Reader, HugeSettingNumbersSaturateOrAreRefused) {
   std::string written;
   view.WriteSettingLines(&written, "\t");
   EXPECT_NE(written.find("set\tshadow_month\t2\t3\t0\t0\r\n"), std::string::npos);
+
+  // A trunk line's #id and hidden columns likewise.
+  ReadAsFile("trunk" + std::string(19, ',') + "1e300,-1e300,,,,,,,,,big");
+  ASSERT_NE(Named("big"), nullptr);
+  EXPECT_EQ(Named("big")->id, INT_MAX);
+  EXPECT_EQ(Named("big")->display, INT_MAX);
 }
 
 TEST_F(Reader, DupCopiesOnAGrid) {
