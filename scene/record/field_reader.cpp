@@ -1,4 +1,4 @@
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 
 #include <algorithm>
 #include <cstring>
