@@ -7,7 +7,7 @@
 #include "bench/wall_grid.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace bench {
 

@@ -16,7 +16,7 @@
 #include "platform/dib.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/text/stroke_font.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/document.h"
 #include "shell/goods/goods_install.h"
 #include "shell/kobu_app.h"

@@ -17,7 +17,7 @@
 #include "platform/text_codec.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_view.h"
 #include "xview/core/xview.h"

@@ -5,8 +5,8 @@
 
 #include "common/text/heap_string.h"
 #include "panels/text_fit.h"
-#include "scene/trunk/pose_row.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/pose_row.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace pose {

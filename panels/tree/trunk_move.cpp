@@ -10,7 +10,7 @@
 #include "common/text/number_text.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace tree {
 namespace {

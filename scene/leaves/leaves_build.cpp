@@ -7,7 +7,7 @@
 #include "scene/leaves/generator_table.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 int XLeaves::Build(const COBJECTA* source) {
   if (source != nullptr && source != record_.get()) record_->CopyFrom(source);

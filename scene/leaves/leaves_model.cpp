@@ -3,7 +3,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 void XLeaves::PushMatrixToModel() {
   CBusMDL* bridge = host()->Bridge();

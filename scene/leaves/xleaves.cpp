@@ -8,7 +8,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/lines/item_line_writer.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 XLeaves::XLeaves(XTrunk* trunk) : owner(trunk) {
   record_ = std::make_unique<COBJECTA>(nullptr, trunk->view, trunk);

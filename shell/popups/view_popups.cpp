@@ -4,7 +4,7 @@
 #include "platform/qt/window_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/popups/popup_chooser.h"

@@ -13,7 +13,7 @@
 #include "platform/window/window.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"

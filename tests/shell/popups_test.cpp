@@ -8,7 +8,7 @@
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/command_ids.h"
 #include "shell/main_view.h"
 #include "tests/shell/two_boxes.h"

@@ -9,7 +9,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
 

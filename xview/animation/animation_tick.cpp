@@ -6,7 +6,7 @@
 #include "common/files/calendar.h"
 #include "common/media/mmtimer.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 void XView::AnimationTick() {

@@ -10,7 +10,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
 

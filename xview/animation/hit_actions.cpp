@@ -12,7 +12,7 @@
 #include "common/text/decimal_parse.h"
 #include "platform/prompts.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/animation/hit_kinds.h"
 #include "xview/animation/hit_texts.h"
 #include "xview/animation/text_fields.h"

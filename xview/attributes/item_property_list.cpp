@@ -10,7 +10,7 @@
 #include "common/text/heap_string.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/attributes/property_rows.h"
 #include "xview/core/xview.h"
 

@@ -14,7 +14,7 @@
 #include "platform/session/private_temp.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/object_type.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/windows/view_window.h"
 #include "xview/windows/window_registry.h"
 

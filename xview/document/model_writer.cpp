@@ -13,7 +13,7 @@
 #include "platform/prompts.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

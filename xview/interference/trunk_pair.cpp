@@ -3,7 +3,7 @@
 // mark on both trunks of a colliding pair.
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_marks.h"
 

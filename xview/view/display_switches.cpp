@@ -5,7 +5,7 @@
 
 #include "scene/leaves/xleaves.h"
 #include "scene/faces/xleaf.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::ApplyWireframeSwitch() {

@@ -2,7 +2,7 @@
 // axis display is on.
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

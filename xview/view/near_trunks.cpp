@@ -3,7 +3,7 @@
 // while the user navigates.
 #include "common/geometry/small_geometry.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "lib3d/math/ofu_vector_math.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

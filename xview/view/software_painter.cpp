@@ -11,7 +11,7 @@
 #include "platform/prompts.h"
 #include "scene/faces/xleaf.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/view/window_picture.h"
 

@@ -9,7 +9,7 @@
 #include "panels/tree/trunk_move.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/qt/window_host.h"
 #include "platform/window/message_queue.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/goods/fixtures_store.h"
 #include "shell/goods/goods_install.h"
 #include "shell/goods/preview_pane.h"

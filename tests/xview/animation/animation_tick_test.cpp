@@ -8,7 +8,7 @@
 #include "platform/window/message_queue.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/animation/animation_fixture.h"
 
 namespace {

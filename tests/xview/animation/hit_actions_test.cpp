@@ -5,7 +5,7 @@
 #include "platform/path_map.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"

@@ -13,7 +13,7 @@
 #include "platform/input_state.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/placement_fixture.h"
 
 namespace {

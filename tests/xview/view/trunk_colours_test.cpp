@@ -8,7 +8,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "tests/xview/view/view_pixels.h"
 #include "xview/core/xview.h"

@@ -5,8 +5,8 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/system_keys.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/system_keys.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 

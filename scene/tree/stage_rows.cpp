@@ -2,9 +2,9 @@
 // legacy "stage2" entries); every entry makes its own row.
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/pose_entry_placement.h"
-#include "scene/trunk/pose_row.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/pose_entry_placement.h"
+#include "scene/tree/pose_row.h"
+#include "scene/tree/xtrunk.h"
 
 void XTrunk::ReadStageRowValues(double duration, double curve, const char* row_name, const ScenePoint& position,
                                 const ScenePoint& rotation) {

@@ -1,12 +1,12 @@
 // A trunk's pose and stage rows: storage, names and copies.
-#include "scene/trunk/pose_row.h"
+#include "scene/tree/pose_row.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 void PoseRows::Grow() {
   if (count() + 2 < capacity_) return;

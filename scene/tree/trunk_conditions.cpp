@@ -4,7 +4,7 @@
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
-#include "scene/trunk/attribute_rows.h"
-#include "scene/trunk/pose_row.h"
+#include "scene/tree/attribute_rows.h"
+#include "scene/tree/pose_row.h"
 
 class COBJECTA;
 struct CondList;

@@ -6,9 +6,9 @@
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/area_attribute.h"
-#include "scene/trunk/formula_fields.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/area_attribute.h"
+#include "scene/tree/formula_fields.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "common/geometry/small_geometry.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/pose_row.h"
+#include "scene/tree/pose_row.h"
 
 inline void pose_entry_place(PoseEntry& e, const ScenePoint& position, const ScenePoint& rotation) {
   e.position[0] = position.x;

@@ -1,4 +1,4 @@
-#include "scene/trunk/attribute_rows.h"
+#include "scene/tree/attribute_rows.h"
 
 #include "common/text/heap_string.h"
 

@@ -8,7 +8,7 @@
 #include "scene/leaves/placement.h"
 #include "scene/leaves/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scene/trunk/formula_fields.h"
+#include "scene/tree/formula_fields.h"
 
 #include "common/text/decimal_parse.h"
 #include "common/text/number_text.h"

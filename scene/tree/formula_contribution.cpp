@@ -1,5 +1,5 @@
 // One trunk's share of a sum/count formula and the formula's scope trunk.
-#include "scene/trunk/formula_contribution.h"
+#include "scene/tree/formula_contribution.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/trunk/formula_fields.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/formula_fields.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 

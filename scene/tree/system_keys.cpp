@@ -1,4 +1,4 @@
-#include "scene/trunk/system_keys.h"
+#include "scene/tree/system_keys.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // "=calc;area" formulas: the face area of a trunk's items that pass item
 // conditions, within face-number ranges, in a unit.
-#include "scene/trunk/area_attribute.h"
+#include "scene/tree/area_attribute.h"
 
 #include <cstdio>
 
@@ -11,8 +11,8 @@
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/leaves/xleaves.h"
-#include "scene/trunk/formula_fields.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/formula_fields.h"
+#include "scene/tree/xtrunk.h"
 
 namespace {
 
