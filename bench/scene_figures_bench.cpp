@@ -12,7 +12,7 @@
 #include "figure2d/include/kobufig.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/scene/support/fake_host.h"

@@ -14,7 +14,7 @@
 #include "common/geometry/polygon_measure.h"
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/scene/support/fake_host.h"

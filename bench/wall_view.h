@@ -6,7 +6,7 @@
 #include "bench/owned_view.h"
 #include "bench/wall_grid.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 
 namespace bench {

@@ -15,7 +15,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/file_dialogs.h"

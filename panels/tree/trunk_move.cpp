@@ -8,7 +8,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

@@ -1,7 +1,7 @@
 // Turning the faces and line work of an item into one primitive.
 #include "scene/bridge/cbusmdl.h"
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Materials and transparency of a shape from the scene's colour records.
 #include "scene/bridge/cbusmdl.h"
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 
 #include <algorithm>
 

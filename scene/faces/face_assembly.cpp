@@ -12,8 +12,8 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/generator_ops.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/generator_ops.h"
+#include "scene/tree/xleaves.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/geometry/scene_vectors.h"
 #include "common/plan/plan_draw.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

@@ -10,7 +10,7 @@
 #include "scene/figures/figure_walk.h"
 #include "scene/figures/loaded_figure.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 
 namespace {
 

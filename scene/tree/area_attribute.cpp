@@ -10,7 +10,7 @@
 #include "common/text/sjis_bytes.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/formula_fields.h"
 #include "scene/tree/xtrunk.h"
 

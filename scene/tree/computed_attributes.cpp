@@ -4,7 +4,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/area_attribute.h"
 #include "scene/tree/formula_fields.h"

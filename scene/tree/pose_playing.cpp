@@ -6,7 +6,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/pose_row.h"
 #include "scene/tree/xtrunk.h"

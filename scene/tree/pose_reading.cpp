@@ -5,7 +5,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/pose_entry_placement.h"
 #include "scene/tree/pose_row.h"

@@ -1,7 +1,7 @@
 // Recording the current placements of a trunk's pose items (a pose) or of
 // the trunk itself (a stage) into named rows.
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/pose_entry_placement.h"
 #include "scene/tree/pose_row.h"

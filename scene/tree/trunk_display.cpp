@@ -4,7 +4,7 @@
 #include "common/plan/plan_draw.h"
 #include "platform/dc/gdi_objects.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

@@ -2,7 +2,7 @@
 
 #include "scene/bridge/cbusmdl.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

@@ -2,7 +2,7 @@
 // picked face, and undoing the last such move.
 #include <memory>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/commands.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "common/text/number_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/commands.h"

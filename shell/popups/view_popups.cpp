@@ -2,7 +2,7 @@
 // in navigate mode, and the move menu on a left release while a trunk is
 // being moved in the plane.
 #include "platform/qt/window_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"

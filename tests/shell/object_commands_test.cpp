@@ -11,7 +11,7 @@
 #include "platform/qt/folder_view.h"
 #include "platform/text_codec.h"
 #include "platform/window/window.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/command_ids.h"

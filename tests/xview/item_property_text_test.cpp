@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"

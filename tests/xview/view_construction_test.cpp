@@ -5,7 +5,7 @@
 #include "common/media/mmtimer.h"
 #include "platform/window/message_queue.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"

@@ -8,7 +8,7 @@
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"

@@ -11,7 +11,7 @@
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
 #include "platform/prompts.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/animation/hit_kinds.h"
 #include "xview/animation/hit_texts.h"

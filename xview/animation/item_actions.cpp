@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"

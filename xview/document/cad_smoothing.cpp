@@ -11,7 +11,7 @@
 #include "common/text/number_text.h"
 #include "scene/faces/xleaf.h"
 #include "scene/generators/face_numbers.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

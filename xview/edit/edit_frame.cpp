@@ -4,7 +4,7 @@
 #include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 

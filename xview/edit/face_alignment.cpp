@@ -3,7 +3,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

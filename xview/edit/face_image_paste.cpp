@@ -10,7 +10,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

@@ -4,7 +4,7 @@
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/plan/projection.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"

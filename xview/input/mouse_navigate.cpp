@@ -5,7 +5,7 @@
 
 #include "platform/input_state.h"
 #include "platform/window/messages.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

@@ -12,7 +12,7 @@
 #include "platform/window/window_drawing.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_texts.h"

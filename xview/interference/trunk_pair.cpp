@@ -2,7 +2,7 @@
 // the coarse test, face against face through the fine one, and the red
 // mark on both trunks of a colliding pair.
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_marks.h"

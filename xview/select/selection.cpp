@@ -2,7 +2,7 @@
 // and the switches the pick and the tree window set on trunks.
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/text/colour.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

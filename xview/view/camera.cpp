@@ -8,7 +8,7 @@
 #include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/faces/xleaf.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

@@ -2,7 +2,7 @@
 // 3D container along one of its axes.
 #include "lib3d/math/ofu_vector_math.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 

@@ -10,7 +10,7 @@
 #include "platform/dc/raster_dc.h"
 #include "platform/prompts.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/view/window_picture.h"

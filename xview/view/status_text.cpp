@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/text/number_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/text/colour.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

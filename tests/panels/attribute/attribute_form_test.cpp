@@ -8,7 +8,7 @@
 
 #include "panels/attribute/attribute_layout.h"
 #include "panels/attribute/cell_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"

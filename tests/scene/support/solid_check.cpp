@@ -4,7 +4,7 @@
 
 #include "scene/bridge/face_records.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 
 namespace scene_test {
 

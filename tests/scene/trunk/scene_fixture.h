@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/scene/support/fake_host.h"

@@ -3,7 +3,7 @@
 #include "common/media/mmtimer.h"
 #include "common/text/heap_string.h"
 #include "platform/path_map.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/support/recording_desktop.h"

@@ -14,7 +14,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "scene/faces/xleaf.h"
 #include "scene/generators/poly_outline.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"

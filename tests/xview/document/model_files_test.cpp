@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/support/temp_dir.h"

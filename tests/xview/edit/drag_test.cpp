@@ -9,7 +9,7 @@
 #include "common/rules/paste_item.h"
 #include "platform/input_state.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"

@@ -8,7 +8,7 @@
 #include "platform/path_map.h"
 #include "platform/window/dropped_files.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

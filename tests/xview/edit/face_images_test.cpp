@@ -15,7 +15,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/edit/face_image_fixture.h"

@@ -14,7 +14,7 @@
 #include "platform/session/cursors.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/support/scripted_prompter.h"

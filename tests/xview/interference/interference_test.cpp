@@ -15,7 +15,7 @@
 #include "platform/input_state.h"
 #include "platform/key_poll.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"

@@ -5,7 +5,7 @@
 
 #include "common/draw/desktop.h"
 #include "platform/dc/raster_dc.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "common/text/heap_string.h"

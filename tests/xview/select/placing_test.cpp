@@ -11,7 +11,7 @@
 
 #include "common/draw/desktop.h"
 #include "platform/input_state.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/select/placement_fixture.h"

@@ -7,7 +7,7 @@
 #include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/view/view_pixels.h"
 

@@ -6,7 +6,7 @@
 #include "common/text/colour.h"
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"

@@ -10,7 +10,7 @@
 #include "common/text/tokenizer.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

@@ -1,11 +1,11 @@
-#include "scene/leaves/generator_ops.h"
+#include "scene/tree/generator_ops.h"
 
 #include <cmath>
 
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/small_geometry.h"
 #include "common/rules/paste_item.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

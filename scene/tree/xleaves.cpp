@@ -1,4 +1,4 @@
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 
 #include <cstdio>
 

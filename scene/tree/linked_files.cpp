@@ -8,7 +8,7 @@
 #include "common/text/heap_string.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/leaves/placement.h"
+#include "scene/tree/placement.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
-#include "scene/leaves/generator_ops.h"
+#include "scene/tree/generator_ops.h"
 
 class CBusMDL;
 class COBJECTA;

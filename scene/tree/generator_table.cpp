@@ -1,8 +1,8 @@
-#include "scene/leaves/generator_table.h"
+#include "scene/tree/generator_table.h"
 
 #include <array>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/object_type.h"
 
 namespace {

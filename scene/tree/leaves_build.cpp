@@ -4,8 +4,8 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/generator_table.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/generator_table.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 

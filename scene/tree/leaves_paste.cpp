@@ -13,7 +13,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

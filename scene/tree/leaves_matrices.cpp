@@ -9,8 +9,8 @@
 #include "common/text/heap_string.h"
 #include "scene/faces/xleaf.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/placement.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/placement.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 
