@@ -11,7 +11,7 @@
 
 #include "bench/owned_view.h"
 #include "platform/window/window.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

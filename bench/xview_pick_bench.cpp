@@ -9,7 +9,7 @@
 
 #include "bench/owned_view.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/generators/bend_item.h"
 #include "scene/generators/cylinder_caps.h"
 #include "scene/generators/cylinder_section.h"

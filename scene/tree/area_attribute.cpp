@@ -8,7 +8,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "common/text/sjis_bytes.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/formula_fields.h"

@@ -2,7 +2,7 @@
 // 3D model with the colour and transparency of the nearest reference.
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/generator_table.h"
 #include "scene/tree/xleaves.h"

@@ -7,7 +7,7 @@
 #include "common/geometry/small_geometry.h"
 #include "common/plan/plan_draw.h"
 #include "common/text/heap_string.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/placement.h"
 #include "scene/tree/xleaves.h"

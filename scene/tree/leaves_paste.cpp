@@ -11,7 +11,7 @@
 #include "common/rules/paste_item.h"
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"

@@ -4,7 +4,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/lines/item_line_writer.h"
 #include "scene/record/cobjecta.h"

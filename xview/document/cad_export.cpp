@@ -7,7 +7,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/text/number_text.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

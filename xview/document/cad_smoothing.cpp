@@ -9,7 +9,7 @@
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"

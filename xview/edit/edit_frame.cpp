@@ -3,7 +3,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

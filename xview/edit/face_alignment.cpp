@@ -2,7 +2,7 @@
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

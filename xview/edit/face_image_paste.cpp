@@ -9,7 +9,7 @@
 #include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

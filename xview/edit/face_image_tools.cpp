@@ -7,7 +7,7 @@
 #include "common/text/heap_string.h"
 #include "platform/input_state.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

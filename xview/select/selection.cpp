@@ -1,7 +1,7 @@
 // The one selection of the view (trunk, item, face), its colouring marks
 // and the switches the pick and the tree window set on trunks.
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "scene/tree/xleaves.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 

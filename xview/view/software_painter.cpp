@@ -9,7 +9,7 @@
 #include "common/geometry/indexed_sort.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/prompts.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/generator_table.h"
 #include "tests/scene/support/line_columns.h"
 #include "tests/scene/support/solid_check.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "scene/bridge/face_records.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 
 namespace scene_test {

@@ -12,7 +12,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
 #include "platform/clipboard/clipboard.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/generators/poly_outline.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"

@@ -14,7 +14,7 @@
 #include "platform/input_state.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

@@ -3,7 +3,7 @@
 // the pick that leaves a trunk out.
 #include <gtest/gtest.h>
 
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"

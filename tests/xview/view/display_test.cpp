@@ -6,7 +6,7 @@
 #include "platform/dib.h"
 #include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/view/view_pixels.h"

@@ -10,7 +10,7 @@
 #include "common/geometry/scene_vectors.h"
 #include "common/rules/paste_item.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/generator_ops.h"
 #include "scene/tree/xleaves.h"

@@ -1,4 +1,4 @@
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 
 #include <cfloat>
 #include <cstdlib>
