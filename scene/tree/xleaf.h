@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
-#include "scene/figures/figure_segment.h"
+#include "scene/tree/figure_segment.h"
 
 class XLeaves;
 struct kobufig_context;
