@@ -23,7 +23,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
 #include "xview/core/action_queues.h"
-#include "xview/view/camera_state.h"
+#include "xview/core/camera_state.h"
 
 class CBusMDL;
 struct CondList;
