@@ -16,7 +16,7 @@
 #include "scene/record/object_type.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/windows/view_window.h"
-#include "xview/windows/window_registry.h"
+#include "xview/core/window_registry.h"
 
 namespace {
 

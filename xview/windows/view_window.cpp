@@ -1,7 +1,7 @@
 #include "xview/windows/view_window.h"
 
 #include "xview/core/xview.h"
-#include "xview/windows/window_registry.h"
+#include "xview/core/window_registry.h"
 
 namespace {
 constexpr platform::Message kViewCodeFirst = 0x5000;

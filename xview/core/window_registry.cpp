@@ -1,4 +1,4 @@
-#include "xview/windows/window_registry.h"
+#include "xview/core/window_registry.h"
 
 #include <algorithm>
 #include <utility>
