@@ -15,7 +15,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/object_type.h"
 #include "scene/tree/xtrunk.h"
-#include "xview/windows/view_window.h"
+#include "xview/core/view_window.h"
 #include "xview/core/window_registry.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "xview/windows/view_window.h"
+#include "xview/core/view_window.h"
 
 #include "xview/core/xview.h"
 #include "xview/core/window_registry.h"
