@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/text/heap_string.h"
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "scene/tree/pose_row.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"

@@ -1,7 +1,7 @@
 #include "shell/recording/image_settings.h"
 
 #include "common/ini/inirw.h"
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "xview/core/xview.h"
 
 namespace {

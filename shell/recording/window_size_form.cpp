@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 
 namespace {
 
