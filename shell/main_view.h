@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/window/window.h"
-#include "shell/popups/popup_pick.h"
+#include "shell/popup_pick.h"
 #include "shell/slots/tool_window_slots.h"
 #include "xview/interference/interference_settings.h"
 
