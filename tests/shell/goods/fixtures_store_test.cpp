@@ -16,7 +16,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "shell/slots/frame_rect.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 #include "tests/shell/two_boxes.h"
 #include "xview/core/xview.h"
 
