@@ -13,7 +13,7 @@
 
 #include "platform/window/window.h"
 #include "shell/popup_pick.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 #include "xview/interference/interference_settings.h"
 
 class CDaityou;
