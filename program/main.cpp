@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/panels_install.h"
+#include "panels/install/panels_install.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/desktop_opener.h"
 #include "platform/qt/media_sound.h"

@@ -1,5 +1,5 @@
 // Registration of the panels' windows and commands.
-#include "panels/panels_install.h"
+#include "panels/install/panels_install.h"
 
 #include <memory>
 
