@@ -13,7 +13,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"

@@ -20,7 +20,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "platform/remote/remote_server.h"
 #include "platform/window/message_queue.h"
 #include "shell/commands.h"

@@ -3,7 +3,7 @@
 // hands down.
 #include <QImage>
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/command_ids.h"
 #include "shell/main_view.h"
 #include "tests/shell/two_boxes.h"
