@@ -3,32 +3,39 @@
 // model and says why a file changes nothing; and an outside client
 // answered through the remote-control socket.
 #include <QApplication>
+#include <QCursor>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
 
+#include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "platform/input_state.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/qt/window_host.h"
-#include "platform/text_codec.h"
-#include "scene/record/cobjecta.h"
-#include "scene/tree/xtrunk.h"
 #include "platform/remote/remote_server.h"
+#include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"
 #include "xview/core/xview.h"
+#include "xview/input/input_point.h"
 
 namespace {
 
@@ -178,6 +185,89 @@ TEST_F(Opening, AFileOfUnknownKindChangesNothingAndSaysSo) {
   drop_on_frame({unknown}, view_centre());
   EXPECT_EQ(xview().trunk_count, trunks);
   EXPECT_EQ(app->document().path(), model);
+}
+
+// The face under a point of the main 3D window.
+struct FaceUnder {
+  int trunk = 0, item = -1, face = -1;
+  ScenePoint hit{0, 0, 0};
+};
+
+class Drops : public Opening {
+ protected:
+  void SetUp() override {
+    model = sample("block.fig");
+    ASSERT_EQ(start({model}), 1);
+    const platform::WindowRect r = platform::window_rect(xview().main_window);
+    for (int y = r.height / 4; y < r.height && under.face < 0; y += 4)
+      for (int x = r.width / 4; x < r.width && under.face < 0; x += 4) {
+        at = QPoint(x, y);
+        under = face_under(at);
+      }
+    ASSERT_GE(under.trunk, 1);
+    ASSERT_GE(under.face, 0);
+  }
+  FaceUnder face_under(QPoint in_view) {
+    FaceUnder f;
+    xview().PickAt(pick_point_of(platform::pack_point(in_view.x(), in_view.y())), &f.trunk, &f.item, &f.face, 1, 0,
+                   &f.hit);
+    return f;
+  }
+  // The paste entries of the item under the middle that name the file.
+  int entries_naming(const std::string& file) {
+    const COBJECTA& record = xview().GetTrunk(under.trunk)->item(under.item)->record();
+    int count = 0;
+    for (int k = 0; k < record.paste_count; ++k)
+      if (record.paste_items[k].text != nullptr && file == record.paste_items[k].text) ++count;
+    return count;
+  }
+  std::string model;
+  QPoint at;  // over a face of the model
+  FaceUnder under;
+};
+
+TEST_F(Drops, AModelDroppedWithoutAltIsInsertedAtTheDropPoint) {
+  const std::string other =
+      stored_path(temp.write("other/other.fig", "trunk,name=O\r\nbox,0,0,0,,,,,,0,,,,50,50,50\r\n"));
+  const int trunks = xview().trunk_count;
+  drop_on_frame({other}, at);
+  ASSERT_GT(xview().trunk_count, trunks);
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
+  EXPECT_EQ(app->document().path(), model);
+  EXPECT_EQ(app->recent().entries().front(), model);
+  XTrunk* placed = xview().GetTrunk(trunks);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->IsRefer(), 1);
+  ScenePoint origin{0, 0, 0};
+  mat4_transform_point(&origin, {0, 0, 0}, placed->item(0)->world);
+  EXPECT_NEAR(origin.x, under.hit.x, 1.0);
+  EXPECT_NEAR(origin.y, under.hit.y, 1.0);
+  EXPECT_NEAR(origin.z, under.hit.z, 1.0);
+}
+
+TEST_F(Drops, ImagesAndFiguresDroppedOrChosenLandOnTheFaceUnderTheMouse) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::yellow);
+  const std::filesystem::path png = temp.path() / "pictures" / "tile.png";
+  std::filesystem::create_directories(png.parent_path());
+  ASSERT_TRUE(picture.save(QString::fromStdString(png.string())));
+  const std::string image = stored_path(png);
+  const std::string figure = stored_path(temp.write("figures/plan.dxf", "0\nEOF\n"));
+  const std::string chosen = stored_path(temp.write("pictures/chosen.bmp", ""));
+  drop_on_frame({image}, at);
+  EXPECT_EQ(entries_naming(image), 1) << "dropped image";
+  drop_on_frame({figure}, at);
+  EXPECT_EQ(entries_naming(figure), 1) << "dropped figure";
+  QCursor::setPos(view().host()->mapToGlobal(at));
+  dialogs.answer(chosen);
+  frame().commands().Run(cmd::kFileOpen);
+  EXPECT_EQ(entries_naming(chosen), 1) << "image chosen in File Open";
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
+  EXPECT_EQ(app->document().path(), model);
+  // Over empty space nothing is pasted.
+  const int before = entries_naming(image) + entries_naming(figure) + entries_naming(chosen);
+  drop_on_frame({image}, QPoint(1, 1));
+  EXPECT_EQ(entries_naming(image) + entries_naming(figure) + entries_naming(chosen), before);
 }
 
 TEST_F(ShellTest, HostPathsEnterModelsRootedAndOlderDriveFormsStillOpen) {
