@@ -26,5 +26,7 @@ FolderWalkTree::Item OpenAtPathWalk(FolderWalkTree& tree, std::string_view path)
   // The walk starts below the desktop: the desktop itself has a folder,
   // so an empty path stops at the first place without one (the computer).
   Item top = tree.FirstTopItem();
-  return top ? Search(tree, tree.FirstChild(top), path) : nullptr;
+  if (!top) return nullptr;
+  tree.Expand(top);
+  return Search(tree, tree.FirstChild(top), path);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/ledger/daityou.h"
@@ -167,6 +168,8 @@ TEST_F(KeyList, AnOpenAttributeWindowIsToldOfEveryNewTable) {
 
 TEST_F(KeyList, FileNewReadsTheLedgersOfTheModelFolder) {
   temp.write("models/daityou.txt", "#daityou,L\r\nx\r\n");
+  // The trunks made above are changes: the open asks about them first.
+  prompts.expect(platform::utf8_to_cp932("ＫＯＢＵ"), platform::utf8_to_cp932("開く前に"), platform::kIdNo);
   ASSERT_EQ(app->OpenDocumentFile(sample("block.fig")), 1);
   EXPECT_EQ(view().ledgers().count(), 2);
   EXPECT_EQ(view().ledgers().path(), std::string(xview().model_folder) + "daityou.txt");

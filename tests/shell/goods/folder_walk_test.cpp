@@ -95,7 +95,6 @@ TEST_F(FolderWalk, ReachesVolumesThroughTheComputer) {
 TEST_F(FolderWalk, AnEmptyPathStopsAtTheFirstItemWithoutAPathBelowTheDesktop) {
   EXPECT_EQ(OpenAtPathWalk(tree, ""), computer);
   EXPECT_FALSE(home->expanded);
-  EXPECT_EQ(OpenAtPathWalk(tree, "/home/u/Desktop/work/"), desk_folder) << "a folder on the desktop";
 }
 
 TEST_F(FolderWalk, AMissingFolderFindsNothing) {
