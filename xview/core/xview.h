@@ -575,7 +575,7 @@ class XView : public scene::SceneHost {
   char m_help_path[kViewTextSize] = {};
   char work_folder[kViewTextSize] = {};
   FolderStackNode* folder_stack = nullptr;
-  std::int32_t selected_item_tag = 0;
+  std::int32_t selected_line = -1;  // model-file line of the selected item, -1 for none
   std::int32_t m_xview_read_limit = -1, loaded_item_count = 0;
   XTrunk* root = nullptr;
   std::vector<ReaderBlock> block_stack;
