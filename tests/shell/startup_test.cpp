@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"

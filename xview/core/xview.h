@@ -22,8 +22,8 @@
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
-#include "xview/animation/action_queues.h"
-#include "xview/view/camera_state.h"
+#include "xview/core/action_queues.h"
+#include "xview/core/camera_state.h"
 
 class CBusMDL;
 struct CondList;

@@ -18,7 +18,7 @@
 #include "platform/path_map.h"
 #include "platform/web/download.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

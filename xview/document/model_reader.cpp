@@ -10,7 +10,7 @@
 #include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

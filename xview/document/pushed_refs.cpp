@@ -6,7 +6,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::PushRef(const char* line, int name_start, int name_length, int trunk_index, int number) {

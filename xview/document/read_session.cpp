@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/prompts.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+// Numbers from the file may lie far outside the int range: they saturate.
+int RoundHalfUp(double value) { return double_to_int_saturated(std::floor(value + 0.5)); }
 
 // A new trunk starts as the root's last child; moving it there again would
 // scan every child of the root once per trunk read.
@@ -35,7 +37,7 @@ int XView::ReadTrunkLine(const char* line) {
     trunk->EnsureName();
     trunk->lock_holder = lock_holder;
     trunk->id = RoundHalfUp(scratch.domebtm);
-    trunk->display = 1 - RoundHalfUp(scratch.dometop);
+    trunk->display = double_to_int_saturated(1 - std::floor(scratch.dometop + 0.5));
     trunk->shown = trunk->display;
     trunk->sw = 0;
   }

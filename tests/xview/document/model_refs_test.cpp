@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/platform/web/local_server.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include "platform/key_poll.h"
 #include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/platform/web/local_server.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/scripted_prompter.h"
