@@ -3,6 +3,9 @@
 // that cannot be opened.
 #include <QStandardPaths>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
@@ -10,6 +13,7 @@
 #include "shell/program_paths.h"
 #include "shell/startup_search.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/blocking_pipe.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -46,6 +50,16 @@ TEST_F(ShellTest, StartupTextNamesAWebModelUncheckedAndALocalOneOnlyWhenItExists
   const auto found = find_startup_model(folder, "kobu");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(*found, named);
+}
+
+TEST_F(ShellTest, StartupTextThatIsAPipeIsPassedOverWithoutWaiting) {
+  const std::string folder = program_paths().folder();
+  std::filesystem::create_directories(program_folder());
+  const std::filesystem::path pipe = program_folder() / "startup.txt";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  std::optional<std::string> found = "unread";
+  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] { found = find_startup_model(folder, "kobu"); }));
+  EXPECT_EQ(found, std::nullopt);
 }
 
 TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
