@@ -59,6 +59,8 @@ XView& fresh_view() {
   // Copy lines multiply quickly; the read limit ends a read as it does a
   // preview's, after the line that passes it.
   view.m_xview_read_limit = 5000;
+  // A small budget lets short inputs reach where a read is refused.
+  view.read_session.budget = 20'000;
   return view;
 }
 

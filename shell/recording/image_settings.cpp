@@ -1,8 +1,8 @@
 #include "shell/recording/image_settings.h"
 
 #include "common/ini/inirw.h"
-#include "panels/text_fit.h"
 #include "shell/recording/window_size_form.h"
+#include "shell/text_fit.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "common/text/decimal_parse.h"
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 
 namespace {
 

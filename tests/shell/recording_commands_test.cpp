@@ -19,7 +19,7 @@
 #include "shell/recording/settings_dialogs.h"
 #include "shell/recording/window_layout_form.h"
 #include "shell/recording/window_size_form.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/tool_window_doubles.h"
 #include "xview/core/xview.h"

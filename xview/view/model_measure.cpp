@@ -5,8 +5,8 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::MeasureModel() {
