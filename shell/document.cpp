@@ -3,7 +3,7 @@
 #include "shell/document.h"
 
 #include "common/files/file_query.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/window/window.h"
-#include "shell/popups/popup_pick.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/popup_pick.h"
+#include "shell/tool_window_slots.h"
 #include "xview/interference/interference_settings.h"
 
 class CDaityou;

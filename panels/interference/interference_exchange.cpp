@@ -2,7 +2,7 @@
 #include "panels/interference/interference_exchange.h"
 
 #include "platform/prompts.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "panels/pose/pose_form.h"
 #include "panels/pose/pose_layout.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QCheckBox;
 class QLineEdit;

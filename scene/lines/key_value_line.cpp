@@ -6,7 +6,7 @@
 #include "common/files/path_text.h"
 #include "common/rules/action_tags.h"
 #include "common/text/sjis_bytes.h"
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 #include "scene/lines/text_fields.h"
 #include "scene/record/cobjecta.h"
 

@@ -2,9 +2,9 @@
 // in navigate mode, and the move menu on a left release while a trunk is
 // being moved in the plane.
 #include "platform/qt/window_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/popups/popup_chooser.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/window/window.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/command_ids.h"
 #include "shell/main_view.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 #include "tests/shell/tool_window_doubles.h"
 #include "tests/shell/two_boxes.h"
 #include "xview/core/xview.h"

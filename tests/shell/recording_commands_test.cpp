@@ -20,7 +20,7 @@
 #include "shell/recording/settings_dialogs.h"
 #include "shell/recording/window_layout_form.h"
 #include "shell/recording/window_size_form.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/tool_window_doubles.h"
 #include "xview/core/xview.h"
@@ -422,6 +422,25 @@ TEST_F(Recording, AfterCancelTheViewsAutomaticPictureIsTheFilesAndNothingIsWritt
   EXPECT_EQ(xview().m_image_make_sw, 1);
   EXPECT_EQ(view().size(), before);
   EXPECT_EQ(python_keys("settei"), "m_image_width=123");
+}
+
+// A preview of 12,000 pixels once cost every save 89 s and 3.2 GB.
+TEST_F(Recording, SizesFromTheSettingsFileKeepToTheDialogsLimits) {
+  ASSERT_EQ(start(), 1);
+  write_settings("[settei]\r\nm_image_width=12000\r\nm_image_height=-5\r\nwx=100000\r\nwy=8192\r\n"
+                 "bx=8193\r\nby=3\r\n");
+  WindowSizeData shown;
+  settings_dialogs.window_size = [&shown](WindowSizeData& d) {
+    shown = d;
+    return false;
+  };
+  ASSERT_TRUE(run(cmd::kWindowSizeSettings));
+  EXPECT_EQ(xview().m_image_width, 8192);
+  EXPECT_EQ(xview().m_image_height, 16);
+  EXPECT_EQ(shown.window_width, 8192);
+  EXPECT_EQ(shown.window_height, 8192);
+  EXPECT_EQ(shown.image_width, 8192);
+  EXPECT_EQ(shown.image_height, 8);
 }
 
 TEST_F(Recording, TheDisplayDialogCopiesItsSwitchesOnOkOnly) {

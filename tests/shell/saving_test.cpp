@@ -9,7 +9,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"

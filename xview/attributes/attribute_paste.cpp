@@ -8,7 +8,7 @@
 
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/attributes/table_clipboard.h"
 #include "xview/attributes/table_text.h"
 #include "xview/core/xview.h"

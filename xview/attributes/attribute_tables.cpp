@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "common/text/heap_string.h"
-#include "scene/trunk/system_keys.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/system_keys.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/attributes/table_text.h"
 #include "xview/core/xview.h"
 

@@ -4,9 +4,9 @@
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/plan/projection.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "common/draw/gdip_text.h"
 #include "common/draw/gdi_draw.h"
 #include "platform/dc/raster_dc.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 #include "xview/select/window_origin.h"
 

@@ -1,10 +1,10 @@
 // The one selection of the view (trunk, item, face), its colouring marks
 // and the switches the pick and the tree window set on trunks.
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 XTrunk* XView::GetSelectedTrunk() const {

@@ -8,8 +8,8 @@
 #include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/view/model_fit.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/text/number_text.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "panels/lights/light_form.h"
 #include "panels/lights/light_places.h"
 #include "platform/clock.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

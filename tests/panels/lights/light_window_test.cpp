@@ -13,9 +13,9 @@
 
 #include "panels/lights/colour_dialog.h"
 #include "panels/lights/light_window.h"
-#include "panels/panels_install.h"
+#include "panels/install/panels_install.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_view.h"
 #include "shell/slots/tool_window_factories.h"
 #include "shell/window_slots.h"

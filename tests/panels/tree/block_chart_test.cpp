@@ -6,7 +6,7 @@
 
 #include "panels/tree/block_chart.h"
 #include "panels/tree/print_items.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/dc/raster_dc.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "tests/scene/faces/facing_square.h"
 #include "tests/scene/trunk/scene_fixture.h"
 

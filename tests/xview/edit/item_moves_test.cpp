@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/input_state.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/placement_fixture.h"
 #include "xview/select/window_origin.h"
 

@@ -5,9 +5,9 @@
 
 #include "common/draw/desktop.h"
 #include "platform/dc/raster_dc.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "common/text/heap_string.h"
 #include "tests/xview/select/select_fixture.h"
 #include "xview/select/window_origin.h"

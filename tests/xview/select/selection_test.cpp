@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "common/text/heap_string.h"
 #include "tests/xview/select/select_fixture.h"
 

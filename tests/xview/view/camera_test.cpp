@@ -7,9 +7,9 @@
 
 #include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 #include "xview/view/model_fit.h"
