@@ -67,7 +67,7 @@ TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
   ASSERT_EQ(start({model}), 1);
   EXPECT_GT(xview().trunk_count, 1);
   EXPECT_STREQ(xview().model_file_name, "block.fig");
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + model);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(model));
   ASSERT_FALSE(app->recent().entries().empty());
   EXPECT_EQ(app->recent().entries().front(), model);
   const QImage shown = picture();
