@@ -11,6 +11,7 @@
 #include "platform/remote/remote_desk.h"
 #include "platform/remote/remote_server.h"
 #include "platform/text_codec.h"
+#include "shell/drive_settings.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -35,13 +36,14 @@ KobuApp::~KobuApp() {
 }
 
 int KobuApp::InitInstance(const std::vector<std::string>& args) {
-  map_host_drive();
   // Long loops that pump no events (the interference check) still see Esc.
   platform::qt::install_window_key_poll();
   {
     SettingsFile settings;
+    load_drive_map(settings.ini);
     recent_.Load(settings.ini, program_paths().folder());
   }
+  map_host_drive();
   frame_ = std::make_unique<MainFrame>(*this);
   // The size of a first run; the saved place of the frame replaces it.
   frame_->resize(kFrameWidth, kFrameHeight);

@@ -50,13 +50,6 @@ WParam mouse_state(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   return w;
 }
 
-// Modifiers as the input state reports them while a handler runs.
-void note_modifiers(Qt::KeyboardModifiers modifiers) {
-  set_key_down(kVkShift, (modifiers & Qt::ShiftModifier) != 0);
-  set_key_down(kVkControl, (modifiers & Qt::ControlModifier) != 0);
-  set_key_down(kVkMenu, (modifiers & Qt::AltModifier) != 0);
-}
-
 void install_drawing_backend() {
   static const bool installed = [] {
     set_window_drawing_backend([](WindowHandle window, const WindowDrawing& draw) {
@@ -114,6 +107,12 @@ QStringList image_files(const QMimeData* data) {
 }
 
 }  // namespace
+
+void note_modifiers(Qt::KeyboardModifiers modifiers) {
+  set_key_down(kVkShift, (modifiers & Qt::ShiftModifier) != 0);
+  set_key_down(kVkControl, (modifiers & Qt::ControlModifier) != 0);
+  set_key_down(kVkMenu, (modifiers & Qt::AltModifier) != 0);
+}
 
 WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), window_(window) {
   setMouseTracking(true);
@@ -337,10 +336,7 @@ void WindowHost::dropEvent(QDropEvent* e) {
     dropped.paths.push_back(std::move(stored));
   }
   // The keys held at the drop choose what the window does with the files.
-  const Qt::KeyboardModifiers keys = e->modifiers();
-  set_key_down(kVkShift, (keys & Qt::ShiftModifier) != 0);
-  set_key_down(kVkControl, (keys & Qt::ControlModifier) != 0);
-  set_key_down(kVkMenu, (keys & Qt::AltModifier) != 0);
+  note_modifiers(e->modifiers());
   e->acceptProposedAction();
   send_message(window_, wm::drop_files, to_wparam(dropped), packed(e->position()));
 }

@@ -333,9 +333,15 @@ void MainFrame::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void MainFrame::dropEvent(QDropEvent* e) {
-  drop_mark = 1;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) app_.OpenDocumentFile(stored_path(url.toLocalFile().toStdString()));
+  // The keys held at the drop choose what becomes of each file.
+  platform::qt::note_modifiers(e->modifiers());
+  drop_point = mapToGlobal(e->position().toPoint());
+  for (const QUrl& url : e->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    // Each file's open clears the mark, and every one of them was dropped.
+    drop_mark = 1;
+    app_.OpenDocumentFile(stored_path(url.toLocalFile().toStdString()));
+  }
   drop_mark = 0;
   e->acceptProposedAction();
 }

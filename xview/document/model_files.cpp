@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/files/folder_stack.h"
@@ -20,6 +21,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/model_text.h"
 
 namespace {
 
@@ -107,11 +109,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   std::optional<std::string> bytes = ReadModelBytes(local);
   if (!bytes) return;
   PushFolder(absolute.c_str());
-  std::string& text = *bytes;
-  if (peg_is_peg_path(absolute.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
-  text.push_back('\0');
-  const int length = peg_unscramble(text.data(), static_cast<int>(text.size()), static_cast<int>(text.size()) - 1);
-  text.resize(static_cast<std::size_t>(length));
+  const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
   const std::size_t first_end = text.find_first_of("\t,\r\n");
   const std::string first_field = text.substr(0, first_end);
   if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
