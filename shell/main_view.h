@@ -88,6 +88,9 @@ class MainView : public QWidget {
   // left release while a trunk is moved in the plane.
   void OnViewPopup(platform::LParam point);
   void OnMovePopup(platform::LParam point);
+  // A point of the screen in the main 3D window, packed as mouse messages
+  // carry it.
+  platform::LParam ViewPoint(const QPoint& global) const;
   // The last pick of the object menu; its commands act on it.
   PopupPick popup_pick;
 

@@ -60,7 +60,7 @@ void XTrunk::UpdateDisplayState() {
 void XTrunk::UpdateHighlight() {
   const bool selected = number == view->SelectedTrunk() && view->OneShotEditKind() != 1;
   const Highlight h = highlight_for(view->ColouringMode(), selected, family_mark);
-  colour_override = h.colour;
+  colour_override = h.colour != 0 ? h.colour : held_colour;
   transparency_override = h.transparency;
   view->ApplyTrunkHighlight(number, this);
 }

@@ -174,6 +174,10 @@ class XTrunk {
   std::int32_t number = 0;
   std::int32_t elder_index_cache = 0;
   std::int32_t colour_override = 0;
+  // A colour a command gave the trunk (its site-work state, an interference
+  // check's mark), 0 for none: it stays over the colours a redraw hands
+  // down and under a highlight without colour, until the command changes it.
+  std::int32_t held_colour = 0;
   double transparency_override = 0;
   std::int32_t interference_groups[2] = {};
   std::int32_t camera_pass = 0;

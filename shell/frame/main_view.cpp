@@ -108,6 +108,11 @@ void MainView::resizeEvent(QResizeEvent* e) {
   PresentFrames();
 }
 
+platform::LParam MainView::ViewPoint(const QPoint& global) const {
+  const QPoint local = host_ ? host_->mapFromGlobal(global) : global;
+  return platform::pack_point(local.x(), local.y());
+}
+
 bool MainView::IsLoggedIn() const { return xview_ && !xview_->user_name.empty(); }
 
 void MainView::OpenStartupModel(const std::string& path) {
@@ -116,6 +121,8 @@ void MainView::OpenStartupModel(const std::string& path) {
   if (OpenModelAndShow(*xview_, path) != 1) return;
   RefreshDataPath(1);
   StandardRefresh();
+  // Only the model the program starts with runs its start actions.
+  xview_->StartHitActions();
 }
 
 void MainView::OnInitialUpdate() {

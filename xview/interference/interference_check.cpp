@@ -95,6 +95,7 @@ int XView::CheckInterference(const InterferenceSettings* settings) {
     XTrunk* trunk = GetTrunk(i);
     if (trunk == nullptr) continue;
     trunk->colour_override = kInterferencePale;
+    trunk->held_colour = kInterferencePale;
     trunk->transparency_override = kInterferencePaleTranslucency;
     ApplyTrunkHighlight(i, trunk);
   }

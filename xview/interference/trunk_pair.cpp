@@ -55,6 +55,7 @@ int XView::TestTrunkPair(XTrunk* a, XTrunk* b, int* count) {
   for (XTrunk* trunk : {b, a}) {
     if (trunk->colour_override == kInterferenceRed) continue;
     trunk->colour_override = kInterferenceRed;
+    trunk->held_colour = kInterferenceRed;
     trunk->transparency_override = kInterferenceRedTranslucency;
     ApplyTrunkHighlight(trunk->number, trunk);
     if (count != nullptr) ++*count;

@@ -10,6 +10,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
+#include "shell/recording/image_settings.h"
 #include "shell/settings_file.h"
 #include "xview/core/xview.h"
 
@@ -60,9 +61,7 @@ void MainView::LoadSettings() {
   frame_.operation_switch = read_int(ini, "tool-bar1", kShow, 1);
   frame_.record_switch = read_int(ini, "record-bar", kShow, 1);
 
-  v.m_image_make_sw = read_int(ini, kSettei, "m_image_make_sw", 1);
-  v.m_image_width = read_int(ini, kSettei, "m_image_width", 100);
-  v.m_image_height = read_int(ini, kSettei, "m_image_height", 250);
+  read_auto_picture(ini, v);
   v.m_default_back_color = read_int(ini, kSettei, "m_default_back_color", 0);
   v.background_colour = v.m_default_back_color;
   CaptureSettings& c = v.capture;
