@@ -1,3 +1,5 @@
+// Buffer objects (OpenGL 1.5) are declared by glext.h with this.
+#define GL_GLEXT_PROTOTYPES 1
 #include "lib3d/gl/gl_device.h"
 
 #include "lib3d/gl/gl_modelar.h"
@@ -8,38 +10,7 @@ namespace {
 
 bool is_triangles(GLint mode) { return mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN; }
 
-// Whether the set's arrays hold what drawing it reads.
-bool drawable(const CO3duGLTrianglePolygons& set) {
-  const int n = set.m_vertexCount;
-  if (n <= 0 || set.m_positions.GetSize() < 3 * n) return false;
-  return set.m_indexed == 0 || set.m_indicesInRange != 0;
-}
-
 bool has_normals(const CO3duGLTrianglePolygons& set) { return set.m_normals.GetSize() >= 3 * set.m_vertexCount; }
-
-void draw_arrays(const CO3duGLTrianglePolygons& set) {
-  if (set.m_indexed != 0) {
-    glDrawElements(static_cast<GLenum>(set.m_glMode), set.m_indices.GetSize(), GL_UNSIGNED_INT,
-                   set.m_indices.GetData());
-  } else {
-    glDrawArrays(static_cast<GLenum>(set.m_glMode), 0, set.m_vertexCount);
-  }
-}
-
-// Positions and normals from the set's arrays (the normal array stays
-// enabled for the next set).
-void draw_lit_arrays(const CO3duGLTrianglePolygons& set) {
-  glVertexPointer(3, GL_FLOAT, 0, set.m_positions.GetData());
-  if (has_normals(set)) {
-    glNormalPointer(GL_FLOAT, 0, set.m_normals.GetData());
-  } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-  }
-  glLineWidth(set.m_lineWidth);
-  glPointSize(set.m_lineWidth);
-  draw_arrays(set);
-  glEnableClientState(GL_NORMAL_ARRAY);
-}
 
 }  // namespace
 
@@ -78,28 +49,32 @@ int CO3duGLDevice::DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, Enti
 }
 
 void CO3duGLDevice::BeginEntity(CO3duGLEntity* entity, bool shading) {
-  glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(entity->m_polygonMode));
+  // Between entities the polygon mode is GL_FILL on both sides.
+  if (entity->m_polygonMode != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(entity->m_polygonMode));
   if (entity->m_flag2D != 0) {
     m_pScene->BeginScreenSpace();
     if (shading) glDisable(GL_LIGHTING);
     if (m_pScene->m_clipPlaneId != 0) glDisable(static_cast<GLenum>(m_pScene->m_clipPlaneId));
   }
-  if (shading) {
+  // The texture matrix acts on textured sets only.
+  if (shading && HasTexturedSet(entity)) {
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
     glMultMatrixd(entity->m_texMatrix.m);
     glMatrixMode(GL_MODELVIEW);
+    m_textureMatrixPushed = true;
   }
   glPushMatrix();
   glMultMatrixd(entity->m_matrix.m);
 }
 
 void CO3duGLDevice::EndEntity(CO3duGLEntity* entity, bool shading) {
-  if (shading) {
+  if (shading && m_textureMatrixPushed) {
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    m_textureMatrixPushed = false;
   }
   glPopMatrix();
   if (entity->m_flag2D != 0) {
@@ -107,26 +82,41 @@ void CO3duGLDevice::EndEntity(CO3duGLEntity* entity, bool shading) {
     if (shading) glEnable(GL_LIGHTING);
     m_pScene->EndScreenSpace();
   }
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (entity->m_polygonMode != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void CO3duGLDevice::ApplyMaterial(const CO3duGLTrianglePolygons& set) {
+  // Sets drawn one after another mostly share one material.
+  if (m_materialKnown && std::memcmp(&m_material, &set.m_diffuse, sizeof m_material) == 0 &&
+      m_materialPower == set.m_power)
+    return;
   glMaterialfv(m_materialFace, GL_AMBIENT, &set.m_ambient.r);
   glMaterialf(m_materialFace, GL_SHININESS, set.m_power);
   glMaterialfv(m_materialFace, GL_SPECULAR, &set.m_specular.r);
   glMaterialfv(m_materialFace, GL_DIFFUSE, &set.m_diffuse.r);
+  std::memcpy(&m_material, &set.m_diffuse, sizeof m_material);
+  m_materialPower = set.m_power;
+  m_materialKnown = true;
 }
 
-void CO3duGLDevice::BindTexture(const CO3duGLTrianglePolygons& set) {
+void CO3duGLDevice::SetLineWidth(float width) {
+  if (width == m_lineWidth) return;
+  glLineWidth(width);
+  glPointSize(width);
+  m_lineWidth = width;
+}
+
+void CO3duGLDevice::BindTexture(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) {
   if ((set.m_colorMode != 2 && set.m_colorMode != 3) || !ValidTexture(set.m_textureNo)) return;
+  m_textureOn = true;
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(set.m_textureNo));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (set.m_colorMode == 2) {
-    if (set.m_texCoords.GetSize() < 2 * set.m_vertexCount) return;
+    if (set.m_texCoords.GetSize() < 2 * set.m_vertexCount || entity->m_texCoordsAt < 0) return;
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, set.m_texCoords.GetData());
+    glTexCoordPointer(2, GL_FLOAT, 0, BufferOffset(entity->m_texCoordsAt));
   } else {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -136,13 +126,16 @@ void CO3duGLDevice::BindTexture(const CO3duGLTrianglePolygons& set) {
 }
 
 void CO3duGLDevice::UnbindTexture() {
+  if (!m_textureOn) return;
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_GEN_S);
   glDisable(GL_TEXTURE_GEN_T);
+  m_textureOn = false;
 }
 
 void CO3duGLDevice::DrawOpaque(CO3duGLStructure* structure) {
+  ReleaseRetired(structure);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -158,6 +151,11 @@ void CO3duGLDevice::DrawOpaque(CO3duGLStructure* structure) {
       m_deferredNodes.Add(node);
     }
   }
+  EndArrays();
+}
+
+void CO3duGLDevice::EndArrays() {
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
 }
@@ -165,34 +163,51 @@ void CO3duGLDevice::DrawOpaque(CO3duGLStructure* structure) {
 int CO3duGLDevice::DrawEntityOpaque(CO3duGLEntity* entity) {
   BeginEntity(entity, true);
   int all = 1;
-  for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
-    const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-    if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
-    all *= DrawSetPlain(set, set.m_colorMode == 1);
+  if (BindEntityBuffer(entity)) {
+    const std::vector<std::int32_t>& runs = Runs(entity);
+    int first = 0;
+    for (const std::int32_t count : runs) {
+      const CO3duGLTrianglePolygons& set = entity->m_sets[first];
+      if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
+      all *= DrawRunPlain(entity, first, count);
+      first += count;
+    }
   }
   EndEntity(entity, true);
   return all;
 }
 
-int CO3duGLDevice::DrawSetPlain(const CO3duGLTrianglePolygons& set, bool coloured) {
+int CO3duGLDevice::DrawRunPlain(const CO3duGLEntity* entity, int first, int count) {
+  const CO3duGLTrianglePolygons& set = entity->m_sets[first];
   if (IsTransparent(set)) return 0;
-  if (!drawable(set)) return 1;
-  coloured = coloured && set.m_colors.GetSize() >= 4 * set.m_vertexCount;
-  BindTexture(set);
+  if (!Drawable(set)) return 1;
+  const bool coloured =
+      set.m_colorMode == 1 && set.m_colors.GetSize() >= 4 * set.m_vertexCount && entity->m_colorsAt >= 0;
+  BindTexture(entity, set);
   ApplyMaterial(set);
   if (coloured) {
     glEnableClientState(GL_COLOR_ARRAY);
     glColorMaterial(m_materialFace, GL_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    glColorPointer(4, GL_FLOAT, 0, set.m_colors.GetData());
+    glColorPointer(4, GL_FLOAT, 0, BufferOffset(entity->m_colorsAt));
   }
-  draw_lit_arrays(set);
+  DrawRunLit(entity, first, count);
   if (coloured) {
     glDisable(GL_COLOR_MATERIAL);
     glDisableClientState(GL_COLOR_ARRAY);
+    m_materialKnown = false;  // the vertex colours drove the diffuse colour
   }
   UnbindTexture();
   return 1;
+}
+
+void CO3duGLDevice::DrawRunLit(const CO3duGLEntity* entity, int first, int count) {
+  const CO3duGLTrianglePolygons& set = entity->m_sets[first];
+  const bool normals = has_normals(set);
+  if (!normals) glDisableClientState(GL_NORMAL_ARRAY);
+  SetLineWidth(set.m_lineWidth);
+  DrawRunCall(entity, first, count);
+  if (!normals) glEnableClientState(GL_NORMAL_ARRAY);
 }
 
 void CO3duGLDevice::DrawDeferred() {
@@ -215,8 +230,7 @@ void CO3duGLDevice::DrawDeferred() {
       DrawWithHooks(m_deferredNodes[i], cursor, &CO3duGLDevice::DrawEntityDeferred, loop == 0);
     }
   }
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
+  EndArrays();
   m_deferredEntities.RemoveAll();
   m_deferredNodes.RemoveAll();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -225,25 +239,26 @@ void CO3duGLDevice::DrawDeferred() {
 
 int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
   BeginEntity(entity, true);
-  for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
-    const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-    if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
-    if (!drawable(set)) continue;
-    if (set.m_colorMode == 1 && set.m_colors.GetSize() >= 4 * set.m_vertexCount && has_normals(set)) {
-      DrawSetImmediate(set);
-    } else {
-      DrawSetArrays(set);
+  if (BindEntityBuffer(entity)) {
+    int first = 0;
+    for (const std::int32_t count : Runs(entity)) {
+      const CO3duGLTrianglePolygons& set = entity->m_sets[first];
+      if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
+      if (Drawable(set)) {
+        if (set.m_colorMode == 1 && set.m_colors.GetSize() >= 4 * set.m_vertexCount && has_normals(set)) {
+          for (int k = 0; k < count; ++k) DrawSetImmediate(entity->m_sets[first + k]);
+        } else {
+          BindTexture(entity, set);
+          ApplyMaterial(set);
+          DrawRunLit(entity, first, count);
+          UnbindTexture();
+        }
+      }
+      first += count;
     }
   }
   EndEntity(entity, true);
   return 1;
-}
-
-void CO3duGLDevice::DrawSetArrays(const CO3duGLTrianglePolygons& set) {
-  BindTexture(set);
-  ApplyMaterial(set);
-  draw_lit_arrays(set);
-  UnbindTexture();
 }
 
 void CO3duGLDevice::DrawSetImmediate(const CO3duGLTrianglePolygons& set) {
@@ -269,6 +284,7 @@ void CO3duGLDevice::DrawSetImmediate(const CO3duGLTrianglePolygons& set) {
     for (int i = 0; i < set.m_vertexCount; ++i) vertex(static_cast<std::uint32_t>(i));
     glEnd();
   }
+  m_materialKnown = false;  // the vertex colours drove the ambient colour
   UnbindTexture();
 }
 
@@ -286,33 +302,40 @@ void CO3duGLDevice::DrawSections(CO3duGLStructure* structure) {
     DrawWithHooks(node, cursor, &CO3duGLDevice::DrawEntitySection, false);
   }
   glEnable(GL_LIGHTING);
-  glDisableClientState(GL_VERTEX_ARRAY);
+  EndArrays();
 }
 
 int CO3duGLDevice::DrawEntitySection(CO3duGLEntity* entity) {
-  glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(entity->m_polygonMode));
-  if (entity->m_flag2D == 0) {
+  if (entity->m_polygonMode != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(entity->m_polygonMode));
+  if (entity->m_flag2D == 0 && BindEntityBuffer(entity)) {
     glPushMatrix();
     glMultMatrixd(entity->m_matrix.m);
-    for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
-      if (is_triangles(entity->m_sets[i].m_glMode)) DrawSetVertices(entity->m_sets[i]);
+    int first = 0;
+    for (const std::int32_t count : Runs(entity)) {
+      if (is_triangles(entity->m_sets[first].m_glMode)) DrawRunVertices(entity, first, count);
+      first += count;
     }
     glPopMatrix();
   }
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (entity->m_polygonMode != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   return 1;
 }
 
-void CO3duGLDevice::DrawSetVertices(const CO3duGLTrianglePolygons& set) {
-  if (!drawable(set)) return;
-  glVertexPointer(3, GL_FLOAT, 0, set.m_positions.GetData());
-  glLineWidth(set.m_lineWidth);
-  glPointSize(set.m_lineWidth);
-  draw_arrays(set);
+void CO3duGLDevice::DrawRunVertices(const CO3duGLEntity* entity, int first, int count) {
+  const CO3duGLTrianglePolygons& set = entity->m_sets[first];
+  if (!Drawable(set)) return;
+  SetLineWidth(set.m_lineWidth);
+  DrawRunCall(entity, first, count);
 }
 
 void CO3duGLDevice::DrawEntityVertices(CO3duGLEntity* entity) {
   BeginEntity(entity, false);
-  for (int i = 0; i < entity->m_sets.GetSize(); ++i) DrawSetVertices(entity->m_sets[i]);
+  if (BindEntityBuffer(entity)) {
+    int first = 0;
+    for (const std::int32_t count : Runs(entity)) {
+      DrawRunVertices(entity, first, count);
+      first += count;
+    }
+  }
   EndEntity(entity, false);
 }

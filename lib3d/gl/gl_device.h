@@ -13,6 +13,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 class KOBU3D_API CO3duGLDevice {
  public:
   explicit CO3duGLDevice(CO3duGLScene* scene);
@@ -55,7 +58,8 @@ class KOBU3D_API CO3duGLDevice {
  private:
   int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons);
   void UploadSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys);
-  void UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts);
+  // True when the set's vertex data changed.
+  bool UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts);
   void ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys, long parts);
 
   // What one pass does with an entity: 0 stops the entity's pass loop.
@@ -68,15 +72,38 @@ class KOBU3D_API CO3duGLDevice {
   int DrawEntityOpaque(CO3duGLEntity* entity);
   int DrawEntityDeferred(CO3duGLEntity* entity);
   int DrawEntitySection(CO3duGLEntity* entity);
-  // 0 (nothing drawn) when the set must wait for the deferred pass.
-  int DrawSetPlain(const CO3duGLTrianglePolygons& set, bool coloured);
-  void DrawSetArrays(const CO3duGLTrianglePolygons& set);
+
+  // Sets are drawn in runs: consecutive sets that draw alike (the same
+  // mode, material, colours, texture and width) go to OpenGL in one call
+  // from the entity's buffer object, which changes no pixel against
+  // drawing them one by one.
+  static bool Drawable(const CO3duGLTrianglePolygons& set);
+  static const void* BufferOffset(std::int64_t bytes) { return reinterpret_cast<const void*>(bytes); }
+  const std::vector<std::int32_t>& Runs(CO3duGLEntity* entity);
+  // Uploads the entity's buffer when stale, binds it and points the vertex
+  // and normal arrays at it; false when there is no buffer to draw from.
+  bool BindEntityBuffer(CO3duGLEntity* entity);
+  void UploadEntity(CO3duGLEntity* entity);
+  // Deletes the buffers of deleted entities of the present share group.
+  void ReleaseRetired(CO3duGLStructure* structure);
+  // The run's sets in one glDrawArrays, glMultiDrawArrays or (an indexed
+  // set, alone in its run) glDrawElementsBaseVertex.
+  void DrawRunCall(const CO3duGLEntity* entity, int first, int count);
+  // 0 (nothing drawn) when the run must wait for the deferred pass.
+  int DrawRunPlain(const CO3duGLEntity* entity, int first, int count);
+  void DrawRunLit(const CO3duGLEntity* entity, int first, int count);
+  void DrawRunVertices(const CO3duGLEntity* entity, int first, int count);
   void DrawSetImmediate(const CO3duGLTrianglePolygons& set);
-  void DrawSetVertices(const CO3duGLTrianglePolygons& set);
+  void EndArrays();
+  // Brings the entity's bounds up to date; returns its widest line or
+  // point size.
+  float EntityBounds(CO3duGLEntity* entity);
+  bool HasTexturedSet(CO3duGLEntity* entity);
   // Binds the set's texture when its colour mode and number ask for one.
-  void BindTexture(const CO3duGLTrianglePolygons& set);
+  void BindTexture(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set);
   void UnbindTexture();
   void ApplyMaterial(const CO3duGLTrianglePolygons& set);
+  void SetLineWidth(float width);
   bool ValidTexture(int number) const;
   bool IsTransparent(const CO3duGLTrianglePolygons& set) const;
   // Matrices, 2D screen space and polygon mode around an entity's sets;
@@ -100,4 +127,15 @@ class KOBU3D_API CO3duGLDevice {
 
   const COfuArray<_OfuBitmap>* m_textures = nullptr;
   PickState* m_pick = nullptr;
+  // GL state already set in this device's operation, so that runs in a row
+  // do not set it again. Unknown at the start (texturing may be on).
+  OfuColorValue m_material[4] = {};
+  float m_materialPower = 0;
+  bool m_materialKnown = false;
+  float m_lineWidth = -1;
+  bool m_textureOn = true;
+  bool m_textureMatrixPushed = false;
+  std::vector<float> m_staging;
+  std::vector<GLint> m_firsts;
+  std::vector<GLsizei> m_counts;
 };

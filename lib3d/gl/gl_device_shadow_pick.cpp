@@ -1,7 +1,9 @@
 // Picking: the nearest pick marks every candidate with a stencil
 // identifier and reads depth and stencil back at the pixel; the full pick
 // collects candidates through the selection buffer and refines each by
-// drawing it alone.
+// drawing it alone. A candidate whose bounds cannot reach the pixel is
+// left out before it is drawn: drawn, it could not have been hit.
+#define GL_GLEXT_PROTOTYPES 1
 #include "lib3d/gl/gl_device.h"
 #include "lib3d/gl/gl_modelar.h"
 
@@ -33,6 +35,7 @@ void begin_pixel(int x, GLint row) {
 
 // The state the next frame relies on.
 void end_pick() {
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glDisableClientState(GL_VERTEX_ARRAY);
   glEnable(GL_LIGHTING);
@@ -56,6 +59,57 @@ struct CO3duGLDevice::PickState {
   double bestDepth = 1.0;
   int bestIndex = -1;
   GLuint stencil = 0;
+  // Projection times view, column order, and the viewport, as the scene
+  // set them for the pick.
+  double toClip[16] = {};
+  GLint viewport[4] = {};
+
+  void TakeView() {
+    double projection[16], view[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, view);
+    multiply(projection, view, toClip);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+  }
+
+  static void multiply(const double* a, const double* b, double* out) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += a[4 * k + r] * b[4 * c + k];
+        out[4 * c + r] = sum;
+      }
+  }
+
+  // False only when the entity, drawn with its matrix, surely misses the
+  // pixel: its bounds project beside the pixel (with room for its widest
+  // line or point) or wholly before the near or beyond the far plane.
+  // Shapes in screen space and bounds reaching behind the eye are drawn.
+  bool MayCover(const CO3duGLEntity& entity, float width) const {
+    if (entity.m_flag2D != 0) return true;
+    if (entity.m_boundsEmpty) return false;
+    double m[16];
+    multiply(toClip, entity.m_matrix.m, m);
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int corner = 0; corner < 8; ++corner) {
+      const double p[3] = {(corner & 1) ? entity.m_boundsMax[0] : entity.m_boundsMin[0],
+                           (corner & 2) ? entity.m_boundsMax[1] : entity.m_boundsMin[1],
+                           (corner & 4) ? entity.m_boundsMax[2] : entity.m_boundsMin[2]};
+      double clip[4];
+      for (int r = 0; r < 4; ++r) clip[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+      if (!(clip[3] > 1e-9)) return true;
+      for (int k = 0; k < 3; ++k) {
+        const double v = clip[k] / clip[3];
+        lo[k] = v < lo[k] ? v : lo[k];
+        hi[k] = v > hi[k] ? v : hi[k];
+      }
+    }
+    if (lo[2] > 1.0 || hi[2] < -1.0) return false;
+    const double margin = width / 2 + 1;
+    const double x0 = viewport[0] + (lo[0] + 1) * viewport[2] / 2, x1 = viewport[0] + (hi[0] + 1) * viewport[2] / 2;
+    const double y0 = viewport[1] + (lo[1] + 1) * viewport[3] / 2, y1 = viewport[1] + (hi[1] + 1) * viewport[3] / 2;
+    return x1 + margin >= x && x0 - margin <= x + 1 && y1 + margin >= row && y0 - margin <= row + 1;
+  }
 
   void ReadPixel() {
     const double depth = read_depth(x, row);
@@ -68,6 +122,10 @@ struct CO3duGLDevice::PickState {
 
 int CO3duGLDevice::PickEntityPass(CO3duGLEntity* entity) {
   PickState& state = *m_pick;
+  if (!state.MayCover(*entity, EntityBounds(entity))) {
+    ++state.pass;
+    return 1;
+  }
   _R3idSelect candidate;
   candidate.position = state.node;
   candidate.pass = state.pass++;
@@ -121,6 +179,7 @@ int CO3duGLDevice::PickNearest(CO3duGLStructure* structure, int x, int y, _R3idS
   if (bits >= 1 && bits <= 16) state.m = (1 << bits) - 1;
   state.x = x;
   state.row = m_pScene->m_viewport[3] - y;
+  state.TakeView();
   begin_pixel(x, state.row);
   DrawPickCandidates(structure, state);
   glDisable(GL_STENCIL_TEST);
@@ -136,6 +195,11 @@ int CO3duGLDevice::PickAll(CO3duGLStructure* structure, int x, int y, COfuArray<
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glEnableClientState(GL_VERTEX_ARRAY);
+  PickState state;
+  state.selection = true;
+  state.x = x;
+  state.row = m_pScene->m_viewport[3] - y;
+  state.TakeView();
   const int size = std::max(4 * structure->GetCount() + 16, 512);
   std::vector<GLuint> buffer(static_cast<std::size_t>(size));
   glSelectBuffer(size, buffer.data());
@@ -157,8 +221,6 @@ int CO3duGLDevice::PickAll(CO3duGLStructure* structure, int x, int y, COfuArray<
   glDisable(GL_LIGHTING);
   hits.RemoveAll();
 
-  PickState state;
-  state.selection = true;
   DrawPickCandidates(structure, state);
   const int reported = glRenderMode(GL_RENDER);
   COfuArray<_R3idSelect> touched;

@@ -41,48 +41,67 @@ int type_of(const CO3duGLTrianglePolygons& set) {
 
 void copy_color(const OfuColorValue& from, OfuColorValue& to) { to = from; }
 
-void fill_geometry(CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices) {
+// Stores v at p; true when that changed what p held.
+bool store(float& p, double v) {
+  const float f = static_cast<float>(v);
+  if (p == f) return false;
+  p = f;
+  return true;
+}
+
+// Resizes the array; true when its size changed.
+template <typename T>
+bool resize(COfuArray<T>& array, int size) {
+  if (array.GetSize() == size) return false;
+  array.SetSize(size);
+  return true;
+}
+
+// Each fill returns whether the vertex data it wrote changed, so that an
+// unchanged part rewritten does not cost a new upload.
+bool fill_geometry(CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices) {
   const int n = set.m_vertexCount;
-  set.m_positions.SetSize(3 * n);
-  set.m_normals.SetSize(3 * n);
+  bool changed = resize(set.m_positions, 3 * n);
+  changed = resize(set.m_normals, 3 * n) || changed;
   // Out of memory: the set keeps no vertices rather than half of them.
   if (set.m_positions.GetSize() != 3 * n || set.m_normals.GetSize() != 3 * n) {
     set.m_vertexCount = 0;
-    return;
+    return true;
   }
   float* p = set.m_positions.GetData();
   float* q = set.m_normals.GetData();
   for (int i = 0; i < n; ++i) {
     const _R3idVertex& v = vertices[i];
-    p[3 * i] = static_cast<float>(v.position.x);
-    p[3 * i + 1] = static_cast<float>(v.position.y);
-    p[3 * i + 2] = static_cast<float>(v.position.z);
-    q[3 * i] = static_cast<float>(v.normal.x);
-    q[3 * i + 1] = static_cast<float>(v.normal.y);
-    q[3 * i + 2] = static_cast<float>(v.normal.z);
+    changed = store(p[3 * i], v.position.x) | store(p[3 * i + 1], v.position.y) | store(p[3 * i + 2], v.position.z) |
+              store(q[3 * i], v.normal.x) | store(q[3 * i + 1], v.normal.y) | store(q[3 * i + 2], v.normal.z) |
+              changed;
   }
+  return changed;
 }
 
-void fill_material(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+bool fill_material(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
   copy_color(polys.m_material.diffuse, set.m_diffuse);
   copy_color(polys.m_material.ambient, set.m_ambient);
   copy_color(polys.m_material.specular, set.m_specular);
   copy_color(polys.m_material.emissive, set.m_emissive);
   set.m_power = polys.m_material.power;
-  if (polys.m_materialMode >= 0 && polys.m_materialMode <= 3) set.m_colorMode = polys.m_materialMode;
+  bool changed = false;
+  if (polys.m_materialMode >= 0 && polys.m_materialMode <= 3 && set.m_colorMode != polys.m_materialMode) {
+    set.m_colorMode = polys.m_materialMode;
+    changed = true;  // the buffer may need a section of colours
+  }
   // Vertex alphas are not used: only the material's diffuse alpha makes a
   // set transparent.
   const int n = set.m_vertexCount;
-  set.m_colors.SetSize(4 * n);
-  if (set.m_colors.GetSize() != 4 * n) return;
+  changed = resize(set.m_colors, 4 * n) || changed;
+  if (set.m_colors.GetSize() != 4 * n) return changed;
   float* c = set.m_colors.GetData();
   for (int i = 0; i < n; ++i) {
     const OfuColorValue& color = polys.m_vertexList[i].color;
-    c[4 * i] = color.r;
-    c[4 * i + 1] = color.g;
-    c[4 * i + 2] = color.b;
-    c[4 * i + 3] = 1.0f;
+    changed = store(c[4 * i], color.r) | store(c[4 * i + 1], color.g) | store(c[4 * i + 2], color.b) |
+              store(c[4 * i + 3], 1.0) | changed;
   }
+  return changed;
 }
 
 void fill_type(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
@@ -105,16 +124,18 @@ void fill_type(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
   }
 }
 
-void fill_texture(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+bool fill_texture(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+  bool changed = set.m_textureNo != polys.m_textureNo;
   set.m_textureNo = polys.m_textureNo;
   const int n = set.m_vertexCount;
-  set.m_texCoords.SetSize(2 * n);
-  if (set.m_texCoords.GetSize() != 2 * n) return;
+  changed = resize(set.m_texCoords, 2 * n) || changed;
+  if (set.m_texCoords.GetSize() != 2 * n) return changed;
   float* t = set.m_texCoords.GetData();
   for (int i = 0; i < n; ++i) {
-    t[2 * i] = static_cast<float>(polys.m_vertexList[i].texture.x);
-    t[2 * i + 1] = static_cast<float>(polys.m_vertexList[i].texture.y);
+    changed = store(t[2 * i], polys.m_vertexList[i].texture.x) | store(t[2 * i + 1], polys.m_vertexList[i].texture.y) |
+              changed;
   }
+  return changed;
 }
 
 int polygon_mode_of(int mode) {
@@ -152,6 +173,7 @@ int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& pol
     return 0;
   }
   for (int i = 0; i < count; ++i) UploadSet(entity->m_sets[i], polygons[i]);
+  entity->VertexDataChanged();
   return 1;
 }
 
@@ -173,20 +195,22 @@ _OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrim
   return node;
 }
 
-void CO3duGLDevice::UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts) {
+bool CO3duGLDevice::UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts) {
+  bool changed = false;
   if ((parts & O3DU_PART_GEOMETRY) != 0) {
     if (set.m_vertexCount != polys.m_vertexList.GetSize()) {
       UploadSet(set, polys);
-      return;
+      return true;
     }
-    fill_geometry(set, polys.m_vertexList);
+    changed = fill_geometry(set, polys.m_vertexList);
   }
   // Per-vertex parts are read only from a primitive set that has a vertex
   // for each of the set's.
   const bool vertices = polys.m_vertexList.GetSize() >= set.m_vertexCount;
-  if ((parts & O3DU_PART_MATERIAL) != 0 && vertices) fill_material(set, polys);
+  if ((parts & O3DU_PART_MATERIAL) != 0 && vertices) changed = fill_material(set, polys) || changed;
   if ((parts & O3DU_PART_TYPE) != 0) fill_type(set, polys);
-  if ((parts & O3DU_PART_TEXTURE) != 0 && vertices) fill_texture(set, polys);
+  if ((parts & O3DU_PART_TEXTURE) != 0 && vertices) changed = fill_texture(set, polys) || changed;
+  return changed;
 }
 
 void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, CO3duPrimitive& primitive,
@@ -205,7 +229,10 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   // Sets are matched by index; primitive sets without a counterpart are
   // left out.
   const int matched = count < entity->m_sets.GetSize() ? count : entity->m_sets.GetSize();
-  for (int i = 0; i < matched; ++i) UpdateSet(entity->m_sets[i], primitive.m_polygonList[i], parts);
+  bool changed = false;
+  for (int i = 0; i < matched; ++i) changed = UpdateSet(entity->m_sets[i], primitive.m_polygonList[i], parts) || changed;
+  if (changed) entity->VertexDataChanged();
+  if ((parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TYPE | O3DU_PART_TEXTURE)) != 0) entity->m_runs.clear();
   if ((parts & O3DU_PART_DRAW_MODE) != 0) entity->m_drawMode = primitive.m_drawMode;
   if ((parts & O3DU_PART_MATRIX) != 0) entity->m_matrix = primitive.m_matrix;
   if ((parts & O3DU_PART_TEX_MATRIX) != 0) entity->m_texMatrix = primitive.m_textureMatrix;
@@ -309,6 +336,7 @@ void CO3duGLDevice::MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix
       q[3 * i + 2] = static_cast<float>(nz);
     }
   }
+  entity->VertexDataChanged();
   entity->m_shadowDirty = 1;
 }
 
@@ -316,7 +344,7 @@ void CO3duGLDevice::RemoveShape(CO3duGLStructure* structure, _OfuPosition* posit
   if (position == nullptr) return;
   CO3duGLEntity* entity = CO3duGLStructure::EntityOf(position);
   structure->RemoveAt(position);
-  delete entity;
+  structure->DeleteEntity(entity);
 }
 
 void CO3duGLDevice::RemoveAllShapes(CO3duGLStructure* structure) { structure->Destroy(); }

@@ -19,4 +19,5 @@ void CO3duGLEntity::ClearGeometry() {
   m_sets.RemoveAll();
   m_silhouetteStrips.RemoveAll();
   m_prismStrips.RemoveAll();
+  VertexDataChanged();
 }

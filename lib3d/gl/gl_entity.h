@@ -12,8 +12,10 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <vector>
 
-// One polygon set as OpenGL draws it from client arrays.
+// One polygon set: its arrays, from which its entity's buffer object is
+// filled, and what drawing it needs.
 class KOBU3D_API CO3duGLTrianglePolygons {
  public:
   CO3duGLTrianglePolygons() = default;
@@ -42,6 +44,8 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   std::int32_t m_textureNo = 0;
   // 0 when an index names no vertex: such a set is not drawn.
   std::int32_t m_indicesInRange = 1;
+  // Its first vertex in the entity's buffer object.
+  std::int32_t m_first = 0;
 };
 
 class KOBU3D_API CO3duGLEntity {
@@ -67,4 +71,32 @@ class KOBU3D_API CO3duGLEntity {
   std::int32_t m_polygonMode = GL_FILL;
   COfuPropertySet m_props;
   std::uint32_t m_layer = 0;
+
+  // The vertex data of every set in one buffer object of the renderer's
+  // share group (m_bufferGroup), uploaded at the first drawing after a
+  // change: positions, then normals, then (when a set needs them) colours
+  // and texture coordinates, each section indexed by the sets' m_first.
+  std::uint32_t m_buffer = 0;
+  std::uint64_t m_bufferGroup = 0;
+  bool m_bufferStale = true;
+  std::int64_t m_colorsAt = -1;     // byte offset of the colours, -1 none
+  std::int64_t m_texCoordsAt = -1;  // of the texture coordinates, -1 none
+  std::int64_t m_normalsAt = 0;
+  // Sets that draw alike, in order: the length of each run. Made again when
+  // a set changes (m_runs empty).
+  std::vector<std::int32_t> m_runs;
+  bool m_textured = false;  // a set asks for a texture (made with the runs)
+  // Bounds of every set's positions (entity coordinates), for culling the
+  // pick; m_boundsStale when positions changed.
+  float m_boundsMin[3] = {0, 0, 0};
+  float m_boundsMax[3] = {0, 0, 0};
+  bool m_boundsStale = true;
+  bool m_boundsEmpty = true;
+
+  // Geometry, colours or texture coordinates changed.
+  void VertexDataChanged() {
+    m_bufferStale = true;
+    m_boundsStale = true;
+    m_runs.clear();
+  }
 };

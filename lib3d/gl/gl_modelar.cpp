@@ -37,7 +37,8 @@ void CO3duGLModelar::Finalize() {
   m_structure.Destroy();
   delete m_pScene;
   m_pScene = nullptr;
-  m_renderer.ReleaseContext();
+  m_renderer.ReleaseShareGroup();
+  m_structure.m_retired.clear();  // gone with their group
 }
 
 O3duDC CO3duGLModelar::GetCurrent() { return platform::gl::current_dc(); }

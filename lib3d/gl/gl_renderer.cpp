@@ -4,18 +4,29 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace gl = platform::gl;
 
 CO3duGLRenderer::CO3duGLRenderer() = default;
 
-CO3duGLRenderer::~CO3duGLRenderer() { ReleaseContext(); }
+CO3duGLRenderer::~CO3duGLRenderer() { ReleaseShareGroup(); }
 
 void CO3duGLRenderer::ReleaseContext() {
   if (m_context == nullptr) return;
   if (gl::current_context() == m_context.get()) gl::make_current(nullptr, nullptr);
-  m_context.reset();
+  if (m_shareRoot == nullptr) {
+    m_shareRoot = std::move(m_context);
+  } else {
+    m_context.reset();
+  }
+}
+
+void CO3duGLRenderer::ReleaseShareGroup() {
+  ReleaseContext();
+  m_shareRoot.reset();
+  m_shareGroup = 0;
 }
 
 int CO3duGLRenderer::Create(O3duDC dc, std::uint32_t flags) {
@@ -31,8 +42,12 @@ int CO3duGLRenderer::Create(O3duDC dc, std::uint32_t flags) {
   gl::PixelFormat described;
   if (!dc->set_pixel_format(format) || !dc->describe_pixel_format(format, described)) return 0;
   // A context that cannot be made or made current is a failure too.
-  std::unique_ptr<gl::RenderingContext> context = gl::RenderingContext::create(*dc);
+  std::unique_ptr<gl::RenderingContext> context = gl::RenderingContext::create(*dc, m_shareRoot.get());
   if (context == nullptr) return 0;
+  if (m_shareRoot == nullptr) {
+    static std::atomic<std::uint64_t> groups{0};
+    m_shareGroup = ++groups;
+  }
   gl::make_current(nullptr, nullptr);
   if (!gl::make_current(dc, context.get())) return 0;
   glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows read back start on 4 bytes, as DIB rows

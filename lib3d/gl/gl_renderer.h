@@ -25,7 +25,14 @@ class KOBU3D_API CO3duGLRenderer {
   // 1 when a context was made on dc and is current, else 0 (no context).
   int CreateContext(O3duDC& dc);
   int CreateBitmapContext(O3duDC dc);
+  // Releases the context; its objects (buffers, textures) stay for the
+  // next context, which shares them.
   void ReleaseContext();
+  // Releases the context and every object of its share group.
+  void ReleaseShareGroup();
+  // The share group of the present context: objects made in another group
+  // are gone. 0 before the first context.
+  std::uint64_t ShareGroup() const { return m_shareGroup; }
 
   void DrawFrame(CO3duGLScene* scene, O3duDC& dc);
   // One frame read back into bottom-up 24-bit rows of the rectangle's
@@ -45,6 +52,11 @@ class KOBU3D_API CO3duGLRenderer {
 
  private:
   int Create(O3duDC dc, std::uint32_t flags);
+  // The first context of the group, kept (never current again) once it
+  // was released, so that the group's objects outlive re-initialisation
+  // and off-screen captures.
+  std::unique_ptr<platform::gl::RenderingContext> m_shareRoot;
+  std::uint64_t m_shareGroup = 0;
   bool MakeCurrent(O3duDC dc);
   // Makes the context current and clears colour, depth and stencil.
   bool BeginFrame(O3duDC dc, const OfuColorValue& clear);

@@ -5,9 +5,15 @@ CO3duGLStructure::~CO3duGLStructure() {
   m_textures.RemoveAll();
 }
 
+void CO3duGLStructure::DeleteEntity(CO3duGLEntity* entity) {
+  if (entity == nullptr) return;
+  if (entity->m_buffer != 0) m_retired.push_back({entity->m_bufferGroup, entity->m_buffer});
+  delete entity;
+}
+
 void CO3duGLStructure::Destroy() {
   for (_OfuPosition* node = m_head; node != nullptr; node = node->next) {
-    delete EntityOf(node);
+    DeleteEntity(EntityOf(node));
     node->data = nullptr;
   }
   while (m_blocks != nullptr) {

@@ -11,6 +11,9 @@
 #include "lib3d/gl/gl_entity.h"
 #include "lib3d/model/o3du_modelar.h"
 
+#include <cstdint>
+#include <vector>
+
 class KOBU3D_API CO3duGLStructure {
  public:
   static constexpr int kBlockSize = 10;
@@ -22,6 +25,9 @@ class KOBU3D_API CO3duGLStructure {
 
   // Deletes every entity and frees every node.
   void Destroy();
+  // Deletes an entity; its buffer object waits in m_retired for a context
+  // of its share group (removing shapes makes no GL calls).
+  void DeleteEntity(CO3duGLEntity* entity);
 
   _OfuPosition* AddTail(CO3duGLEntity* entity);
   _OfuPosition* AddHead(CO3duGLEntity* entity);
@@ -39,6 +45,13 @@ class KOBU3D_API CO3duGLStructure {
 
   COfuArray<_OfuBitmap> m_textures;  // texture number n is element n - 1
   OfuVector3 m_offset;
+  // Buffer objects of deleted entities, to delete at the next drawing in
+  // their share group (a buffer of another group went with its group).
+  struct Retired {
+    std::uint64_t group;
+    std::uint32_t buffer;
+  };
+  std::vector<Retired> m_retired;
 
  private:
   struct Block {

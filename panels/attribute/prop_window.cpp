@@ -26,7 +26,7 @@
 #include "common/ini/inirw.h"
 #include "panels/attribute/cell_text.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/ledger/daityou.h"
 #include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "panels/attribute/attribute_form.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class CDaityou;
 class QCheckBox;

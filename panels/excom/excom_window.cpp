@@ -17,7 +17,7 @@
 #include "common/text/number_text.h"
 #include "panels/list_choice.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "shell/slots/text_sized.h"
 #include "shell/widget_text.h"

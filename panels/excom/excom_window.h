@@ -6,7 +6,7 @@
 #include <QObject>
 
 #include "panels/excom/excom_form.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QCheckBox;
 class QLabel;

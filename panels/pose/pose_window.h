@@ -8,7 +8,7 @@
 #include <string>
 
 #include "panels/pose/pose_form.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QCheckBox;
 class QLineEdit;

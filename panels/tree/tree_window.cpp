@@ -27,7 +27,7 @@
 #include "panels/tree/trunk_move.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/program_paths.h"
 #include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"

@@ -115,9 +115,9 @@ void BitmapTarget::take_frame() {
   dib_ = read_dib24(width_, height_);
 }
 
-std::unique_ptr<RenderingContext> RenderingContext::create(DeviceContext& dc) {
+std::unique_ptr<RenderingContext> RenderingContext::create(DeviceContext& dc, const RenderingContext* share) {
   if (dc.pixel_format() == 0) return nullptr;
-  std::unique_ptr<Context> context = Context::create();
+  std::unique_ptr<Context> context = Context::create(share != nullptr ? share->context_.get() : nullptr);
   if (!context) return nullptr;
   return std::unique_ptr<RenderingContext>(new RenderingContext(std::move(context)));
 }

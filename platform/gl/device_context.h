@@ -131,7 +131,9 @@ class BitmapTarget : public DeviceContext {
 class RenderingContext {
  public:
   // Null when the target has no pixel format or EGL refuses the context.
-  static std::unique_ptr<RenderingContext> create(DeviceContext& dc);
+  // Given `share`, the new context shares its objects (buffers, textures)
+  // with it, as wglShareLists would.
+  static std::unique_ptr<RenderingContext> create(DeviceContext& dc, const RenderingContext* share = nullptr);
   ~RenderingContext();
   RenderingContext(const RenderingContext&) = delete;
   RenderingContext& operator=(const RenderingContext&) = delete;

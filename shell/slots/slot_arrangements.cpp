@@ -9,7 +9,7 @@
 #include "platform/qt/work_area.h"
 #include "scene/bridge/cbusmdl.h"
 #include "shell/slots/frame_rect.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 #include <QCloseEvent>
 #include <QDialog>

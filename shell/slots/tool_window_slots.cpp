@@ -1,7 +1,7 @@
 // The toggles of the tool windows: made through their slot's maker, placed
 // by the slot's rectangle, shown and refreshed; closed with their place and
 // keys written to the settings file.
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 
 #include <QDialog>
 #include <QMainWindow>

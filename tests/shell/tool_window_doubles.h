@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 #include "shell/window_slots.h"
 
 class MainView;

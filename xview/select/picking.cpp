@@ -7,17 +7,17 @@
 #include "common/geometry/scene_vectors.h"
 #include "common/plan/projection.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 
 namespace {
 
-bool shares_filter(const XLeaves& item, int filter) {
-  return (static_cast<long long>(item.record().dispmode) & filter) != 0;
-}
+// The decoded draw mode is a bit mask: 1 solid, 2 wire, 3 both; a negative
+// dispmode decodes to 0 and is never hit.
+bool shares_filter(const XLeaves& item, int filter) { return (item.record().draw_mode & filter) != 0; }
 
 // The item stored with a shape of the container; null for shapes that are
 // not items (markers, the ground grid).

@@ -122,6 +122,44 @@ TEST(GlPick, TheFullPickDropsShapesThatMissThePixelAndTheClipPlaneHidesTheCutPar
   }
 }
 
+// Shapes whose outline alone misses the pixel or cannot be projected: a
+// wide line beside it and a floor reaching behind the eye.
+TEST(GlPick, WideLinesBesideThePixelAndShapesBehindTheEyeAreFound) {
+  GlView view(64, 64);
+  ASSERT_TRUE(view.ready());
+  const double unit = 32 / (8 * std::tan(15 * 3.14159265358979 / 180));  // pixels per unit at y = 0
+  CO3duPrimitive line;
+  line.m_polygonList.SetSize(1, -1);
+  CO3duTrianglePolys& set = line.m_polygonList[0];
+  set.m_type = O3DU_LINE_LIST;
+  set.m_material = flat_material(1, 1, 1);
+  for (double z : {-1.0, 1.0}) {
+    _R3idVertex v;
+    v.position = OfuVector3(3.5 / unit, 0, z);  // column 35: 3 pixels right of the pick
+    set.m_vertexList.Add(v);
+  }
+  for (float width : {1.0f, 9.0f}) {
+    SCOPED_TRACE(width);
+    set.m_lineWidth = width;
+    _OfuPosition* shape = view.add(line);
+    _R3idSelect hits[5];
+    const int expected = width > 6 ? 1 : 0;
+    EXPECT_EQ(view.model().HitTest(view.dc(), 32, 32, hits, 1), expected);
+    view.model().RemoveShapeAt(shape);
+  }
+
+  CO3duPrimitive floor = facing_quad(0, 20, flat_material(1, 1, 1));
+  for (int i = 0; i < 4; ++i) {
+    OfuVector3& p = floor.m_polygonList[0].m_vertexList[i].position;
+    p = OfuVector3(p.x, p.z, -1);  // z = -1 from y = -20 (behind the eye) to 20
+    floor.m_polygonList[0].m_vertexList[i].normal = OfuVector3(0, 0, 1);
+  }
+  _OfuPosition* ground = view.add(floor);
+  _R3idSelect hit;
+  EXPECT_EQ(view.model().HitTestS(view.dc(), 32, 60, hit), ground);
+  EXPECT_EQ(view.model().HitTestS(view.dc(), 32, 4, hit), nullptr);
+}
+
 TEST(GlPick, UnprojectedPointsLieOnTheSurface) {
   Stack s;
   ASSERT_TRUE(s.view.ready());

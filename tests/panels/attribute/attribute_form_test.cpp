@@ -8,9 +8,9 @@
 
 #include "panels/attribute/attribute_layout.h"
 #include "panels/attribute/cell_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

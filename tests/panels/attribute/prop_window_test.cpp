@@ -16,7 +16,7 @@
 #include <QTableWidget>
 
 #include "common/ini/inirw.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "tests/support/recording_desktop.h"
 

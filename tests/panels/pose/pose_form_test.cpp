@@ -11,9 +11,9 @@
 #include "platform/clock.h"
 #include "common/media/mmtimer.h"
 #include "panels/pose/pose_names.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -15,9 +15,9 @@
 
 #include "common/ini/inirw.h"
 #include "common/media/mmtimer.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // the pick that leaves a trunk out.
 #include <gtest/gtest.h>
 
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"
 
 namespace {
@@ -70,7 +70,9 @@ TEST_F(PickingTest, EmptySpaceGivesTheGroundPointUnderTheCursor) {
 }
 
 TEST_F(PickingTest, AnItemOutsideTheFilterGivesNoIndicesButItsTrunkAndPoint) {
-  view.GetTrunk(front)->item(1)->record().dispmode = 2;
+  COBJECTA& record = view.GetTrunk(front)->item(1)->record();
+  record.dispmode = 2;  // wire only
+  record.DecodeDispMode();
   const Pick p = pick(screen_of({0, -700, 400}));
   EXPECT_EQ(p.result, view.GetTrunk(front));
   EXPECT_EQ(p.trunk, 0);
@@ -84,6 +86,39 @@ TEST_F(PickingTest, AnItemOutsideTheFilterGivesNoIndicesButItsTrunkAndPoint) {
     return q;
   }();
   EXPECT_EQ(wider.trunk, front);
+}
+
+TEST_F(PickingTest, TheFilterIsTestedAgainstTheDecodedDrawMode) {
+  struct Case {
+    double dispmode;
+    bool by_single_click;  // filter 1
+    bool by_double_click;  // filter 3
+  };
+  const Case cases[] = {
+      {0, true, true},     // draw mode 1, what a plain solid item holds
+      {1, true, true},     // draw mode 1
+      {3, false, true},    // draw mode 2, wire
+      {6, true, true},     // draw mode 3
+      {-1, false, false},  // draw mode 0
+  };
+  const std::int64_t centre = screen_of({0, -700, 400});
+  COBJECTA& record = view.GetTrunk(front)->item(1)->record();
+  for (const Case& c : cases) {
+    record.dispmode = c.dispmode;
+    record.DecodeDispMode();
+    for (const int filter : {1, 3}) {
+      const bool expected = filter == 1 ? c.by_single_click : c.by_double_click;
+      Pick gl;
+      view.PickAt(centre, &gl.trunk, &gl.item, &gl.face, 1, filter >> 1, &gl.hit);
+      Pick sw;
+      view.PickBySoftware(centre, &sw.trunk, &sw.item, &sw.face, &sw.hit, filter);
+      // Behind the front box stands the back one, solid, so a miss of the
+      // front box in the software pick finds the back box.
+      EXPECT_EQ(gl.trunk, expected ? front : 0) << c.dispmode << " filter " << filter;
+      EXPECT_EQ(sw.trunk == front, expected) << c.dispmode << " filter " << filter;
+      EXPECT_EQ(gl.item, expected ? 1 : -1) << c.dispmode << " filter " << filter;
+    }
+  }
 }
 
 TEST_F(PickingTest, SoftwarePickAgreesWithTheContainer) {

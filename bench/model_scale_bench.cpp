@@ -1,0 +1,367 @@
+// The view at model scale: generated models of 1,000, 10,000 and 100,000
+// items (boxes, balls and cylinders in three levels of nested trunks) are
+// opened to the first picture, redrawn, picked at one pixel and saved with
+// their preview, at 640 x 480, each beside its floor in the same run: the
+// file read and cut into fields, triangle arrays built straight from the
+// item lines, one bare draw of the same triangles in the same context, a
+// ray cast over every triangle, and a plain atomic write of the same bytes.
+// Peak memory is taken around each open. After timing: the first picture
+// covers the pixels the bare draw covers, the pick names the trunk and item
+// the ray cast finds, and the saved file holds every item line.
+//
+// Besides the benchmarks (no arguments, or Google Benchmark's), for the
+// peer script:
+//   model_scale_bench --write <items> <folder>  writes scale.fig and the same
+//     triangles as binary STL (scale.stl) into the folder;
+//   model_scale_bench --open <file.fig>  opens the model, draws the first
+//     picture and prints the peak resident size.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/owned_view.h"
+#include "bench/scale_floors.h"
+#include "bench/scale_model.h"
+#include "platform/atomic_file.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bench::scale;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kSizes[] = {1000, 10000, 100000};
+
+fs::path folder() {
+  static const fs::path path = [] {
+    fs::path p = fs::temp_directory_path() / ("kobu-scale-" + std::to_string(::getpid()));
+    fs::create_directories(p);
+    return p;
+  }();
+  return path;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path model_file(int items) {
+  const fs::path path = folder() / ("scale" + std::to_string(items) + ".fig");
+  if (!fs::exists(path)) {
+    std::ofstream(path, std::ios::binary) << generate(items);
+  }
+  return path;
+}
+
+std::unique_ptr<bench::OwnedView> open_view(const fs::path& path) {
+  auto owned = std::make_unique<bench::OwnedView>(kWidth, kHeight);
+  XView& view = owned->view;
+  view.LayoutWindows(0, kWidth, kHeight);
+  view.flight_time = 0;  // placed at once: the open is timed, not a flight
+  view.OpenModelAndShow(path.string().c_str());
+  return owned;
+}
+
+void first_picture(XView& view) { view.Redraw(0); }
+
+// The model last opened, kept for the benchmarks that follow its open.
+struct Loaded {
+  int items = 0;
+  std::unique_ptr<bench::OwnedView> owned;
+  WorldTriangles triangles;
+  std::unique_ptr<BareDraw> bare;
+  std::map<const void*, int> trunk_of;  // item -> trunk index
+  // The pixel picked: the first one from the centre outwards on which the
+  // ray cast finds an item.
+  int pick_x = kWidth / 2, pick_y = kHeight / 2;
+
+  XView& view() { return owned->view; }
+  CO3duGLModelar& model() { return *view().bridge->Modelar(); }
+
+  void drop() {
+    bare.reset();
+    owned.reset();
+    triangles = {};
+    trunk_of.clear();
+    items = 0;
+    ::malloc_trim(0);
+  }
+  void adopt(int n, std::unique_ptr<bench::OwnedView> view_owned) {
+    items = n;
+    owned = std::move(view_owned);
+    read_world_triangles(model(), triangles);
+    bare = std::make_unique<BareDraw>(model(), *view().main_dc, triangles);
+    bare->frame();
+    for (int r = 0; r < 40; ++r) {
+      double o[3], d[3];
+      bare->ray(kWidth / 2 + r, kHeight / 2 + r / 2, o, d);
+      if (cast_ray(triangles, o, d) >= 0) {
+        pick_x = kWidth / 2 + r;
+        pick_y = kHeight / 2 + r / 2;
+        break;
+      }
+    }
+    for (int t = 0; t < view().TrunkCount(); ++t) {
+      XTrunk* trunk = view().GetTrunk(t);
+      if (trunk == nullptr) continue;
+      for (int i = 0; i < trunk->item_count(); ++i) trunk_of[trunk->item(i)] = t;
+    }
+  }
+};
+
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+
+Loaded& ensure(int items) {
+  Loaded& l = loaded();
+  if (l.items != items) {
+    l.drop();
+    auto owned = open_view(model_file(items));
+    first_picture(owned->view);
+    l.adopt(items, std::move(owned));
+  }
+  return l;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Resident growth of an empty view from its creation to its first picture.
+long empty_growth_kib() {
+  static const long growth = [] {
+    loaded().drop();
+    const long before = status_kib("VmRSS");
+    reset_peak();
+    {
+      bench::OwnedView owned(kWidth, kHeight);
+      owned.view.LayoutWindows(0, kWidth, kHeight);
+      first_picture(owned.view);
+    }
+    return status_kib("VmHWM") - before;
+  }();
+  return growth;
+}
+
+void BM_OpenToFirstPicture(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  const fs::path path = model_file(items);
+  const long empty = empty_growth_kib();
+  double open_s = 0, picture_s = 0;
+  long peak = 0, growth = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    loaded().drop();
+    const long before = status_kib("VmRSS");
+    reset_peak();
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    auto owned = open_view(path);
+    open_s = seconds_since(t0);
+    const auto t1 = std::chrono::steady_clock::now();
+    first_picture(owned->view);
+    picture_s = seconds_since(t1);
+    state.PauseTiming();
+    peak = status_kib("VmHWM");
+    growth = peak - before;
+    loaded().adopt(items, std::move(owned));
+    state.ResumeTiming();
+  }
+  Loaded& l = loaded();
+  const double triangles = static_cast<double>(l.triangles.count());
+  state.counters["open_s"] = open_s;
+  state.counters["picture_s"] = picture_s;
+  state.counters["triangles"] = triangles;
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+  state.counters["model_B_per_tri"] = static_cast<double>(growth - empty) * 1024 / triangles;
+  state.counters["empty_MiB"] = static_cast<double>(empty) / 1024;
+  // The first picture must cover what the bare draw of its triangles covers.
+  OfuColorValue background;
+  l.model().GetBkColor(background);
+  l.view().Redraw(0);
+  const long ours = covered_pixels(*l.view().main_dc, background);
+  l.bare->frame();
+  const long bare = covered_pixels(*l.view().main_dc, background);
+  state.counters["covered_px"] = static_cast<double>(ours);
+  if (ours <= 0 || std::labs(ours - bare) > bare / 200) {
+    char what[128];
+    std::snprintf(what, sizeof what, "the picture covers %ld pixels, the bare draw %ld", ours, bare);
+    state.SkipWithError(what);
+  }
+}
+
+void BM_Redraw(benchmark::State& state) {
+  Loaded& l = ensure(static_cast<int>(state.range(0)));
+  for (auto _ : state) l.view().Redraw(0);
+  state.counters["triangles"] = static_cast<double>(l.triangles.count());
+}
+
+void BM_BareDraw(benchmark::State& state) {
+  Loaded& l = ensure(static_cast<int>(state.range(0)));
+  for (auto _ : state) l.bare->frame();
+  state.counters["triangles"] = static_cast<double>(l.triangles.count());
+}
+
+void BM_Pick(benchmark::State& state) {
+  Loaded& l = ensure(static_cast<int>(state.range(0)));
+  int trunk = 0, item = -1, face = -1;
+  ScenePoint hit{0, 0, 0};
+  for (auto _ : state) l.view().PickAt(pack_window_point(l.pick_x, l.pick_y), &trunk, &item, &face, 1, 0, &hit);
+  double o[3], d[3];
+  l.view().Redraw(0);
+  l.bare->frame();
+  l.bare->ray(l.pick_x, l.pick_y, o, d);
+  const long nearest = cast_ray(l.triangles, o, d);
+  const void* expected = nearest < 0 ? nullptr : l.triangles.owner[static_cast<std::size_t>(nearest)];
+  const int expected_trunk = expected == nullptr ? 0 : l.trunk_of[expected];
+  XTrunk* picked_trunk = l.view().GetTrunk(trunk);
+  const void* picked = picked_trunk != nullptr && item >= 0 ? picked_trunk->item(item) : nullptr;
+  if (expected == nullptr || picked != expected || trunk != expected_trunk) {
+    char what[160];
+    std::snprintf(what, sizeof what, "the pick gave trunk %d item %d, the ray cast trunk %d (%s)", trunk, item,
+                  expected_trunk, expected == nullptr ? "nothing" : "an item");
+    state.SkipWithError(what);
+  }
+}
+
+void BM_RayCast(benchmark::State& state) {
+  Loaded& l = ensure(static_cast<int>(state.range(0)));
+  double o[3], d[3];
+  l.bare->ray(l.pick_x, l.pick_y, o, d);
+  long nearest = -1;
+  for (auto _ : state) benchmark::DoNotOptimize(nearest = cast_ray(l.triangles, o, d));
+  if (nearest < 0) state.SkipWithError("the ray met nothing");
+}
+
+void BM_Save(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  Loaded& l = ensure(items);
+  const fs::path path = folder() / ("saved" + std::to_string(items) + ".fig");
+  for (auto _ : state) {
+    l.view().root->modified = 1;  // a model not changed is not written
+    l.view().SaveModel(path.string().c_str(), 1);
+  }
+  const std::string saved = read_file(path);
+  const int lines = count_item_lines(saved);
+  state.counters["item_lines"] = lines;
+  state.counters["bytes"] = static_cast<double>(saved.size());
+  if (lines != items) state.SkipWithError("the saved file lacks item lines");
+  if (!fs::exists(fs::path(path).replace_extension(".png"))) state.SkipWithError("no preview was written");
+}
+
+void BM_AtomicWrite(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  const std::string bytes = read_file(folder() / ("saved" + std::to_string(items) + ".fig"));
+  const fs::path path = folder() / ("plain" + std::to_string(items) + ".fig");
+  for (auto _ : state) benchmark::DoNotOptimize(platform::write_file_atomic(path, bytes));
+  if (bytes.empty() || read_file(path) != bytes) state.SkipWithError("nothing written");
+}
+
+void BM_ReadAndSplit(benchmark::State& state) {
+  const fs::path path = model_file(static_cast<int>(state.range(0)));
+  std::vector<std::string_view> fields;
+  long count = 0;
+  for (auto _ : state) {
+    const std::string text = read_file(path);
+    benchmark::DoNotOptimize(count = split_fields(text, fields));
+  }
+  state.counters["fields"] = static_cast<double>(count);
+}
+
+void BM_BuildPlain(benchmark::State& state) {
+  const std::string text = read_file(model_file(static_cast<int>(state.range(0))));
+  std::vector<std::string_view> fields;
+  split_fields(text, fields);
+  Soup soup;
+  for (auto _ : state) build_plain(fields, soup);
+  state.counters["triangles"] = static_cast<double>(soup.triangles());
+}
+
+void register_all() {
+  for (int n : kSizes) {
+    benchmark::RegisterBenchmark("BM_ReadAndSplit", BM_ReadAndSplit)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BuildPlain", BM_BuildPlain)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OpenToFirstPicture", BM_OpenToFirstPicture)
+        ->Arg(n)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_BareDraw", BM_BareDraw)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Pick", BM_Pick)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_RayCast", BM_RayCast)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Save", BM_Save)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_AtomicWrite", BM_AtomicWrite)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+}
+
+// Binary STL of the triangles: 80-byte header, count, 50 bytes a triangle.
+void write_stl(const fs::path& path, const WorldTriangles& t) {
+  std::ofstream out(path, std::ios::binary);
+  char header[80] = "kobu scale model";
+  out.write(header, sizeof header);
+  const std::uint32_t count = static_cast<std::uint32_t>(t.count());
+  out.write(reinterpret_cast<const char*>(&count), 4);
+  for (long i = 0; i < t.count(); ++i) {
+    const float* p = t.data.data() + 18 * i;
+    out.write(reinterpret_cast<const char*>(p + 3), 12);  // the first corner's normal
+    for (int c = 0; c < 3; ++c) out.write(reinterpret_cast<const char*>(p + 6 * c), 12);
+    const std::uint16_t attribute = 0;
+    out.write(reinterpret_cast<const char*>(&attribute), 2);
+  }
+}
+
+int write_models(int items, const fs::path& into) {
+  fs::create_directories(into);
+  const fs::path fig = into / "scale.fig";
+  std::ofstream(fig, std::ios::binary) << generate(items);
+  auto owned = open_view(fig);
+  first_picture(owned->view);
+  WorldTriangles triangles;
+  read_world_triangles(*owned->view.bridge->Modelar(), triangles);
+  write_stl(into / "scale.stl", triangles);
+  std::printf("%s %s %ld triangles\n", fig.c_str(), (into / "scale.stl").c_str(), triangles.count());
+  return 0;
+}
+
+int open_once(const char* path) {
+  auto owned = open_view(path);
+  first_picture(owned->view);
+  std::printf("peak %ld KiB\n", status_kib("VmHWM"));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--write") return write_models(std::atoi(argv[2]), argv[3]);
+  if (argc == 3 && std::string(argv[1]) == "--open") return open_once(argv[2]);
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  loaded().drop();
+  fs::remove_all(folder());
+  return 0;
+}

@@ -1,0 +1,195 @@
+// Buffer objects of the entities and the runs drawn from them. Each entity
+// keeps its sets' vertex data in one static buffer object, uploaded at the
+// first drawing after a change, so that a frame sends no vertices; sets
+// that draw alike go to OpenGL in one call.
+#define GL_GLEXT_PROTOTYPES 1
+#include "lib3d/gl/gl_device.h"
+#include "lib3d/gl/gl_modelar.h"
+
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool has_normals(const CO3duGLTrianglePolygons& set) { return set.m_normals.GetSize() >= 3 * set.m_vertexCount; }
+bool has_colours(const CO3duGLTrianglePolygons& set) { return set.m_colors.GetSize() >= 4 * set.m_vertexCount; }
+bool has_tex_coords(const CO3duGLTrianglePolygons& set) {
+  return set.m_texCoords.GetSize() >= 2 * set.m_vertexCount;
+}
+// Vertex data in the buffer, whether or not the set's indices let it be
+// drawn now (mending them changes no vertex).
+bool has_vertices(const CO3duGLTrianglePolygons& set) {
+  return set.m_vertexCount > 0 && set.m_positions.GetSize() >= 3 * set.m_vertexCount;
+}
+
+bool same_material(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
+  return std::memcmp(&a.m_diffuse, &b.m_diffuse, 4 * sizeof(OfuColorValue)) == 0 && a.m_power == b.m_power;
+}
+
+// Whether drawing b straight after a, in the same call, is drawing it alone.
+bool draw_alike(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
+  return a.m_glMode == b.m_glMode && a.m_colorMode == b.m_colorMode && a.m_textureNo == b.m_textureNo &&
+         a.m_lineWidth == b.m_lineWidth && has_normals(a) == has_normals(b) && has_colours(a) == has_colours(b) &&
+         has_tex_coords(a) == has_tex_coords(b) && same_material(a, b);
+}
+
+void append(std::vector<float>& out, const COfuArray<float>& from, int count) {
+  if (count <= 0) return;
+  if (from.GetSize() >= count) {
+    out.insert(out.end(), from.GetData(), from.GetData() + count);
+  } else {
+    out.resize(out.size() + static_cast<std::size_t>(count), 0.0f);
+  }
+}
+
+}  // namespace
+
+bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) {
+  const int n = set.m_vertexCount;
+  if (n <= 0 || set.m_positions.GetSize() < 3 * n) return false;
+  return set.m_indexed == 0 || set.m_indicesInRange != 0;
+}
+
+const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
+  std::vector<std::int32_t>& runs = entity->m_runs;
+  const int n = entity->m_sets.GetSize();
+  if (!runs.empty()) return runs;
+  entity->m_textured = false;
+  auto joins = [](const CO3duGLTrianglePolygons& set) { return Drawable(set) && set.m_indexed == 0; };
+  for (int i = 0; i < n;) {
+    const CO3duGLTrianglePolygons& head = entity->m_sets[i];
+    entity->m_textured = entity->m_textured || head.m_colorMode == 2 || head.m_colorMode == 3;
+    int j = i + 1;
+    if (joins(head)) {
+      while (j < n && joins(entity->m_sets[j]) && draw_alike(head, entity->m_sets[j])) ++j;
+    }
+    runs.push_back(j - i);
+    i = j;
+  }
+  return runs;
+}
+
+bool CO3duGLDevice::HasTexturedSet(CO3duGLEntity* entity) {
+  Runs(entity);
+  return entity->m_textured;
+}
+
+void CO3duGLDevice::ReleaseRetired(CO3duGLStructure* structure) {
+  const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
+  for (const CO3duGLStructure::Retired& retired : structure->m_retired) {
+    if (retired.group == group) glDeleteBuffers(1, &retired.buffer);
+  }
+  structure->m_retired.clear();
+}
+
+void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
+  const int sets = entity->m_sets.GetSize();
+  std::int64_t vertices = 0;
+  bool colours = false, texCoords = false;
+  for (int i = 0; i < sets; ++i) {
+    CO3duGLTrianglePolygons& set = entity->m_sets[i];
+    set.m_first = static_cast<std::int32_t>(vertices);
+    if (!has_vertices(set)) continue;
+    vertices += set.m_vertexCount;
+    colours = colours || (set.m_colorMode == 1 && has_colours(set));
+    texCoords = texCoords || (set.m_colorMode == 2 && has_tex_coords(set));
+  }
+  std::vector<float>& data = m_staging;
+  data.clear();
+  data.reserve(static_cast<std::size_t>(vertices) * (6 + (colours ? 4 : 0) + (texCoords ? 2 : 0)));
+  auto section = [&](int per, COfuArray<float> CO3duGLTrianglePolygons::*array) {
+    for (int i = 0; i < sets; ++i) {
+      const CO3duGLTrianglePolygons& set = entity->m_sets[i];
+      if (has_vertices(set)) append(data, set.*array, per * set.m_vertexCount);
+    }
+  };
+  section(3, &CO3duGLTrianglePolygons::m_positions);
+  entity->m_normalsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
+  section(3, &CO3duGLTrianglePolygons::m_normals);
+  entity->m_colorsAt = -1;
+  if (colours) {
+    entity->m_colorsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
+    section(4, &CO3duGLTrianglePolygons::m_colors);
+  }
+  entity->m_texCoordsAt = -1;
+  if (texCoords) {
+    entity->m_texCoordsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
+    section(2, &CO3duGLTrianglePolygons::m_texCoords);
+  }
+  // A buffer of an earlier share group went with it: a new name is needed.
+  const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
+  if (entity->m_buffer == 0 || entity->m_bufferGroup != group) {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    entity->m_buffer = name;
+    entity->m_bufferGroup = group;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, entity->m_buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  entity->m_bufferStale = false;
+  // The staging copy of a very large entity is not kept for the next.
+  if (data.capacity() > (std::size_t{1} << 22)) std::vector<float>().swap(data);
+}
+
+bool CO3duGLDevice::BindEntityBuffer(CO3duGLEntity* entity) {
+  const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
+  if (group == 0) return false;
+  if (entity->m_bufferStale || entity->m_bufferGroup != group || entity->m_buffer == 0) {
+    UploadEntity(entity);
+  } else {
+    glBindBuffer(GL_ARRAY_BUFFER, entity->m_buffer);
+  }
+  if (entity->m_buffer == 0) return false;
+  glVertexPointer(3, GL_FLOAT, 0, BufferOffset(0));
+  glNormalPointer(GL_FLOAT, 0, BufferOffset(entity->m_normalsAt));
+  return true;
+}
+
+void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int count) {
+  const CO3duGLTrianglePolygons& set = entity->m_sets[first];
+  const auto mode = static_cast<GLenum>(set.m_glMode);
+  if (set.m_indexed != 0) {
+    glDrawElementsBaseVertex(mode, set.m_indices.GetSize(), GL_UNSIGNED_INT, set.m_indices.GetData(), set.m_first);
+    return;
+  }
+  if (count == 1) {
+    glDrawArrays(mode, set.m_first, set.m_vertexCount);
+    return;
+  }
+  m_firsts.resize(static_cast<std::size_t>(count));
+  m_counts.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const CO3duGLTrianglePolygons& s = entity->m_sets[first + k];
+    m_firsts[static_cast<std::size_t>(k)] = s.m_first;
+    m_counts[static_cast<std::size_t>(k)] = s.m_vertexCount;
+  }
+  glMultiDrawArrays(mode, m_firsts.data(), m_counts.data(), count);
+}
+
+float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) {
+  float width = 1.0f;
+  const int sets = entity->m_sets.GetSize();
+  for (int i = 0; i < sets; ++i) width = std::max(width, entity->m_sets[i].m_lineWidth);
+  if (!entity->m_boundsStale) return width;
+  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool empty = true;
+  for (int i = 0; i < sets; ++i) {
+    const CO3duGLTrianglePolygons& set = entity->m_sets[i];
+    if (!has_vertices(set)) continue;
+    const float* p = set.m_positions.GetData();
+    for (int v = 0; v < set.m_vertexCount; ++v) {
+      for (int k = 0; k < 3; ++k) {
+        const float c = p[3 * v + k];
+        if (empty || c < lo[k]) lo[k] = c;
+        if (empty || c > hi[k]) hi[k] = c;
+      }
+      empty = false;
+    }
+  }
+  std::copy(lo, lo + 3, entity->m_boundsMin);
+  std::copy(hi, hi + 3, entity->m_boundsMax);
+  entity->m_boundsEmpty = empty;
+  entity->m_boundsStale = false;
+  return width;
+}
