@@ -13,9 +13,9 @@
 #include "bench/owned_view.h"
 #include "common/text/heap_string.h"
 #include "platform/clock.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

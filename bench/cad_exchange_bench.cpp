@@ -12,10 +12,10 @@
 #include "common/draw/desktop.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/window/window.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/record/object_type.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

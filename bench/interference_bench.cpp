@@ -11,9 +11,9 @@
 
 #include "bench/owned_view.h"
 #include "platform/window/window.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_settings.h"
 

@@ -34,8 +34,8 @@
 #include "bench/scale_model.h"
 #include "platform/atomic_file.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/window/window.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

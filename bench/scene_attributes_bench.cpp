@@ -10,7 +10,7 @@
 
 #include "common/rules/condition.h"
 #include "common/text/heap_string.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/scene/support/fake_host.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "common/rules/paste_item.h"
 #include "figure2d/include/kobufig.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/scene/support/fake_host.h"
 
 namespace {

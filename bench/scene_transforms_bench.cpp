@@ -10,9 +10,9 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/scene/support/fake_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "bench/owned_view.h"
 #include "platform/window/window.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

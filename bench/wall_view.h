@@ -6,8 +6,8 @@
 #include "bench/owned_view.h"
 #include "bench/wall_grid.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 
 namespace bench {
 

@@ -15,8 +15,8 @@
 #include "bench/wall_view.h"
 #include "platform/dib.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_input.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/memory_blocks.h"
+#include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/window/window.h"
 #include "xview/core/xview.h"
@@ -58,6 +59,8 @@ XView& fresh_view() {
   // Copy lines multiply quickly; the read limit ends a read as it does a
   // preview's, after the line that passes it.
   view.m_xview_read_limit = 5000;
+  // A small budget lets short inputs reach where a read is refused.
+  view.read_session.budget = 20'000;
   return view;
 }
 
@@ -69,6 +72,12 @@ void put_clipboard_text(const std::uint8_t* data, std::size_t size) {
   platform::clipboard_empty();
   if (!platform::clipboard_set_data(platform::kClipText, block)) std::abort();
   platform::clipboard_close();
+}
+
+std::string on_scratch_drive(std::string_view name) {
+  static const bool mapped = (platform::path_map().map_drive('K', scratch_folder()), true);
+  static_cast<void>(mapped);
+  return "K:\\" + std::string(name);
 }
 
 }  // namespace fuzz

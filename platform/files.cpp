@@ -6,11 +6,11 @@
 #include "platform/text_codec.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 namespace platform {
@@ -34,16 +34,16 @@ std::optional<FileStatus> file_status(const fs::path& host) {
   return out;
 }
 
-std::optional<std::string> read_file(const fs::path& host, std::uint64_t max_bytes) {
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > max_bytes) return std::nullopt;
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (size > 0 && !in.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
+std::optional<FileStatus> link_status(const fs::path& host) {
+  struct stat info{};
+  if (::lstat(host.c_str(), &info) != 0) return std::nullopt;
+  FileStatus out;
+  out.is_directory = S_ISDIR(info.st_mode);
+  out.is_link = S_ISLNK(info.st_mode);
+  out.size = static_cast<std::uint64_t>(info.st_size);
+  out.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  return out;
 }
 
 namespace {
@@ -58,6 +58,7 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
+  void release() { fd_ = -1; }
   // Closes now; false when the close reports an error (a lost write).
   bool close() {
     const int fd = fd_;
@@ -91,7 +92,57 @@ bool copy_bytes(int in, int out) {
   }
 }
 
+// A descriptor of a regular file of at most max_bytes, and its size; -1
+// for anything else. Opening without blocking lets a pipe or device be
+// told apart before anything waits on it.
+int open_regular(const fs::path& host, std::uint64_t max_bytes, Links links, std::uint64_t& size) {
+  const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
+  FileDescriptor in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | no_follow));
+  if (in.get() < 0) return -1;
+  struct stat info{};
+  if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return -1;
+  size = static_cast<std::uint64_t>(info.st_size);
+  const int fd = in.get();
+  in.release();
+  return fd;
+}
+
 }  // namespace
+
+std::FILE* open_regular_file(const fs::path& host, std::uint64_t max_bytes, std::uint64_t* size) {
+  std::uint64_t found = 0;
+  FileDescriptor in(open_regular(host, max_bytes, Links::follow, found));
+  if (in.get() < 0) return nullptr;
+  std::FILE* file = ::fdopen(in.get(), "rb");
+  if (file == nullptr) return nullptr;
+  in.release();
+  if (size != nullptr) *size = found;
+  return file;
+}
+
+std::optional<std::string> read_file(const fs::path& host, std::uint64_t max_bytes, Links links) {
+  std::uint64_t size = 0;
+  FileDescriptor in(open_regular(host, max_bytes, links, size));
+  if (in.get() < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t have = 0;
+  // The file may change while it is read: it ends where reading ends, and
+  // growth past the bound refuses it.
+  for (;;) {
+    if (have == bytes.size()) {
+      if (bytes.size() > max_bytes) return std::nullopt;
+      bytes.resize(std::min<std::uint64_t>(max_bytes + 1, bytes.size() + 4096));
+    }
+    const ssize_t n = ::read(in.get(), bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return bytes;
+}
 
 bool copy_file_exclusive(const fs::path& from, const fs::path& to) {
   std::error_code ec;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,14 +16,27 @@ struct FileStatus {
   std::uint64_t size = 0;
   std::chrono::system_clock::time_point modified;
   bool is_directory = false;
+  bool is_link = false;  // only link_status tells
 };
 
 std::optional<FileStatus> file_status(const std::filesystem::path& host);
+// The status of the entry itself: a symbolic link is not followed, its own
+// time and size are given and is_link is set.
+std::optional<FileStatus> link_status(const std::filesystem::path& host);
 
-// Whole file as bytes; nothing when it cannot be read or is larger than
-// max_bytes.
+enum class Links { follow, refuse };
+
+// The one way the program reads a named file whole: a regular file of at
+// most max_bytes, as bytes. Nothing for a pipe, device, folder or socket
+// (refused without waiting on it), a larger file, a failed read, or a
+// symbolic link when links are refused. The program's readers each state
+// the bound their format needs.
 std::optional<std::string> read_file(const std::filesystem::path& host,
-                                     std::uint64_t max_bytes = std::uint64_t{1} << 32);
+                                     std::uint64_t max_bytes = std::uint64_t{1} << 32, Links links = Links::follow);
+
+// The same check for a reader that takes a file piece by piece: the
+// regular file opened for binary reading with its size, or null.
+std::FILE* open_regular_file(const std::filesystem::path& host, std::uint64_t max_bytes, std::uint64_t* size);
 
 struct FolderEntry {
   std::string name;  // Shift-JIS, as the program's text holds names

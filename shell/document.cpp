@@ -2,13 +2,83 @@
 // pasted, inserted or opened as the current model.
 #include "shell/document.h"
 
+#include <QCursor>
+#include <cstdio>
+#include <utility>
+
 #include "common/files/file_query.h"
-#include "scene/trunk/xtrunk.h"
+#include "common/files/path_text.h"
+#include "common/scramble/peg_scramble.h"
+#include "common/text/heap_string.h"
+#include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/held_keys.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "xview/core/xview.h"
+#include "xview/document/model_text.h"
+#include "xview/input/input_point.h"
+
+namespace {
+
+constexpr const char* kOpenCaption = "開く";
+constexpr const char* kOpenQuestion = "データ変更箇所があります。開く前に変更箇所を保存しますか？";
+constexpr const char* kNotFound = "ファイルが見つかりません。\r\n";
+constexpr const char* kNotAModel = "モデルのデータではありません。今のモデルはそのままです。\r\n";
+constexpr const char* kUnknownKind = "モデル、画像、図面のどれでもないファイルです。\r\n";
+
+bool is_web(const std::string& path) {
+  return str_compare_nocase_n(path.c_str(), "http:", 5) == 0 || str_compare_nocase_n(path.c_str(), "https:", 6) == 0;
+}
+
+// The box and the console line of a file that changes nothing.
+void tell_not_opened(const char* text_utf8, const std::string& path, const char* console) {
+  std::fprintf(stderr, "kobu: %s %s\n", path.c_str(), console);
+  platform::message_box(platform::utf8_to_cp932(text_utf8) + path, platform::utf8_to_cp932(kOpenCaption));
+}
+
+// False for a file whose bytes hold no model; a file that cannot be read
+// at all is left to the open, which says so itself.
+bool reads_as_model(XView& view, const std::string& path) {
+  if (path_has_ext(path.c_str(), ".om3") != 0) return true;
+  std::string local = path;
+  if (is_web(path)) view.FetchModelPath(path.c_str(), local, 0);
+  std::optional<std::string> bytes = XView::ReadModelFileText(local);
+  if (!bytes) return true;
+  return text_holds_model(model_text_of(std::move(*bytes), peg_is_peg_path(path.c_str()) != 0));
+}
+
+// The model file as the current model (File Open, a recent file, the
+// command line, or a drop with Alt). The current model stays until the
+// new file has been found and read as a model and the user has let it go.
+int open_as_model(MainView& view, XView& xview, const std::string& path) {
+  if (!is_web(path) && !platform::find_path(path)) {
+    tell_not_opened(kNotFound, path, "was not found");
+    return 0;
+  }
+  if (!reads_as_model(xview, path)) {
+    tell_not_opened(kNotAModel, path, "is not a model");
+    return 0;
+  }
+  static const std::string question = platform::utf8_to_cp932(kOpenQuestion);
+  if (view.AskSaveChanges(0, question) == 0) return 0;
+  xview.RemoveOwnLockFiles();
+  view.ShowLockMessage(xview.LockModelFile(path.c_str()), path);
+  view.LoadLedger(path);
+  xview.jump_open = 0;
+  const int opened = OpenModelAndShow(xview, path);
+  // The holder belongs to the trunks just read, not to later ones.
+  xview.lock_holder.clear();
+  if (opened != 1) return 0;
+  view.RefreshDataPath(1);
+  view.StandardRefresh();
+  return 1;
+}
+
+}  // namespace
 
 int OpenModelAndShow(XView& view, const std::string& path) {
   if (view.OpenModelFile(path.c_str(), 1) != 1) return 0;
@@ -34,33 +104,31 @@ int Document::OnOpenDocument(const std::string& path) {
   MainView* view = frame != nullptr ? frame->view() : nullptr;
   if (view != nullptr && view->xview() != nullptr) {
     XView& xview = *view->xview();
-    const int kind = file_kind_by_ext(path.c_str());
-    if (kind == kFileKindModel) {
-      if (frame->drop_mark != 0 && !alt_held()) {
-        // Placing a dropped model on the face under the cursor comes with
-        // the reference placement; until then the drop opens nothing.
-        xview.load_mode = 0;
-        xview.RemoveOwnLockFiles();
-        result = 0;
-      } else {
-        xview.RemoveOwnLockFiles();
-        view->ShowLockMessage(xview.LockModelFile(path.c_str()), path);
-        view->LoadLedger(path);
-        xview.jump_open = 0;
-        const int opened = OpenModelAndShow(xview, path);
-        // The holder belongs to the trunks just read, not to later ones.
-        xview.lock_holder.clear();
-        if (opened == 1) {
-          view->RefreshDataPath(1);
-          view->StandardRefresh();
-        } else {
+    // Dropped files go where they were dropped, chosen ones under the mouse.
+    const platform::LParam point = view->ViewPoint(frame->drop_mark != 0 ? frame->drop_point : QCursor::pos());
+    switch (file_kind_by_ext(path.c_str())) {
+      case kFileKindModel:
+        if (frame->drop_mark != 0 && !alt_held()) {
+          xview.load_mode = 0;
+          xview.RemoveOwnLockFiles();
+          xview.PasteCadFile(path.c_str(), pick_point_of(point));
           result = 0;
+        } else {
+          result = open_as_model(*view, xview, path);
         }
-      }
-    } else {
-      // Images and CAD figures are pasted on the face under the cursor
-      // (with the face-image commands); the current model stays.
-      result = 0;
+        break;
+      case kFileKindImage:
+      case kFileKindFigure:
+        if (path.size() < sizeof xview.drop_image_file) {
+          str_copy_bounded(xview.drop_image_file, path.c_str(), static_cast<int>(sizeof xview.drop_image_file));
+          xview.PasteImageAt(point);
+        }
+        result = 0;
+        break;
+      default:
+        tell_not_opened(kUnknownKind, path, "is no model, image or figure");
+        result = 0;
+        break;
     }
     frame->drop_mark = 0;
   }

@@ -11,6 +11,7 @@
 #include "platform/remote/remote_desk.h"
 #include "platform/remote/remote_server.h"
 #include "platform/text_codec.h"
+#include "shell/drive_settings.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -35,13 +36,14 @@ KobuApp::~KobuApp() {
 }
 
 int KobuApp::InitInstance(const std::vector<std::string>& args) {
-  map_host_drive();
   // Long loops that pump no events (the interference check) still see Esc.
   platform::qt::install_window_key_poll();
   {
     SettingsFile settings;
+    load_drive_map(settings.ini);
     recent_.Load(settings.ini, program_paths().folder());
   }
+  map_host_drive();
   frame_ = std::make_unique<MainFrame>(*this);
   // The size of a first run; the saved place of the frame replaces it.
   frame_->resize(kFrameWidth, kFrameHeight);
@@ -76,12 +78,12 @@ void KobuApp::OnFileOpen() {
 
 void KobuApp::OnAppAbout() {
   QMessageBox::about(frame_.get(), QString::fromUtf8("KOBUについて"),
-                     QString::fromUtf8("KOBUstudio\n建物・什器・物品の3Dレイアウト"));
+                     QString::fromUtf8("KOBUstudio バージョン " KOBU_VERSION "\n建物・什器・物品の3Dレイアウト"));
 }
 
 void KobuApp::OnFilePrintSetup() { platform::prompter().printer_setup(); }
 
-void KobuApp::SaveRecentFileList(Cinirw& settings) const { recent_.Save(settings, program_paths().folder()); }
+void KobuApp::SaveRecentFileList(Cinirw& settings) const { recent_.Save(settings); }
 
 void KobuApp::StartRemoteControl() {
   if (!frame_ || !frame_->view() || !frame_->view()->xview()) return;

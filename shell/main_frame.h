@@ -5,6 +5,7 @@
 // end of the run, the drop mark, and the caption.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class MainFrame : public QMainWindow {
   void OnMove(int x, int y);
 
   int drop_mark = 0;
+  QPoint drop_point;  // on the screen, while the drop mark is set
   int last_x = 0, last_y = 0;
   int status_switch = 1, operation_switch = 1, record_switch = 1, view_change_switch = 1;
 

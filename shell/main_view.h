@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/window/window.h"
-#include "shell/popups/popup_pick.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/popup_pick.h"
+#include "shell/tool_window_slots.h"
 #include "xview/interference/interference_settings.h"
 
 class CDaityou;
@@ -88,6 +88,9 @@ class MainView : public QWidget {
   // left release while a trunk is moved in the plane.
   void OnViewPopup(platform::LParam point);
   void OnMovePopup(platform::LParam point);
+  // A point of the screen in the main 3D window, packed as mouse messages
+  // carry it.
+  platform::LParam ViewPoint(const QPoint& global) const;
   // The last pick of the object menu; its commands act on it.
   PopupPick popup_pick;
 

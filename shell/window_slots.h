@@ -8,7 +8,7 @@
 
 #include "common/ini/inirw.h"
 #include "platform/window/window.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 enum SlotIndex : int {
   kSlotFrame = 0,

@@ -41,12 +41,22 @@ std::int64_t file_size(const char* name) {
   return st && !st->is_directory ? static_cast<std::int64_t>(st->size) : 0;
 }
 
-std::int64_t file_age_ms(const char* name) {
-  const auto st = status_of(name);
+namespace {
+
+std::int64_t age_ms(const std::optional<platform::FileStatus>& st) {
   if (!st) return 0;
   const platform::LocalTime written = platform::to_local_time(st->modified);
   const platform::LocalTime now = platform::local_time_now();
   return static_cast<std::int64_t>(systime_diff_ms(&written, &now));
+}
+
+}  // namespace
+
+std::int64_t file_age_ms(const char* name) { return age_ms(status_of(name)); }
+
+std::int64_t entry_age_ms(const char* name) {
+  const auto host = name != nullptr && *name != '\0' ? platform::find_path(name) : std::nullopt;
+  return age_ms(host ? platform::link_status(*host) : std::nullopt);
 }
 
 std::uint32_t file_write_stamp(const char* name) {

@@ -17,6 +17,9 @@ std::int64_t file_size(const char* name);
 // Milliseconds from the file's last write to now, both as local calendar
 // times; 0 when the file cannot be found.
 std::int64_t file_age_ms(const char* name);
+// The same for the entry itself: a symbolic link's own age, not its
+// target's.
+std::int64_t entry_age_ms(const char* name);
 
 // Low 32 bits of the last-write time in 100-nanosecond units since 1601,
 // to notice that a file changed; 0 when it cannot be found.

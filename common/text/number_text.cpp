@@ -1,6 +1,7 @@
 #include "common/text/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,18 @@
 
 namespace {
 
+// The typed readers take at most this many bytes of a number.
+constexpr std::size_t kNumberReadBytes = 110;
+
+// "%lf", unless the reader would cut its whole part (from 1e110 on, 1e109
+// when negative): then the shortest text that reads back the same value.
 std::string printf_fixed(double value) {
   // "%lf" of 1e308 has 316 bytes.
   char text[400];
   std::snprintf(text, sizeof text, "%lf", value);
-  return text;
+  if (std::strcspn(text, ".") <= kNumberReadBytes) return text;
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
 }
 
 // Sign, 15 mantissa digits and the decimal-point position, as an

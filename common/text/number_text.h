@@ -1,6 +1,8 @@
 #pragma once
 // Numbers as decimal text: 15 significant digits with trailing zeros
-// dropped, the form every text file of the program stores. Writers never
+// dropped, the form every text file of the program stores. Magnitudes of
+// 1e100 and more keep "%lf" while its whole part fits the readers' 110
+// bytes, and take the shortest exponent form beyond. Writers never
 // pass the buffer size; a text that does not fit is written in exponent
 // form (readable back to the same value), and only when even that does not
 // fit the buffer becomes "".

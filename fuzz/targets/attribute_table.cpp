@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/attributes/table_clipboard.h"
 #include "xview/core/xview.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/figures/figure_walk.h"
 #include "scene/figures/loaded_figure.h"
 #include "scene/text/stroke_font.h"

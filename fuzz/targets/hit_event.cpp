@@ -6,9 +6,9 @@
 #include "common/text/heap_string.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

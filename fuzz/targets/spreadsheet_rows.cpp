@@ -3,7 +3,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

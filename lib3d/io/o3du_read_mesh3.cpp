@@ -4,8 +4,10 @@
 #include "lib3d/io/om3_bytes.h"
 #include "lib3d/io/om3_check.h"
 
-#include <fstream>
-#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
 
 using om3::get;
 
@@ -15,23 +17,14 @@ namespace {
 // are refused rather than read into memory.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 31;
 
-// The file's bytes, left unset before the read fills them.
-struct FileBytes {
-  std::unique_ptr<std::uint8_t[]> data;
-  std::size_t size = 0;
-};
-
-bool load(const char* fileName, FileBytes& bytes) {
-  if (fileName == nullptr) return false;
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) return false;
-  bytes.size = static_cast<std::size_t>(size);
-  bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
-  in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data.get()), size));
+std::optional<std::string> load(const char* fileName) {
+  if (fileName == nullptr) return std::nullopt;
+  std::optional<std::string> bytes = platform::read_file(fileName, kMaxFileBytes);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  return bytes;
 }
+
+const std::uint8_t* bytes_of(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 OfuColorValue color_at(const std::uint8_t* c, std::size_t offset) {
   return {get<float>(c, offset), get<float>(c, offset + 4), get<float>(c, offset + 8), get<float>(c, offset + 12)};
@@ -148,18 +141,15 @@ _OfuPosition* add_shape(CO3duModelar& model, CO3duPrimitive& primitive) {
 CO3duReadMesh3::~CO3duReadMesh3() = default;
 
 int CO3duReadMesh3::CheckHeder(const char* fileName) {
-  if (fileName == nullptr) return 0;
-  std::ifstream in(fileName, std::ios::binary);
-  std::uint8_t header[om3::kHeaderSize];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-  return om3::header_accepted(header, sizeof header) ? 1 : 0;
+  const std::optional<std::string> bytes = load(fileName);
+  return bytes && om3::header_accepted(bytes_of(*bytes), bytes->size()) ? 1 : 0;
 }
 
 int CO3duReadMesh3::ReadFile(CO3duModelar& model, const char* fileName, CO3duPosList& positions,
                              int singlePosition) {
-  FileBytes bytes;
-  if (!load(fileName, bytes)) return 0;
-  return ReadData(model, bytes.data.get(), bytes.size, positions, singlePosition);
+  const std::optional<std::string> bytes = load(fileName);
+  if (!bytes) return 0;
+  return ReadData(model, bytes_of(*bytes), bytes->size(), positions, singlePosition);
 }
 
 _OfuPosition* CO3duReadMesh3::ReadFile_Singlepos(CO3duModelar& model, const char* fileName) {

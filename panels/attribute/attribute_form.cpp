@@ -4,8 +4,8 @@
 
 #include "common/text/heap_string.h"
 #include "panels/attribute/cell_text.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/attributes/property_rows.h"
 #include "xview/core/xview.h"
 

@@ -2,7 +2,7 @@
 #include "panels/interference/interference_exchange.h"
 
 #include "platform/prompts.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -21,6 +21,7 @@ void clear_interference_colours(XView& view) {
     XTrunk* trunk = view.GetTrunk(i);
     if (trunk == nullptr) continue;
     trunk->colour_override = 0;
+    trunk->held_colour = 0;
     trunk->transparency_override = 0;
     view.ApplyTrunkHighlight(i, trunk);
   }

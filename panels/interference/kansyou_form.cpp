@@ -2,7 +2,7 @@
 #include "panels/interference/kansyou_form.h"
 
 #include "panels/tables/canarw.h"
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "panels/values/trunk_values.h"
 
 KansyouForm::KansyouForm(XView& view, KeyList keys) : view_(view), keys_(std::move(keys)) {

@@ -55,8 +55,11 @@ class Swatch : public QWidget {
     const int c = view_.background_colour;
     QPainter(this).fillRect(rect(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   }
+  // Edges included: a release at x = width or y = height still counts.
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) clicked_();
+    const QPoint p = e->position().toPoint();
+    const bool inside = p.x() >= 0 && p.y() >= 0 && p.x() <= width() && p.y() <= height();
+    if (e->button() == Qt::LeftButton && inside) clicked_();
   }
 
  private:

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "panels/lights/light_form.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,8 +9,8 @@
 #include "panels/pose/pose_names.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/pose_row.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/pose_row.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace pose {

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "common/text/heap_string.h"
-#include "panels/text_fit.h"
-#include "scene/trunk/pose_row.h"
-#include "scene/trunk/xtrunk.h"
+#include "shell/text_fit.h"
+#include "scene/tree/pose_row.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace pose {

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "panels/pose/pose_form.h"
-#include "panels/pose/pose_layout.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -30,7 +29,6 @@ class CDLGPOSE : public ToolWindow, public QObject {
   void ReadKeys(Cinirw& ini, const char* section) override;
   void WriteKeys(Cinirw& ini, const char* section) const override;
 
-  void LayoutControls(int cx, int cy);
   void OnOK();
   void ImportRows(const std::string& path);
 
@@ -47,7 +45,6 @@ class CDLGPOSE : public ToolWindow, public QObject {
   void Run(Step step);
 
   pose::PoseForm form_;
-  pose::PoseTemplate built_;
   QTabBar* tabs_ = nullptr;
   QCheckBox* immediate_ = nullptr;
   QLineEdit* font_size_ = nullptr;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "panels/search/search_form.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QCheckBox;
 class QComboBox;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "panels/values/trunk_values.h"
 #include "platform/prompts.h"
 #include "xview/core/xview.h"

@@ -9,7 +9,7 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "common/text/sjis_bytes.h"
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/path_map.h"

@@ -7,8 +7,8 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "panels/tree/print_items.h"
-#include "scene/trunk/system_keys.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/system_keys.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace tree {

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "panels/tree/print_form.h"
 #include "platform/text_codec.h"
 #include "shell/widget_text.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace tree {

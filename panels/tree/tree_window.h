@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "panels/tree/print_items.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QComboBox;
 class QMenu;

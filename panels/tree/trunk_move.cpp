@@ -8,9 +8,9 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace tree {
 namespace {

@@ -73,6 +73,17 @@ bool bmp_cut_short(std::string_view bytes) {
   return static_cast<std::int64_t>(bytes.size()) < need;
 }
 
+// The file's own pixel kind, before the decoder widens it. Asked of a fresh
+// reader once the file has decoded: a decoder that fails early leaves the
+// format it reports unset.
+Target file_pixel_kind(const QByteArray& data) {
+  QByteArray copy = data;
+  QBuffer buffer(&copy);
+  if (!buffer.open(QIODevice::ReadOnly)) return Target::kOverMagenta;
+  QImageReader reader(&buffer);
+  return target_of(reader.imageFormat());
+}
+
 // Rows of a 32-bit image (bytes blue, green, red, alpha in memory) as a
 // bottom-up DIB of 3 or 4 bytes per pixel.
 std::vector<std::uint8_t> pack_rows(const QImage& image, int bits) {
@@ -107,15 +118,13 @@ std::vector<std::uint8_t> dib_from_image_file(std::string_view bytes) {
     std::fprintf(stderr, "image of %d x %d pixels refused\n", claimed.width(), claimed.height());
     return {};
   }
-  // The file's own pixel kind, before the decoder widens it.
-  const Target target = target_of(reader.imageFormat());
   QImage decoded;
   if (!reader.read(&decoded) || decoded.isNull()) return {};
   if (!side_ok(decoded.width()) || !side_ok(decoded.height())) {
     std::fprintf(stderr, "image of %d x %d pixels refused\n", decoded.width(), decoded.height());
     return {};
   }
-  switch (target) {
+  switch (file_pixel_kind(data)) {
     case Target::kRgb24:
       return pack_rows(decoded.convertToFormat(QImage::Format_RGB32), 24);
     case Target::kArgb32:

@@ -1,6 +1,7 @@
 #include "platform/qt/window_host.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -9,12 +10,15 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/dc/raster_dc.h"
 #include "platform/dib.h"
+#include "platform/files.h"
 #include "platform/gl/device_context.h"
 #include "platform/input_state.h"
 #include "platform/path_map.h"
@@ -25,6 +29,9 @@
 namespace platform::qt {
 
 namespace {
+
+// Far beyond any picture the view would paste.
+constexpr std::uint64_t kDraggedImageMax = std::uint64_t{1} << 30;
 
 std::unordered_map<WindowHandle, WindowHost*>& hosts() {
   static std::unordered_map<WindowHandle, WindowHost*> table;
@@ -41,13 +48,6 @@ WParam mouse_state(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ShiftModifier) w |= mouse_keys::shift;
   if (modifiers & Qt::ControlModifier) w |= mouse_keys::control;
   return w;
-}
-
-// Modifiers as the input state reports them while a handler runs.
-void note_modifiers(Qt::KeyboardModifiers modifiers) {
-  set_key_down(kVkShift, (modifiers & Qt::ShiftModifier) != 0);
-  set_key_down(kVkControl, (modifiers & Qt::ControlModifier) != 0);
-  set_key_down(kVkMenu, (modifiers & Qt::AltModifier) != 0);
 }
 
 void install_drawing_backend() {
@@ -86,18 +86,33 @@ QImage image_of_dib(const std::vector<std::uint8_t>& dib) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// True for a regular file whose first bytes Qt takes for an image; a pipe
+// dragged over the window is refused without waiting on it.
+bool is_image_file(const QString& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
+      open_regular_file(path.toStdString(), kDraggedImageMax, nullptr), &std::fclose);
+  QFile file;
+  return opened && file.open(opened.get(), QIODevice::ReadOnly) && !QImageReader::imageFormat(&file).isEmpty();
+}
+
 // The local files of a drag when every one of them is an image Qt can read.
 QStringList image_files(const QMimeData* data) {
   QStringList files;
   if (data == nullptr || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile() || QImageReader::imageFormat(url.toLocalFile()).isEmpty()) return {};
+    if (!url.isLocalFile() || !is_image_file(url.toLocalFile())) return {};
     files.push_back(url.toLocalFile());
   }
   return files;
 }
 
 }  // namespace
+
+void note_modifiers(Qt::KeyboardModifiers modifiers) {
+  set_key_down(kVkShift, (modifiers & Qt::ShiftModifier) != 0);
+  set_key_down(kVkControl, (modifiers & Qt::ControlModifier) != 0);
+  set_key_down(kVkMenu, (modifiers & Qt::AltModifier) != 0);
+}
 
 WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), window_(window) {
   setMouseTracking(true);
@@ -321,10 +336,7 @@ void WindowHost::dropEvent(QDropEvent* e) {
     dropped.paths.push_back(std::move(stored));
   }
   // The keys held at the drop choose what the window does with the files.
-  const Qt::KeyboardModifiers keys = e->modifiers();
-  set_key_down(kVkShift, (keys & Qt::ShiftModifier) != 0);
-  set_key_down(kVkControl, (keys & Qt::ControlModifier) != 0);
-  set_key_down(kVkMenu, (keys & Qt::AltModifier) != 0);
+  note_modifiers(e->modifiers());
   e->acceptProposedAction();
   send_message(window_, wm::drop_files, to_wparam(dropped), packed(e->position()));
 }

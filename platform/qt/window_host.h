@@ -26,6 +26,9 @@ class WindowTarget;
 
 namespace platform::qt {
 
+// Shift, Ctrl and Alt as the input state reports them while a handler runs.
+void note_modifiers(Qt::KeyboardModifiers modifiers);
+
 class WindowHost : public QWidget {
  public:
   // Takes the window's position, size and visibility; parent may be null.

@@ -7,7 +7,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,7 +20,11 @@
 namespace platform::remote {
 namespace {
 
-constexpr int kReceiveSeconds = 5;
+// A request must arrive whole within this time of its connection; a
+// client that sends slowly is dropped then, and never holds others out.
+constexpr std::chrono::milliseconds kRequestDeadline{5'000};
+// Connections still sending their request; beyond this the oldest goes.
+constexpr std::size_t kMaxPending = 16;
 
 bool fill_address(const std::string& path, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
@@ -47,12 +54,6 @@ bool write_all(int socket, const void* data, std::size_t size) {
     size -= static_cast<std::size_t>(sent);
   }
   return true;
-}
-
-void set_receive_timeout(int socket) {
-  timeval limit{};
-  limit.tv_sec = kReceiveSeconds;
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
 }  // namespace
@@ -108,35 +109,85 @@ RemoteServer::~RemoteServer() {
   }
 }
 
+// Connections are read side by side as their bytes come, each until its
+// deadline; a complete request is handled at once.
 void RemoteServer::serve_all() {
-  std::array<pollfd, 2> waits{{{listener_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}}};
+  using Clock = std::chrono::steady_clock;
+  std::vector<Pending> pending;
+  std::vector<pollfd> waits;
   for (;;) {
-    if (::poll(waits.data(), waits.size(), -1) < 0) continue;
-    if (waits[1].revents != 0) return;
-    if ((waits[0].revents & POLLIN) == 0) continue;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    serve(connection);
-    ::close(connection);
+    waits.assign({{listener_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}});
+    Clock::time_point first_deadline = Clock::time_point::max();
+    for (const Pending& p : pending) {
+      waits.push_back({p.socket, POLLIN, 0});
+      first_deadline = std::min(first_deadline, p.deadline);
+    }
+    int timeout = -1;
+    if (!pending.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(first_deadline - Clock::now());
+      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+    if (::poll(waits.data(), waits.size(), timeout) < 0) continue;
+    if (waits[1].revents != 0) break;
+    const Clock::time_point now = Clock::now();
+    // Keeps connections that are neither finished nor out of time.
+    std::vector<Pending> still;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      Pending& p = pending[i];
+      const bool open = (waits[i + 2].revents == 0 || receive(p)) && now < p.deadline;
+      if (open) {
+        still.push_back(std::move(p));
+      } else {
+        ::close(p.socket);
+      }
+    }
+    pending = std::move(still);
+    if ((waits[0].revents & POLLIN) != 0) accept_one(pending, now + kRequestDeadline);
   }
+  for (const Pending& p : pending) ::close(p.socket);
 }
 
-void RemoteServer::serve(int connection) {
+void RemoteServer::accept_one(std::vector<Pending>& pending, std::chrono::steady_clock::time_point deadline) {
+  const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (connection < 0) return;
   const std::optional<unsigned> uid = peer_uid_(connection);
-  if (!uid || *uid != ::getuid()) return;
-  set_receive_timeout(connection);
-  std::array<std::uint8_t, request_header_size> head{};
-  if (!read_exact(connection, head.data(), head.size())) return;
+  if (!uid || *uid != ::getuid()) {
+    ::close(connection);
+    return;
+  }
+  if (pending.size() >= kMaxPending) {
+    ::close(pending.front().socket);
+    pending.erase(pending.begin());
+  }
+  pending.push_back({connection, {}, deadline});
+}
+
+bool RemoteServer::receive(Pending& p) {
+  std::size_t wanted = request_header_size;
   RequestHeader header;
-  if (read_request_header(head, header) != FrameStatus::complete) return;
+  for (;;) {
+    if (p.bytes.size() >= request_header_size) {
+      if (read_request_header(p.bytes, header) == FrameStatus::oversized) return false;
+      wanted = request_header_size + header.length;
+    }
+    if (p.bytes.size() >= wanted) break;
+    const std::size_t have = p.bytes.size();
+    p.bytes.resize(wanted);
+    const ssize_t got = ::recv(p.socket, p.bytes.data() + have, wanted - have, MSG_DONTWAIT);
+    const int error = errno;
+    p.bytes.resize(have + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0 && error == EINTR) continue;
+    if (got < 0 && (error == EAGAIN || error == EWOULDBLOCK)) return true;
+    if (got <= 0) return false;
+  }
   Request request;
-  request.number = header.number;
-  request.text.resize(header.length);
-  if (!read_exact(connection, request.text.data(), request.text.size())) return;
+  if (read_request(p.bytes, request) != FrameStatus::complete) return false;
   const std::optional<Answer> answer = handler_(std::move(request));
-  if (!answer) return;
-  const auto frame = write_answer(*answer);
-  write_all(connection, frame.data(), frame.size());
+  if (answer) {
+    const auto frame = write_answer(*answer);
+    write_all(p.socket, frame.data(), frame.size());
+  }
+  return false;
 }
 
 std::optional<Answer> send_remote_request(const std::string& path, std::int32_t number, std::string_view text) {

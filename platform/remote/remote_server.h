@@ -2,11 +2,16 @@
 // The remote-control socket: a local stream socket in a folder only the
 // user can enter. Each connection carries one request frame and gets one
 // answer frame. Peers of another user are dropped before anything is
-// read; an oversized frame is refused without reading its text.
+// read; an oversized frame is refused without reading its text; a request
+// not complete within a few seconds of its connection is dropped, and a
+// slow one never delays the others.
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/remote/remote_frame.h"
 
@@ -34,8 +39,16 @@ class RemoteServer {
   const std::string& path() const { return path_; }
 
  private:
+  struct Pending {
+    int socket = -1;
+    std::vector<std::uint8_t> bytes;
+    std::chrono::steady_clock::time_point deadline;
+  };
   void serve_all();
-  void serve(int connection);
+  void accept_one(std::vector<Pending>& pending, std::chrono::steady_clock::time_point deadline);
+  // Reads what has come; false when the connection is done with (answered,
+  // refused or broken).
+  bool receive(Pending& p);
 
   std::string path_;
   Handler handler_;

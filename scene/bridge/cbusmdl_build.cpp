@@ -1,11 +1,6 @@
 // Turning the faces and line work of an item into one primitive.
 #include "scene/bridge/cbusmdl.h"
 
-#include "scene/leaves/xleaves.h"
-#include "scene/record/cobjecta.h"
-
-#include <algorithm>
-
 void CBusMDL::FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror, int count,
                               const ScenePoint* points, const ScenePoint* normals, const double* uv,
                               BoundingBox& box) const {
@@ -56,36 +51,5 @@ _OfuPosition* CBusMDL::AddItemShape(CO3duPrimitive& primitive, std::uint64_t ite
   m_model->SetProp3(position, kShapeItemKey, item);
   m_model->SetProp1(position, kShapeFaceCountKey, face_count);
   SetTransparencyProps(position, first_transparency, hit_setting);
-  return position;
-}
-
-_OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
-  const int faces = face_records.count();
-  if (!m_model || item == nullptr || faces == 0) return nullptr;
-  const int strokes = stroke_lists.count();
-  CO3duPrimitive primitive;
-  primitive.m_polygonList.SetSize(faces + strokes, -1);
-  BoundingBox box;
-  bbox_reset(&box);
-  for (int i = 0; i < faces; ++i) {
-    const FaceRecord& face = face_records[i];
-    const int n = face.point_count();
-    const std::size_t count = static_cast<std::size_t>(n);
-    FillFacePolygon(primitive.m_polygonList[i], face.colour, face.mirror, n, face.points.data(),
-                    face.normals.size() >= count ? face.normals.data() : nullptr,
-                    face.texture_coords.size() >= 2 * count ? face.texture_coords.data() : nullptr, box);
-  }
-  for (int k = 0; k < strokes; ++k) {
-    const StrokeList& list = stroke_lists.list(k);
-    const int n = std::min(list.point_count, list.point_capacity());
-    FillStrokePolygon(primitive.m_polygonList[faces + k], list.colour, list.width, list.ambient, list.transparency, n,
-                      list.points.data());
-  }
-  _OfuPosition* position = AddItemShape(primitive, reinterpret_cast<std::uintptr_t>(item), faces,
-                                        face_records[0].colour.trans, item->record().hit_setting);
-  if (position == nullptr) return nullptr;
-  item->box_min = box.min;
-  item->box_max = box.max;
-  item->box_centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
   return position;
 }

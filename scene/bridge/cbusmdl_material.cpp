@@ -1,8 +1,6 @@
 // Materials and transparency of a shape from the scene's colour records.
 #include "scene/bridge/cbusmdl.h"
 
-#include "scene/leaves/xleaves.h"
-
 #include <algorithm>
 
 namespace {
@@ -60,12 +58,6 @@ int CBusMDL::ApplyShapeMaterial(_OfuPosition* position, const MaterialColor* col
   }
   m_model->ChangePrimitive(position, primitive, O3DU_PART_MATERIAL);
   return 1;
-}
-
-int CBusMDL::ApplyItemMaterial(XLeaves* item, const MaterialColor* colour, int flags) {
-  if (!m_model || item == nullptr || item->primitive == nullptr) return 0;
-  return ApplyShapeMaterial(item->primitive, colour, item->face_colours.data(),
-                            static_cast<int>(item->face_colours.size()), flags);
 }
 
 int CBusMDL::SetPositionTransparency(_OfuPosition* position, double transparency) {

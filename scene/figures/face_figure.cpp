@@ -6,11 +6,11 @@
 
 #include "common/plan/plan_draw.h"
 #include "platform/dc/gdi_objects.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/figures/figure_walk.h"
 #include "scene/figures/loaded_figure.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/figures/figure_walk.h"
 #include "scene/text/stroke_font.h"
 

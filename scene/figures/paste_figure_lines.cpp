@@ -9,11 +9,11 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/rules/paste_item.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/figures/figure_walk.h"
 #include "scene/figures/loaded_figure.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "scene/generators/ellipsoid_band.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/generator_numbers.h"
-#include "scene/leaves/generator_ops.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/generator_ops.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 using generator_numbers::clamp_divisions;

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/generators/bend_item.h"
 #include "scene/generators/cylinder_caps.h"
 #include "scene/generators/cylinder_section.h"
 #include "scene/generators/cylinder_sizes.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

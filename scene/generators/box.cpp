@@ -9,7 +9,7 @@
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"
 #include "scene/generators/generator_numbers.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 using generator_numbers::finite_or_zero;

@@ -7,7 +7,7 @@
 #include "scene/generators/cylinder_caps.h"
 #include "scene/generators/cylinder_section.h"
 #include "scene/generators/cylinder_sizes.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

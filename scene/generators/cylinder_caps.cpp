@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

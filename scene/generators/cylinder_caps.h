@@ -5,7 +5,7 @@
 // section and the top with its last.
 
 #include "scene/generators/cylinder_section.h"
-#include "scene/leaves/generator_ops.h"
+#include "scene/tree/generator_ops.h"
 
 class XLeaves;
 

@@ -5,7 +5,7 @@
 
 #include "scene/generators/cylinder_section.h"
 #include "scene/generators/generator_numbers.h"
-#include "scene/leaves/generator_ops.h"
+#include "scene/tree/generator_ops.h"
 
 // Division counts outside 3..1440: 24 below, 1440 above.
 inline int cylinder_divisions(int n) { return generator_numbers::clamp_divisions(n, 3, 1440, 24); }

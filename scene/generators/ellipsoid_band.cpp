@@ -14,8 +14,8 @@
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"
 #include "scene/generators/generator_numbers.h"
-#include "scene/leaves/generator_ops.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/generator_ops.h"
+#include "scene/tree/xleaves.h"
 
 using generator_numbers::clamp_divisions;
 using generator_numbers::wrap_degrees;

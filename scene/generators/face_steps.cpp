@@ -1,6 +1,6 @@
 #include "scene/generators/face_steps.h"
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace face_steps {

@@ -6,7 +6,7 @@
 #include "common/geometry/small_geometry.h"
 #include "scene/generators/generator_numbers.h"
 #include "scene/generators/point_lists.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "scene/generators/generator_numbers.h"
 #include "scene/generators/kaiten_profile.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 using generator_numbers::finite_or_zero;

@@ -9,7 +9,7 @@
 #include "scene/generators/generator_numbers.h"
 #include "scene/generators/poly_outline.h"
 #include "scene/host/scene_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

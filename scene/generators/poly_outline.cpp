@@ -6,7 +6,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/number_text.h"
 #include "scene/generators/point_lists.h"
-#include "scene/leaves/generator_ops.h"
+#include "scene/tree/generator_ops.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "scene/generators/point_lists.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/rules/action_tags.h"
 #include "common/text/heap_string.h"
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 #include "scene/lines/text_fields.h"
 #include "scene/record/cobjecta.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 #include "scene/lines/text_fields.h"
 #include "scene/record/cobjecta.h"
 

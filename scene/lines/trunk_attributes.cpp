@@ -5,7 +5,7 @@
 #include "common/files/path_text.h"
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 #include "scene/lines/text_fields.h"
 #include "scene/record/cobjecta.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 #include "scene/paste/paste_kind.h"
 #include "scene/record/cobjecta.h"
 

@@ -94,7 +94,7 @@ class COBJECTA : public ObjectNumbers {
 
   void DecodeDispMode();
   void EncodeDispMode();
-  // Packs red, green and blue (integer parts) into the packed colour.
+  // Brings red, green and blue into 0-255 and packs their integer parts.
   void RebuildPackedColour();
 
   // The camera-and-function value: "flags" or "flags;distance".

@@ -8,7 +8,7 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "common/text/tokenizer.h"
-#include "scene/lines/field_reader.h"
+#include "scene/record/field_reader.h"
 #include "scene/record/cobjecta.h"
 
 void COBJECTA::DecodeDispMode() {

@@ -113,6 +113,10 @@ int ParseTextRecord(const char* paste, ScreenTextSlot& r, int background) {
     r.box_width *= factor;
     r.box_height *= factor;
   }
+  // With both box sides given the text is not scaled with them; a glyph or
+  // a gap larger than any texture shows no more than one of that size.
+  f.size = std::min(f.size, 1.0 * kTextBitmapMaxSide);
+  r.line_spacing = std::min(r.line_spacing, 1.0 * kTextBitmapMaxSide);
   f.x_offset = std::clamp(f.x_offset, -1.0 * kTextBitmapMaxSide, 1.0 * kTextBitmapMaxSide);
   f.y_offset = std::clamp(f.y_offset, -1.0 * kTextBitmapMaxSide, 1.0 * kTextBitmapMaxSide);
   work_out_sizes(r);

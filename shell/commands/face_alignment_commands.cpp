@@ -2,9 +2,9 @@
 // picked face, and undoing the last such move.
 #include <memory>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"

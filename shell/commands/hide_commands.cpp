@@ -1,6 +1,6 @@
 // Hiding trunks at the right-click point, by layer or by the picked
 // trunk's attribute, and showing everything again.
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"

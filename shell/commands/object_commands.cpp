@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/draw/desktop.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"
@@ -18,10 +18,17 @@ constexpr std::array<int, 6> kStateColours = {0, 0x00FF00, 0x0000FF, 0x00FFFF, 0
 
 std::string state_name(int state) { return "ganba_" + std::to_string(state); }
 
+// The state's colour outlives the colours each redraw hands down; no
+// colour gives the trunk back to them.
+void hold_colour(XTrunk& trunk, int colour) {
+  trunk.colour_override = colour;
+  trunk.held_colour = colour;
+}
+
 void set_site_state(XView& v, const PopupPick& pick, int state) {
   XTrunk* trunk = pick.trunk_index > 0 ? v.GetTrunk(pick.trunk_index) : nullptr;
   if (trunk == nullptr) return;
-  trunk->colour_override = kStateColours[static_cast<std::size_t>(state)];
+  hold_colour(*trunk, kStateColours[static_cast<std::size_t>(state)]);
   const platform::LocalTime today = platform::local_time_now();
   char date[40];  // room for any field values, so the text is never cut
   std::snprintf(date, sizeof date, "%4d%02d%02d", today.year, today.month, today.day);
@@ -37,7 +44,7 @@ void show_site_states(XView& v) {
     for (int state = 5; state >= 0; --state) {
       char value[64];
       if (trunk->GetAttribute(state_name(state).c_str(), value, sizeof value) < 0) continue;
-      trunk->colour_override = kStateColours[static_cast<std::size_t>(state)];
+      hold_colour(*trunk, kStateColours[static_cast<std::size_t>(state)]);
       v.ApplyTrunkColor(i);
       break;
     }

@@ -1,7 +1,7 @@
 // The view bar: how the mouse looks at the model, what is drawn and how
 // trunks are highlighted, the action switches and the frame-follow flag.
 #include "platform/window/message_queue.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"

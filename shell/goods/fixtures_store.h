@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shell/goods/fixture_entries.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QListWidget;
 class QPushButton;

@@ -23,5 +23,8 @@ Item Search(FolderWalkTree& tree, Item item, std::string_view path) {
 }  // namespace
 
 FolderWalkTree::Item OpenAtPathWalk(FolderWalkTree& tree, std::string_view path) {
-  return Search(tree, tree.FirstTopItem(), path);
+  // The walk starts below the desktop: the desktop itself has a folder,
+  // so an empty path stops at the first place without one (the computer).
+  Item top = tree.FirstTopItem();
+  return top ? Search(tree, tree.FirstChild(top), path) : nullptr;
 }

@@ -21,6 +21,7 @@ class FolderWalkTree {
 };
 
 // The item whose path is the sought path (an item without a path passes
-// for any), or null when the walk fails. Only the found item's ancestors
+// for any), searched from the first child of the top item, or null when
+// the walk fails. Only the found item's ancestors
 // stay expanded, with the found item itself.
 FolderWalkTree::Item OpenAtPathWalk(FolderWalkTree& tree, std::string_view path);

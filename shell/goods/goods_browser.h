@@ -2,7 +2,7 @@
 // The goods browser: a tool window whose frame holds the folder tree above
 // the preview on the left and the file list on the right, in splitters.
 
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 class QSplitter;
 class Cselebtree;

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/window_host.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "platform/qt/window_host.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/goods/goods_install.h"
 #include "shell/login/login_files.h"
 #include "shell/login/login_form.h"

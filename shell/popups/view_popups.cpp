@@ -2,9 +2,9 @@
 // in navigate mode, and the move menu on a left release while a trunk is
 // being moved in the plane.
 #include "platform/qt/window_host.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/popups/popup_chooser.h"
@@ -60,8 +60,5 @@ void MainView::OnMovePopup(platform::LParam point) {
   const int* fix = selected->head_record().fix_flags;
   if (fix[0] != 0 && fix[1] != 0 && fix[2] != 0) return;
   const int chosen = popup_chooser().Choose(move_popup_table(), ScreenPoint(point), frame_.commands());
-  if (chosen == cmd::kPutOnFace) {
-    v.PutSelectedOnPickedFace();
-    StandardRefresh();
-  }
+  if (chosen != 0) frame_.commands().Run(chosen);
 }

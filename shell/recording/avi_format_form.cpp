@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "platform/text_codec.h"
 #include "shell/file_dialogs.h"
 #include "xview/core/xview.h"

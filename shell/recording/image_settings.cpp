@@ -1,7 +1,8 @@
 #include "shell/recording/image_settings.h"
 
 #include "common/ini/inirw.h"
-#include "panels/text_fit.h"
+#include "shell/recording/window_size_form.h"
+#include "shell/text_fit.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -14,20 +15,25 @@ int read_int(Cinirw& ini, const char* key, int fallback) {
   return value;
 }
 
+// A size as the dialog would have taken it.
+int read_size(Cinirw& ini, const char* key, int fallback, int minimum) {
+  return size_in_range(read_int(ini, key, fallback), minimum);
+}
+
 void write_int(Cinirw& ini, const char* key, int value) { ini.SetDouble(key, value, kSettei); }
 
 }  // namespace
 
 ImageFileSettings read_image_settings(Cinirw& ini) {
   ImageFileSettings s;
-  s.window_width = read_int(ini, "wx", 640);
-  s.window_height = read_int(ini, "wy", 480);
+  s.window_width = read_size(ini, "wx", 640, kWindowSideMin);
+  s.window_height = read_size(ini, "wy", 480, kWindowSideMin);
   // Read whole, then cut at a character so the field never ends in half of one.
   std::string folder(4 * kViewTextSize, '\0');
   ini.GetString("bmp_folder", folder.data(), static_cast<int>(folder.size()), kSettei, ".");
   s.folder = std::string(fit_sjis(folder.c_str(), kViewTextSize - 1));
-  s.width = read_int(ini, "bx", 100);
-  s.height = read_int(ini, "by", 200);
+  s.width = read_size(ini, "bx", 100, kImageSideMin);
+  s.height = read_size(ini, "by", 200, kImageSideMin);
   s.make_png = read_int(ini, "make_png_sw", 1);
   s.make_bmp = read_int(ini, "make_bmp_sw", 0);
   s.transparent = read_int(ini, "png_touka", 1);
@@ -37,8 +43,8 @@ ImageFileSettings read_image_settings(Cinirw& ini) {
 
 void read_auto_picture(Cinirw& ini, XView& v) {
   v.m_image_make_sw = read_int(ini, "m_image_make_sw", 1);
-  v.m_image_width = read_int(ini, "m_image_width", 100);
-  v.m_image_height = read_int(ini, "m_image_height", 250);
+  v.m_image_width = read_size(ini, "m_image_width", 100, kWindowSideMin);
+  v.m_image_height = read_size(ini, "m_image_height", 250, kWindowSideMin);
 }
 
 void write_window_size(Cinirw& ini, const ImageFileSettings& s) {

@@ -14,8 +14,10 @@ struct ImageFileSettings {
   int make_png = 1, make_bmp = 0, transparent = 1, same_name = 1;
 };
 
+// Sizes keep to the dialog's limits (window_size_form.h).
 ImageFileSettings read_image_settings(Cinirw& ini);
-// The view's automatic-picture fields, straight from the file.
+// The view's automatic-picture fields, straight from the file (sizes kept
+// to the dialog's limits).
 void read_auto_picture(Cinirw& ini, XView& view);
 void write_window_size(Cinirw& ini, const ImageFileSettings& settings);
 // The image keys and the view's automatic-picture fields.

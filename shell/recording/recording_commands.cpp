@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "panels/text_fit.h"
+#include "shell/text_fit.h"
 #include "shell/commands.h"
 #include "shell/main_view.h"
 #include "shell/recording/avi_format_form.h"

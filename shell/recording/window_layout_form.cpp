@@ -5,7 +5,7 @@
 #include "platform/text_codec.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_paths.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 #include "shell/recording/window_size_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "panels/text_fit.h"
+#include "common/text/decimal_parse.h"
+#include "shell/text_fit.h"
 
 namespace {
 
-constexpr int kWindowMinimum = 16, kImageMinimum = 8;
 constexpr std::size_t kFolderField = 1023;
 
 }  // namespace
 
-int size_from_edit(std::string_view text, int minimum) {
-  const int value = std::atoi(std::string(text).c_str());
-  return value <= minimum ? minimum : value;
-}
+int size_in_range(int value, int minimum) { return value <= minimum ? minimum : std::min(value, kSideMax); }
+
+int size_from_edit(std::string_view text, int minimum) { return size_in_range(text_to_int(text), minimum); }
 
 WindowSizeEdits edits_of(const WindowSizeData& d) {
   const auto n = [](int value) { return std::to_string(value); };
@@ -24,17 +24,17 @@ WindowSizeEdits edits_of(const WindowSizeData& d) {
 }
 
 void take_window_size(WindowSizeData& d, const WindowSizeEdits& e) {
-  d.window_width = size_from_edit(e[kEditWindowX], kWindowMinimum);
-  d.window_height = size_from_edit(e[kEditWindowY], kWindowMinimum);
+  d.window_width = size_from_edit(e[kEditWindowX], kWindowSideMin);
+  d.window_height = size_from_edit(e[kEditWindowY], kWindowSideMin);
   d.changes = kChangedWindowSize;
 }
 
 void take_image(WindowSizeData& d, const WindowSizeEdits& e) {
-  d.image_width = size_from_edit(e[kEditImageX], kImageMinimum);
-  d.image_height = size_from_edit(e[kEditImageY], kImageMinimum);
+  d.image_width = size_from_edit(e[kEditImageX], kImageSideMin);
+  d.image_height = size_from_edit(e[kEditImageY], kImageSideMin);
   d.image_folder = std::string(fit_sjis(e[kEditFolder], kFolderField));
-  d.auto_width = size_from_edit(e[kEditAutoX], kWindowMinimum);
-  d.auto_height = size_from_edit(e[kEditAutoY], kWindowMinimum);
+  d.auto_width = size_from_edit(e[kEditAutoX], kWindowSideMin);
+  d.auto_height = size_from_edit(e[kEditAutoY], kWindowSideMin);
   d.changes = kChangedImage;
 }
 

@@ -27,8 +27,15 @@ struct WindowSizeData {
 using WindowSizeEdits = std::array<std::string, 7>;
 enum WindowSizeEdit { kEditWindowX, kEditWindowY, kEditFolder, kEditImageX, kEditImageY, kEditAutoX, kEditAutoY };
 
-// A size edit's number: text that is no number reads 0; the result is at
-// raised to minimum when it is minimum or less.
+// Lower limits of the window and automatic-picture sizes and of the image
+// size; every size keeps to its limit and kSideMax, whether typed or read
+// from the settings file, so that no setting costs without bound.
+inline constexpr int kWindowSideMin = 16, kImageSideMin = 8, kSideMax = 8192;
+
+// The size raised to minimum when it is minimum or less, at most kSideMax.
+int size_in_range(int value, int minimum);
+// A size edit's number: text that is no number reads 0 (one past the int
+// range saturates); then size_in_range.
 int size_from_edit(std::string_view text, int minimum);
 
 WindowSizeEdits edits_of(const WindowSizeData& data);

@@ -2,7 +2,7 @@
 
 #include "shell/commands.h"
 #include "shell/slots/tool_window_factories.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 
 void register_slot_commands(CommandRegistry& commands, ToolWindowSlots& windows) {
   const struct {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "shell/slots/frame_rect.h"
-#include "shell/slots/tool_window_slots.h"
+#include "shell/tool_window_slots.h"
 #include "xview/core/xview.h"
 
 namespace {

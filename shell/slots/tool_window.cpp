@@ -1,4 +1,4 @@
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -51,7 +51,7 @@ ToolWindow::~ToolWindow() {
 
 void ToolWindow::ReadKeys(Cinirw&, const char*) {}
 void ToolWindow::WriteKeys(Cinirw&, const char*) const {}
-QSize ToolWindow::SizeFromControls() const { return frame_size(*dialog_); }
+QSize ToolWindow::SizeFromControls() const { return dialog_->size(); }
 void ToolWindow::FillControls() {}
 void ToolWindow::AfterShown() {}
 platform::LResult ToolWindow::OnMessage(platform::Message, platform::WParam, platform::LParam) { return 0; }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 
 using ToolWindowFactory = std::function<std::unique_ptr<ToolWindow>(const ToolWindowContext&)>;
 

@@ -19,7 +19,7 @@
 #include "panels/interference/kansyou_dialog.h"
 #include "panels/interference/ksd_files.h"
 #include "panels/tables/canarw.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "tests/support/run_program.h"
 

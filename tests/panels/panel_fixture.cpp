@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/program_paths.h"
 
 namespace panels_test {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstring>
 
-#include "panels/panels_install.h"
+#include "panels/install/panels_install.h"
 #include "panels/attribute/prop_window.h"
 #include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"

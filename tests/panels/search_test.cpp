@@ -11,7 +11,7 @@
 
 #include "common/ini/inirw.h"
 #include "panels/search/barcode_window.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/path_map.h"
+#include "tests/support/blocking_pipe.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,27 @@ TEST(Files, ReadFileGivesBytesOrNothing) {
   const std::string bytes("a\0b\r\nc", 6);
   EXPECT_EQ(platform::read_file(dir.write("x", bytes)), bytes);
   EXPECT_FALSE(platform::read_file(dir.path() / "missing"));
+  EXPECT_EQ(platform::read_file(dir.path() / "x", 6), bytes) << "exactly the bound";
+  EXPECT_FALSE(platform::read_file(dir.path() / "x", 5));
+  EXPECT_EQ(platform::read_file(dir.write("empty", ""), 0), "");
+  std::filesystem::create_symlink(dir.path() / "x", dir.path() / "link");
+  EXPECT_EQ(platform::read_file(dir.path() / "link", 6), bytes) << "a link to a file is read";
+}
+
+TEST(Files, ReadFileRefusesPipesAndFoldersWithoutWaiting) {
+  TempDir dir;
+  const auto pipe = dir.path() / "pipe";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  std::filesystem::create_symlink(pipe, dir.path() / "to-pipe");
+  std::optional<std::string> from_pipe = "unread", from_link = "unread";
+  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] {
+    from_pipe = platform::read_file(pipe, 1 << 20);
+    from_link = platform::read_file(dir.path() / "to-pipe", 1 << 20);
+  }));
+  EXPECT_EQ(from_pipe, std::nullopt);
+  EXPECT_EQ(from_link, std::nullopt);
+  EXPECT_FALSE(platform::read_file(dir.path(), 1 << 20)) << "a folder";
+  EXPECT_FALSE(platform::read_file("/dev/zero", 1 << 20)) << "a device";
 }
 
 }  // namespace

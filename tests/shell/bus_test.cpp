@@ -13,7 +13,7 @@
 #include "shell/slots/frame_rect.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/tool_window_doubles.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/ledger/daityou.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"

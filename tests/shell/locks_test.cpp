@@ -7,7 +7,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"

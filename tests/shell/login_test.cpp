@@ -18,7 +18,7 @@
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/commands.h"
 #include "shell/goods/fixtures_store.h"
 #include "shell/goods/goods_install.h"

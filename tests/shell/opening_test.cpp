@@ -1,13 +1,26 @@
-// Files arriving after the start: File Open through its dialog, a drop
-// that is not opened as the model unless Alt is held, and an outside
-// client answered through the remote-control socket.
+// Files arriving after the start: File Open through its dialog, the
+// recent files and drops, each of which asks before it replaces a modified
+// model and says why a file changes nothing; and an outside client
+// answered through the remote-control socket.
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <sstream>
 
+#include "common/text/heap_string.h"
 #include "platform/input_state.h"
 #include "platform/path_map.h"
+#include "platform/prompts.h"
+#include "platform/qt/window_host.h"
+#include "platform/text_codec.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
 #include "platform/remote/remote_server.h"
 #include "platform/window/message_queue.h"
 #include "shell/commands.h"
@@ -20,6 +33,43 @@
 namespace {
 
 using shell_test::ShellTest;
+
+const std::string kKobuCaption = platform::utf8_to_cp932("ＫＯＢＵ");
+const std::string kOpenQuestion =
+    platform::utf8_to_cp932("データ変更箇所があります。開く前に変更箇所を保存しますか？");
+const std::string kOpenCaption = platform::utf8_to_cp932("開く");
+const std::string kNotAModel = platform::utf8_to_cp932("モデルのデータではありません");
+const std::string kUnknownKind = platform::utf8_to_cp932("モデル、画像、図面のどれでもない");
+const std::string kWriteFailed = platform::utf8_to_cp932("書き出し失敗");
+
+class Opening : public ShellTest {
+ protected:
+  // The middle of the main 3D window.
+  QPoint view_centre() const { return QPoint(view().host()->width() / 2, view().host()->height() / 2); }
+  // Files dropped on the frame over a point of the main 3D window.
+  void drop_on_frame(const std::vector<std::string>& paths, QPoint in_view,
+                     Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QList<QUrl> urls;
+    for (const std::string& path : paths) {
+      const auto host = platform::find_path(path);
+      urls << QUrl::fromLocalFile(QString::fromStdString(host ? host->string() : platform::cp932_to_utf8(path)));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = frame().mapFromGlobal(view().host()->mapToGlobal(in_view));
+    // The drop goes to the widget that took the drag's entry.
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&frame(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&frame(), &drop);
+  }
+  std::string file_text(const std::string& stored) const {
+    std::ifstream in(platform::find_path(stored).value(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+};
 
 TEST_F(ShellTest, FileOpenOpensTheChosenModelAndProposesANewNameInTheDataFolder) {
   ASSERT_EQ(start(), 1);
@@ -34,26 +84,98 @@ TEST_F(ShellTest, FileOpenOpensTheChosenModelAndProposesANewNameInTheDataFolder)
   EXPECT_EQ(app->recent().entries().front(), model);
 }
 
-TEST_F(ShellTest, ADroppedModelIsNotMadeTheCurrentOneUnlessAltIsHeld) {
-  ASSERT_EQ(start(), 1);
-  const std::string model = sample("block.fig");
-  frame().drop_mark = 1;
-  EXPECT_EQ(app->OpenDocumentFile(model), 0);
-  EXPECT_EQ(frame().drop_mark, 0) << "the first open clears the mark";
-  EXPECT_EQ(xview().trunk_count, 1);
-  frame().drop_mark = 1;
-  platform::set_key_down(platform::kVkMenu, true);
-  EXPECT_EQ(app->OpenDocumentFile(model), 1);
-  platform::set_key_down(platform::kVkMenu, false);
-  EXPECT_STREQ(xview().model_file_name, "block.fig");
+// Another model while the current one is modified: asked first, whichever
+// way it arrives; the current model stays until the new file is taken.
+class OpenOverModified : public Opening {
+ protected:
+  enum class Route { file_open, recent, alt_drop };
+  void SetUp() override {
+    current = sample("block.fig");
+    other = stored_path(temp.write("other/other.fig", "trunk,name=O\r\nbox,0,0,0,,,,,,0,,,,50,50,50\r\n"));
+    ASSERT_EQ(start({current}), 1);
+    app->recent().Add(other);
+    xview().MarkModified(xview().GetTrunk(1));
+  }
+  void open_by(Route route) {
+    switch (route) {
+      case Route::file_open:
+        dialogs.answer(other);
+        frame().commands().Run(cmd::kFileOpen);
+        break;
+      case Route::recent: app->OpenDocumentFile(app->recent().entries().front()); break;
+      case Route::alt_drop: drop_on_frame({other}, view_centre(), Qt::AltModifier); break;
+    }
+  }
+  bool kept() { return std::string(xview().model_file_name) == "block.fig" && view().HasModifiedRefers(); }
+  std::string current, other;
+};
+
+TEST_F(OpenOverModified, CancelKeepsTheModelAndItsMarksNoDiscardsThem) {
+  for (const Route route : {Route::file_open, Route::recent, Route::alt_drop}) {
+    SCOPED_TRACE(static_cast<int>(route));
+    prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdCancel);
+    open_by(route);
+    EXPECT_TRUE(kept());
+  }
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdNo);
+  open_by(Route::alt_drop);
+  EXPECT_STREQ(xview().model_file_name, "other.fig");
+  EXPECT_FALSE(view().HasModifiedRefers());
+  EXPECT_EQ(app->recent().entries().front(), other);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + other);
 }
 
-TEST_F(ShellTest, AnImageOrAnUnknownFileLeavesTheModelAndItsPath) {
+TEST_F(OpenOverModified, YesSavesFirstAndAFailedSaveKeepsTheModel) {
+  xview().GetTrunk(1)->lock_holder = "tanaka";  // its file cannot be written over
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdYes).expect(kWriteFailed, "", platform::kIdOk);
+  open_by(Route::file_open);
+  EXPECT_TRUE(kept());
+  xview().GetTrunk(1)->lock_holder.clear();
+  xview().GetTrunk(1)->head_record().name = str_set(xview().GetTrunk(1)->head_record().name, "renamed");
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdYes);
+  open_by(Route::recent);
+  EXPECT_STREQ(xview().model_file_name, "other.fig");
+  EXPECT_NE(file_text(current).find("renamed"), std::string::npos) << "saved before the open";
+}
+
+TEST_F(Opening, AFileThatReadsAsNoModelKeepsTheModelAndItsMarks) {
+  ASSERT_EQ(start({sample("block.fig")}), 1);
+  xview().MarkModified(xview().GetTrunk(1));
+  const int trunks = xview().trunk_count;
+  std::string noise(4096, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  const std::string path = stored_path(temp.write("noise.fig", noise));
+  prompts.expect(kOpenCaption, kNotAModel, platform::kIdOk);
+  EXPECT_EQ(app->OpenDocumentFile(path), 0);
+  EXPECT_EQ(xview().trunk_count, trunks);
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
+  EXPECT_TRUE(view().HasModifiedRefers());
+  // Text that is no model either; an empty file is an empty model.
+  prompts.expect(kOpenCaption, kNotAModel, platform::kIdOk);
+  EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.write("notes.fig", "dear reader,\r\nno model here\r\n"))), 0);
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdNo);
+  EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.write("empty.fig", ""))), 1);
+}
+
+TEST_F(Opening, ARecentFileThatIsGoneIsToldAndChangesNothing) {
+  const std::string model = sample("block.fig");
+  ASSERT_EQ(start({model}), 1);
+  const std::string gone = stored_path(temp.path() / "gone" / "old.fig");
+  app->recent().Add(gone);
+  prompts.expect(kOpenCaption, gone, platform::kIdOk);
+  EXPECT_EQ(app->OpenDocumentFile(gone), 0);
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
+  EXPECT_EQ(app->document().path(), model);
+}
+
+TEST_F(Opening, AFileOfUnknownKindChangesNothingAndSaysSo) {
   const std::string model = sample("block.fig");
   ASSERT_EQ(start({model}), 1);
   const int trunks = xview().trunk_count;
-  EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.write("picture.png", "png"))), 0);
-  EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.path() / "missing.xyz")), 0);
+  const std::string unknown = stored_path(temp.path() / "missing.xyz");
+  prompts.expect(kOpenCaption, kUnknownKind, platform::kIdOk);
+  drop_on_frame({unknown}, view_centre());
   EXPECT_EQ(xview().trunk_count, trunks);
   EXPECT_EQ(app->document().path(), model);
 }

@@ -69,12 +69,13 @@ TEST(AviFormatForm, IntegerEditsTakeWholeNumbersOnly) {
   for (const auto& c : cases) EXPECT_EQ(parse_whole_number(c.text), c.value) << c.text;
 }
 
-TEST(WindowSizeForm, SizesBelowTheirLimitsAreRaisedAndNoNumberReadsAsZero) {
+TEST(WindowSizeForm, SizesKeepToTheirLimitsAndNoNumberReadsAsZero) {
   const struct {
     const char* text;
     int minimum, size;
   } cases[] = {{"10", 8, 10}, {"5", 8, 8},    {"8", 8, 8},     {"9", 8, 9},   {"-3", 8, 8}, {"abc", 8, 8},
-               {"16", 16, 16}, {"10", 16, 16}, {"17", 16, 17}, {"", 16, 16}, {"0", 16, 16}, {"800px", 16, 800}};
+               {"16", 16, 16}, {"10", 16, 16}, {"17", 16, 17}, {"", 16, 16}, {"0", 16, 16}, {"800px", 16, 800},
+               {"8192", 8, 8192}, {"8193", 16, 8192}, {"99999999999", 8, 8192}, {"-99999999999", 16, 16}};
   for (const auto& c : cases) EXPECT_EQ(size_from_edit(c.text, c.minimum), c.size) << c.text << " " << c.minimum;
 }
 

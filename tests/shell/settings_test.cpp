@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/path_map.h"
 #include "platform/text_codec.h"
+#include "shell/login/login_files.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
@@ -180,7 +182,10 @@ TEST_F(ShellTest, TheBuiltInHelpAddressIsUsedAndWrittenWhateverTheFileSays) {
   EXPECT_EQ(value_of(settings_text(), "m_help_path"), program_paths().help_base());
 }
 
-TEST_F(ShellTest, RecentFilesAreKeptRelativeToTheProgramAndReadBackAbsoluteFirstKeyFirst) {
+// Entries are written absolute: the settings file is shared by every copy
+// of the program. Relative entries of older files are read against the
+// program folder.
+TEST_F(ShellTest, RecentFilesAreReadAbsoluteFirstKeyFirstAndWrittenAbsolute) {
   temp.write("cfg/kobu/kobu.ini",
              "\r\n[Recent File List]\r\nfile1=models\\a.fig\r\nfile2=..\\other\\b.fig\r\nfile3=\r\n");
   ASSERT_EQ(start(), 1);
@@ -191,8 +196,8 @@ TEST_F(ShellTest, RecentFilesAreKeptRelativeToTheProgramAndReadBackAbsoluteFirst
   EXPECT_EQ(app->recent().entries()[1], parent + "other\\b.fig");
   ASSERT_TRUE(view().SaveSettings());
   const std::string text = settings_text();
-  EXPECT_EQ(value_of(text, "file1"), "models\\a.fig");
-  EXPECT_EQ(value_of(text, "file2"), "..\\other\\b.fig");
+  EXPECT_EQ(value_of(text, "file1"), folder + "models\\a.fig");
+  EXPECT_EQ(value_of(text, "file2"), parent + "other\\b.fig");
   EXPECT_EQ(value_of(text, "file3"), "");
 }
 
@@ -222,6 +227,34 @@ TEST_F(ShellTest, ASettingsFileThatCannotBeWrittenIsReportedAndLeftAlone) {
   EXPECT_FALSE(view().SaveSettings());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be written"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_regular_file(temp.path() / "blocked" / "cfg"));
+}
+
+TEST_F(ShellTest, DrivesOfTheSettingsNameFoldersOfThisMachineAndAreWrittenBackAsRead) {
+  struct ForgetDrives {
+    ~ForgetDrives() {
+      platform::path_map().clear();
+      map_host_drive();
+    }
+  } forget;
+  temp.write("s-drive/a.fig", "trunk,name=A\r\n");
+  temp.write("s-drive/share/staff.txt", "sato\r\nsuzuki\r\n");
+  temp.write("server/models/b.fig", "trunk,name=B\r\n");
+  const std::string drives = "[drives]\r\nS=" + (temp.path() / "s-drive").string() + "\r\n\\\\srv\\share=" +
+                             (temp.path() / "server").string() + "\r\n";
+  temp.write("cfg/kobu/kobu.ini", "\r\n" + drives + "[own notes]\r\nkept=1\r\n");
+  ASSERT_EQ(start(), 1);
+  EXPECT_EQ(app->OpenDocumentFile("S:\\a.fig"), 1);
+  EXPECT_STREQ(xview().model_file_name, "a.fig");
+  EXPECT_EQ(app->OpenDocumentFile("\\\\srv\\share\\models\\b.fig"), 1);
+  EXPECT_STREQ(xview().model_file_name, "b.fig");
+  write_beside_program("login.txt", "S:\\share\r\n");
+  const std::optional<std::string> shared = read_shared_folder(program_paths().folder() + "login.txt");
+  ASSERT_TRUE(shared.has_value());
+  EXPECT_EQ(read_staff_list(*shared + "staff.txt").names, (std::vector<std::string>{"sato", "suzuki"}));
+  ASSERT_TRUE(view().SaveSettings());
+  const std::string text = settings_text();
+  EXPECT_NE(text.find(drives), std::string::npos) << text;
+  EXPECT_NE(text.find("[own notes]\r\nkept=1\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -3,13 +3,23 @@
 // that cannot be opened.
 #include <QStandardPaths>
 
+#include <chrono>
+#include <filesystem>
+
+#include "common/geometry/scene_matrix.h"
+#include "common/text/heap_string.h"
+#include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
+#include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "shell/startup_search.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/blocking_pipe.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -48,12 +58,22 @@ TEST_F(ShellTest, StartupTextNamesAWebModelUncheckedAndALocalOneOnlyWhenItExists
   EXPECT_EQ(*found, named);
 }
 
+TEST_F(ShellTest, StartupTextThatIsAPipeIsPassedOverWithoutWaiting) {
+  const std::string folder = program_paths().folder();
+  std::filesystem::create_directories(program_folder());
+  const std::filesystem::path pipe = program_folder() / "startup.txt";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  std::optional<std::string> found = "unread";
+  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] { found = find_startup_model(folder, "kobu"); }));
+  EXPECT_EQ(found, std::nullopt);
+}
+
 TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
   const std::string model = sample("block.fig");
   ASSERT_EQ(start({model}), 1);
   EXPECT_GT(xview().trunk_count, 1);
   EXPECT_STREQ(xview().model_file_name, "block.fig");
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + model);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(model));
   ASSERT_FALSE(app->recent().entries().empty());
   EXPECT_EQ(app->recent().entries().front(), model);
   const QImage shown = picture();
@@ -75,7 +95,7 @@ TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDoc
   write_beside_program("startup.txt", "missing.fig\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + documents_folder());
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(documents_folder()));
   EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
 }
 
@@ -104,8 +124,46 @@ TEST_F(ShellTest, EverySampleModelOpensWithItsTrunks) {
       << "the blue ball of the room";
 }
 
-TEST_F(ShellTest, CommandLineModelThatCannotBeOpenedEndsTheRun) {
-  EXPECT_EQ(start({stored_path(temp.path() / "nowhere.fig")}), 0);
+TEST_F(ShellTest, CommandLineModelThatCannotBeOpenedIsToldAndEndsTheRun) {
+  const std::string missing = stored_path(temp.path() / "nowhere.fig");
+  prompts.expect(platform::utf8_to_cp932("開く"), missing, platform::kIdOk);
+  EXPECT_EQ(start({missing}), 0);
+}
+
+TEST_F(ShellTest, TheStartupModelRunsItsStartActionsAndFileOpenRunsNone) {
+  // The item "start" of a trunk whose attribute "start" is "start" moves
+  // when its hit action runs.
+  ASSERT_EQ(start(), 1);
+  {
+    XView& v = xview();
+    const double corner[3] = {0, 0, 0};
+    XTrunk* door = v.GetTrunk(v.CreateBoxTrunk(corner, 100, 100, 100, 0, 0x808080));
+    door->head_record().name = str_set(door->head_record().name, "door");
+    door->PutAttribute("start", "start", nullptr, 1);
+    COBJECTA& item = door->item(1)->record();
+    item.name = str_set(item.name, "start");
+    item.action = str_set(item.action, "h;[excom=chpara,#name=door(start),B,,1500];0");
+    ASSERT_EQ(v.SaveModel(write_beside_program("startup.fig", "").c_str(), 1), 1);
+  }
+  app.reset();
+  ASSERT_EQ(start(), 1);
+  ASSERT_STREQ(xview().model_file_name, "startup.fig");
+  const auto& events = xview().actions.scheduled_events;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].text, "0;0;start=1(s-btn);0;");
+  EXPECT_EQ(events[1].text, "0;0;start=start(start);0;");
+  const auto moved_x = [this] {
+    ScenePoint origin{0, 0, 0};
+    mat4_transform_point(&origin, {0, 0, 0}, xview().GetTrunk(1)->item(1)->world);
+    return origin.x;
+  };
+  EXPECT_DOUBLE_EQ(moved_x(), 0);
+  for (int tick = 0; tick < 4 && moved_x() == 0; ++tick) xview().AnimationTick();
+  EXPECT_DOUBLE_EQ(moved_x(), 1500);
+  EXPECT_TRUE(events.empty());
+  dialogs.answer(program_paths().folder() + "startup.fig");
+  frame().commands().Run(cmd::kFileOpen);
+  EXPECT_TRUE(events.empty()) << "File Open starts nothing";
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/rules/condition.h"
 #include "common/text/heap_string.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 

@@ -5,8 +5,8 @@
 #include "common/media/mmtimer.h"
 #include "platform/window/message_queue.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 

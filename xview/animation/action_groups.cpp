@@ -8,8 +8,8 @@
 #include "common/rules/placement_words.h"
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
 

@@ -5,8 +5,8 @@
 
 #include "common/files/calendar.h"
 #include "common/media/mmtimer.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 void XView::AnimationTick() {

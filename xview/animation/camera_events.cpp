@@ -8,9 +8,9 @@
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/prompts.h"
-#include "scene/trunk/formula_contribution.h"
-#include "scene/trunk/formula_fields.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/formula_contribution.h"
+#include "scene/tree/formula_fields.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

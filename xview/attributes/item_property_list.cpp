@@ -8,9 +8,9 @@
 #include "common/rules/fix_flags.h"
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/attributes/property_rows.h"
 #include "xview/core/xview.h"
 

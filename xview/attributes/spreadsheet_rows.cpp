@@ -8,9 +8,9 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "platform/clipboard/clipboard.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/files/path_text.h"
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::SetSubtreeAttribute(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,

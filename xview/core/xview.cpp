@@ -14,9 +14,9 @@
 #include "platform/session/private_temp.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/object_type.h"
-#include "scene/trunk/xtrunk.h"
-#include "xview/windows/view_window.h"
-#include "xview/windows/window_registry.h"
+#include "scene/tree/xtrunk.h"
+#include "xview/core/view_window.h"
+#include "xview/core/window_registry.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
-#include "xview/animation/action_queues.h"
-#include "xview/view/camera_state.h"
+#include "xview/core/action_queues.h"
+#include "xview/core/camera_state.h"
 
 class CBusMDL;
 struct CondList;
@@ -268,6 +268,9 @@ class XView : public scene::SceneHost {
   int LookAtTrunk(XTrunk* trunk, int select, const ScenePoint* look_at, int mode, const ScenePoint* eye,
                   double seconds, double curve, double distance);
   int FitViewToModel(double seconds);
+  // A fit made before the window had a size, made again at its first size
+  // unless the camera has moved since (LayoutWindows calls it).
+  void RefitAtFirstSize();
   void SetLens(double millimetres);
   void SetLensFromViewHeight(double height);
   void SendLensText();
@@ -575,7 +578,7 @@ class XView : public scene::SceneHost {
   char m_help_path[kViewTextSize] = {};
   char work_folder[kViewTextSize] = {};
   FolderStackNode* folder_stack = nullptr;
-  std::int32_t selected_item_tag = 0;
+  std::int32_t selected_line = -1;  // model-file line of the selected item, -1 for none
   std::int32_t m_xview_read_limit = -1, loaded_item_count = 0;
   XTrunk* root = nullptr;
   std::vector<ReaderBlock> block_stack;
@@ -802,12 +805,36 @@ class XView : public scene::SceneHost {
   // and pose rows; with children 1 the source's subtree is copied below it,
   // leaving out trunks numbered first_new or above (copies of this pass).
   XTrunk* CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new);
-  // Trunks one "dup" or "popref" line may make at most: copies placed inside
-  // their own source would otherwise double it with every such line.
-  static constexpr long long kMaxCopiedTrunks = 100000;
-  // Trunks one copy makes (the source, and its subtree with children 1),
-  // counted no further than just past kMaxCopiedTrunks.
-  long long CopySize(const XTrunk* source, int with_children) const;
+  // Trunks and items together that one copy makes (the source, and its
+  // subtree with children 1), counted no further than just past cap.
+  long long CopyCost(const XTrunk* source, int with_children, long long cap) const;
+  // One read of model text: an open, a paste or an expansion, with every
+  // reference and copy it brings. It makes at most budget trunks and items
+  // together (a few "dup" or "popref" lines could otherwise fill memory)
+  // and stops at the line that passes it; what was read stays, read-only,
+  // so that a save cannot cut the file short. Web references it could not
+  // fetch are told once at its end; after an Esc it fetches no more.
+  struct ReadSession {
+    long long budget = 2'000'000;
+    long long spent = 0;
+    int depth = 0;        // model texts being read, one inside another
+    int first_trunk = 0;  // table size when the outermost read began
+    int line = 0;         // line being read
+    std::string refused_at;  // file and line where the budget was passed
+    std::vector<std::string> unfetched;
+    bool downloads_cancelled = false;
+  };
+  ReadSession read_session;
+  // What the read may still make; the whole budget outside a read.
+  long long ReadBudgetLeft() const;
+  // Counts cost against the read; false when it passes what is left (the
+  // read then stops).
+  bool SpendReadBudget(long long cost);
+  void BeginRead();
+  // The end of an outermost read: trunks of a read that passed its budget
+  // become read-only, and the user is told of that and of unfetched
+  // references.
+  void EndRead();
   void WriteSettingLines(std::string* text, const char* separator);
   int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator);
   void WriteSubtree(XTrunk* trunk, std::string* text);

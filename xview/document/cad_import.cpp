@@ -14,7 +14,7 @@
 #include "common/text/number_text.h"
 #include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

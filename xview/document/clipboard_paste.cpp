@@ -9,7 +9,7 @@
 #include "common/text/tokenizer.h"
 #include "platform/prompts.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -40,8 +40,9 @@ std::string FirstField(std::string_view line) {
   return std::string(line);
 }
 
+// A link is never read: its target may be any file of the machine.
 std::optional<LockOwner> ReadLock(const fs::path& host) {
-  const std::optional<std::string> bytes = platform::read_file(host, kLockFileMax);
+  const std::optional<std::string> bytes = platform::read_file(host, kLockFileMax, platform::Links::refuse);
   if (!bytes) return std::nullopt;
   const std::string_view text = *bytes;
   const std::size_t first_end = text.find_first_of("\r\n");
@@ -95,13 +96,14 @@ int XView::LockModelFile(const char* path) {
     return 2;
   };
   if (const auto host = platform::find_path(lock)) {
-    if (file_age_ms(lock.c_str()) <= kLockHonouredMs) {
+    // A link is judged by itself: its own age, and no holder but "#Read_Only".
+    if (entry_age_ms(lock.c_str()) <= kLockHonouredMs) {
       const std::optional<LockOwner> owner = ReadLock(*host);
       if (owner && IsOwnLock(*owner, user_name.c_str(), run_number)) return 0;
       return refuse(owner);
     }
     std::error_code ec;
-    fs::remove(*host, ec);
+    fs::remove(*host, ec);  // a link goes, never its target
   }
   const auto target = platform::writable_path(lock);
   const std::string content = user_name + "\r\n" + std::to_string(run_number) + "\r\n";

@@ -1,12 +1,13 @@
 // Opening model files: the current model file and folder, the folder
 // stack around nested reads, and reading referenced files into trunks.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/files/folder_stack.h"
@@ -18,8 +19,9 @@
 #include "platform/prompts.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/model_text.h"
 
 namespace {
 
@@ -42,11 +44,21 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 // or exceeds the bound.
 std::optional<std::string> ReadModelBytes(const std::string& stored) {
   const auto host = platform::find_path(stored);
-  // Devices and pipes named by a model would block the reader.
-  std::error_code error;
-  if (!host || !std::filesystem::is_regular_file(*host, error)) return std::nullopt;
-  return platform::read_file(*host, kMaxModelFileBytes);
+  return host ? platform::read_file(*host, kMaxModelFileBytes) : std::nullopt;
 }
+
+// A referenced file is one read with what it brings, its download
+// included, whether an open or the expand command asked for it.
+class ReadScope {
+ public:
+  explicit ReadScope(XView& view) : view_(view) { view_.BeginRead(); }
+  ~ReadScope() { view_.EndRead(); }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+ private:
+  XView& view_;
+};
 
 }  // namespace
 
@@ -89,6 +101,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   const char* stored = OwnText(trunk->head_record().frefer);
   if (*stored == '\0' || IsReferCycleFree(trunk) == 0) return;
   trunk->expanded = 1;
+  const ReadScope read(*this);
   std::vector<char> with_ext(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
   path_default_ext(with_ext.data(), stored, ".fig");
   std::string local, absolute;
@@ -96,11 +109,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   std::optional<std::string> bytes = ReadModelBytes(local);
   if (!bytes) return;
   PushFolder(absolute.c_str());
-  std::string& text = *bytes;
-  if (peg_is_peg_path(absolute.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
-  text.push_back('\0');
-  const int length = peg_unscramble(text.data(), static_cast<int>(text.size()), static_cast<int>(text.size()) - 1);
-  text.resize(static_cast<std::size_t>(length));
+  const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
   const std::size_t first_end = text.find_first_of("\t,\r\n");
   const std::string first_field = text.substr(0, first_end);
   if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
@@ -127,12 +136,11 @@ void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
 
 bool XView::IsModelFileReadable(const char* local) {
   const auto host = platform::find_path(OwnText(local));
-  std::error_code error;
-  if (!host || !std::filesystem::is_regular_file(*host, error)) return false;
-  const auto status = platform::file_status(*host);
-  if (!status || status->size > kMaxModelFileBytes) return false;
-  std::ifstream probe(*host, std::ios::binary);
-  return probe.is_open();
+  if (!host) return false;
+  std::FILE* probe = platform::open_regular_file(*host, kMaxModelFileBytes, nullptr);
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  return true;
 }
 
 int XView::OpenModelFile(const char* path, int mode) {

@@ -13,10 +13,12 @@
 #include "common/text/heap_string.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/input_state.h"
+#include "platform/key_poll.h"
 #include "platform/path_map.h"
 #include "platform/web/download.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -137,5 +139,18 @@ int XView::DownloadToCache(const char* address, std::string& local, int /*flag*/
     const auto status = platform::file_status(*host_path);
     if (status && !status->is_directory && platform::clock().now() - status->modified < kCacheLifetime) return 1;
   }
-  return url_download_file(address, cache_name.c_str());
+  if (read_session.depth > 0 && read_session.downloads_cancelled) {
+    read_session.unfetched.push_back(address);
+    return 0;
+  }
+  // Esc gives up this download and every later one of the read.
+  const auto escape = [this] {
+    platform::poll_keys();
+    if (!platform::key_down(platform::kVkEscape)) return false;
+    if (read_session.depth > 0) read_session.downloads_cancelled = true;
+    return true;
+  };
+  const int fetched = url_download_file(address, cache_name.c_str(), escape);
+  if (fetched == 0 && read_session.depth > 0) read_session.unfetched.push_back(address);
+  return fetched;
 }

@@ -10,7 +10,7 @@
 #include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -64,10 +64,13 @@ void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint*
 }  // namespace
 
 void XView::ParseTextUnder(XTrunk* trunk, const char* text) {
+  const std::size_t depth = block_stack.size();
   PushBlock(trunk, "");
   std::string open = "{";
   ParseModelLine(open.data(), 0);
   ParseModelText(text);
+  // A read cut short leaves the text's own blocks open.
+  if (block_stack.size() > depth + 2) block_stack.resize(depth + 2);
   std::string close = "}";
   ParseModelLine(close.data(), 0);
   PopBlock("");
@@ -75,10 +78,11 @@ void XView::ParseTextUnder(XTrunk* trunk, const char* text) {
 
 int XView::ParseModelText(const char* text) {
   if (text == nullptr) return 0;
+  BeginRead();
   int pos = 0;
   int line_number = 0;
   std::string line;
-  while (pos >= 0 && text[pos] != '\0') {
+  while (pos >= 0 && text[pos] != '\0' && read_session.refused_at.empty()) {
     int len = 0;
     const int next = text_next_line(text, pos, &len);
     ++line_number;
@@ -88,12 +92,14 @@ int XView::ParseModelText(const char* text) {
     }
     pos = next;
   }
+  EndRead();
   return 0;
 }
 
 int XView::ParseModelLine(char* line, int line_number) {
   if (m_xview_read_limit > 0 && loaded_item_count >= m_xview_read_limit) return -1;
   if (line == nullptr) return 0;
+  read_session.line = line_number;
   const char* start = line;
   while (*start == '\t' || *start == ' ' || *start == ',') ++start;
   if (*start == '\0') return 0;
@@ -104,6 +110,7 @@ int XView::ParseModelLine(char* line, int line_number) {
   XTrunk* current = GetTrunk(current_trunk);
 
   if (IsWord(field, "trunk") || IsWord(field, "refer")) {
+    if (!SpendReadBudget(1)) return -1;
     const int index = ReadTrunkLine(start);
     current_trunk = index;
     if (indices.first_created == -1) indices.first_created = index;
@@ -116,6 +123,7 @@ int XView::ParseModelLine(char* line, int line_number) {
   }
   for (const char* item_word : kItemWords) {
     if (HasPrefix(field, item_word)) {
+      if (!SpendReadBudget(1)) return -1;
       ReadItemLine(start, line_number);
       ++loaded_item_count;
       return 0;

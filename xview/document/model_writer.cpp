@@ -11,9 +11,9 @@
 #include "platform/atomic_file.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::PushRef(const char* line, int name_start, int name_length, int trunk_index, int number) {
@@ -37,7 +37,8 @@ void XView::PopRef(const char* line) {
 
 int XView::InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children) {
   XTrunk* source = GetTrunk(index);
-  if (index < 1 || source == nullptr || CopySize(source, with_children) > kMaxCopiedTrunks) return -1;
+  if (index < 1 || source == nullptr) return -1;
+  if (!SpendReadBudget(CopyCost(source, with_children == 1 ? 1 : 0, ReadBudgetLeft()))) return -1;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   XTrunk* copy = CopyTrunkUnder(source, parent, with_children == 1 ? 1 : 0, trunk_count);
   COBJECTA& head = copy->head_record();

@@ -4,7 +4,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::PushBlock(XTrunk* trunk, const char* name) {

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+// Numbers from the file may lie far outside the int range: they saturate.
+int RoundHalfUp(double value) { return double_to_int_saturated(std::floor(value + 0.5)); }
 
 // A new trunk starts as the root's last child; moving it there again would
 // scan every child of the root once per trunk read.
@@ -35,7 +37,7 @@ int XView::ReadTrunkLine(const char* line) {
     trunk->EnsureName();
     trunk->lock_holder = lock_holder;
     trunk->id = RoundHalfUp(scratch.domebtm);
-    trunk->display = 1 - RoundHalfUp(scratch.dometop);
+    trunk->display = double_to_int_saturated(1 - std::floor(scratch.dometop + 0.5));
     trunk->shown = trunk->display;
     trunk->sw = 0;
   }
@@ -84,10 +86,16 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
     const double count = std::isfinite(counts[axis]) ? counts[axis] : 1.0;
     n[axis] = count >= 1.0 ? static_cast<int>(std::min(count, 1e6)) : 1;
   }
-  // Counts come from the file: a grid beyond any real model is refused
-  // rather than filling memory.
+  // Counts come from the file: a grid beyond what the read may still make
+  // is refused rather than filling memory.
   const long long copies = static_cast<long long>(n[0]) * n[1] * n[2];
-  if (copies > kMaxCopiedTrunks || (copies - 1) * CopySize(source, with_children) > kMaxCopiedTrunks) return 0;
+  const long long left = ReadBudgetLeft();
+  const long long each = CopyCost(source, with_children, left);
+  if (copies - 1 > left / each) {
+    SpendReadBudget(left + 1);
+    return 0;
+  }
+  if (!SpendReadBudget((copies - 1) * each)) return 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   const int first_new = trunk_count;
   for (int i = 0; i < n[2]; ++i) {
@@ -124,15 +132,17 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
   return copy;
 }
 
-long long XView::CopySize(const XTrunk* source, int with_children) const {
-  long long size = 1;
-  if (with_children != 1) return size;
+long long XView::CopyCost(const XTrunk* source, int with_children, long long cap) const {
+  long long cost = 1 + source->item_count();
+  if (with_children != 1) return cost;
   std::vector<const XTrunk*> open{source};
-  while (!open.empty() && size <= kMaxCopiedTrunks) {
+  while (!open.empty() && cost <= cap) {
     const XTrunk* trunk = open.back();
     open.pop_back();
-    size += trunk->child_count();
-    for (int i = 0; i < trunk->child_count(); ++i) open.push_back(trunk->child(i));
+    for (int i = 0; i < trunk->child_count(); ++i) {
+      cost += 1 + trunk->child(i)->item_count();
+      open.push_back(trunk->child(i));
+    }
   }
-  return size;
+  return cost;
 }

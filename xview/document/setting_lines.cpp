@@ -1,5 +1,6 @@
 // The "set" lines of a model: the background, lights, sun shadows and the
 // start eye point, read and written.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,8 @@ const TokSeps& FieldSeps() {
   return seps;
 }
 
-// Reads the next number when the field is there; the current value stays
-// otherwise.
+// Reads the next number when the field is there and finite; the current
+// value stays otherwise.
 struct ValueReader {
   const char* text;
   int pos;
@@ -29,7 +30,7 @@ struct ValueReader {
     int len = 0;
     if (pos < 0) return false;
     const double read = tok_next_double(text, &pos, &len, FieldSeps(), nullptr, 0, NAN);
-    if (len == 0 || std::isnan(read)) return false;
+    if (len == 0 || !std::isfinite(read)) return false;
     *value = read;
     return true;
   }
@@ -40,7 +41,25 @@ struct ValueReader {
   }
 };
 
-int LowByte(double value) { return static_cast<int>(static_cast<long long>(value + 0.5) & 0xFF); }
+// Beyond the 64-bit range a value has no low byte: it counts as the nearer
+// end of the colour range.
+int LowByte(double value) {
+  const double rounded = value + 0.5;
+  if (rounded < -0x1p63) return 0;
+  if (rounded >= 0x1p63) return 255;
+  return static_cast<int>(static_cast<long long>(rounded) & 0xFF);
+}
+
+// Months wrap round the year, as the calendar takes them; a finite value
+// of any size keeps its place in the cycle.
+int MonthOf(double value) {
+  double month = std::fmod(std::trunc(value) - 1, 12.0);
+  if (month < 0) month += 12;
+  return static_cast<int>(month) + 1;
+}
+
+// A day outside this range gives the same day of the year as its end.
+constexpr int kDayReach = 400;
 
 }  // namespace
 
@@ -72,9 +91,9 @@ int XView::ReadSettingLine(const char* text) {
   } else if (is("menu_screen_height")) {
     values.Next(&menu_screen_height);
   } else if (is("shadow_disp_sw")) {
-    shadow.on = static_cast<std::int32_t>(values.NextOr(shadow.on));
+    shadow.on = double_to_int_saturated(values.NextOr(shadow.on));
   } else if (is("shadow_seisai")) {
-    shadow_accuracy = static_cast<std::int32_t>(values.NextOr(shadow_accuracy));
+    shadow_accuracy = double_to_int_saturated(values.NextOr(shadow_accuracy));
   } else if (is("shadow_trans")) {
     values.Next(&shadow.translucency);
   } else if (is("shadow_hokui")) {
@@ -82,8 +101,8 @@ int XView::ReadSettingLine(const char* text) {
     values.Next(&shadow.longitude);
   } else if (is("shadow_month")) {
     const platform::LocalTime now = platform::to_local_time(platform::clock().now());
-    const int month = static_cast<int>(values.NextOr(now.month));
-    const int day = static_cast<int>(values.NextOr(now.day));
+    const int month = MonthOf(values.NextOr(now.month));
+    const int day = std::clamp(double_to_int_saturated(values.NextOr(now.day)), -kDayReach, kDayReach);
     const double hour = values.NextOr(now.hour);
     const double minute = values.NextOr(now.minute);
     shadow.day = month_day_to_day(month, day);

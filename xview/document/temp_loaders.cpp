@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/files/path_text.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::LoadFileAsTempRefer(const char* path) {

@@ -9,10 +9,10 @@
 #include "common/plan/projection.h"
 #include "common/rules/paste_item.h"
 #include "platform/input_state.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/plan/projection.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 
 namespace {
@@ -74,7 +74,7 @@ void XView::MouseToVertical(std::int64_t point, ScenePoint* delta) {
   ScreenRay(point, ray);
   ScenePoint meet = reference;
   line_plane_intersection(ray, plane, &meet);
-  *delta = {0, 0, meet.z - reference.z};
+  delta->z = meet.z - reference.z;  // x and y belong to the caller
   store(drag_reference[0], meet);
 }
 

@@ -5,7 +5,7 @@
 #include "common/draw/desktop.h"
 #include "platform/input_state.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

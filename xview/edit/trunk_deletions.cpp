@@ -1,7 +1,7 @@
 // Trunks deleted by table index (a copy goes to the clipboard first), the
 // shadow switch of a subtree and the CAD paste under a trunk.
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

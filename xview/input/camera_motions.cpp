@@ -7,9 +7,9 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/prompts.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_point.h"
 #include "xview/input/input_texts.h"

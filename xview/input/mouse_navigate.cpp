@@ -5,9 +5,9 @@
 
 #include "platform/input_state.h"
 #include "platform/window/messages.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_point.h"
 #include "xview/input/input_texts.h"

@@ -5,9 +5,9 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_point.h"
 

@@ -8,7 +8,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/small_geometry.h"
 #include "figure2d/plane/plane_crossings.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "xview/core/xview.h"
 
 namespace {

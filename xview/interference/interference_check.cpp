@@ -9,7 +9,7 @@
 
 #include "platform/input_state.h"
 #include "platform/key_poll.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_marks.h"
 #include "xview/interference/interference_settings.h"
@@ -95,6 +95,7 @@ int XView::CheckInterference(const InterferenceSettings* settings) {
     XTrunk* trunk = GetTrunk(i);
     if (trunk == nullptr) continue;
     trunk->colour_override = kInterferencePale;
+    trunk->held_colour = kInterferencePale;
     trunk->transparency_override = kInterferencePaleTranslucency;
     ApplyTrunkHighlight(i, trunk);
   }

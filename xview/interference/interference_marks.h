@@ -2,7 +2,7 @@
 // The looks an interference check gives trunks: every trunk pale and
 // see-through first, both trunks of a colliding pair red and almost opaque.
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 inline constexpr int kInterferencePale = kColourGrey;
 inline constexpr double kInterferencePaleTranslucency = 0.9;

@@ -11,7 +11,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/small_geometry.h"
 #include "figure2d/plane/plane_crossings.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "xview/core/xview.h"
 
 namespace {

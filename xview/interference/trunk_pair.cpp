@@ -1,9 +1,9 @@
 // One pair of trunks of an interference check: item against item through
 // the coarse test, face against face through the fine one, and the red
 // mark on both trunks of a colliding pair.
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_marks.h"
 
@@ -55,6 +55,7 @@ int XView::TestTrunkPair(XTrunk* a, XTrunk* b, int* count) {
   for (XTrunk* trunk : {b, a}) {
     if (trunk->colour_override == kInterferenceRed) continue;
     trunk->colour_override = kInterferenceRed;
+    trunk->held_colour = kInterferenceRed;
     trunk->transparency_override = kInterferenceRedTranslucency;
     ApplyTrunkHighlight(trunk->number, trunk);
     if (count != nullptr) ++*count;

@@ -3,7 +3,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "xview/core/xview.h"
 #include "xview/script/script_statements.h"
 

@@ -2,7 +2,7 @@
 // statement, statements run in order, each passing on the time offset.
 #include <string>
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/script/script_statements.h"
 

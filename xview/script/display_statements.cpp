@@ -2,7 +2,7 @@
 #include <string>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "xview/core/xview.h"
 #include "xview/script/script_statements.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/text/decimal_parse.h"
-#include "scene/trunk/pose_row.h"
+#include "scene/tree/pose_row.h"
 #include "xview/core/xview.h"
 #include "xview/script/script_statements.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "xview/core/xview.h"
 #include "xview/script/script_statements.h"
 

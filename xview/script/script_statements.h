@@ -2,7 +2,7 @@
 // The statements of the command script interpreter. Each reads its fields
 // and returns the time offset (seconds from now) for the next statement.
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/script/script_fields.h"
 
 class XLeaves;

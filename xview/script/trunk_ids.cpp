@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::GetMaxTrunkId() const {

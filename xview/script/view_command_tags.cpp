@@ -4,7 +4,7 @@
 #include "common/rules/condition.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/input/input_point.h"
 #include "xview/script/script_fields.h"

@@ -10,9 +10,9 @@
 #include "common/draw/gdip_text.h"
 #include "common/draw/gdi_draw.h"
 #include "platform/dc/raster_dc.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 #include "xview/select/window_origin.h"
 
@@ -25,7 +25,8 @@ constexpr int kDownDistance = 32;
 constexpr int kEdgeGap = 10;
 constexpr int kValueColumn = 40;
 constexpr int kSystemRows = 10;
-constexpr const char* kPopupFace = "ＭＳ ゴシック";
+// "ＭＳ ゴシック": font names are given in CP932 like every other text.
+constexpr const char* kPopupFace = "\x82l\x82r \x83S\x83V\x83" "b\x83N";
 constexpr int kTopLeftAlign = 8;
 constexpr int kFilledRect = 2;
 constexpr int kCopyPen = 13;

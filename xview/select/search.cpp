@@ -1,6 +1,6 @@
 // Stepping through the trunks that match the search window's condition,
 // and numeric trunk ids.
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::FindTrunkByAttribute(const char* name, const char* value, int first) {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/lines/line_builder.h"
 #include "scene/lines/shared_columns.h"
 #include "scene/record/cobjecta.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "common/text/colour.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -61,10 +61,11 @@ COBJECTA* XView::NewObjectRecord(const COBJECTA* source, XTrunk* trunk) { return
 
 void XView::DeleteObjectRecord(COBJECTA* record) { delete record; }
 
-int XView::AddLeavesFromRecord(int trunk_index, const COBJECTA* record, int /*tag*/) {
+int XView::AddLeavesFromRecord(int trunk_index, const COBJECTA* record, int tag) {
   XTrunk* trunk = GetTrunk(trunk_index);
   if (trunk == nullptr || record == nullptr) return -1;
   const int item = trunk->AddItem();
+  trunk->item(item)->line_number = tag;
   trunk->item(item)->Build(record);
   return item;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "scene/leaves/xleaves.h"
-#include "scene/faces/xleaf.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 int XView::ApplyWireframeSwitch() {

@@ -1,6 +1,6 @@
 // Small display switches: the translucent colouring mode and the shown
 // flags the around-only display leaves behind.
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The five marker boxes that show the frames of the selection while the
 // axis display is on.
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the look-at point keep their items shown, so large models stay fluid
 // while the user navigates.
 #include "common/geometry/small_geometry.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // lights, the sun shadow, the background and the camera-bound trunks.
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {

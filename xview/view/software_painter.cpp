@@ -9,9 +9,9 @@
 #include "common/geometry/indexed_sort.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/prompts.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/view/window_picture.h"
 

@@ -4,9 +4,9 @@
 
 #include "common/text/colour.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -86,6 +86,7 @@ int XView::PropagateTrunkColors(XTrunk* trunk, int inherited) {
       override_colour = inherited != 0 ? std::max(inherited, 0) : 0;
     else
       override_colour = own >= 1 ? own : std::max(inherited, 0);
+    if (trunk->held_colour != 0) override_colour = trunk->held_colour;
     if (override_colour != trunk->colour_override && !ShowsHighlightMark(trunk)) {
       trunk->colour_override = override_colour;
       ApplyTrunkHighlight(trunk->number, trunk);

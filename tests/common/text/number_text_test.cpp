@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text/decimal_parse.h"
+#include "common/text/tokenizer.h"
 
 namespace {
 
@@ -53,7 +54,30 @@ TEST(NumberText, HugeValuesNeverOverrunTheBuffer) {
   num_to_text(1e308, 1, tiny);
   EXPECT_STREQ(tiny, "");
   char room[400];
-  EXPECT_EQ(std::string(num_to_text(1e308, 1, room)).size(), 316u);
+  EXPECT_STREQ(num_to_text(1e308, 1, room), "1e+308");
+}
+
+// A field is read from its first 110 bytes: a fixed text whose whole part
+// is longer would read back as another number, so it gives way to the
+// shortest exponent form.
+TEST(NumberText, HugeValuesReadBackThroughTheFieldReader) {
+  struct Case {
+    double value;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {9.999999999999999e109, true},  {1e110, false},  {-1e108, true},  {-1.5e109, false},
+      {1.7976931348623157e308, false}, {3.3e117, false}, {1e100, true},
+      {-INFINITY, true},  // "-inf" reads back as itself
+  };
+  for (const Case& c : cases) {
+    char buffer[400];
+    const std::string text = num_to_text(c.value, 1, buffer);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find('e') == std::string::npos, c.fixed);
+    int pos = 0, len = 0;
+    EXPECT_EQ(tok_next_double(text.c_str(), &pos, &len, TokSeps("\t")), c.value);
+  }
 }
 
 TEST(NumberText, FormatDecimals) {

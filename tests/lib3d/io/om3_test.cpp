@@ -4,6 +4,7 @@
 #include "lib3d/io/o3du_read_mesh3.h"
 #include "lib3d/io/o3du_write_mesh3.h"
 #include "tests/lib3d/gl_test_scene.h"
+#include "tests/support/blocking_pipe.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -358,6 +360,13 @@ TEST(Om3Read, RefusedFilesLeaveTheModelUnchanged) {
     EXPECT_EQ(read.GetSize(), 0);
   }
   EXPECT_EQ(CO3duReadMesh3::CheckHeder(fx("version_1002.om3").c_str()), 0);
+  // Nobody writes to a pipe: a reader that opened it would wait for ever.
+  const fs::path pipe = dir.path() / "pipe.om3";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] {
+    CO3duPosList read;
+    EXPECT_EQ(CO3duReadMesh3::ReadFile(view.model(), pipe.c_str(), read, 0), 0);
+  }));
   CO3duPosList all;
   view.model().GetPosArray(all);
   EXPECT_EQ(all.GetSize(), 0);

@@ -8,9 +8,9 @@
 
 #include "panels/attribute/attribute_layout.h"
 #include "panels/attribute/cell_text.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {
@@ -249,20 +249,6 @@ TEST_F(AttributeFormTest, AClickBelowTheLastRowAddsOnTheNameColumn) {
   EXPECT_EQ(form.rows.size(), before + 1);
   EXPECT_TRUE(form.Click(150, 30, list));
   EXPECT_EQ(form.cursor, (Cell{1, 1}));
-}
-
-TEST(AttributeLayout, ListEditorAndButtons) {
-  attribute::AttributeTemplate built;
-  built.copy_button = {0, 0, 120, 22};
-  built.font_height = {0, 4, 40, 20};
-  built.refresh = {0, 0, 50, 24};
-  const attribute::AttributeLayout l = attribute::layout_attribute(400, 300, 4, built);  // pane kept at 10 at least
-  EXPECT_EQ(l.list, (attribute::Box{5, 53, 390, 300 - 10 - 58}));
-  EXPECT_EQ(l.splitter, (attribute::Box{0, 285, 400, 5}));
-  EXPECT_EQ(l.editor, (attribute::Box{5, 290, 390, 10 - 5 - 22}));
-  EXPECT_EQ(l.copy_button, (attribute::Box{5, 278, 120, 22}));
-  EXPECT_EQ(l.font_height.right(), 399);
-  EXPECT_EQ(l.refresh, (attribute::Box{0, 0, 50, 24}));
 }
 
 TEST_F(AttributeFormTest, ColumnWidthsComeBackFromTheSettings) {

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/text_codec.h"
 #include "tests/panels/panel_fixture.h"
-#include "xview/animation/action_queues.h"
+#include "xview/core/action_queues.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "common/plan/view_projection.h"
 #include "panels/excom/excom_window.h"
-#include "panels/panels_install.h"
+#include "panels/install/panels_install.h"
 #include "shell/main_view.h"
 #include "shell/slots/tool_window_factories.h"
 #include "shell/window_slots.h"

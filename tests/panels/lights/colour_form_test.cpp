@@ -4,7 +4,7 @@
 
 #include "panels/lights/colour_form.h"
 #include "platform/window/window.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

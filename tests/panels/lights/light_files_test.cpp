@@ -11,7 +11,7 @@
 #include "panels/lights/light_files.h"
 #include "panels/lights/light_form.h"
 #include "platform/prompts.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -9,13 +9,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "panels/lights/colour_dialog.h"
 #include "panels/lights/light_window.h"
-#include "panels/panels_install.h"
+#include "panels/install/panels_install.h"
 #include "platform/text_codec.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_view.h"
 #include "shell/slots/tool_window_factories.h"
 #include "shell/window_slots.h"
@@ -126,6 +127,34 @@ TEST_F(LightWindowTest, ColourDialogSendsAndCancelTakesBack) {
   EXPECT_EQ(dragged, 200 + 64 * 256 + 32 * 65536);
   EXPECT_EQ(v.background_colour, start_colour);
   EXPECT_EQ(v.GetTrunk(0)->modified, 0);
+}
+
+TEST_F(LightWindowTest, AReleaseOnTheSwatchOpensTheColourDialogEdgesIncluded) {
+  ASSERT_EQ(start(), 1);
+  CLIGHTING_DLG* window = open();
+  ASSERT_NE(window, nullptr);
+  QWidget* swatch = control<QWidget>(*window, 1068);
+  ASSERT_NE(swatch, nullptr);
+  const int w = swatch->width(), h = swatch->height();
+  const struct {
+    QPoint at;
+    bool opens;
+  } releases[] = {{{0, 0}, true},      {{w, h}, true},       {{w + 1, h}, false},
+                  {{w, h + 1}, false}, {{-1, h / 2}, false}, {{w / 2, -1}, false}};
+  for (const auto& release : releases) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = dynamic_cast<CColorDLG*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      opened = true;
+      dialog->findChild<QPushButton*>("2")->click();
+    });
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(release.at), swatch->mapToGlobal(QPointF(release.at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(swatch, &up);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, release.opens) << release.at.x() << "," << release.at.y();
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "common/draw/desktop.h"
 #include "panels/tree/chart_print.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "tests/support/run_program.h"
 

@@ -7,9 +7,9 @@
 #include "panels/tree/tree_nodes.h"
 #include "panels/tree/trunk_ids.h"
 #include "panels/tree/trunk_move.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "panels/tree/tree_nodes.h"
 #include "panels/tree/tree_popup.h"
 #include "panels/tree/tree_window.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "xview/core/xview.h"
 

@@ -97,6 +97,38 @@ TEST_F(RemoteServerTest, OversizedFrameIsRefusedWithoutWaitingForItsText) {
   EXPECT_EQ(send_remote_request(socket_path(), 2, "x"), (Answer{1, 1}));
 }
 
+// A client that trickles its request holds nobody else out, and is cut
+// off once its time is up even though bytes keep coming.
+TEST_F(RemoteServerTest, SlowClientNeitherDelaysOthersNorStaysForEver) {
+  RemoteServer server(socket_path(), counting({4, 4}));
+  const int slow = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, socket_path().c_str());
+  ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const timeval give_up{30, 0};
+  ::setsockopt(slow, SOL_SOCKET, SO_RCVTIMEO, &give_up, sizeof give_up);
+  const std::string frame = write_request(1, std::string(200, 'x'));
+  std::atomic<bool> cut{false};
+  std::thread trickle([&] {
+    for (std::size_t i = 0; i < frame.size() && !cut; ++i) {
+      if (::send(slow, &frame[i], 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  std::this_thread::sleep_for(200ms);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(send_remote_request(socket_path(), 2, "x"), (Answer{4, 4}));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+  char byte;
+  EXPECT_LE(::recv(slow, &byte, 1, 0), 0) << "cut off without an answer";
+  cut = true;
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 15s);
+  trickle.join();
+  ::close(slow);
+  EXPECT_EQ(handled, 1);
+}
+
 TEST_F(RemoteServerTest, NoAnswerClosesTheConnection) {
   RemoteServer server(socket_path(), [](Request) -> std::optional<Answer> { return std::nullopt; });
   EXPECT_EQ(send_remote_request(socket_path(), 1, "x"), std::nullopt);

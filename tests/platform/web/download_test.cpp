@@ -75,6 +75,26 @@ TEST_F(DownloadTest, FailuresLeaveNothingBehind) {
   }
 }
 
+// A server that accepts and then says nothing ends the transfer at the
+// speed limit, or sooner when the caller cancels, long before the total
+// limit.
+TEST_F(DownloadTest, SilentServerEndsAtTheSpeedLimitOrACancel) {
+  DownloadLimits slow = quick_limits();
+  slow.total_timeout = std::chrono::milliseconds(60'000);
+  slow.low_speed_time = std::chrono::seconds(1);
+  DownloadLimits cancelled = quick_limits();
+  cancelled.total_timeout = std::chrono::milliseconds(60'000);
+  int asked = 0;
+  cancelled.cancelled = [&asked] { return ++asked >= 2; };
+  for (const DownloadLimits& limits : {slow, cancelled}) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(download_to_file(server.url("/silent"), target, limits));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(entries_in(dir.path()), 0u);
+  }
+  EXPECT_EQ(asked, 2);
+}
+
 TEST_F(DownloadTest, BodyOfExactlyTheLimitIsKept) {
   DownloadLimits small = quick_limits();
   small.max_bytes = 1000;

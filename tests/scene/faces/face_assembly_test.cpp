@@ -5,7 +5,7 @@
 
 #include "common/rules/paste_item.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // 200 x 200 screen, with normals pointing up so their ticks stand above it.
 
 #include "common/geometry/scene_matrix.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace scene_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/figures/figure_walk.h"
 #include "scene/text/stroke_font.h"
 #include "tests/scene/figures/sample_folder.h"

@@ -7,7 +7,7 @@
 
 #include "common/plan/plan_draw.h"
 #include "platform/dc/raster_dc.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "tests/scene/faces/facing_square.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/trunk/scene_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "figure2d/include/kobufig.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/text/stroke_font.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/generator_table.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/generator_table.h"
 #include "scene/text/stroke_font.h"
 #include "tests/scene/figures/sample_folder.h"
 #include "tests/scene/trunk/scene_fixture.h"

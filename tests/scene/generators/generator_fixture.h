@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/generator_table.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/generator_table.h"
 #include "tests/scene/support/line_columns.h"
 #include "tests/scene/support/solid_check.h"
 #include "tests/scene/trunk/scene_fixture.h"

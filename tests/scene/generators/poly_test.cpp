@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/text/heap_string.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "scene/record/cobjecta.h"
 #include "tests/scene/generators/generator_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace scene_test {
 

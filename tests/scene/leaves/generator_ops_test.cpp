@@ -5,7 +5,7 @@
 
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
+#include "scene/tree/xleaf.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "scene/record/cobjecta.h"
 #include "tests/scene/support/line_columns.h"
+#include "tests/scene/support/line_round_trip.h"
 
 namespace {
 
@@ -108,6 +109,36 @@ TEST(LineParser, EmptyCommaFieldsKeepTheirColumns) {
   }
 }
 
+// Components outside 0-255 take the nearer end, in both forms, so that a
+// colour written back reads back the same (a blue of 3.3e17 once packed to
+// 0 and a trunk line then dropped all three columns).
+TEST(LineParser, ColourComponentsHoldTheirRange) {
+  struct Case {
+    std::string line;
+    double red, green, blue;
+    int rgb;
+  };
+  const Case cases[] = {
+      {make_line("trunk", {{22, "0"}, {23, "0"}, {24, "3.3e17"}}), 0, 0, 255, 0xFF0000},
+      {make_line("box", {{22, "-1e300"}, {23, "256"}, {24, "nan"}}), 0, 255, 0, 0x00FF00},
+      {make_line("box", {{22, "255.9"}, {23, "-0.5"}, {24, "1e400"}}), 255, 0, 255, 0xFF00FF},
+      {"box\tred=300\tgreen=-4\tblue=254.5", 255, 0, 254.5, 0xFE00FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    COBJECTA r(nullptr, nullptr, nullptr);
+    r.ParseLine(c.line.c_str());
+    EXPECT_EQ(r.colour.red, c.red);
+    EXPECT_EQ(r.colour.green, c.green);
+    EXPECT_EQ(r.colour.blue, c.blue);
+    EXPECT_EQ(r.colour.rgb, c.rgb);
+    const std::string written = scene_test::write_back(r, c.line);
+    COBJECTA again(nullptr, nullptr, nullptr);
+    EXPECT_EQ(scene_test::write_back(again, written), written);
+    EXPECT_EQ(again.colour.rgb, c.rgb);
+  }
+}
+
 TEST(LineParser, KeyValueTrunkLinesHaveNoColourOfTheirOwn) {
   COBJECTA trunk(nullptr, nullptr, nullptr);
   trunk.ParseLine("trunk,name=A");
@@ -138,6 +169,22 @@ TEST(LineParser, KeyValueFieldsSplitAtTabsBeforeCommas) {
   EXPECT_EQ(r.hit_setting, 0);
   r.ParseLine("box,color=0.0.255");
   EXPECT_EQ(r.colour.rgb, 0xFF0000);
+  // A TAB anywhere makes TABs the only separators, up to the last field.
+  r.ParseLine("box\tcolor=255,0,0");
+  EXPECT_EQ(r.colour.rgb, 0x0000FF);
+  r.ParseLine("box\tdx=1,dy=2");
+  EXPECT_EQ(r.position[0], 1);
+  EXPECT_EQ(r.position[1], 0);
+  r.ParseLine("box,dx=1,dy=2\tcolor=#00FF00");
+  EXPECT_EQ(r.kind, kObjectBox);
+  EXPECT_EQ(r.position[0], 0);  // the kind word field is "box,dx=1,dy=2"
+  EXPECT_EQ(r.colour.rgb, 0x00FF00);
+  r.ParseLine("box\tcolor=0.0.255");
+  EXPECT_EQ(r.colour.rgb, 0xFF0000);
+  // A quoted TAB is no separator: the line is cut at commas.
+  r.ParseLine("box,name=\"a\tb\",dy=2");
+  EXPECT_STREQ(r.name, "a\tb");
+  EXPECT_EQ(r.position[1], 2);
 }
 
 TEST(LineParser, SetKeyValueResults) {

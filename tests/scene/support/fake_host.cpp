@@ -12,9 +12,9 @@
 #include "common/text/number_text.h"
 #include "platform/path_map.h"
 #include "scene/record/object_type.h"
-#include "scene/trunk/formula_contribution.h"
-#include "scene/trunk/formula_fields.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/formula_contribution.h"
+#include "scene/tree/formula_fields.h"
+#include "scene/tree/xtrunk.h"
 
 namespace scene_test {
 

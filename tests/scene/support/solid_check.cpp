@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "scene/bridge/face_records.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 
 namespace scene_test {
 

@@ -97,6 +97,29 @@ TEST(TextRecord, OversizedTextIsScaledIntoTheLargestTexture) {
   }
 }
 
+// With both box sides given nothing is scaled: a size or a gap beyond any
+// texture counts as the largest side, so every position stays an integer.
+TEST(TextRecord, HugeSizesInAGivenBoxStayWithinTheLargestTexture) {
+  struct Case {
+    const char* paste;
+    double size, spacing;
+    int reference_y;  // half the size: the lines' middle
+  };
+  const Case cases[] = {{"[text=0:AB:0:0:1e300:0::0:4:0:0:64:32", kTextBitmapMaxSide, kTextBitmapMaxSide, 2048},
+                        {"[text=0:AB:0:0:10:0::0:4:0:0:64:32:1e300", 10, kTextBitmapMaxSide, 5},
+                        {"[text=0:AB\nCD:0:0:inf:0::0:4:0:0:64:32:1e400", 100, 20, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paste);
+    ScreenTextSlot record;
+    ASSERT_EQ(ParseTextRecord(c.paste, record, 0), 0);
+    EXPECT_EQ(record.bitmap_width, 64);
+    EXPECT_EQ(record.bitmap_height, 32);
+    EXPECT_EQ(record.layout.size, c.size);
+    EXPECT_EQ(record.line_spacing, c.spacing);
+    EXPECT_EQ(record.reference_y, c.reference_y);
+  }
+}
+
 TEST(TextTexture, SharedByDescriptionAndSizedToPowersOfTwo) {
   CBusMDL bridge;
   const char* paste = "[text=0:AB:0:0:100";

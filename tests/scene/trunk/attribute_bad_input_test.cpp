@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/rules/condition.h"
-#include "scene/trunk/area_attribute.h"
+#include "scene/tree/area_attribute.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/trunk/system_keys.h"
+#include "scene/tree/system_keys.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {

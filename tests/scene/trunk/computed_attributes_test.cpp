@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/trunk/area_attribute.h"
+#include "scene/tree/area_attribute.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {

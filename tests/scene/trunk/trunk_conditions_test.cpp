@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/rules/condition.h"
-#include "scene/trunk/formula_contribution.h"
+#include "scene/tree/formula_contribution.h"
 #include "tests/scene/trunk/scene_fixture.h"
 
 namespace {

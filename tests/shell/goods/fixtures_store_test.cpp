@@ -8,7 +8,7 @@
 
 #include "platform/qt/window_host.h"
 #include "platform/window/message_queue.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/goods/fixtures_store.h"
 #include "shell/goods/goods_install.h"
 #include "shell/goods/preview_pane.h"
@@ -16,7 +16,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "shell/slots/frame_rect.h"
-#include "shell/slots/tool_window.h"
+#include "shell/tool_window.h"
 #include "tests/shell/two_boxes.h"
 #include "xview/core/xview.h"
 

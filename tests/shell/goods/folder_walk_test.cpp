@@ -92,8 +92,10 @@ TEST_F(FolderWalk, ReachesVolumesThroughTheComputer) {
   EXPECT_TRUE(mnt->expanded);
 }
 
-TEST_F(FolderWalk, AnEmptyPathStopsAtTheFirstItemWithoutAPath) {
-  EXPECT_EQ(OpenAtPathWalk(tree, ""), desktop);
+TEST_F(FolderWalk, AnEmptyPathStopsAtTheFirstItemWithoutAPathBelowTheDesktop) {
+  EXPECT_EQ(OpenAtPathWalk(tree, ""), computer);
+  EXPECT_FALSE(home->expanded);
+  EXPECT_EQ(OpenAtPathWalk(tree, "/home/u/Desktop/work/"), desk_folder) << "a folder on the desktop";
 }
 
 TEST_F(FolderWalk, AMissingFolderFindsNothing) {

@@ -16,7 +16,7 @@
 #include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/goods/goods_browser.h"
 #include "shell/goods/goods_install.h"
 #include "shell/goods/goods_list.h"

@@ -3,9 +3,9 @@
 #include "common/files/calendar.h"
 #include "common/media/mmtimer.h"
 #include "common/text/heap_string.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace xview_test {
 

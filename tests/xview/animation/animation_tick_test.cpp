@@ -6,9 +6,9 @@
 #include "common/media/mmtimer.h"
 #include "common/text/heap_string.h"
 #include "platform/window/message_queue.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/animation/animation_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "common/text/heap_string.h"
 #include "platform/text_codec.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/attributes/attribute_tree.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/memory_blocks.h"
 #include "platform/window/registered_names.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "tests/xview/attributes/attribute_tree.h"
 

@@ -5,7 +5,7 @@
 #include "common/text/heap_string.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 

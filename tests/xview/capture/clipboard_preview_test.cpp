@@ -2,8 +2,11 @@
 // decoded by Qt's BMP and PNG readers.
 #include <QImage>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/dib.h"
@@ -68,6 +71,36 @@ TEST_F(PreviewTest, SaveWritesThePreviewBesideTheModelOverAnOlderOne) {
   EXPECT_EQ(qAlpha(middle), 255);
   EXPECT_EQ(qAlpha(preview.pixel(1, 1)), 0);
   EXPECT_FALSE(fs::exists(folder.path() / "room"));
+}
+
+// Peak resident memory of the process so far, in KiB.
+long peak_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The preview is a thumbnail of at most 1,024 pixels on its longer side,
+// aspect kept, at any size the settings allow: 8,192 x 6,144 once took
+// hundreds of megabytes for every save.
+TEST_F(PreviewTest, LargeSizesAreScaledDownToAThumbnail) {
+  ASSERT_EQ(save(), 1);  // the renderer's own start-up is not the preview's
+  const long before = peak_kib();
+  struct Case {
+    int width, height, png_width, png_height;
+  };
+  const Case cases[] = {{8192, 6144, 1024, 768}, {16, 8192, 2, 1024}, {1025, 1024, 1024, 1023}, {1024, 1024, 1024, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    view.m_image_width = c.width;
+    view.m_image_height = c.height;
+    ASSERT_EQ(save(), 1);
+    const QImage preview(QString::fromStdString(path("room.png")), "PNG");
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(preview.width(), c.png_width);
+    EXPECT_EQ(preview.height(), c.png_height);
+  }
+  EXPECT_LT(peak_kib() - before, 128 * 1024);
 }
 
 TEST_F(PreviewTest, SwitchOffWritesNoPreview) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "tests/support/blocking_pipe.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -34,6 +37,14 @@ class Locks : public ::testing::Test {
   void WriteLock(const fs::path& path, const std::string& bytes, std::chrono::system_clock::time_point written) {
     std::ofstream(path, std::ios::binary) << bytes;
     fs::last_write_time(path, std::chrono::file_clock::from_sys(written));
+  }
+  // A link whose own time (not its target's) is given.
+  void WriteLink(const fs::path& target, std::chrono::system_clock::time_point written) {
+    fs::create_symlink(target, lock);
+    const auto since = written.time_since_epoch();
+    const timespec times[2] = {{std::chrono::duration_cast<std::chrono::seconds>(since).count(), 0},
+                               {std::chrono::duration_cast<std::chrono::seconds>(since).count(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
   }
   std::string Bytes(const fs::path& path) const { return platform::read_file(path).value_or("<none>"); }
 
@@ -135,6 +146,65 @@ TEST_F(Locks, UnwritableOrUnreadableLockOpensReadOnly) {
   EXPECT_EQ(view.LockModelFile(model.c_str()), 2);
   EXPECT_EQ(view.lock_holder, "#Read_Only");
   EXPECT_FALSE(fs::exists(lock));
+}
+
+// A lock file that is a link never shows or changes what it points at:
+// fresh, it makes the model read-only; old, the link itself is replaced.
+TEST_F(Locks, LinkIsJudgedByItselfAndItsTargetNeverTouched) {
+  const fs::path secret = folder / "secret.txt";
+  WriteLock(secret, "TOP-SECRET\r\n0\r\n", start - std::chrono::hours(10));
+  const auto secret_time = fs::last_write_time(secret);
+  struct Case {
+    long long age_ms;
+    int result;
+    const char* holder;
+  };
+  for (const Case c : {Case{10'800'000, 2, "#Read_Only"}, Case{10'800'001, 0, ""}}) {
+    SCOPED_TRACE(c.age_ms);
+    WriteLink(secret, start);
+    clock.set(start + milliseconds(c.age_ms));
+    XView view{owner.handle(), nullptr};
+    view.user_name = "TOP-SECRET";
+    EXPECT_EQ(view.LockModelFile(model.c_str()), c.result);
+    EXPECT_EQ(view.lock_holder, c.holder);
+    EXPECT_EQ(fs::is_symlink(lock), c.result == 2);
+    const std::string own = "TOP-SECRET\r\n" + std::to_string(view.run_number) + "\r\n";
+    EXPECT_EQ(Bytes(lock), c.result == 0 ? own : "TOP-SECRET\r\n0\r\n");
+    EXPECT_EQ(Bytes(secret), "TOP-SECRET\r\n0\r\n");
+    EXPECT_EQ(fs::last_write_time(secret), secret_time);
+    // Never taken for the user's own, though the target names this user.
+    EXPECT_EQ(view.DeleteOwnLockFile(model.c_str(), "TOP-SECRET", view.run_number), c.result);
+    fs::remove(lock);
+  }
+  WriteLink(secret, start);
+  XView view{owner.handle(), nullptr};
+  view.user_name = "TOP-SECRET";
+  view.run_number = 5;
+  view.SetModelFilePath(model.c_str(), 1);
+  view.RemoveOwnLockFiles();
+  EXPECT_TRUE(fs::is_symlink(lock));
+  EXPECT_TRUE(fs::exists(secret));
+}
+
+// Nobody writes to a pipe: reading one as a lock would wait for ever.
+TEST_F(Locks, PipeAsLockNeverBlocks) {
+  for (const bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link);
+    const fs::path pipe = through_link ? folder / "pipe" : lock;
+    ASSERT_TRUE(test_support::make_pipe(pipe));
+    if (through_link) WriteLink(pipe, start);
+    XView view{owner.handle(), nullptr};
+    view.user_name = "sato";
+    int result = -1;
+    EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] {
+      result = view.LockModelFile(model.c_str());
+      view.DeleteOwnLockFile(model.c_str(), "sato", 0);
+    }));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(view.lock_holder, "#Read_Only");
+    fs::remove(lock);
+    fs::remove(pipe);
+  }
 }
 
 TEST_F(Locks, ReleasingTakesOnlyOwnLocks) {

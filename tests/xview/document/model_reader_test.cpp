@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -198,6 +199,53 @@ TEST_F(Reader, OtherSettingKeys) {
   EXPECT_STREQ(view.lights.last_light_path, "C:\\l\\a.lit");
   EXPECT_DOUBLE_EQ(view.menu_screen_height, 1000.0);  // a missing value keeps the current one
   EXPECT_DOUBLE_EQ(view.shadow.translucency, 0.3);
+}
+
+// Numbers far outside an integer field's range saturate at its ends; an
+// infinite one is refused and the value stays.
+TEST_F(Reader, HugeSettingNumbersSaturateOrAreRefused) {
+  view.shadow_accuracy = 1;
+  view.shadow.on = 1;
+  ReadAsFile("set\tshadow_seisai\t3e68\r\nset\tshadow_disp_sw\t1e400");
+  EXPECT_EQ(view.shadow_accuracy, INT_MAX);
+  EXPECT_EQ(view.shadow.on, 1);
+  ReadAsFile("set\tshadow_seisai\t-3e68\r\nset\tshadow_disp_sw\t-1e300");
+  EXPECT_EQ(view.shadow_accuracy, INT_MIN);
+  EXPECT_EQ(view.shadow.on, INT_MIN);
+  ReadAsFile("set\tshadow_seisai\t-inf");
+  EXPECT_EQ(view.shadow_accuracy, INT_MIN);
+
+  struct Case {
+    const char* text;
+    int background;
+  };
+  const Case colours[] = {
+      {"set\thaikei\t1e400\t3e68\t-3e68", 0x00FF00},  // infinite counts as missing: 0
+      {"set\thaikei\t9.3e18\t9.2e18\t-9.3e18", 0x0000FF},
+      {"set\thaikei\t511.4\t-1\t-2", 0xFF00FF},  // in range the low byte stays
+  };
+  for (const Case& c : colours) {
+    SCOPED_TRACE(c.text);
+    ReadAsFile(c.text);
+    EXPECT_EQ(view.background_colour, c.background);
+  }
+
+  ReadAsFile("set\tshadow_month\t1.2e13\t1e300\t6\t30");  // month 1.2e13 is the 12th of its year
+  EXPECT_EQ(view.shadow.day, 364);
+  EXPECT_DOUBLE_EQ(view.shadow.time_of_day, 6.5);
+  ReadAsFile("set\tshadow_month\t-1.2e13\t-1e300\t1e400\t30");
+  EXPECT_EQ(view.shadow.day, 0);
+  ReadAsFile("set\tshadow_month\t14\t3\t0\t0");
+  EXPECT_EQ(view.shadow.day, 31 + 2);
+  std::string written;
+  view.WriteSettingLines(&written, "\t");
+  EXPECT_NE(written.find("set\tshadow_month\t2\t3\t0\t0\r\n"), std::string::npos);
+
+  // A trunk line's #id and hidden columns likewise.
+  ReadAsFile("trunk" + std::string(19, ',') + "1e300,-1e300,,,,,,,,,big");
+  ASSERT_NE(Named("big"), nullptr);
+  EXPECT_EQ(Named("big")->id, INT_MAX);
+  EXPECT_EQ(Named("big")->display, INT_MAX);
 }
 
 TEST_F(Reader, DupCopiesOnAGrid) {

@@ -9,8 +9,9 @@
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/platform/web/local_server.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -115,6 +116,8 @@ TEST_F(References, CopiesWithChildrenStayBounded) {
   EXPECT_EQ(Named("A").size(), 8u);
   XTrunk* b = Named("B")[0];
   const int before = view.trunk_count;
+  // B with its 1000 children costs 2002 a copy (each trunk and its head).
+  view.read_session.budget = 100'000;
   const double step[3] = {10, 0, 0}, turn[3] = {0, 0, 0};
   const double refused[3] = {101, 1, 1}, taken[3] = {3, 1, 1};
   view.DuplicateTrunkGrid(b->number, step, turn, refused, 1);
@@ -295,12 +298,15 @@ TEST_F(References, OversizedTablesAreReadWithinTheirBounds) {
   std::string text = "trunk,name=A\r\nbox,name=arm,camera=4\r\n";
   text += "pose3\t0\t1\t0\t" + long_name + "\tarm\t1\t0\t0\t0\t0\t0\t[p]\r\n";
   text += "atr\tbig\t" + long_value + "\t\t[a]\tsmall\tv\t\t[a]\r\n";
-  text += "dup,1,0,0,0,0,0,1e9,1e9,1e9\r\n";
   for (int i = 0; i < 5000; ++i) text += "{\r\n";
   text += "trunk,name=D\r\n";
   for (int i = 0; i < 5000; ++i) text += "pushref,n" + std::to_string(i % 50) + "\r\n";
   text += "excoms\t" + long_value + "\t0\t0\r\n" + PopRef("n1", 0, 0);
+  // A grid beyond any model ends the read there.
+  text += "dup,1,0,0,0,0,0,1e9,1e9,1e9\r\n";
   const std::string main = Write("big.fig", text);
+  test_support::ScriptedPrompter prompts;
+  prompts.expect("\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x8e\x7e", "big.fig 10008", 0);
   ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
   XTrunk* a = One("A");
   ASSERT_NE(a, nullptr);

@@ -8,10 +8,10 @@
 #include "common/text/heap_string.h"
 #include "common/rules/paste_item.h"
 #include "platform/input_state.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "platform/input_state.h"
 #include "platform/path_map.h"
 #include "platform/window/dropped_files.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace xview_test {
 

@@ -14,10 +14,10 @@
 #include "platform/input_state.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/edit/face_image_fixture.h"
 
 namespace {

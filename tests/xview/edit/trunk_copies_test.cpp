@@ -7,9 +7,9 @@
 
 #include "platform/input_state.h"
 #include "scene/bridge/sub_modelar.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/edit/face_image_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"
 #include "xview/select/pick_point.h"
 

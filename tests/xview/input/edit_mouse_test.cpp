@@ -6,7 +6,7 @@
 #include "platform/input_state.h"
 #include "platform/window/messages.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/xview/select/select_fixture.h"
 #include "xview/select/pick_point.h"

@@ -9,9 +9,9 @@
 #include "common/geometry/scene_vectors.h"
 #include "platform/input_state.h"
 #include "platform/window/messages.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 

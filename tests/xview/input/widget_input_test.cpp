@@ -13,7 +13,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/session/cursors.h"
 #include "platform/window/message_queue.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"
 #include "xview/input/input_texts.h"
 #include "xview/select/pick_point.h"

@@ -17,7 +17,7 @@
 #include "platform/key_poll.h"
 #include "platform/qt/window_host.h"
 #include "platform/window/message_queue.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_settings.h"

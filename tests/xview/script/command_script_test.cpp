@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/window/messages.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "tests/xview/script/script_view.h"
 

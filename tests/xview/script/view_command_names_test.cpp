@@ -1,7 +1,7 @@
 // View command names, and the highest trunk id.
 #include <gtest/gtest.h>
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/script/script_view.h"
 
 namespace {

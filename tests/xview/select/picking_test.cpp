@@ -3,10 +3,10 @@
 // the pick that leaves a trunk out.
 #include <gtest/gtest.h>
 
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/select_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/input_state.h"
 #include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace xview_test {
 

@@ -11,9 +11,9 @@
 
 #include "common/draw/desktop.h"
 #include "platform/input_state.h"
-#include "scene/leaves/xleaves.h"
+#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/select/placement_fixture.h"
 
 namespace {

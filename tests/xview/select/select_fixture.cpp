@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/plan/projection.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 
 namespace xview_test {
 

@@ -6,9 +6,9 @@
 #include "platform/dib.h"
 #include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
-#include "scene/faces/xleaf.h"
-#include "scene/leaves/xleaves.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xleaf.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/view/view_pixels.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // colouring mode, not only the selected one.
 #include <gtest/gtest.h>
 
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/view/view_pixels.h"
 
 namespace {

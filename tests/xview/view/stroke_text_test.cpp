@@ -5,7 +5,7 @@
 
 #include "scene/record/cobjecta.h"
 #include "scene/text/stroke_font.h"
-#include "scene/trunk/xtrunk.h"
+#include "scene/tree/xtrunk.h"
 #include "tests/xview/view/view_pixels.h"
 
 namespace {

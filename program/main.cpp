@@ -1,0 +1,54 @@
+// kobu: the program.
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "panels/install/panels_install.h"
+#include "platform/qt/cursors.h"
+#include "platform/qt/desktop_opener.h"
+#include "platform/qt/media_sound.h"
+#include "platform/window/qt_message_pump.h"
+#include "shell/goods/goods_install.h"
+#include "shell/kobu_app.h"
+#include "shell/main_frame.h"
+#include "shell/program_paths.h"
+#include "shell/qt_prompter.h"
+#include "shell/qt_translation.h"
+#include "shell/quit_signals.h"
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  install_qt_japanese();
+  platform::QtMessagePump pump;
+  QtPrompter prompter;
+  platform::set_prompter(&prompter);
+  platform::qt::install_cursor_backend();
+  platform::qt::DesktopOpener opener;
+  platform::set_desktop_shell(&opener);
+  platform::qt::MediaSound sound;
+  platform::set_sound_player(&sound);
+  std::vector<std::string> args;
+  for (const QString& arg : QApplication::arguments().mid(1))
+    args.push_back(stored_path(std::filesystem::absolute(arg.toStdString())));
+  int status = 0;
+  register_panel_windows();
+  register_goods_windows();
+  {
+    KobuApp app;
+    if (app.InitInstance(args) == 0) {
+      if (!args.empty()) std::fprintf(stderr, "kobu: %s could not be opened\n", args.front().c_str());
+      status = 1;
+    } else {
+      register_panel_commands(*app.frame());
+      app.StartRemoteControl();
+      close_on_quit_signals(app.frame());
+      status = QApplication::exec();
+    }
+  }
+  platform::set_sound_player(nullptr);
+  platform::set_desktop_shell(nullptr);
+  platform::set_prompter(nullptr);
+  return status;
+}

@@ -1,0 +1,233 @@
+// The two face adders: a generator's polygon in item coordinates becomes
+// one face (laid flat in its own frame) and one or more face records in
+// the bridge.
+
+#include <cmath>
+#include <vector>
+
+#include "common/geometry/polygon_measure.h"
+#include "common/geometry/polygon_split.h"
+#include "common/geometry/scene_vectors.h"
+#include "common/rules/paste_item.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/tree/xleaf.h"
+#include "scene/host/scene_host.h"
+#include "scene/tree/generator_ops.h"
+#include "scene/tree/xleaves.h"
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / kScenePi;
+constexpr double kNormalReach = 1000.0;
+
+// The polygon after the common start of both adders.
+struct CleanPolygon {
+  std::vector<ScenePoint> points;
+  std::vector<ScenePoint> normals;  // empty when none were given
+  PasteItem paste;                  // private copy; fields read only
+  ScenePoint normal{0, 0, 0};
+};
+
+bool normals_given(const ScenePoint* normals) {
+  return normals != nullptr && !(normals[0].x == 0 && normals[0].y == 0 && normals[0].z == 0);
+}
+
+// Drops consecutive repeats; false when fewer than 3 points remain.
+bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normals, const PasteItem* paste,
+                   MaterialColor* colour, CleanPolygon* out) {
+  if (colour != nullptr) colour->paste_kind = paste != nullptr ? paste->kind_letter : 0;
+  if (points == nullptr) return false;
+  const bool with_normals = normals_given(normals);
+  for (int i = 0; i < count; ++i) {
+    if (!out->points.empty() && point_equals(out->points.back(), points[i])) continue;
+    out->points.push_back(points[i]);
+    if (with_normals) out->normals.push_back(normals[i]);
+  }
+  if (out->points.size() < 3) return false;
+  if (paste != nullptr) out->paste = *paste;
+  out->paste.string_index = paste != nullptr ? paste->string_index : -1;
+  poly_normal_area(out->points.data(), static_cast<int>(out->points.size()), &out->normal, nullptr);
+  if (colour != nullptr) colour->texture_id = out->paste.texture_id;
+  return true;
+}
+
+SceneMatrix rotation(int axis, double degrees) {
+  SceneMatrix m;
+  mat4_rotation(&m, axis, degrees, 1.0);
+  return m;
+}
+
+SceneMatrix translation(const ScenePoint& v, double sign) {
+  SceneMatrix m;
+  mat4_translation(&m, &v, sign);
+  return m;
+}
+
+SceneMatrix product(std::initializer_list<SceneMatrix> factors) {
+  SceneMatrix out;
+  mat4_scaled_identity(&out, 1.0);
+  for (const SceneMatrix& f : factors) mat4_multiply(&out, out, f);
+  return out;
+}
+
+// Face normals: the tip 1000 units along each given normal (or the polygon
+// normal) mapped with its point.
+std::vector<ScenePoint> map_normals(const CleanPolygon& poly, const SceneMatrix& to_face) {
+  std::vector<ScenePoint> out(poly.points.size());
+  for (std::size_t i = 0; i < poly.points.size(); ++i) {
+    const ScenePoint& p = poly.points[i];
+    const ScenePoint& n = poly.normals.empty() ? poly.normal : poly.normals[i];
+    const ScenePoint tip{p.x + n.x * kNormalReach, p.y + n.y * kNormalReach, p.z + n.z * kNormalReach};
+    ScenePoint a, b;
+    mat4_transform_point(&a, p, to_face);
+    mat4_transform_point(&b, tip, to_face);
+    vec3_direction_to(a, b, &out[i]);
+  }
+  return out;
+}
+
+// Texture coordinates of the face points for a textured paste; fills the
+// paste copy's placement first.
+std::vector<double> paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem* paste) {
+  double min_x = face_points[0].x, max_x = min_x, min_y = face_points[0].y, max_y = min_y;
+  for (const ScenePoint& p : face_points) {
+    min_x = std::min(min_x, p.x);
+    max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y);
+    max_y = std::max(max_y, p.y);
+  }
+  paste->place_width = paste->effective_width > 0 ? paste->effective_width : max_x - min_x;
+  paste->place_height = paste->effective_height > 0 ? paste->effective_height : max_y - min_y;
+  paste->place_u = (paste->fixed_u_set == 1 ? -paste->fixed_u : min_x) - paste->numbers[2];
+  paste->place_v = (paste->fixed_v_set == 1 ? -paste->fixed_v : min_y) - paste->numbers[3];
+  std::vector<double> uv;
+  uv.reserve(2 * face_points.size());
+  for (const ScenePoint& p : face_points) {
+    uv.push_back(p.x);
+    uv.push_back(p.y);
+  }
+  XLeaves::TransformPasteUV(uv.data(), static_cast<int>(face_points.size()), *paste);
+  return uv;
+}
+
+}  // namespace
+
+int XLeaves::AddFaceToArray(std::unique_ptr<XLeaf> leaf) {
+  faces_.push_back(std::move(leaf));
+  return face_count() - 1;
+}
+
+int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
+                     const PasteItem* paste, int face_number) {
+  CleanPolygon poly;
+  if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
+  GrowFaces();
+  const ScenePoint& n = poly.normal;
+  const double az = std::atan2(n.y, n.x) * kRadToDeg - 90;
+  const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
+  const ScenePoint& p0 = poly.points[0];
+  SceneMatrix to_face = product({translation(p0, -1), rotation('Z', -az), rotation('X', -ax)});
+  SceneMatrix to_item = product({rotation('X', ax), rotation('Z', az), translation(p0, 1)});
+  ScenePoint first_edge;
+  mat4_transform_point(&first_edge, poly.points[1], to_face);
+  const double theta = std::atan2(first_edge.y, first_edge.x) * kRadToDeg;
+  to_face = product({to_face, rotation('Z', -theta)});
+  to_item = product({rotation('Z', theta), to_item});
+
+  const int n_points = static_cast<int>(poly.points.size());
+  std::vector<ScenePoint> face_points(poly.points.size());
+  for (std::size_t i = 0; i < poly.points.size(); ++i) {
+    mat4_transform_point(&face_points[i], poly.points[i], to_face);
+    face_points[i].z = 0;
+  }
+  const std::vector<ScenePoint> face_normals = map_normals(poly, to_face);
+
+  auto leaf = std::make_unique<XLeaf>(this, face_number);
+  leaf->local = to_item;
+  leaf->inverse_local = to_face;
+  leaf->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
+  XLeaf* face = leaf.get();
+  const int index = AddFaceToArray(std::move(leaf));
+
+  const bool textured = poly.paste.texture_id != 0;
+  std::vector<double> uv;
+  if (textured) uv = paste_texture_coords(face_points, &poly.paste);
+  if (CBusMDL* bridge = host()->Bridge()) {
+    const int record = bridge->AddFaceRecord(poly.points.data(), n_points, colour,
+                                             poly.normals.empty() ? nullptr : poly.normals.data(),
+                                             textured ? uv.data() : nullptr, textured ? poly.paste.mirror : 0);
+    face->first_record = face->last_record = record;
+  }
+  if (textured) face->texture_id = poly.paste.texture_id;
+  face->paste_string_index = poly.paste.string_index;
+  return index;
+}
+
+int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
+                          const PasteItem* paste, int face_number, int uv_mode, const double* uv_given) {
+  CleanPolygon poly;
+  if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
+  GrowFaces();
+  const ScenePoint& n = poly.normal;
+  double az = -std::atan2(n.y, n.x) * kRadToDeg - 90;
+  const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
+  if (std::fabs(n.x) < 1e-10 && std::fabs(n.y) < 1e-10) az = n.z < 0 ? 180 : 0;
+  const SceneMatrix turn = product({rotation('Z', az), rotation('X', ax)});
+
+  const int n_points = static_cast<int>(poly.points.size());
+  std::vector<ScenePoint> face_points(poly.points.size());
+  for (std::size_t i = 0; i < poly.points.size(); ++i) mat4_transform_point(&face_points[i], poly.points[i], turn);
+  ScenePoint shift{-face_points[0].x, -face_points[0].y, -face_points[0].z};
+  for (const ScenePoint& p : face_points) {
+    shift.x = std::max(shift.x, -p.x);
+    shift.y = std::max(shift.y, -p.y);
+  }
+  const SceneMatrix to_face = product({turn, translation(shift, 1)});
+  const SceneMatrix to_item = product({translation(shift, -1), rotation('X', -ax), rotation('Z', -az)});
+  for (ScenePoint& p : face_points) {
+    p.x += shift.x;
+    p.y += shift.y;
+    p.z += shift.z;
+  }
+  const std::vector<ScenePoint> face_normals = map_normals(poly, to_face);
+
+  std::vector<double> uv(2 * poly.points.size(), 0.0);
+  const bool textured = poly.paste.texture_id != 0;
+  if (uv_mode >= 1 && uv_given != nullptr) {
+    uv.assign(uv_given, uv_given + uv.size());
+  } else if (textured) {
+    uv = paste_texture_coords(face_points, &poly.paste);
+  }
+
+  auto leaf = std::make_unique<XLeaf>(this, face_number);
+  leaf->local = to_item;
+  leaf->inverse_local = to_face;
+  leaf->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
+  leaf->texture_id = poly.paste.texture_id;
+  leaf->paste_string_index = poly.paste.string_index;
+  XLeaf* face = leaf.get();
+  const int index = AddFaceToArray(std::move(leaf));
+
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge == nullptr) return index;
+  PolygonRec* chain = polygon_rec_new(face_points.data(), n_points, face_normals.data(), uv.data());
+  for (PolygonRec* piece = chain; piece != nullptr; piece = piece->next) {
+    std::vector<ScenePoint> item_points(static_cast<std::size_t>(piece->count));
+    std::vector<ScenePoint> item_normals(static_cast<std::size_t>(piece->count));
+    for (int i = 0; i < piece->count; ++i) {
+      const ScenePoint& p = piece->points[i];
+      const ScenePoint& pn = piece->normals[i];
+      const ScenePoint tip{p.x + pn.x, p.y + pn.y, p.z + pn.z};
+      ScenePoint mapped_tip;
+      mat4_transform_point(&item_points[static_cast<std::size_t>(i)], p, to_item);
+      mat4_transform_point(&mapped_tip, tip, to_item);
+      vec3_direction_to(item_points[static_cast<std::size_t>(i)], mapped_tip, &item_normals[static_cast<std::size_t>(i)]);
+    }
+    const int record = bridge->AddFaceRecord(item_points.data(), piece->count, colour, item_normals.data(),
+                                             piece->texture_coords, poly.paste.mirror);
+    if (face->first_record < 0) face->first_record = record;
+    face->last_record = record;
+  }
+  polygon_rec_free(chain);
+  return index;
+}

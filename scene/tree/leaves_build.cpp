@@ -1,0 +1,52 @@
+// Rebuilding an item: faces from its generator, then its one shape in the
+// 3D model with the colour and transparency of the nearest reference.
+
+#include "scene/bridge/cbusmdl.h"
+#include "scene/tree/xleaf.h"
+#include "scene/host/scene_host.h"
+#include "scene/tree/generator_table.h"
+#include "scene/tree/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
+
+int XLeaves::Build(const COBJECTA* source) {
+  if (source != nullptr && source != record_.get()) record_->CopyFrom(source);
+  if (record_->kind == kObjectNone) return 0;
+  ClearFaces();
+  ResetMatrices();
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge != nullptr) bridge->ClearFaceRecords();
+
+  const ItemGenerator generate = generator_for_kind(record_->kind);
+  if (generate != nullptr && generate(this) == 1) {
+    ParseLimits(record_->limit);
+    if (bridge != nullptr) {
+      primitive = bridge->BuildPrimitive(this);
+      face_colours.clear();
+      face_colours.reserve(static_cast<std::size_t>(bridge->face_records.count()) + 10);
+      for (const FaceRecord& face_record : bridge->face_records.records()) face_colours.push_back(face_record.colour);
+      if (record_->draw_mode != 1) bridge->SetDrawMode(primitive, record_->draw_mode, record_->line_width);
+      ApplyReferenceLook(*bridge);
+    }
+    face_area = 0;
+    for (const auto& face : faces_) face_area += face->area;
+  }
+  if (bridge != nullptr) bridge->ClearFaceRecords();
+  return 0;
+}
+
+void XLeaves::ApplyReferenceLook(CBusMDL& bridge) {
+  XTrunk* refer = host()->FindReferAncestor(owner);
+  const COBJECTA* refer_head = refer != nullptr && refer->item_count() > 0 ? &refer->head_record() : nullptr;
+  const COBJECTA& own_head = owner->head_record();
+  if (refer_head != nullptr && refer_head->colour.rgb > 0) {
+    bridge.ApplyItemMaterial(this, &refer_head->colour, kMaterialAll & ~kMaterialOpacity);
+  } else if (own_head.colour.rgb > 0) {
+    bridge.ApplyItemMaterial(this, &own_head.colour, kMaterialAll & ~kMaterialOpacity);
+  }
+  if (refer_head != nullptr && refer_head->colour.trans > 0) {
+    bridge.SetPositionTransparency(primitive, refer_head->colour.trans);
+  } else if (own_head.colour.rgb > 0) {
+    bridge.SetPositionTransparency(primitive, own_head.colour.trans);
+  }
+}

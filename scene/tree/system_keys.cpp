@@ -1,0 +1,93 @@
+#include "scene/tree/system_keys.h"
+
+#include <array>
+
+#include "common/text/decimal_parse.h"
+#include "common/text/free_swap.h"
+#include "common/text/heap_string.h"
+#include "scene/host/scene_host.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
+
+namespace {
+
+constexpr std::array<const char*, kSystemKeyCount> kNames = {
+    "#id", "#type", "#party", "#name", "#frefer", "#frmode", "#sw", "#layer", "#sysf", "#group"};
+
+std::int32_t* integer_field(XTrunk& trunk, int key) {
+  switch (key) {
+    case kKeyId: return &trunk.id;
+    case kKeySw: return &trunk.sw;
+    case kKeySysf: return &trunk.head_record().sysf;
+    default: return nullptr;
+  }
+}
+
+int integer_value(const XTrunk& trunk, int key) {
+  switch (key) {
+    case kKeyId: return trunk.id;
+    case kKeySw: return trunk.sw;
+    default: return trunk.head_record().sysf;
+  }
+}
+
+char** text_field(COBJECTA& r, int key) {
+  switch (key) {
+    case kKeyType: return &r.type;
+    case kKeyParty: return &r.party;
+    case kKeyName: return &r.name;
+    case kKeyFrefer: return &r.frefer;
+    case kKeyFrmode: return &r.frmode;
+    case kKeyLayer: return &r.layer;
+    case kKeyGroup: return &r.group;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+const char* system_key_name(int key) {
+  return key >= 0 && key < kSystemKeyCount ? kNames[static_cast<std::size_t>(key)] : nullptr;
+}
+
+int system_key_index(const char* name) {
+  if (name == nullptr) return -1;
+  for (int i = 0; i < kSystemKeyCount; ++i)
+    if (str_compare_nocase(name, kNames[static_cast<std::size_t>(i)]) == 0) return i;
+  return -1;
+}
+
+bool system_key_is_integer(int key) { return key == kKeyId || key == kKeySw || key == kKeySysf; }
+
+std::string system_key_value(const XTrunk& trunk, int key) {
+  if (system_key_is_integer(key)) return std::to_string(integer_value(trunk, key));
+  char** text = text_field(trunk.head_record(), key);
+  return text != nullptr && *text != nullptr ? *text : "";
+}
+
+void system_key_store(XTrunk& trunk, int key, const char* value) {
+  if (std::int32_t* number = integer_field(trunk, key)) {
+    *number = text_to_int(value != nullptr ? value : "");
+    return;
+  }
+  char** text = text_field(trunk.head_record(), key);
+  if (text == nullptr) return;
+  if (key == kKeyFrefer && trunk.view != nullptr)
+    *text = trunk.view->AbsoluteAttributePath(*text, value != nullptr ? value : "", &trunk);
+  else
+    *text = str_set(*text, value != nullptr ? value : "");
+}
+
+void system_key_clear(XTrunk& trunk, int key) {
+  if (std::int32_t* number = integer_field(trunk, key)) {
+    *number = 0;
+    return;
+  }
+  if (char** text = text_field(trunk.head_record(), key)) *text = free_null(*text);
+}
+
+bool system_key_empty(const XTrunk& trunk, int key) {
+  if (system_key_is_integer(key)) return integer_value(trunk, key) == 0;
+  char** text = text_field(trunk.head_record(), key);
+  return text == nullptr || *text == nullptr || **text == '\0';
+}

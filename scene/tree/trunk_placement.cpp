@@ -1,0 +1,110 @@
+// World placement of a trunk: its head item's frame relative to an item of
+// its parent (or to the camera), then every item below it.
+
+#include <cfloat>
+
+#include "common/plan/view_projection.h"
+#include "scene/host/scene_host.h"
+#include "scene/tree/placement.h"
+#include "scene/tree/xleaves.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
+
+namespace {
+
+ScenePoint point_of(const double* v) { return ScenePoint{v[0], v[1], v[2]}; }
+
+SceneMatrix rotation_z(double degrees) {
+  SceneMatrix m;
+  mat4_rotation(&m, 'Z', degrees, 1.0);
+  return m;
+}
+
+}  // namespace
+
+void XTrunk::SetPlacement(const ScenePoint* position, const ScenePoint* rotation) {
+  view->MarkModified(this);
+  COBJECTA& head = head_record();
+  const double* moved = position != nullptr ? &position->x : nullptr;
+  const double* turned = rotation != nullptr ? &rotation->x : nullptr;
+  for (int k = 0; k < 3; ++k) {
+    if (moved != nullptr && head.fix_flags[k] == 0) head.position[k] = moved[k];
+    if (turned != nullptr && head.fix_flags[3 + k] == 0) head.rotation[k] = turned[k];
+  }
+}
+
+void XTrunk::ComputeHeadPlacement() {
+  XLeaves& h = *head();
+  const COBJECTA& r = h.record();
+  placement_matrices(point_of(r.position), point_of(r.rotation), &h.placement, &h.inverse_placement);
+  trunk_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &h.base, &h.inverse_base);
+}
+
+void XTrunk::AttachToElder() {
+  if (parent == nullptr) return;
+  XLeaves& h = *head();
+  const XLeaves& elder = *parent->item(GetElderIndex());
+  mat4_multiply(&h.placement, h.placement, elder.world_no_base);
+  mat4_multiply(&h.inverse_placement, elder.inverse_world_no_base, h.inverse_placement);
+}
+
+void XTrunk::FinishWorldTransforms() {
+  XLeaves& h = *head();
+  mat4_multiply(&h.world, h.base, h.placement);
+  mat4_multiply(&h.inverse_world, h.inverse_placement, h.inverse_base);
+  mat4_transform_point(&h.world_position, h.box_centre, h.world);
+  h.world_no_base = h.placement;
+  h.inverse_world_no_base = h.inverse_placement;
+  InvalidateItemMatrices();
+  for (int i = 1; i < item_count(); ++i) {
+    item(i)->UpdateWorldMatrix();
+    item(i)->PushMatrixToModel();
+  }
+}
+
+void XTrunk::UpdateWorldTransforms(int recursive) {
+  ComputeHeadPlacement();
+  AttachToElder();
+  FinishWorldTransforms();
+  if (recursive == 1)
+    for (XTrunk* c : children_) c->UpdateWorldTransforms(1);
+}
+
+void XTrunk::UpdateCameraFixedTransforms(int recursive) {
+  camera_pass = 0;
+  if (ItemHasFunctionFlag(0, kFunctionCameraFixed)) {
+    ComputeHeadPlacement();
+    camera_pass = 1;
+    // The placement is read in the camera's frame: y ahead, x right, z up.
+    XLeaves& h = *head();
+    const ViewProjection* vp = view->Projection();
+    mat4_multiply(&h.placement, h.placement, rotation_z(-90));
+    mat4_multiply(&h.placement, h.placement, vp->view_to_model);
+    SceneMatrix inverse;
+    mat4_multiply(&inverse, vp->model_to_view, rotation_z(90));
+    mat4_multiply(&h.inverse_placement, inverse, h.inverse_placement);
+  } else if (parent != nullptr && parent->camera_pass == 1) {
+    ComputeHeadPlacement();
+    camera_pass = 1;
+    AttachToElder();
+  }
+  if (camera_pass == 1) FinishWorldTransforms();
+  if (recursive == 1)
+    for (XTrunk* c : children_) c->UpdateCameraFixedTransforms(1);
+}
+
+int XTrunk::GetItemBounds(ScenePoint* point, BoundingBox* box, int restart) const {
+  BoundingBox bounds;
+  if (restart == 1 || box == nullptr) {
+    bounds.min = ScenePoint{DBL_MAX, DBL_MAX, DBL_MAX};
+    bounds.max = ScenePoint{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  } else {
+    bounds = *box;
+  }
+  for (const auto& it : items_) {
+    bbox_extend(&bounds, it->world_position);
+    if (box != nullptr) *box = bounds;
+    if (point != nullptr) *point = it->world_position;
+  }
+  return item_count();
+}

@@ -1,0 +1,244 @@
+#pragma once
+// One item of a trunk: a solid described by its object record and realised
+// as faces, which the bridge turns into one primitive of the 3D model. Item
+// 0 of every trunk is its head item and carries the trunk's own values.
+// The operations live in several files beside this one, one concern each.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/geometry/scene_matrix.h"
+#include "common/text/colour.h"
+#include "platform/clock.h"
+#include "scene/tree/generator_ops.h"
+
+class CBusMDL;
+class COBJECTA;
+struct EllipsoidBand;
+class XLeaf;
+class XTrunk;
+struct PasteItem;
+struct _OfuPosition;
+namespace platform {
+class Dc;
+}
+namespace scene {
+class SceneHost;
+}
+
+// Parameter indices run 0-44.
+inline constexpr int kParamCount = 45;
+
+struct ParamLimit {
+  std::int32_t has_minimum = 0;
+  double minimum = 0;
+  std::int32_t has_maximum = 0;
+  double maximum = 0;
+};
+
+struct ParamAnimation {
+  platform::LocalTime start;
+  double duration_ms = 0;
+  double start_value = 0;
+  double end_value = 0;
+  std::int32_t state = 0;  // 0 idle, 1 set up, then counted up per running step
+  std::int32_t start_is_now = 0;
+  std::int32_t end_is_now = 0;
+  double curve = 0;  // integer part: 0 ease-out, 1 linear, 2 ease-in
+};
+
+class XLeaves {
+ public:
+  explicit XLeaves(XTrunk* owner);
+  virtual ~XLeaves();
+  XLeaves(const XLeaves&) = delete;
+  XLeaves& operator=(const XLeaves&) = delete;
+
+  scene::SceneHost* host() const;
+  COBJECTA& record() const { return *record_; }
+
+  // --- Lifetime and faces ---
+  // Forgets the primitive (without removing it) and resets all matrices.
+  void ResetMatrices();
+  void ClearFaces();
+  int AddLeadingLine(const char* text);
+  void GrowFaces();
+  int face_count() const { return static_cast<int>(faces_.size()); }
+  XLeaf* face(int index) const { return faces_[static_cast<std::size_t>(index)].get(); }
+
+  // Rebuilds faces and primitive from the record (a copy of the given one
+  // first). Always 0.
+  int Build(const COBJECTA* source);
+
+  // --- Parameters ---
+  double GetParam(int index);
+  int SetParam(int index, double value);
+  void ClampParam(int index);
+  int ParseLimits(const char* text);
+  bool StepParamAnimations(const platform::LocalTime& now);
+  void StopParamAnimations();
+  ParamLimit* EnsureParamLimitTable();
+  ParamAnimation* EnsureParamAnimationTable();
+  ParamLimit* limits() const { return limits_.get(); }
+  ParamAnimation* animations() const { return animations_.get(); }
+
+  // --- Matrices ---
+  void UpdateLocalMatrices();
+  void UpdateWorldMatrix();
+  // Hands the world matrix to the item's shape.
+  void PushMatrixToModel();
+  int DrawAxesGdi(platform::Dc* dc, int axes, double length, int frame_selector);
+
+  // --- Names and colours ---
+  void Rename(const char* new_name);
+  void MakeUniqueName(const char* base);
+  void EnsureUniqueName();
+  void ApplyColourToFaces();
+  void ApplyTransparencyToFaces();
+
+  // --- Pastes ---
+  PasteItem* FindPasteItem(int face_number, int* clear);
+  int GetPasteTexture(PasteItem* item, int reload);
+  static void TransformPasteUV(double* uv, int count, const PasteItem& item);
+  int AddStrokeTexts();
+  // A figure paste (kind 1) on one face as line lists of the item's
+  // primitive, one per colour number whose line width is above 0. Always 0.
+  int AddPasteFigureLines(const PasteItem* item, int face_index, double transparency);
+  // Draws every figure paste covering the face: as 3D lines when the view
+  // has a bridge, else as the face's own segments.
+  void AddFaceFigures(int face_index);
+  // Copies the pasted files into a folder and re-points the entries;
+  // the number of files that could not be brought there.
+  int CopyLinkedFiles(const char* folder);
+
+  // --- Face assembly (generators hand their polygons here) ---
+  int AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
+              const PasteItem* paste, int face_number);
+  int AddSplitFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
+                   const PasteItem* paste, int face_number, int uv_mode, const double* uv);
+
+  // --- Shared by the generators (generator_ops.cpp) ---
+  // The parameter angle (degrees) of the point at polar angle `angle` on an
+  // ellipse whose radii are proportional to width and depth.
+  static double EllipseParamAngle(double width, double depth, double angle);
+  // The start wrapped into [0, 360); a depth of 0 counts as the width; a
+  // sweep below 1e-4 or of 360 or more is a full turn.
+  static ArcSpan NormalizeArc(double sweep, double start, double width, double depth);
+  static CylinderParams ComputeCylinderVolume(const COBJECTA& record, int no_top);
+  static CellAngles SphereCellAngles(int i, int j, int last_i, int last_j, double lon0, double lon1,
+                                     double step_lon, double lat0, double lat1, double step_lat);
+  // Vertex normals of triangle i (ring[i], ring[i+1], apex) of a ring whose
+  // last point repeats its first: out[0] at ring[i], out[1] at ring[i+1].
+  // Returns the triangle's own normal.
+  static ScenePoint ConeSideNormals(const ScenePoint& apex, const ScenePoint* ring, int n, int i, int closed,
+                                    double sign, ScenePoint out[2]);
+  // Vertex normals of quad i (second[i], second[i+1], first[i+1], first[i])
+  // in that corner order; an open ring's end vertices point away from the
+  // axis. Returns the quad's own normal.
+  static ScenePoint CylinderSideNormals(const ScenePoint* first, const ScenePoint* second, int n, int i,
+                                        int closed, double sign, ScenePoint out[4]);
+  static ScenePoint BendPoint(const ScenePoint& p, const Bend& bend);
+  // Keeps one cell of a bent surface: its clear mark and, for a shown
+  // cell, its colour block, corners and paste entry. Returns 1.
+  int StoreBentFace(int face_number, const PasteItem* paste, int clear_mark, StoredBentFace* cells, int k,
+                    const ScenePoint& c0, const ScenePoint& c1, const ScenePoint& c2, const ScenePoint& c3);
+  // Smooths the vertex normals of a rows x columns grid of cells (row
+  // i * columns + k; columns wrap round unless open, the spare cell stands
+  // for what lies outside) into the slots e, f, g and h, then adds every
+  // shown cell as a face numbered base + column.
+  void AddBentFaces(StoredBentFace* cells, StoredBentFace* spare, int rows, int columns, int open, int base, int e,
+                    int f, int g, int h);
+  // The colour block of a face number (the record's, with the colour of the
+  // first paste entry whose range holds the number) and that entry; 1 when
+  // the number opens the range, 2 when it closes it, else 0.
+  int GetFaceColour(const COBJECTA& record, int face_number, MaterialColor* colour, PasteItem** paste);
+  // The paste entry of a face for text (3) and bitmap (4) wraps around a
+  // curved surface, with its size and fixed origins filled in; null for
+  // other kinds or without an entry.
+  PasteItem* FindWrappedPasteItem(int face_number, double default_width, double default_height, double u_origin,
+                                  int v_wrap, double v_origin, int kind, int* clear);
+
+  // --- Solid generators (scene/generators/): 1 built, 0 nothing to show ---
+  int MakeBox();
+  int MakeBall();
+  int MakeHankyuu();
+  int MakeSui();
+  int MakeKaiten();
+  // A band of the ellipsoid of sizes (width, depth, height) centred on
+  // (0, 0, centre_z); see ellipsoid_band.h.
+  int MakeEllipsoidSegment(int face_base, double centre_z, double width, double depth, double height, int divisions,
+                           double sweep, double start, double latitude0, double latitude1, double thickness1,
+                           double thickness2, int thickness_flag, int extra_cut_flags);
+  int TessellateSphere(const EllipsoidBand& band);
+  // The smooth normal of a profile vertex (in the xz plane) carried by two
+  // matrices and normalised.
+  static void ProfileVertexNormal(const ScenePoint* points, int count, int closed, int vertex,
+                                  const SceneMatrix& first, ScenePoint* first_normal, const SceneMatrix& second,
+                                  ScenePoint* second_normal);
+
+  // The item's model line with its leading lines (see format_item_line).
+  char* FormatLine(char* target, const char* separator);
+
+  // --- Cylinders and polygon solids (scene/generators/): 1 built, else 0 ---
+  int MakeCylinder();
+  // 1 when the poldat text holds a usable bend item and the bent tube was
+  // built; 0 leaves the item to the straight cylinder.
+  int MakeBentCylinder();
+  int MakePoly();
+  int MakeHpoly();
+  // Turns a 3D outline into a poly record (2D outline and placement); 1
+  // when converted, the record untouched otherwise.
+  int MakeZpoly();
+  int MakeD3poly();
+
+  // --- Fields read by trunks, faces, the bridge and the view ---
+  XTrunk* owner = nullptr;
+  std::int32_t index = 0;
+  std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
+  std::vector<MaterialColor> face_colours;  // one per face record of the last build
+  std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
+  XLeaves* frame_item = nullptr;
+  std::int32_t world_update_mark = 0;
+  double bottom_area = 0;
+  double volume = 0;
+  double length = 0;
+  double height = 0;
+  double face_area = 0;
+
+  SceneMatrix placement;
+  SceneMatrix base;
+  SceneMatrix inverse_placement;
+  SceneMatrix inverse_base;
+  _OfuPosition* primitive = nullptr;
+  SceneMatrix world;
+  SceneMatrix inverse_world;
+  SceneMatrix world_no_base;
+  SceneMatrix inverse_world_no_base;
+  std::int32_t local_valid = 0;
+
+  std::vector<std::string> leading_lines;
+  ScenePoint world_position{0, 0, 0};
+  ScenePoint box_min{0, 0, 0};
+  ScenePoint box_max{0, 0, 0};
+  ScenePoint box_centre{0, 0, 0};
+  ScenePoint bottom_centre{0, 0, 0};
+  ScenePoint top_centre{0, 0, 0};
+  ScenePoint world_bottom_centre{0, 0, 0};
+  ScenePoint world_top_centre{0, 0, 0};
+  double radius = 0;
+  ScenePoint axis{0, 0, 0};
+  double axis_length = 0;
+
+ private:
+  int AddFaceToArray(std::unique_ptr<XLeaf> leaf);
+  // Colour and transparency of the nearest refer trunk's head, else of the
+  // own trunk's head when that has a colour, on the new shape.
+  void ApplyReferenceLook(CBusMDL& bridge);
+
+  std::unique_ptr<COBJECTA> record_;
+  std::unique_ptr<ParamLimit[]> limits_;
+  std::unique_ptr<ParamAnimation[]> animations_;
+  std::vector<std::unique_ptr<XLeaf>> faces_;
+};

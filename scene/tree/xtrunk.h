@@ -1,0 +1,200 @@
+#pragma once
+// One node of the model tree: an assembly of items (item 0 is the head
+// item, whose record holds the trunk's name, placement and system values)
+// hung on an item of its parent. The view's trunk table owns every trunk;
+// children lists do not own. Operations live in files beside this one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/geometry/small_geometry.h"
+#include "scene/tree/attribute_rows.h"
+#include "scene/tree/pose_row.h"
+
+class COBJECTA;
+struct CondList;
+class XLeaves;
+namespace platform {
+class Dc;
+}
+namespace scene {
+class SceneHost;
+}
+
+// Display colours of the colouring modes (packed, red in the low byte).
+inline constexpr int kColourGrey = 0xDED2C8;
+inline constexpr int kColourRed = 0x0000FF;
+inline constexpr int kColourGreen = 0x00FF00;
+inline constexpr int kColourYellow = 0x00FFFF;
+
+// Function flags of a head item's camera value.
+inline constexpr int kFunctionPose = 4;
+inline constexpr int kFunctionScreenFixed = 8;
+inline constexpr int kFunctionCameraFixed = 16;
+
+class XTrunk {
+ public:
+  // Number 0 makes the root (stored as entry 0 of the view's table); any
+  // other number hangs the trunk under the root. Null vectors are zeros.
+  XTrunk(scene::SceneHost* view, const ScenePoint* position, const ScenePoint* rotation,
+         const ScenePoint* base_position, const ScenePoint* base_rotation, const char* name, int number);
+  virtual ~XTrunk();
+  XTrunk(const XTrunk&) = delete;
+  XTrunk& operator=(const XTrunk&) = delete;
+
+  XLeaves* head() const { return item(0); }
+  COBJECTA& head_record() const;
+  int item_count() const { return static_cast<int>(items_.size()); }
+  XLeaves* item(int index) const;
+  int child_count() const { return static_cast<int>(children_.size()); }
+  XTrunk* child(int index) const { return children_[static_cast<std::size_t>(index)]; }
+
+  // --- Items ---
+  int AddItem();
+  int AddItemCopy(int index, const XLeaves* source);
+  int CopyItemsFrom(const XTrunk* source, int with_placement);
+  // 0 all (head item too), n > 0 from n to the end, n < 0 the single item -n.
+  void DeleteItems(int n);
+  int FindItemByName(const char* name, int start) const;
+  int ItemHasFunctionFlag(int index, int bits) const;
+  void StopParamAnimations();
+  void ClearItemMarks();
+  void InvalidateItemMatrices();
+  void EnsureName();
+  int AddLeadingLine(const char* text);
+  int IsRefer() const;
+  char* FormatLine(char* target, const char* separator) const;
+
+  // --- Tree ---
+  static void AddChild(XTrunk* parent, XTrunk* child);
+  void RemoveChild(XTrunk* child);
+  void FindDescendant(const XTrunk* target, int* number) const;
+  void SetParent(XTrunk* new_parent);
+  void MoveChildrenToParent(int with_placement);
+  int GetElderIndex();
+
+  // --- Placement ---
+  void SetPlacement(const ScenePoint* position, const ScenePoint* rotation);
+  void UpdateWorldTransforms(int recursive);
+  void UpdateCameraFixedTransforms(int recursive);
+  int GetItemBounds(ScenePoint* point, BoundingBox* box, int restart) const;
+
+  // --- Display ---
+  void SetVisible(int visible, int recursive);
+  // Pushes to the items' shapes (items 1 on; index 0 of ApplyShadow: all).
+  void ApplyItemVisibility(int visible, int index);
+  void ApplyShadow(int recursive, int index);
+  void ApplyItemDrawModes();
+  void UpdateDisplayState();
+  void UpdateHighlight();
+  void RefreshHighlights();
+  int GetEffectiveColour() const;
+  double GetEffectiveTransparency() const;
+  void DrawAxesGdi(platform::Dc* dc, int axes, double length) const;
+
+  // --- Attributes ---
+  // Copies the value into the buffer: -1 for a system key, the row index of
+  // a user attribute (re-evaluated first), -99 and "-" for an unknown name.
+  int GetAttribute(const char* name, char* buffer, int size);
+  // The stored value (integers in number_text); null for an unknown name.
+  const char* GetAttributeText(const char* name);
+  int AttributeEquals(const char* name, const char* value);
+  // Ten system keys, then the user rows, as new heap texts; the count.
+  int GetAttributeTable(char*** names, char*** values, char*** formulas);
+  static void FreeAttributeTable(char** names, char** values, char** formulas, int count);
+  int PutAttribute(const char* name, const char* value, const char* formula, int append);
+  int PutAttributeIfEmpty(const char* name, const char* value, const char* formula);
+  // User input: ".unit" names, "#del", "#=" and quoted formulas.
+  void SetAttribute(const char* name, const char* value, const char* formula);
+  // One attribute-table row written back; 0 when a rename would duplicate.
+  int SetAttributeAt(int index, const char* name, const char* value, const char* formula);
+  int RemoveAttribute(const char* name);
+  void DeleteAttributeAt(int index);
+  void ClearAttributes();
+  void CopyAttributesFrom(XTrunk* source);
+  // Sorts the user rows by name; the new index of the row to follow.
+  int SortAttributes(int follow = -1);
+  int RecalculateAttributes();
+  void UpdateComputedAttributes();
+  // The area of an "=calc;area" row from the formula's rest after "area;",
+  // stored as the row's value; -1 when refused (the row keeps its value).
+  double ComputeAreaAttribute(int row, const char* rest);
+  double FormulaContribution(const char* formula);
+  XTrunk* ResolveFormulaTrunk(const char* formula);
+  int GetItemElderIndex(int index) const;
+  int MatchCondition(const CondList* list, int index);
+  int MatchConditions(const CondList* list);
+  int ResolveItemSelector(const CondList* list) const;
+
+  // --- Poses and stages ---
+  int CountPoseItems(int kind) const;
+  // Mode 0 records row again, mode 2 appends; the row index or -1.
+  int StorePoseRow(int row, int mode, const char* name, double duration, double curve, int kind);
+  void StorePoseRowByName(const char* name, double duration, double curve, int recursive, int append, int kind);
+  void ReadPoseRowValues(int row_number, double duration, double curve, const char* row_name,
+                         const char* item_name, const ScenePoint& position, const ScenePoint& rotation, int* last);
+  void ReadPoseRowRecord(const COBJECTA& record, int* last);
+  void ReadStageRowValues(double duration, double curve, const char* row_name, const ScenePoint& position,
+                          const ScenePoint& rotation);
+  void ReadStageRowRecord(const COBJECTA& record);
+  // Queues the row's motions from start seconds on; the duration used.
+  double PlayPoseRow(int index, double start, double duration, double curve);
+  double PlayPoseRowByName(const char* name, double start, double duration, int kind, double curve);
+  void PlayPoseRowByNameTree(const char* name, double start, int recursive, int kind);
+  void StartPoseRow(int index);
+  int ComparePoseRowName(int index, const char* text) const;
+  int FindPoseRow(int kind, const char* name) const;
+  // -1 when a free "-NNN" name was written, 1000 when none is (or it does
+  // not fit the buffer's size).
+  int MakeUniquePoseRowName(int kind, char* buffer, int size) const;
+  void RenamePoseRow(const char* name, const char* new_name, int recursive);
+  int CopyPoseRowsFrom(const XTrunk* source);
+  void DeletePoseRow(int index);
+  void FreePoseRow(int index);
+  void ClearPoseRows();
+  void GrowPoseRows();
+
+  // --- Fields ---
+  std::int32_t remote_mark = 0;
+  std::int32_t family_mark = 0;  // 1 child of the selected trunk, 2 ancestor
+  std::int32_t modified = 0;
+  std::int32_t expanded = 0;
+  std::int32_t animation_count = 0;
+  std::int32_t change_flags = 0;
+  scene::SceneHost* view = nullptr;
+  void* tree_handle = nullptr;
+  std::int32_t tree_state = 0;
+  std::int32_t display = 1;
+  std::int32_t shown = 1;
+  std::int32_t sw = 0;  // #sw
+  std::int32_t id = 0;  // #id
+  std::string lock_holder;
+  std::int32_t number = 0;
+  std::int32_t elder_index_cache = 0;
+  std::int32_t colour_override = 0;
+  // A colour a command gave the trunk (its site-work state, an interference
+  // check's mark), 0 for none: it stays over the colours a redraw hands
+  // down and under a highlight without colour, until the command changes it.
+  std::int32_t held_colour = 0;
+  double transparency_override = 0;
+  std::int32_t interference_groups[2] = {};
+  std::int32_t camera_pass = 0;
+  XTrunk* parent = nullptr;
+  double pose_clock = 0;
+  std::int32_t not_real = 0;
+  std::vector<std::string> leading_lines;
+  AttributeRows attributes;
+  PoseRows pose_rows;
+  char number_text[20] = {};
+
+ private:
+  void ComputeHeadPlacement();
+  void AttachToElder();
+  void FinishWorldTransforms();
+  void DeleteOneItem(int index);
+
+  std::vector<std::unique_ptr<XLeaves>> items_;
+  std::vector<XTrunk*> children_;
+};

@@ -1,0 +1,175 @@
+// The main view's creation and destruction, the first model of the run,
+// File New and the caption.
+#include "shell/main_view.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+#include <cstdlib>
+#include <ctime>
+
+#include "common/text/heap_string.h"
+#include "platform/dc/raster_dc.h"
+#include "platform/prompts.h"
+#include "platform/qt/comment_popup.h"
+#include "platform/qt/window_host.h"
+#include "platform/text_codec.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/text/stroke_font.h"
+#include "scene/tree/xtrunk.h"
+#include "shell/document.h"
+#include "shell/goods/goods_install.h"
+#include "shell/kobu_app.h"
+#include "shell/ledger/daityou.h"
+#include "shell/main_frame.h"
+#include "shell/program_paths.h"
+#include "shell/startup_search.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+constexpr int kPresentIntervalMs = 15;
+
+}  // namespace
+
+MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app), frame_(frame) {
+  load_stroke_font(program_paths().host_folder);
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  platform::WindowDesc desc;
+  desc.proc = [this](platform::WindowHandle, platform::Message m, platform::WParam w, platform::LParam l) {
+    return WindowProc(m, w, l);
+  };
+  desc.rect = {0, 0, width(), height()};
+  desc.visible = true;
+  window_ = platform::create_window(desc);
+  ledgers_ = std::make_unique<CDaityou>();
+  xview_ = std::make_unique<XView>(window_, nullptr);
+  xview_->search_position = 1;
+  str_copy_bounded(xview_->program_folder, program_paths().folder().c_str(), kViewTextSize);
+  slots_ = std::make_unique<ToolWindowSlots>(
+      SlotOwner{&frame, window_, xview_.get(), [this](const std::string& text) { frame_.SetStatusText(text); }});
+  host_ = std::make_unique<platform::qt::WindowHost>(xview_->main_window, this);
+  second_host_ = std::make_unique<platform::qt::WindowHost>(xview_->second_window, this);
+  setFocusProxy(host_.get());
+  host_->setFocusPolicy(Qt::StrongFocus);
+  presenter_ = new QTimer(this);
+  connect(presenter_, &QTimer::timeout, this, [this] { PresentFrames(); });
+  presenter_->start(kPresentIntervalMs);
+}
+
+MainView::~MainView() {
+  presenter_->stop();
+  slots_.reset();
+  host_.reset();
+  second_host_.reset();
+  hover_host_.reset();
+  xview_.reset();
+  platform::destroy_window(window_);
+}
+
+void MainView::PresentFrames() {
+  if (!xview_) return;
+  FollowScreenPlace();
+  if (host_ && xview_->main_dc) host_->present(*xview_->main_dc);
+  if (second_host_ && xview_->second_dc) second_host_->present(*xview_->second_dc);
+  PresentHoverPopup();
+}
+
+void MainView::FollowScreenPlace() {
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  const platform::WindowRect place{origin.x(), origin.y(), width(), height()};
+  if (platform::window_rect(window_) != place) platform::move_window(window_, place);
+}
+
+void MainView::PresentHoverPopup() {
+  if (!xview_->hover_picture) return;
+  // Made on the first pop-up: a run that never hovers has no window for it.
+  // It is made hidden, so it never shows as an ordinary window that takes
+  // the focus.
+  if (!hover_host_) {
+    const bool shown = platform::is_visible(xview_->comment_window);
+    platform::show_window(xview_->comment_window, false);
+    hover_host_ = platform::qt::make_comment_popup(xview_->comment_window);
+    platform::show_window(xview_->comment_window, shown);
+  }
+  const QImage& picture = xview_->hover_picture->image();
+  if (picture.cacheKey() == hover_shown_) return;
+  hover_shown_ = picture.cacheKey();
+  platform::qt::set_window_alpha(*hover_host_, xview_->hover_opacity);
+  hover_host_->draw_on_top([&picture](QPainter& painter) { painter.drawImage(0, 0, picture); });
+}
+
+void MainView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!xview_ || width() <= 0 || height() <= 0) return;
+  FollowScreenPlace();
+  xview_->LayoutWindows(0, width(), height());
+  xview_->Redraw(0);
+  PresentFrames();
+}
+
+platform::LParam MainView::ViewPoint(const QPoint& global) const {
+  const QPoint local = host_ ? host_->mapFromGlobal(global) : global;
+  return platform::pack_point(local.x(), local.y());
+}
+
+bool MainView::IsLoggedIn() const { return xview_ && !xview_->user_name.empty(); }
+
+void MainView::OpenStartupModel(const std::string& path) {
+  LoadLedger(path);
+  xview_->jump_open = 0;
+  if (OpenModelAndShow(*xview_, path) != 1) return;
+  RefreshDataPath(1);
+  StandardRefresh();
+  // Only the model the program starts with runs its start actions.
+  xview_->StartHitActions();
+}
+
+void MainView::OnInitialUpdate() {
+  if (!xview_) return;
+  if (first_update_done == 0) {
+    first_update_done = 1;
+    if (xview_->trunk_count <= 1) {
+      const ProgramPaths& paths = program_paths();
+      if (const auto candidate = find_startup_model(paths.folder(), paths.base_name)) {
+        OpenStartupModel(*candidate);
+      } else {
+        OnFileNew();
+        LoginAndOpenPersonalModel();
+      }
+    }
+  }
+  xview_->Redraw(0);
+  UpdateTitle(0);
+  PresentFrames();
+}
+
+void MainView::OnFileNew() {
+  static const std::string question =
+      platform::utf8_to_cp932("データ変更箇所があります。新規作成の前に変更箇所を保存しますか？");
+  if (AskSaveChanges(0, question) == 0) return;
+  if (xview_->bridge) xview_->bridge->RequestReinitialize();
+  if (IsLoggedIn()) {
+    str_copy_bounded(xview_->model_folder, shared_folder.c_str(), kViewTextSize);
+    xview_->model_file_name[0] = '\0';
+    xview_->RemoveOwnLockFiles();
+  }
+  app_.document().OnNewDocument();
+  const std::string folder = xview_->model_folder;
+  xview_->SetModelFilePath(folder.c_str(), 1);
+  RefreshDataPath(0);
+  xview_->NewModel();
+  LoadLedger(xview_->model_folder);
+  StandardRefresh();
+}
+
+void MainView::RefreshDataPath(int add_to_recent) {
+  app_.data_folder = xview_->model_folder;
+  UpdateTitle(add_to_recent);
+  refresh_fixtures_store(*this);
+}
+
+void MainView::UpdateTitle(int add_to_recent) {
+  const std::string text = std::string(xview_->model_folder) + xview_->model_file_name;
+  frame_.SetTitleText(xview_->user_name, xview_->run_number, text, add_to_recent);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "common/text/heap_string.h"
+#include "platform/files.h"
+#include "platform/input_state.h"
+#include "platform/key_poll.h"
+#include "platform/path_map.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
+#include "tests/platform/web/local_server.h"
+#include "tests/support/peak_memory.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_dir.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+
+constexpr const char* kRefusedCaption = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x8e\x7e";  // "読み込み中止"
+constexpr const char* kWriteFailedCaption = "\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73";  // "書き出し失敗"
+constexpr const char* kLineWord = "\x8d\x73\x96\xda";  // "行目"
+constexpr const char* kUnfetchedCaption = "\x8e\x51\x8f\xc6\x82\xcc\x8e\xe6\x93\xbe\x8e\xb8\x94\x73";  // "参照の取得失敗"
+
+std::string Refer(const std::string& name, const std::string& path) {
+  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
+}
+
+class ReadBudget : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::path_map().map_drive('K', dir.path()); }
+  void TearDown() override { platform::path_map().clear(); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    dir.write(name, bytes);
+    return "K:\\" + name;
+  }
+  int Count(const XView& view, const char* name) const {
+    int found = 0;
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      if (own != nullptr && std::string(own) == name) ++found;
+    }
+    return found;
+  }
+  test_support::TempDir dir;
+  OwnerWindow owner;
+  test_support::ScriptedPrompter prompts;
+};
+
+// Every trunk line and item line costs one, each copy a trunk and its two
+// items: the whole file costs 1 + 1 + 4 * 3 + 1 = 15.
+TEST_F(ReadBudget, ReadStopsAtTheLineThatPassesTheLimitAndStaysReadOnly) {
+  const std::string text = "trunk,name=A\r\nbox\r\ndup,10,0,0,0,0,0,5,1,1\r\ntrunk,name=Z\r\n";
+  const std::string path = Write("main.fig", text);
+  struct Case {
+    long long limit;
+    int copies;  // trunks named A
+    int refused_line;
+  };
+  for (const Case c : {Case{15, 5, 0}, Case{14, 5, 4}, Case{13, 1, 3}, Case{3, 1, 3}, Case{1, 1, 2}}) {
+    SCOPED_TRACE(c.limit);
+    XView view{owner.handle(), nullptr};
+    view.m_image_make_sw = 0;
+    view.read_session.budget = c.limit;
+    if (c.refused_line > 0) prompts.expect(kRefusedCaption, "main.fig " + std::to_string(c.refused_line) + kLineWord, 0);
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    EXPECT_EQ(Count(view, "A"), c.copies);
+    EXPECT_EQ(Count(view, "Z"), c.refused_line == 0 ? 1 : 0);
+    for (int i = 1; i < view.trunk_count; ++i)
+      EXPECT_EQ(view.GetTrunk(i)->lock_holder, c.refused_line == 0 ? "" : "#Read_Only");
+    // A later read has its own budget and no leftover refusal.
+    EXPECT_TRUE(view.read_session.refused_at.empty());
+    view.SetRootModified();
+    if (c.refused_line > 0) prompts.expect(kWriteFailedCaption, "", 0);
+    const std::string target = c.refused_line == 0 ? "K:\\copy.fig" : path;
+    EXPECT_EQ(view.SaveModel(target.c_str(), 1), c.refused_line == 0 ? 1 : 0);
+    EXPECT_EQ(platform::read_file(dir.path() / "main.fig"), text) << "a save cut nothing";
+  }
+}
+
+// A template placed by "popref" and a reference read below the file count
+// against the one open; the message names the file and line where it ended.
+TEST_F(ReadBudget, ReferencesAndTemplatesShareTheOpensBudget) {
+  Write("part.fig", "trunk,name=P\r\ntrunk,name=Q\r\n");
+  std::string popped;
+  for (int i = 0; i < 4; ++i) popped += "popref,0,0,0,0,0,0" + std::string(25, ',') + "R;;T\r\n";
+  // main: T (1) and its box (1), 4 copies of 3, a reference (1) whose file
+  // holds two trunks (2): 17.
+  const std::string main = Write("main.fig", "trunk,name=T\r\nbox\r\npushref,T\r\n" + popped + Refer("r", "part"));
+  {
+    XView view{owner.handle(), nullptr};
+    view.read_session.budget = 17;
+    ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+    EXPECT_EQ(Count(view, "T"), 5);
+    EXPECT_EQ(Count(view, "Q"), 1);
+  }
+  XView view{owner.handle(), nullptr};
+  view.read_session.budget = 16;
+  prompts.expect(kRefusedCaption, "part.fig 2" + std::string(kLineWord), 0);
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Count(view, "P"), 1);
+  EXPECT_EQ(Count(view, "Q"), 0);
+  view.read_session.budget = 12;
+  prompts.expect(kRefusedCaption, "main.fig 7" + std::string(kLineWord), 0);
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Count(view, "T"), 4);
+}
+
+// A few hundred bytes of "dup" lines, or of "popref" lines placing a
+// template with its children inside itself, once asked for millions of
+// trunks; the open now ends at its budget with memory to match.
+TEST_F(ReadBudget, CopyLinesCannotFillMemory) {
+  const std::string popref = "popref,0,0,0,0,0,0" + std::string(12, ',') + "1" + std::string(13, ',') + "R;;T\r\n";
+  std::string grids = "trunk,name=A\r\nbox\r\n", doubling = "trunk,name=A\r\nbox\r\npushref,T\r\n{\r\n";
+  for (int i = 0; i < 20; ++i) grids += "dup,1,1,0,0,0,0,1000,100,1\r\n";
+  for (int i = 0; i < 60; ++i) doubling += popref;
+  struct Case {
+    std::string text;
+    int refused_line;
+  };
+  // The copies of "popref" double with each line: 1, 2, 4 ... 2048 trunks of
+  // three each (11 lines) pass 10,000 at the twelfth, line 16.
+  for (const Case& c : {Case{grids, 3}, Case{doubling + "}\r\n", 16}}) {
+    SCOPED_TRACE(c.refused_line);
+    const std::string path = Write("flood.fig", c.text);
+    XView view{owner.handle(), nullptr};
+    view.read_session.budget = 10'000;
+    prompts.expect(kRefusedCaption, "flood.fig " + std::to_string(c.refused_line) + kLineWord, 0);
+    test_support::reset_peak_memory();
+    const std::uint64_t before = test_support::peak_memory();
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    // The sanitizer's quarantine of freed blocks counts here too.
+    EXPECT_LT(test_support::peak_memory() - before, std::uint64_t{512} << 20);
+    EXPECT_LE(view.trunk_count, 10'000);
+  }
+}
+
+// A web reference on a server that accepts and says nothing no longer
+// holds the open: Esc (read through the key poll) gives it and every later
+// download of the open up, and one message lists what was not fetched.
+TEST_F(ReadBudget, UnfetchedWebReferencesAreToldOnceAndEscGivesUp) {
+  test_support::LocalServer server{test_support::LocalServer::misbehaving()};
+  ASSERT_TRUE(server.running());
+  const std::string work = (dir.path() / "work").string();
+  const std::string missing = server.url("/nothing/c.fig");
+  {
+    XView view{owner.handle(), nullptr};
+    str_copy_bounded(view.work_folder, work.c_str(), kViewTextSize);
+    prompts.expect(kUnfetchedCaption, missing, 0);
+    const std::string path = Write("one.fig", Refer("gone", server.url("/nothing/c")) + "trunk,name=Z\r\n");
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    EXPECT_EQ(Count(view, "Z"), 1);
+  }
+  int polls = 0;
+  const platform::KeyPoll before = platform::set_key_poll([&polls] {
+    if (++polls == 2) platform::set_key_down(platform::kVkEscape, true);
+  });
+  XView view{owner.handle(), nullptr};
+  str_copy_bounded(view.work_folder, work.c_str(), kViewTextSize);
+  const std::string path = Write("main.fig", Refer("s1", server.url("/silent/a")) + Refer("s2", server.url("/silent/b")) +
+                                                 Refer("gone", server.url("/nothing/c")) + "trunk,name=Z\r\n");
+  prompts.expect(kUnfetchedCaption, server.url("/silent/a.fig") + "\r\n" + server.url("/silent/b.fig") + "\r\n" + missing, 0);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+  platform::set_key_poll(before);
+  platform::release_all_keys();
+  EXPECT_EQ(Count(view, "Z"), 1);
+  EXPECT_GE(polls, 2);
+}
+
+}  // namespace
