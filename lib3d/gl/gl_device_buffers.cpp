@@ -168,10 +168,11 @@ void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int coun
 }
 
 float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) {
+  if (!entity->m_boundsStale) return entity->m_widest;
   float width = 1.0f;
   const int sets = entity->m_sets.GetSize();
   for (int i = 0; i < sets; ++i) width = std::max(width, entity->m_sets[i].m_lineWidth);
-  if (!entity->m_boundsStale) return width;
+  entity->m_widest = width;
   float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   bool empty = true;
   for (int i = 0; i < sets; ++i) {

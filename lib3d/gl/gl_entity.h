@@ -90,6 +90,7 @@ class KOBU3D_API CO3duGLEntity {
   // pick; m_boundsStale when positions changed.
   float m_boundsMin[3] = {0, 0, 0};
   float m_boundsMax[3] = {0, 0, 0};
+  float m_widest = 1.0f;  // widest line or point of the sets, with the bounds
   bool m_boundsStale = true;
   bool m_boundsEmpty = true;
 

@@ -297,6 +297,11 @@ void CProp::Commit() {
   if (committed_) committed_(trunk);
 }
 
+int CProp::PointerY(const QMouseEvent& e) const {
+  // In the window's coordinates: the bar itself moves while it is dragged.
+  return bar_->mapTo(&dialog(), e.position().toPoint()).y();
+}
+
 void CProp::SetEditorHeight(int height) {
   widths_.editor_height = std::max(height, attribute::kMinEditorHeight);
   // The pane holds the bar, the editor and the copy button; the editor
@@ -407,16 +412,16 @@ bool CProp::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
       dragging_ = true;
-      press_y_ = static_cast<int>(mouse->globalPosition().y());
+      press_y_ = PointerY(*mouse);
       press_height_ = widths_.editor_height;
       return true;
     }
     if (type == QEvent::MouseMove && dragging_) {
-      SetEditorHeight(press_height_ + press_y_ - static_cast<int>(mouse->globalPosition().y()));
+      SetEditorHeight(press_height_ + press_y_ - PointerY(*mouse));
       return true;
     }
     if (type == QEvent::MouseButtonRelease && dragging_) {
-      SetEditorHeight(press_height_ + press_y_ - static_cast<int>(mouse->globalPosition().y()));
+      SetEditorHeight(press_height_ + press_y_ - PointerY(*mouse));
       dragging_ = false;
       bar_->update();
       return true;

@@ -13,6 +13,7 @@ class CDaityou;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -57,6 +58,7 @@ class CProp : public ToolWindow, public QObject {
   void FillLedgers();
   bool ListKey(int key);
   bool EditorKey(QKeyEvent& key);
+  int PointerY(const QMouseEvent& e) const;
 
   attribute::AttributeForm form_;
   attribute::ColumnWidths widths_;

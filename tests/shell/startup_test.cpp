@@ -95,7 +95,7 @@ TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDoc
   write_beside_program("startup.txt", "missing.fig\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + documents_folder());
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(documents_folder()));
   EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
 }
 

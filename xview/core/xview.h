@@ -268,6 +268,9 @@ class XView : public scene::SceneHost {
   int LookAtTrunk(XTrunk* trunk, int select, const ScenePoint* look_at, int mode, const ScenePoint* eye,
                   double seconds, double curve, double distance);
   int FitViewToModel(double seconds);
+  // A fit made before the window had a size, made again at its first size
+  // unless the camera has moved since (LayoutWindows calls it).
+  void RefitAtFirstSize();
   void SetLens(double millimetres);
   void SetLensFromViewHeight(double height);
   void SendLensText();

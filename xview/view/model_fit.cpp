@@ -67,12 +67,11 @@ double fit_distance(const BoundingBox& box, const ScenePoint& toward_eye, double
   return distance;
 }
 
-void refit_at_first_size(XView& view) {
-  PendingFit& pending = view.camera.pending_fit;
-  const ViewProjection* p = view.projection;
+void XView::RefitAtFirstSize() {
+  PendingFit& pending = camera.pending_fit;
+  const ViewProjection* p = projection;
   if (!pending.awaits_size || p == nullptr || p->screen_width <= 0 || p->screen_height <= 0) return;
   pending.awaits_size = false;
-  if (view.camera.flight.on == 0 && vec3_distance(p->eye, pending.eye) == 0 &&
-      vec3_distance(p->look_at, pending.look_at) == 0)
-    view.FitViewToModel(0);
+  const bool unmoved = vec3_distance(p->eye, pending.eye) == 0 && vec3_distance(p->look_at, pending.look_at) == 0;
+  if (camera.flight.on == 0 && unmoved) FitViewToModel(0);
 }

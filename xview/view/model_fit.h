@@ -23,7 +23,3 @@ bool model_world_box(XView& view, BoundingBox* box);
 // clipping plane. The view's up is +z, or +y / -y looking straight down /
 // up, as the 3D container has it.
 double fit_distance(const BoundingBox& box, const ScenePoint& toward_eye, double tan_half_height, double aspect);
-
-// At the window's first size: the fit made before it is made again at the
-// window's aspect, unless the camera has left the place the fit chose.
-void refit_at_first_size(XView& view);

@@ -1,7 +1,6 @@
 // Laying the two view windows out inside the owner, and the stereo modes.
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
-#include "xview/view/model_fit.h"
 
 XView* XView::SetWindowLayout(int left, int top, int right, int bottom, int fixed_width, int fixed_height) {
   layout.left = left;
@@ -39,7 +38,7 @@ void XView::LayoutWindows(int /*ignored*/, int cx, int cy) {
     layout.laid_out_height = cy;
     bridge->RequestReinitialize();
   }
-  refit_at_first_size(*this);
+  RefitAtFirstSize();
 }
 
 void XView::CycleStereoMode() {

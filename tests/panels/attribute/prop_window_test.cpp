@@ -122,14 +122,18 @@ TEST_F(PropWindowTest, TheSplitterBarSetsTheEditorPane) {
   QPlainTextEdit* editor = control<QPlainTextEdit>(w, 1051);
   const int pane = w.widths().editor_height;
   const auto drag = [&](int dy) {
-    const QPointF at(10, 2), global = bar->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent move(QEvent::MouseMove, at, global + QPointF(0, dy), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global + QPointF(0, dy), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(bar, &press);
-    QApplication::sendEvent(bar, &move);
-    QApplication::sendEvent(bar, &release);
+    // The pointer in the window's coordinates; each event tells it in the
+    // bar's, which moves as it is dragged.
+    const QPoint pointer = bar->mapTo(&w.dialog(), QPoint(10, 2));
+    const auto event = [&](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+      const QPointF local = bar->mapFrom(&w.dialog(), QPoint(pointer.x(), y));
+      QMouseEvent e(type, local, bar->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(bar, &e);
+    };
+    event(QEvent::MouseButtonPress, pointer.y(), Qt::LeftButton);
+    event(QEvent::MouseMove, pointer.y() + dy, Qt::LeftButton);
+    QApplication::processEvents();
+    event(QEvent::MouseButtonRelease, pointer.y() + dy, Qt::NoButton);
     QApplication::processEvents();
   };
   drag(-150);

@@ -62,7 +62,7 @@ TEST_F(PoseWindowTest, KeysRefreshAndTheUpperButtons) {
   ASSERT_EQ(control<QListWidget>(w, 1156)->count(), 1);
 
   w.dialog().show();
-  w.dialog().resize(300, 500);
+  w.dialog().resize(300, 900);
   QApplication::processEvents();
   // The two parts share the client below the tabs in halves.
   EXPECT_EQ(control<QGroupBox>(w, 1246)->height(), control<QGroupBox>(w, 1245)->height());

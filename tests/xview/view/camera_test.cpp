@@ -110,7 +110,8 @@ double box_fill(XView& view) {
     ScenePoint v{0, 0, 0};
     mat4_transform_point(&v, c, p.model_to_view);
     EXPECT_GT(v.x, 20) << "corner " << corner << " behind the near plane";
-    filled = std::max({filled, std::abs(-v.y / v.x) / (p.window_width / 2), std::abs(v.z / v.x) / (p.window_height / 2)});
+    const double across = std::abs(-v.y / v.x) / (p.window_width / 2);
+    filled = std::max({filled, across, std::abs(v.z / v.x) / (p.window_height / 2)});
   }
   return filled;
 }
