@@ -42,9 +42,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 # Wall seconds and peak KiB of one whole process.
 measure() {
-  local out
-  out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  echo "$out"
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true
+  tail -1 "$work/time"
 }
 
 printf "%-8s %-10s %-6s %10s %12s\n" items program run seconds peak_MiB

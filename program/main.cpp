@@ -15,10 +15,12 @@
 #include "shell/main_frame.h"
 #include "shell/program_paths.h"
 #include "shell/qt_prompter.h"
+#include "shell/qt_translation.h"
 #include "shell/quit_signals.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
+  install_qt_japanese();
   platform::QtMessagePump pump;
   QtPrompter prompter;
   platform::set_prompter(&prompter);

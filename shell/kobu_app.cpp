@@ -78,12 +78,12 @@ void KobuApp::OnFileOpen() {
 
 void KobuApp::OnAppAbout() {
   QMessageBox::about(frame_.get(), QString::fromUtf8("KOBUについて"),
-                     QString::fromUtf8("KOBUstudio\n建物・什器・物品の3Dレイアウト"));
+                     QString::fromUtf8("KOBUstudio バージョン " KOBU_VERSION "\n建物・什器・物品の3Dレイアウト"));
 }
 
 void KobuApp::OnFilePrintSetup() { platform::prompter().printer_setup(); }
 
-void KobuApp::SaveRecentFileList(Cinirw& settings) const { recent_.Save(settings, program_paths().folder()); }
+void KobuApp::SaveRecentFileList(Cinirw& settings) const { recent_.Save(settings); }
 
 void KobuApp::StartRemoteControl() {
   if (!frame_ || !frame_->view() || !frame_->view()->xview()) return;

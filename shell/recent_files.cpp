@@ -39,11 +39,9 @@ void RecentFiles::Load(Cinirw& settings, const std::string& program_folder) {
   }
 }
 
-void RecentFiles::Save(Cinirw& settings, const std::string& program_folder) const {
+void RecentFiles::Save(Cinirw& settings) const {
   for (int n = 1; n <= kCapacity; ++n) {
-    char relative[kPathResultMax + 1] = {};
-    if (n <= static_cast<int>(entries_.size()))
-      path_make_relative(program_folder.c_str(), entries_[static_cast<std::size_t>(n - 1)].c_str(), relative);
-    settings.SetString(key_of(n).c_str(), relative, kSection);
+    const bool used = n <= static_cast<int>(entries_.size());
+    settings.SetString(key_of(n).c_str(), used ? entries_[static_cast<std::size_t>(n - 1)].c_str() : "", kSection);
   }
 }

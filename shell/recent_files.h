@@ -1,6 +1,9 @@
 #pragma once
 // The recent-file list: at most 16 absolute paths, the newest first, kept
-// in the settings file relative to the program folder.
+// in the settings file. They are written absolute: one settings file
+// serves every copy of the program, so a path relative to one program
+// folder would name another file for the next. Relative entries of older
+// files are still read against the program folder.
 
 #include <string>
 #include <vector>
@@ -20,9 +23,9 @@ class RecentFiles {
   // Replaces the list by "file1".."file16" of "Recent File List", made
   // absolute against the program folder; file1 ends first.
   void Load(Cinirw& settings, const std::string& program_folder);
-  // Writes all sixteen keys, relative to the program folder; missing
-  // entries are written empty.
-  void Save(Cinirw& settings, const std::string& program_folder) const;
+  // Writes all sixteen keys as absolute paths; missing entries are written
+  // empty.
+  void Save(Cinirw& settings) const;
 
  private:
   std::vector<std::string> entries_;

@@ -1,28 +1,29 @@
 #include "shell/startup_search.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
 
 #include "common/files/file_query.h"
 #include "common/files/path_resolve.h"
 #include "common/text/heap_string.h"
+#include "platform/files.h"
 #include "platform/path_map.h"
 
 namespace {
 
 constexpr std::size_t kFirstLineMax = 1023;
+constexpr std::uint64_t kStartupFileMax = 64 * 1024;
 
 bool exists(const std::string& path) { return file_exists(path.c_str()) != 0; }
 
 // The first line of the file, cut at CR or LF and at the line limit;
-// nothing when it cannot be opened.
+// nothing when it cannot be read.
 std::optional<std::string> first_line(const std::string& path) {
   const auto host = platform::find_path(path);
   if (!host) return std::nullopt;
-  std::ifstream in(*host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line(kFirstLineMax, '\0');
-  in.read(line.data(), static_cast<std::streamsize>(kFirstLineMax));
-  line.resize(static_cast<std::size_t>(in.gcount()));
+  std::optional<std::string> text = platform::read_file(*host, kStartupFileMax);
+  if (!text) return std::nullopt;
+  std::string line = text->substr(0, std::min(text->size(), kFirstLineMax));
   line = line.substr(0, line.find_first_of("\r\n"));
   return line.substr(0, line.find('\0'));
 }

@@ -42,8 +42,8 @@ class ToolWindow {
   // written when it closes (besides "win_rect", which the slot keeps).
   virtual void ReadKeys(Cinirw& ini, const char* section);
   virtual void WriteKeys(Cinirw& ini, const char* section) const;
-  // The frame size its controls need; the slot of the light window sizes
-  // it so. The default is the current frame size.
+  // The client size its controls need; the slot of the light window sizes
+  // it so. The default is the current client size.
   virtual QSize SizeFromControls() const;
   // Just before it is shown: its controls are filled from its data (the
   // search window also takes the view's eye-move time and drop-image size).

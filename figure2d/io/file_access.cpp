@@ -4,13 +4,19 @@
 #include "platform/files.h"
 #include "platform/path_map.h"
 
+namespace {
+
+// Far beyond any figure; a larger name is no figure file.
+constexpr std::uint64_t kFigureFileMax = std::uint64_t{1} << 30;
+
+}  // namespace
+
 std::optional<OpenedFile> open_for_reading(const char* path) {
   if (path == nullptr || *path == '\0') return std::nullopt;
   const auto host = platform::find_path(path);
   if (!host) return std::nullopt;
-  const auto status = platform::file_status(*host);
-  if (!status || status->is_directory) return std::nullopt;
-  OpenedFile opened{FilePtr(std::fopen(host->c_str(), "rb")), status->size};
+  OpenedFile opened;
+  opened.file.reset(platform::open_regular_file(*host, kFigureFileMax, &opened.size));
   if (!opened.file) return std::nullopt;
   return opened;
 }

@@ -17,6 +17,11 @@ bool has_colours(const CO3duGLTrianglePolygons& set) { return set.m_colors.GetSi
 bool has_tex_coords(const CO3duGLTrianglePolygons& set) {
   return set.m_texCoords.GetSize() >= 2 * set.m_vertexCount;
 }
+// Vertex data in the buffer, whether or not the set's indices let it be
+// drawn now (mending them changes no vertex).
+bool has_vertices(const CO3duGLTrianglePolygons& set) {
+  return set.m_vertexCount > 0 && set.m_positions.GetSize() >= 3 * set.m_vertexCount;
+}
 
 bool same_material(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
   return std::memcmp(&a.m_diffuse, &b.m_diffuse, 4 * sizeof(OfuColorValue)) == 0 && a.m_power == b.m_power;
@@ -49,10 +54,12 @@ bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) {
 const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
   std::vector<std::int32_t>& runs = entity->m_runs;
   const int n = entity->m_sets.GetSize();
-  if (!runs.empty() || n == 0) return runs;
+  if (!runs.empty()) return runs;
+  entity->m_textured = false;
   auto joins = [](const CO3duGLTrianglePolygons& set) { return Drawable(set) && set.m_indexed == 0; };
   for (int i = 0; i < n;) {
     const CO3duGLTrianglePolygons& head = entity->m_sets[i];
+    entity->m_textured = entity->m_textured || head.m_colorMode == 2 || head.m_colorMode == 3;
     int j = i + 1;
     if (joins(head)) {
       while (j < n && joins(entity->m_sets[j]) && draw_alike(head, entity->m_sets[j])) ++j;
@@ -64,13 +71,8 @@ const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
 }
 
 bool CO3duGLDevice::HasTexturedSet(CO3duGLEntity* entity) {
-  int first = 0;
-  for (const std::int32_t count : Runs(entity)) {
-    const int mode = entity->m_sets[first].m_colorMode;
-    if (mode == 2 || mode == 3) return true;
-    first += count;
-  }
-  return false;
+  Runs(entity);
+  return entity->m_textured;
 }
 
 void CO3duGLDevice::ReleaseRetired(CO3duGLStructure* structure) {
@@ -88,7 +90,7 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
   for (int i = 0; i < sets; ++i) {
     CO3duGLTrianglePolygons& set = entity->m_sets[i];
     set.m_first = static_cast<std::int32_t>(vertices);
-    if (!Drawable(set)) continue;
+    if (!has_vertices(set)) continue;
     vertices += set.m_vertexCount;
     colours = colours || (set.m_colorMode == 1 && has_colours(set));
     texCoords = texCoords || (set.m_colorMode == 2 && has_tex_coords(set));
@@ -99,7 +101,7 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
   auto section = [&](int per, COfuArray<float> CO3duGLTrianglePolygons::*array) {
     for (int i = 0; i < sets; ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-      if (Drawable(set)) append(data, set.*array, per * set.m_vertexCount);
+      if (has_vertices(set)) append(data, set.*array, per * set.m_vertexCount);
     }
   };
   section(3, &CO3duGLTrianglePolygons::m_positions);
@@ -166,15 +168,16 @@ void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int coun
 }
 
 float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) {
+  if (!entity->m_boundsStale) return entity->m_widest;
   float width = 1.0f;
   const int sets = entity->m_sets.GetSize();
   for (int i = 0; i < sets; ++i) width = std::max(width, entity->m_sets[i].m_lineWidth);
-  if (!entity->m_boundsStale) return width;
+  entity->m_widest = width;
   float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   bool empty = true;
   for (int i = 0; i < sets; ++i) {
     const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-    if (!Drawable(set)) continue;
+    if (!has_vertices(set)) continue;
     const float* p = set.m_positions.GetData();
     for (int v = 0; v < set.m_vertexCount; ++v) {
       for (int k = 0; k < 3; ++k) {

@@ -233,6 +233,7 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   for (int i = 0; i < matched; ++i) changed = UpdateSet(entity->m_sets[i], primitive.m_polygonList[i], parts) || changed;
   if (changed) entity->VertexDataChanged();
   if ((parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TYPE | O3DU_PART_TEXTURE)) != 0) entity->m_runs.clear();
+  if ((parts & O3DU_PART_TYPE) != 0) entity->m_boundsStale = true;  // line widths
   if ((parts & O3DU_PART_DRAW_MODE) != 0) entity->m_drawMode = primitive.m_drawMode;
   if ((parts & O3DU_PART_MATRIX) != 0) entity->m_matrix = primitive.m_matrix;
   if ((parts & O3DU_PART_TEX_MATRIX) != 0) entity->m_texMatrix = primitive.m_textureMatrix;

@@ -85,10 +85,12 @@ class KOBU3D_API CO3duGLEntity {
   // Sets that draw alike, in order: the length of each run. Made again when
   // a set changes (m_runs empty).
   std::vector<std::int32_t> m_runs;
+  bool m_textured = false;  // a set asks for a texture (made with the runs)
   // Bounds of every set's positions (entity coordinates), for culling the
   // pick; m_boundsStale when positions changed.
   float m_boundsMin[3] = {0, 0, 0};
   float m_boundsMax[3] = {0, 0, 0};
+  float m_widest = 1.0f;  // widest line or point of the sets, with the bounds
   bool m_boundsStale = true;
   bool m_boundsEmpty = true;
 

@@ -3,16 +3,19 @@
 #include "lib3d/gl/gl_modelar.h"
 #include "lib3d/io/om3_bytes.h"
 #include "platform/atomic_file.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int kPreviewSide = 96;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// The reader's bound: a file it would refuse is not appended to either.
+constexpr std::uint64_t kAppendedFileMax = std::uint64_t{1} << 31;
 
 template <class Chunk>
 void put_color(Chunk& c, const OfuColorValue& v) {
@@ -79,13 +82,15 @@ void make_room(std::string& out, std::size_t extra) {
   if (need > out.capacity()) out.reserve(std::max(need, out.capacity() + out.capacity() / 2));
 }
 
+// Appending to what is there: nothing there is an empty start, anything
+// but a readable regular file a failure.
 bool read_existing(const char* fileName, std::string& out) {
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return !ec;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::optional<std::string> bytes = platform::read_file(fileName, kAppendedFileMax);
+  if (!bytes) return false;
+  out = std::move(*bytes);
+  return true;
 }
 
 }  // namespace

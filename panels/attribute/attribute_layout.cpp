@@ -16,19 +16,6 @@ std::string width_key(int tab, int column) { return std::to_string(tab) + std::t
 
 }  // namespace
 
-AttributeLayout layout_attribute(int w, int h, int e, const AttributeTemplate& built) {
-  e = std::max(e, kMinEditorHeight);
-  AttributeLayout l;
-  l.list = {5, 53, w - 10, h - e - 58};
-  l.splitter = {0, h - 5 - e, w, 5};
-  l.editor = {5, h - e, w - 10, e - 5 - built.copy_button.height};
-  l.copy_button = {5, h - built.copy_button.height, built.copy_button.width, built.copy_button.height};
-  l.font_height = {w - 1 - built.font_height.width, built.font_height.y, built.font_height.width,
-                   built.font_height.height};
-  l.refresh = {0, 0, built.refresh.width, built.refresh.height};
-  return l;
-}
-
 Cell cell_at(int x, int y, int tab, const ListGeometry& list) {
   Cell cell;
   for (int c = 0; c < 3; ++c) {

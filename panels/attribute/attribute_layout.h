@@ -1,30 +1,15 @@
 #pragma once
-// The attribute window's geometry without its widgets: where the list,
-// splitter, editor and buttons stand, which cell lies under a point, the
-// help page of a cell, and the column widths kept in the settings.
+// The attribute window's geometry without its widgets: which cell lies
+// under a point, the help page of a cell, and the column widths and editor
+// pane height kept in the settings.
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "panels/layout_box.h"
-
 namespace attribute {
 
-using panels::Box;
-
 inline constexpr int kMinEditorHeight = 10;
-
-struct AttributeTemplate {
-  Box copy_button, font_height, refresh;  // sizes (and the font field's top)
-};
-
-struct AttributeLayout {
-  Box list, splitter, editor, copy_button, font_height, refresh;
-};
-
-// Client width w, height h, editor pane e (at least kMinEditorHeight).
-AttributeLayout layout_attribute(int w, int h, int e, const AttributeTemplate& built);
 
 // The list as drawn: each column's left edge and width taken on the first
 // row, and each row's top and bottom.

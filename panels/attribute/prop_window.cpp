@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,14 +28,13 @@
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/ledger/daityou.h"
+#include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
 
 namespace {
 
 
-void place(QWidget* w, const attribute::Box& b) { w->setGeometry(b.x, b.y, b.width, b.height); }
-attribute::Box box_of(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
 
 constexpr char kFontKey[] = "m_prop_edit_fontsize";
 constexpr int kMinFont = 10, kMaxFont = 32;
@@ -68,41 +69,60 @@ CProp::CProp(const ToolWindowContext& context, CDaityou* ledgers, Committed comm
   QDialog& d = dialog();
   d.setObjectName(QString::number(kTemplate));
   d.setWindowTitle(QStringLiteral("属性変更窓"));
+  // The top rows, the list, the splitter bar, the editor and the copy
+  // button in one column; the editor pane keeps its height as the window
+  // changes its size.
+  auto* column = new QVBoxLayout(&d);
+  auto* top = new QHBoxLayout;
   sort_ = with_id(new QPushButton(QStringLiteral("更新"), &d), 1080);
-  sort_->setGeometry(0, 0, 50, 24);
+  fit_to_text(sort_);
   tabs_ = with_id(new QTabBar(&d), 1074);
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setExpanding(false);
   tabs_->addTab(QStringLiteral("属性"));
   tabs_->addTab(QStringLiteral("ﾄﾗﾝｸ"));
   tabs_->addTab(QStringLiteral("ﾘｰﾌﾞｽ"));
-  tabs_->setGeometry(55, 0, 170, 24);
   item_ = with_id(new QSpinBox(&d), 1168);
-  item_->setGeometry(228, 0, 60, 24);
   item_->hide();
-  auto* ledger_label = with_id(new QLabel(QStringLiteral("台帳"), &d), 1143);
-  ledger_label->setGeometry(5, 28, 30, 22);
-  ledger_ = with_id(new QComboBox(&d), 1139);
-  ledger_->setGeometry(35, 28, 140, 22);
-  only_owned_ = with_id(new QCheckBox(QStringLiteral("持っているアイテムだけ表示"), &d), 1142);
-  only_owned_->setGeometry(180, 28, 200, 22);
   font_field_ = with_id(new QLineEdit(&d), 1222);
-  font_field_->setGeometry(0, 2, 40, 20);
+  font_field_->setFixedWidth(font_field_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+  top->addWidget(sort_);
+  top->addWidget(tabs_);
+  top->addWidget(item_);
+  top->addStretch();
+  top->addWidget(font_field_);
+  column->addLayout(top);
+  auto* ledger_row = new QHBoxLayout;
+  auto* ledger_label = with_id(new QLabel(QStringLiteral("台帳"), &d), 1143);
+  ledger_ = with_id(new QComboBox(&d), 1139);
+  ledger_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ledger_->setMinimumContentsLength(6);
+  only_owned_ = with_id(new QCheckBox(QStringLiteral("持っているアイテムだけ表示"), &d), 1142);
+  ledger_row->addWidget(ledger_label);
+  ledger_row->addWidget(ledger_, 1);
+  ledger_row->addWidget(only_owned_);
+  column->addLayout(ledger_row);
   list_ = with_id(new QTableWidget(&d), 152);
   list_->setShowGrid(true);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setFocusPolicy(Qt::StrongFocus);
   list_->verticalHeader()->hide();
+  fit_to_characters(list_, 12, 6);
+  column->addWidget(list_, 1);
   frame_ = new CellFrame(list_->viewport());
   frame_->hide();
   bar_ = with_id(new QPushButton(&d), 1216);
   bar_->setCursor(Qt::SizeVerCursor);
+  bar_->setFixedHeight(5);
+  column->addWidget(bar_);
   editor_ = with_id(new QPlainTextEdit(&d), 1051);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  column->addWidget(editor_);
   copy_ = with_id(new QPushButton(QStringLiteral("｜を付けてコピー"), &d), 1217);
-  copy_->setGeometry(0, 0, 130, 22);
-  built_.copy_button = box_of(copy_);
-  built_.font_height = box_of(font_field_);
-  built_.refresh = box_of(sort_);
+  fit_to_text(copy_);
+  column->addWidget(copy_, 0, Qt::AlignLeft);
+  for (QPushButton* b : d.findChildren<QPushButton*>()) b->setAutoDefault(false);
 
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
     if (tab < attribute::kAttributesTab || tab > attribute::kItemTab) return;
@@ -140,8 +160,6 @@ CProp::CProp(const ToolWindowContext& context, CDaityou* ledgers, Committed comm
   ApplyEditFont();
   SetColumns();
   FillLedgers();
-  d.resize(420, 360);
-  Layout(420, 360, widths_.editor_height, true);
 }
 
 CProp::~CProp() {
@@ -165,6 +183,7 @@ void CProp::ApplyEditFont() {
   font.setPixelSize(font_height_);
   editor_->setFont(font);
   font_field_->setText(QString::number(font_height_));
+  SetEditorHeight(widths_.editor_height);
 }
 
 void CProp::FillLedgers() {
@@ -278,18 +297,17 @@ void CProp::Commit() {
   if (committed_) committed_(trunk);
 }
 
-void CProp::Layout(int w, int h, int editor_height, bool move_bar) {
-  if (w < 1 || h < 1) w = width_, h = height_;
-  const attribute::AttributeLayout l = attribute::layout_attribute(w, h, editor_height, built_);
-  place(list_, l.list);
-  if (move_bar) place(bar_, l.splitter);
-  place(editor_, l.editor);
-  place(copy_, l.copy_button);
-  place(font_field_, l.font_height);
-  place(sort_, l.refresh);
-  width_ = w, height_ = h;
-  widths_.editor_height = std::max(editor_height, attribute::kMinEditorHeight);
-  DrawFrame(static_cast<CellFrame*>(frame_)->colour);
+int CProp::PointerY(const QMouseEvent& e) const {
+  // In the window's coordinates: the bar itself moves while it is dragged.
+  return bar_->mapTo(&dialog(), e.position().toPoint()).y();
+}
+
+void CProp::SetEditorHeight(int height) {
+  widths_.editor_height = std::max(height, attribute::kMinEditorHeight);
+  // The pane holds the bar, the editor and the copy button; the editor
+  // keeps a line at the least.
+  const int editor = widths_.editor_height - bar_->height() - copy_->sizeHint().height();
+  editor_->setFixedHeight(std::max(editor, editor_->fontMetrics().lineSpacing() + 2 * editor_->frameWidth()));
 }
 
 bool CProp::ListKey(int key) {
@@ -349,8 +367,7 @@ bool CProp::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == &dialog()) {
     if (type == QEvent::Resize) {
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
-      if (size.width() >= 1 && size.height() >= 1) Layout(size.width(), size.height(), widths_.editor_height, true);
+      DrawFrame(static_cast<CellFrame*>(frame_)->colour);
     } else if (type == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
@@ -395,16 +412,16 @@ bool CProp::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
       dragging_ = true;
-      press_y_ = static_cast<int>(mouse->position().y());
+      press_y_ = PointerY(*mouse);
       press_height_ = widths_.editor_height;
       return true;
     }
     if (type == QEvent::MouseMove && dragging_) {
-      Layout(width_, height_, press_height_ + press_y_ - static_cast<int>(mouse->position().y()), false);
+      SetEditorHeight(press_height_ + press_y_ - PointerY(*mouse));
       return true;
     }
     if (type == QEvent::MouseButtonRelease && dragging_) {
-      Layout(width_, height_, press_height_ + press_y_ - static_cast<int>(mouse->position().y()), true);
+      SetEditorHeight(press_height_ + press_y_ - PointerY(*mouse));
       dragging_ = false;
       bar_->update();
       return true;

@@ -13,6 +13,7 @@ class CDaityou;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -36,7 +37,9 @@ class CProp : public ToolWindow, public QObject {
   void WriteKeys(Cinirw& ini, const char* section) const override;
 
   void Refresh(bool reset_cursor, bool focus);
-  void Layout(int w, int h, int editor_height, bool move_bar);
+  // The editor pane's height (splitter bar, editor and copy button), kept
+  // at kMinEditorHeight at the least.
+  void SetEditorHeight(int height);
   // The help page of the cell under a point of the list's viewport.
   std::string HelpPageAt(int x, int y) const;
 
@@ -55,13 +58,13 @@ class CProp : public ToolWindow, public QObject {
   void FillLedgers();
   bool ListKey(int key);
   bool EditorKey(QKeyEvent& key);
+  int PointerY(const QMouseEvent& e) const;
 
   attribute::AttributeForm form_;
   attribute::ColumnWidths widths_;
   CDaityou* ledgers_;
   Committed committed_;
   int font_height_ = 0;
-  int width_ = 200, height_ = 200;
   QTabBar* tabs_ = nullptr;
   QTableWidget* list_ = nullptr;
   QWidget* frame_ = nullptr;
@@ -73,7 +76,6 @@ class CProp : public ToolWindow, public QObject {
   QSpinBox* item_ = nullptr;
   QLineEdit* font_field_ = nullptr;
   QPushButton* sort_ = nullptr;
-  attribute::AttributeTemplate built_;
   bool updating_ = false;
   bool dragging_ = false;
   int press_y_ = 0, press_height_ = 0;

@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QVBoxLayout>
 
 #include "common/ini/inirw.h"
 #include "common/text/number_text.h"
@@ -19,6 +19,7 @@
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "shell/slots/text_sized.h"
 #include "shell/widget_text.h"
 
 namespace {
@@ -38,36 +39,55 @@ CExcmdGLG::CExcmdGLG(const ToolWindowContext& context) : ToolWindow(context), fo
   d.setObjectName(QString::number(kTemplate));
   d.setWindowTitle(QStringLiteral("ＥＸコマンダー"));
   d.setSizeGripEnabled(true);
-  auto* top = new QHBoxLayout;
-  direct_ = with_id(new QCheckBox(QStringLiteral("即実行"), &d), 1184);
-  top->addWidget(direct_);
-  const std::pair<const char*, int> buttons[] = {{"実行", 1187}, {"視点記録", 1188}};
-  for (const auto& [text, id] : buttons) top->addWidget(with_id(new QPushButton(QString::fromUtf8(text), &d), id));
-  eye_time_ = with_id(new QLineEdit(&d), 1189);
-  eye_time_->setMaximumWidth(48);
-  top->addWidget(eye_time_);
-  const std::pair<const char*, int> more[] = {{"ｶﾒﾗ作成", 1195}, {"削除", 1185}, {"ｺﾋﾟｰ", 1198}, {"貼付", 1199}};
-  for (const auto& [text, id] : more) top->addWidget(with_id(new QPushButton(QString::fromUtf8(text), &d), id));
-  top->addStretch();
+  // Two rows of buttons (the font-height field at the right of the first),
+  // the list beside the command text, the set's fields along the bottom.
   auto* outer = new QVBoxLayout(&d);
-  outer->addLayout(top);
-  outer->addStretch();
-  for (QPushButton* b : d.findChildren<QPushButton*>()) b->setAutoDefault(false);
-
-  // Placed by Layout, below the buttons.
+  auto* first = new QHBoxLayout;
+  auto* second = new QHBoxLayout;
+  const auto add_button = [&d](QHBoxLayout* row, const char* text, int id) {
+    auto* b = with_id(new QPushButton(QString::fromUtf8(text), &d), id);
+    fit_to_text(b);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+  };
+  direct_ = with_id(new QCheckBox(QStringLiteral("即実行"), &d), 1184);
+  first->addWidget(direct_);
+  add_button(first, "実行", 1187);
+  add_button(first, "視点記録", 1188);
+  eye_time_ = with_id(new QLineEdit(&d), 1189);
+  first->addWidget(eye_time_);
+  first->addStretch();
   font_height_ = with_id(new QLineEdit(&d), 1221);
-  font_height_->setFixedWidth(40);
+  first->addWidget(font_height_);
+  const std::pair<const char*, int> more[] = {{"ｶﾒﾗ作成", 1195}, {"削除", 1185}, {"ｺﾋﾟｰ", 1198}, {"貼付", 1199}};
+  for (const auto& [text, id] : more) add_button(second, text, id);
+  second->addStretch();
+  outer->addLayout(first);
+  outer->addLayout(second);
+
+  auto* middle = new QHBoxLayout;
   list_ = with_id(new QListWidget(&d), 1183);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   command_text_ = with_id(new QPlainTextEdit(&d), 1218);
+  fit_to_characters(list_, 8, 3);
+  fit_to_characters(command_text_, 8, 3);
+  middle->addWidget(list_, 1);
+  middle->addWidget(command_text_, 1);
+  outer->addLayout(middle, 1);
+
+  auto* bottom = new QHBoxLayout;
   start_delay_label_ = with_id(new QLabel(QStringLiteral("前遅延"), &d), 1197);
   start_delay_ = with_id(new QLineEdit(&d), 1201);
   duration_label_ = with_id(new QLabel(QStringLiteral("後遅延"), &d), 1200);
   duration_ = with_id(new QLineEdit(&d), 1196);
   name_label_ = with_id(new QLabel(QStringLiteral("名称"), &d), 1202);
   name_ = with_id(new QLineEdit(&d), 1186);
-  for (QLineEdit* e : {start_delay_, duration_}) e->setFixedWidth(48);
-  d.resize(480, 320);
+  for (QWidget* w : std::initializer_list<QWidget*>{start_delay_label_, start_delay_, duration_label_, duration_,
+                                                     name_label_})
+    bottom->addWidget(w);
+  bottom->addWidget(name_, 1);
+  outer->addLayout(bottom);
+  SizeNumberFields();
 
   Connect();
   d.installEventFilter(this);
@@ -192,7 +212,7 @@ int CExcmdGLG::ApplyFont(int height) {
   for (QWidget* w : std::initializer_list<QWidget*>{name_, command_text_, list_, start_delay_, duration_})
     w->setFont(font);
   font_height_->setText(QString::number(applied));
-  Layout(dialog().width(), dialog().height());
+  SizeNumberFields();
   return applied;
 }
 
@@ -217,25 +237,10 @@ void CExcmdGLG::OnOK() {
   Push();
 }
 
-void CExcmdGLG::Layout(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  const QSize font_size = font_height_->sizeHint();
-  font_height_->setGeometry(width - 1 - font_height_->width(), 1, font_height_->width(), font_size.height());
-  const int row_top = height - 37, row_height = 32;
-  int x = 5;
-  for (QWidget* w : std::initializer_list<QWidget*>{start_delay_label_, start_delay_, duration_label_, duration_,
-                                                     name_label_}) {
-    const int w_width = w->width() > 0 && w->maximumWidth() < QWIDGETSIZE_MAX ? w->maximumWidth()
-                                                                               : w->sizeHint().width();
-    w->setGeometry(x, row_top, w_width, row_height);
-    x += w_width;
-  }
-  name_->setGeometry(x, row_top, std::max(0, width - 5 - x), row_height);
-  const int list_top = font_height_->geometry().bottom() + 8;
-  const int bottom = row_top - 5;
-  list_->setGeometry(5, list_top, width / 2 - 6, std::max(0, bottom - list_top));
-  command_text_->setGeometry(width / 2 + 1, list_top, std::max(0, width - 5 - (width / 2 + 1)),
-                             std::max(0, bottom - list_top));
+void CExcmdGLG::SizeNumberFields() {
+  // Wide enough for a few digits in each field's own font.
+  for (QLineEdit* e : {eye_time_, font_height_, start_delay_, duration_})
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-00.0")) + 16);
 }
 
 platform::LResult CExcmdGLG::OnMessage(platform::Message m, platform::WParam w, platform::LParam l) {
@@ -258,11 +263,6 @@ platform::LResult CExcmdGLG::OnMessage(platform::Message m, platform::WParam w, 
 
 bool CExcmdGLG::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &dialog() && watched != command_text_) return false;
-  if (watched == &dialog() && event->type() == QEvent::Resize) {
-    const QSize size = static_cast<QResizeEvent*>(event)->size();
-    Layout(size.width(), size.height());
-    return false;
-  }
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;

@@ -32,10 +32,6 @@ class CExcmdGLG : public ToolWindow, public QObject {
   // Enter, by the control that has the focus.
   void OnOK();
   int ApplyFont(int height);
-  // Client width and height: the fields along the bottom, the list and the
-  // command text side by side above them.
-  void Layout(int width, int height);
-
   void Push();
   void Pull();
 
@@ -46,6 +42,8 @@ class CExcmdGLG : public ToolWindow, public QObject {
  private:
   void Connect();
   ExcomFocus FocusedField() const;
+  // The number fields a few digits wide in their font.
+  void SizeNumberFields();
 
   ExcomForm form_;
   QCheckBox* direct_ = nullptr;

@@ -1,10 +1,12 @@
 #include "panels/lights/light_form.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/files/calendar.h"
+#include "common/geometry/small_geometry.h"
 #include "common/text/number_text.h"
 #include "panels/lights/light_places.h"
 #include "platform/clock.h"
@@ -18,7 +20,8 @@ std::string factor_text(double value) {
   return text;
 }
 
-int rounded_position(double value) { return static_cast<int>(value + 0.5); }
+// Settings read from files may be far outside any slider: they saturate.
+int rounded_position(double value) { return double_to_int_saturated(value + 0.5); }
 
 double field_number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 int field_integer(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
@@ -28,10 +31,10 @@ int field_integer(const std::string& text) { return static_cast<int>(std::strtol
 double slider_factor(int position) { return static_cast<double>(static_cast<float>(position / 100.0)); }
 
 void split_time_of_day(double hours, int* hour, int* minute) {
-  int h = static_cast<int>(hours);
-  int m = static_cast<int>(std::lround((hours - h) * 60));
+  int h = double_to_int_saturated(hours);
+  int m = double_to_int_saturated(std::round((hours - h) * 60));
   // 59.5 minutes and more round up into the next hour.
-  if (m >= 60) {
+  if (m >= 60 && h < INT_MAX) {
     ++h;
     m -= 60;
   }

@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QUrl>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,14 +27,13 @@
 #include "panels/pose/pose_names.h"
 #include "platform/text_codec.h"
 #include "shell/program_paths.h"
+#include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
 
 namespace {
 
 
-void place(QWidget* w, const pose::Box& b) { w->setGeometry(b.x, b.y, b.width, b.height); }
-pose::Box box_of(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
 
 void push_list(QListWidget* list, const pose::NameList& names) {
   list->clear();
@@ -80,70 +81,90 @@ CDLGPOSE::CDLGPOSE(const ToolWindowContext& context)
   d.setObjectName(QString::number(kTemplate));
   d.setWindowTitle(QStringLiteral("ポーズ＆ステージ"));
   d.setAcceptDrops(true);
-  d.resize(300, 500);
 
+  // The tabs' row, then the two parts in equal halves: buttons and number
+  // edits on the left, the lists (and the name edit) taking the rest.
+  auto* column = new QVBoxLayout(&d);
+  auto* top = new QHBoxLayout;
   tabs_ = with_id(new QTabBar(&d), 1212);
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setExpanding(false);
   tabs_->addTab(QStringLiteral("ポーズ"));
   tabs_->addTab(QStringLiteral("配　置"));
-  tabs_->setGeometry(0, 0, 160, 24);
   immediate_ = with_id(new QCheckBox(QStringLiteral("即実行"), &d), 1199);
-  immediate_->setGeometry(165, 2, 70, 20);
   font_size_ = with_id(new QLineEdit(&d), 1220);
-  font_size_->setGeometry(260, 2, 36, 20);
+  font_size_->setFixedWidth(font_size_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+  top->addWidget(tabs_);
+  top->addWidget(immediate_);
+  top->addStretch();
+  top->addWidget(font_size_);
+  column->addLayout(top);
 
-  upper_ = with_id(new QGroupBox(QStringLiteral("個別"), &d), 1246);
-  lower_ = with_id(new QGroupBox(QStringLiteral("全体"), &d), 1245);
-  upper_->setGeometry(0, 24, 300, 40);
-  lower_->setGeometry(0, 262, 300, 40);
-  upper_->lower(), lower_->lower();
+  const auto make_button = [](QWidget* parent, const char* text, int id) {
+    auto* b = with_id(new QPushButton(QString::fromUtf8(text), parent), id);
+    fit_to_text(b);
+    b->setAutoDefault(false);
+    return b;
+  };
+  auto* upper = with_id(new QGroupBox(QStringLiteral("個別"), &d), 1246);
+  upper_ = upper;
+  auto* upper_grid = new QGridLayout(upper);
   const struct {
     int id;
     const char* text;
-    int x, y;
-  } upper_buttons[] = {{1150, "実行", 5, 40}, {1148, "新規作成", 5, 68}, {1145, "書き換え", 5, 96}, {1149, "削除", 5, 124}};
+  } upper_buttons[] = {{1150, "実行"}, {1148, "新規作成"}, {1145, "書き換え"}, {1149, "削除"}};
   QPushButton* row_buttons[4];
+  auto* upper_left = new QVBoxLayout;
   for (int i = 0; i < 4; ++i) {
-    row_buttons[i] = with_id(new QPushButton(QString::fromUtf8(upper_buttons[i].text), &d), upper_buttons[i].id);
-    row_buttons[i]->setGeometry(upper_buttons[i].x, upper_buttons[i].y, 66, 24);
+    row_buttons[i] = make_button(upper, upper_buttons[i].text, upper_buttons[i].id);
+    upper_left->addWidget(row_buttons[i]);
   }
-  auto* time_label = new QLabel(QStringLiteral("変化時間[秒]"), &d);
-  time_label->setGeometry(5, 154, 66, 18);
-  time_ = with_id(new QLineEdit(&d), 1152);
-  time_->setGeometry(5, 172, 66, 20);
-  auto* curve_label = new QLabel(QStringLiteral("0:減速1:等2:加"), &d);
-  curve_label->setGeometry(5, 194, 66, 18);
-  curve_ = with_id(new QLineEdit(&d), 1153);
-  curve_->setGeometry(5, 212, 66, 20);
-  rows_ = with_id(new QListWidget(&d), 1144);
+  auto* curve_label = new QLabel(QStringLiteral("0:減速1:等2:加"), upper);
+  upper_left->addWidget(new QLabel(QStringLiteral("変化時間[秒]"), upper));
+  time_ = with_id(new QLineEdit(upper), 1152);
+  upper_left->addWidget(time_);
+  upper_left->addWidget(curve_label);
+  curve_ = with_id(new QLineEdit(upper), 1153);
+  upper_left->addWidget(curve_);
+  // The number edits as wide as their labels, not as an edit would ask.
+  for (QLineEdit* e : {time_, curve_}) e->setFixedWidth(curve_label->sizeHint().width());
+  upper_left->addStretch();
+  rows_ = with_id(new QListWidget(upper), 1144);
   rows_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  rows_->setGeometry(76, 64, 219, 160);
-  name_ = with_id(new QLineEdit(&d), 1151);
-  name_->setGeometry(76, 232, 219, 24);
+  fit_to_characters(rows_, 8, 2);
+  name_ = with_id(new QLineEdit(upper), 1151);
+  upper_grid->addLayout(upper_left, 0, 0, 2, 1);
+  upper_grid->addWidget(rows_, 0, 1);
+  upper_grid->addWidget(name_, 1, 1);
+  upper_grid->setColumnStretch(1, 1);
+  upper_grid->setRowStretch(0, 1);
+  column->addWidget(upper, 1);
 
-  play_stage_ = with_id(new QPushButton(QStringLiteral("実行"), &d), 1163);
-  play_stage_->setGeometry(5, 280, 66, 20);
-  refresh_ = with_id(new QPushButton(QStringLiteral("更新"), &d), 1155);
-  refresh_->setGeometry(76, 280, 66, 20);
+  auto* lower = with_id(new QGroupBox(QStringLiteral("全体"), &d), 1245);
+  lower_ = lower;
+  auto* lower_grid = new QGridLayout(lower);
+  play_stage_ = make_button(lower, "実行", 1163);
+  refresh_ = make_button(lower, "更新", 1155);
+  lower_grid->addWidget(play_stage_, 0, 0);
+  lower_grid->addWidget(refresh_, 0, 1, Qt::AlignLeft);
   const struct {
     int id;
     const char* text;
   } stage_buttons[] = {{1158, "新規作成"}, {1161, "書換のみ"}, {1157, "書換と追加"}, {1182, "削除"}, {1162, "名前の変更"}};
+  auto* lower_left = new QVBoxLayout;
   for (int i = 0; i < 5; ++i) {
-    stage_buttons_[i] = with_id(new QPushButton(QString::fromUtf8(stage_buttons[i].text), &d), stage_buttons[i].id);
-    stage_buttons_[i]->setGeometry(5, 302 + 28 * i, 66, 24);
+    stage_buttons_[i] = make_button(lower, stage_buttons[i].text, stage_buttons[i].id);
+    lower_left->addWidget(stage_buttons_[i]);
   }
-  stages_ = with_id(new QListWidget(&d), 1156);
+  lower_left->addStretch();
+  stages_ = with_id(new QListWidget(lower), 1156);
   stages_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  stages_->setGeometry(76, 302, 219, 193);
-
-  built_.group = box_of(upper_);
-  built_.name_edit = box_of(name_);
-  built_.row_list = box_of(rows_);
-  built_.play_stage = box_of(play_stage_);
-  built_.refresh = box_of(refresh_);
-  built_.stage_button = box_of(stage_buttons_[0]);
-  built_.stage_list = box_of(stages_);
-  built_.font_size = box_of(font_size_);
+  fit_to_characters(stages_, 8, 2);
+  lower_grid->addLayout(lower_left, 1, 0);
+  lower_grid->addWidget(stages_, 1, 1);
+  lower_grid->setColumnStretch(1, 1);
+  lower_grid->setRowStretch(1, 1);
+  column->addWidget(lower, 1);
 
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
     if (pushing_) return;
@@ -233,21 +254,6 @@ void CDLGPOSE::Run(Step step) {
   Push();
 }
 
-void CDLGPOSE::LayoutControls(int cx, int cy) {
-  if (cx <= 0 || cy <= 0) return;
-  const pose::PoseLayout l = pose::layout_pose(cx, cy, built_);
-  place(upper_, l.upper_group);
-  place(lower_, l.lower_group);
-  place(name_, l.name_edit);
-  place(rows_, l.row_list);
-  place(play_stage_, l.play_stage);
-  place(refresh_, l.refresh);
-  for (int i = 0; i < 5; ++i) place(stage_buttons_[i], l.stage_buttons[i]);
-  place(stages_, l.stage_list);
-  place(font_size_, l.font_size);
-  dialog().update();
-}
-
 void CDLGPOSE::OnOK() {
   Pull();
   if (form_.Enter(font_size_->hasFocus())) ApplyFont();
@@ -277,11 +283,6 @@ platform::LResult CDLGPOSE::OnMessage(platform::Message m, platform::WParam w, p
 bool CDLGPOSE::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &dialog()) return false;
   switch (event->type()) {
-    case QEvent::Resize: {
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
-      LayoutControls(size.width(), size.height());
-      return false;
-    }
     case QEvent::KeyPress: {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;

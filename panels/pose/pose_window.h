@@ -8,7 +8,6 @@
 #include <string>
 
 #include "panels/pose/pose_form.h"
-#include "panels/pose/pose_layout.h"
 #include "shell/tool_window.h"
 
 class QCheckBox;
@@ -30,7 +29,6 @@ class CDLGPOSE : public ToolWindow, public QObject {
   void ReadKeys(Cinirw& ini, const char* section) override;
   void WriteKeys(Cinirw& ini, const char* section) const override;
 
-  void LayoutControls(int cx, int cy);
   void OnOK();
   void ImportRows(const std::string& path);
 
@@ -47,7 +45,6 @@ class CDLGPOSE : public ToolWindow, public QObject {
   void Run(Step step);
 
   pose::PoseForm form_;
-  pose::PoseTemplate built_;
   QTabBar* tabs_ = nullptr;
   QCheckBox* immediate_ = nullptr;
   QLineEdit* font_size_ = nullptr;

@@ -2,17 +2,18 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "common/text/tokenizer.h"
+#include "platform/files.h"
 
 namespace tree {
 namespace {
 
 constexpr std::size_t kLineMax = 1023;
 constexpr int kLinesMax = 9;
+constexpr std::uint64_t kFileMax = 64 * 1024;
 
 // The first field of text, cut at the first ";" outside quotes or else at
 // the first ","; the rest stays in text.
@@ -37,10 +38,7 @@ void PrintItems::ReadLine(int index, std::string_view line) {
 }
 
 void PrintItems::Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  ReadText(text);
+  ReadText(platform::read_file(file, kFileMax).value_or(std::string()));
 }
 
 void PrintItems::ReadText(std::string_view text) {

@@ -29,6 +29,7 @@
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/program_paths.h"
+#include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
 
@@ -78,21 +79,28 @@ Ctree::Ctree(const ToolWindowContext& context, KeyList keys) : ToolWindow(contex
   QDialog& d = dialog();
   d.setWindowTitle(QStringLiteral("構成"));
   d.setObjectName(QString::number(kTemplate));
+  // The key box above the buttons: the window stays as narrow as the
+  // aligned arrangement makes it.
   auto* column = new QVBoxLayout(&d);
   auto* bar = new QHBoxLayout;
   key_box_ = with_id(new QComboBox(&d), 1141);
+  key_box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  key_box_->setMinimumContentsLength(6);
   auto* look = with_id(new QPushButton(QStringLiteral("見る"), &d), 1230);
   auto* refresh = with_id(new QPushButton(QStringLiteral("更新"), &d), 1052);
   auto* print = with_id(new QPushButton(QStringLiteral("印刷"), &d), 1053);
-  bar->addWidget(key_box_, 1);
-  bar->addWidget(look);
-  bar->addWidget(refresh);
-  bar->addWidget(print);
+  column->addWidget(key_box_);
+  for (QPushButton* b : {look, refresh, print}) {
+    fit_to_text(b);
+    bar->addWidget(b);
+  }
+  bar->addStretch();
   column->addLayout(bar);
   tree_ = with_id(new QTreeWidget(&d), 125);
   tree_->setHeaderHidden(true);
   tree_->setColumnCount(1);
   tree_->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("データがありません")}));
+  fit_to_characters(tree_, 12, 8);
   column->addWidget(tree_, 1);
   overlay_ = new MarkOverlay(tree_->viewport(), *this);
   overlay_->resize(tree_->viewport()->size());

@@ -31,12 +31,12 @@ char* trimmed(char* start, char* end) {
   return start + s;
 }
 
-// Cuts the next field off *rest: up to its first TAB outside quotes, or,
-// only when there is none, its first comma outside quotes.
-char* next_field(char** rest) {
+// Cuts the next field off *rest at the first separator outside quotes. A
+// line holding a TAB outside quotes anywhere is cut at TABs only, so that
+// the last field of a TAB line keeps its commas too ("color=255,0,0").
+char* next_field(char** rest, char separator) {
   char* text = *rest;
-  char* end = find_unquoted(text, '\t');
-  if (end == nullptr) end = find_unquoted(text, ',');
+  char* end = find_unquoted(text, separator);
   if (end == nullptr) {
     end = text + std::strlen(text);
     *rest = end;
@@ -66,7 +66,8 @@ void COBJECTA::ParseKeyValueLine(const char* line) { ReadKeyValueLine(line, fals
 void COBJECTA::ReadKeyValueLine(const char* line, bool with_defaults) {
   std::string copy(line != nullptr ? line : "");
   char* rest = copy.data();
-  SetTypeFromWord(next_field(&rest));
+  const char separator = find_unquoted(rest, '\t') != nullptr ? '\t' : ',';
+  SetTypeFromWord(next_field(&rest, separator));
   if (with_defaults) {
     // Items not given a colour show white; a trunk's colour overrides
     // every item it holds, so a trunk not given one keeps none (0).
@@ -74,7 +75,7 @@ void COBJECTA::ReadKeyValueLine(const char* line, bool with_defaults) {
     dispmode = 1;
   }
   while (*rest != '\0') {
-    char* field = next_field(&rest);
+    char* field = next_field(&rest, separator);
     char* equals = std::strchr(field, '=');
     char* value = field + std::strlen(field);
     if (equals != nullptr) {

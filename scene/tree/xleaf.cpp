@@ -87,8 +87,6 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
       if (to_target < nearest) nearest = to_target;
     }
     sort_depth = depth;
-  } else {
-    nearest = -1;
   }
   if (largest != nullptr) *largest = depth;
   if (smallest != nullptr) *smallest = nearest;

@@ -196,6 +196,7 @@ class XLeaves {
   // --- Fields read by trunks, faces, the bridge and the view ---
   XTrunk* owner = nullptr;
   std::int32_t index = 0;
+  std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
   std::vector<MaterialColor> face_colours;  // one per face record of the last build
   std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
   XLeaves* frame_item = nullptr;

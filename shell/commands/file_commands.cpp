@@ -1,4 +1,5 @@
 // The model's OM3 file, the clipboard paste and the data folder's view.
+#include <cstdio>
 #include <string>
 
 #include "common/files/path_resolve.h"
@@ -12,6 +13,7 @@
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"
+#include "shell/shown_path.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -33,10 +35,17 @@ void on_write_om3(XView& v) {
                         platform::utf8_to_cp932("OM3ファイルの作成"), platform::kMbIconError);
 }
 
+// Without a desktop that shows folders (or without the folder) the user
+// is told which folder it was, so it can be found by hand.
 void open_data_folder(const XView& v) {
   char folder[kPathResultMax + 1] = {};
   path_make_absolute(folder, v.model_folder, "", 0);
-  if (const auto host = platform::find_path(folder)) platform::qt::open_folder_view(*host);
+  const auto host = platform::find_path(folder);
+  if (host && platform::qt::open_folder_view(*host)) return;
+  const std::string shown = shown_path(folder);
+  std::fprintf(stderr, "kobu: the folder %s could not be shown\n", platform::cp932_to_utf8(shown).c_str());
+  platform::message_box(platform::utf8_to_cp932("フォルダーを表示できませんでした。\r\n") + shown,
+                        platform::utf8_to_cp932("このデータのフォルダー"), platform::kMbIconWarning);
 }
 
 }  // namespace

@@ -11,4 +11,5 @@ void register_view_commands(CommandRegistry& commands, MainView& view) {
   register_operation_bar_commands(commands, view);
   register_image_commands(commands, view);
   register_capture_commands(commands, view);
+  register_move_popup_commands(commands, view);
 }

@@ -16,6 +16,7 @@ void register_view_bar_commands(CommandRegistry& commands, MainView& view);
 void register_operation_bar_commands(CommandRegistry& commands, MainView& view);
 void register_image_commands(CommandRegistry& commands, MainView& view);
 void register_capture_commands(CommandRegistry& commands, MainView& view);
+void register_move_popup_commands(CommandRegistry& commands, MainView& view);
 
 // All of the above.
 void register_view_commands(CommandRegistry& commands, MainView& view);

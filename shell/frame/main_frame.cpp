@@ -32,6 +32,7 @@
 #include "shell/main_view.h"
 #include "shell/recording/recording_commands.h"
 #include "shell/program_paths.h"
+#include "shell/shown_path.h"
 #include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
@@ -276,11 +277,14 @@ void MainFrame::SetTitleText(const std::string& user, int id, const std::string&
     app_.document().SetPath(text);
     app_.recent().Add(text);
   }
+  // The document and the recent files keep the stored form; the caption
+  // shows the path as the user knows it.
+  const std::string shown = shown_path(text);
   char caption[2200];
   if (!user.empty())
-    std::snprintf(caption, sizeof caption, "KOBUstudio [%s](id:%d) %s", user.c_str(), id, text.c_str());
+    std::snprintf(caption, sizeof caption, "KOBUstudio [%s](id:%d) %s", user.c_str(), id, shown.c_str());
   else
-    std::snprintf(caption, sizeof caption, "KOBUstudio %s", text.c_str());
+    std::snprintf(caption, sizeof caption, "KOBUstudio %s", shown.c_str());
   setWindowTitle(from_sjis(caption));
 }
 

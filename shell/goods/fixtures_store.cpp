@@ -13,6 +13,7 @@
 #include "platform/text_codec.h"
 #include "shell/goods/item_drop.h"
 #include "shell/goods/preview_pane.h"
+#include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"
 
 // The list's viewport never sees mouse moves (no drag selection, no
@@ -82,6 +83,8 @@ CDLG_BIHIN::CDLG_BIHIN(const ToolWindowContext& context, BaseFolderSource base_f
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   preview_ = new PreviewPane({1, 5, 5, 5}, &d);
+  fit_to_characters(list_, 16, 4);
+  preview_->setMinimumSize(40, 60);
   layout->addWidget(refresh_, 0, Qt::AlignLeft);
   layout->addWidget(list_, 1);
   layout->addWidget(preview_, 2);

@@ -11,6 +11,7 @@
 #include "shell/goods/goods_list.h"
 #include "shell/goods/goods_tree.h"
 #include "shell/goods/preview_form.h"
+#include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -42,6 +43,11 @@ CBuppin::CBuppin(const ToolWindowContext& context) : ToolWindow(context) {
   // preview's controls would like (they are cut then), and keeps it when
   // the window is resized.
   inner_->setMinimumWidth(1);
+  fit_to_characters(tree_, 8, 6);
+  fit_to_characters(list_, 16, 6);
+  // The window itself no narrower than the first column's starting width
+  // and the list.
+  outer_->setMinimumWidth(kDefaultTreeWidth + outer_->handleWidth() + list_->minimumWidth());
   outer_->setStretchFactor(0, 0);
   outer_->setStretchFactor(1, 1);
   outer_->setSizes({kDefaultTreeWidth, 300});

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -30,17 +31,33 @@ CselebXview::CselebXview(std::function<void()> open_last_folder, std::function<p
   handle_->setToolTip(QString::fromUtf8("ここから 3D 画面へドラッグします"));
   // Presses on the picture belong to the form, which starts the drag.
   handle_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  limit_box_ = new QLineEdit(this);
-  limit_box_->setMaximumWidth(70);
-  open_last_ = new QPushButton(QString::fromUtf8("最後の位置を開く"), this);
+  // The controls beside the handle scroll sideways in a narrow column
+  // rather than being cut.
+  auto* controls = new QWidget;
+  auto* controls_row = new QHBoxLayout(controls);
+  controls_row->setContentsMargins(0, 0, 0, 0);
+  limit_box_ = new QLineEdit(controls);
+  limit_box_->setFixedWidth(limit_box_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+  open_last_ = new QPushButton(QString::fromUtf8("最後の位置を開く"), controls);
   open_last_->setAutoDefault(false);
-  row->addWidget(handle_);
-  row->addWidget(new QLabel(QString::fromUtf8("表示制限数"), this));
-  row->addWidget(limit_box_);
-  row->addWidget(open_last_);
-  row->addStretch(1);
+  controls_row->addWidget(new QLabel(QString::fromUtf8("表示制限数"), controls));
+  controls_row->addWidget(limit_box_);
+  controls_row->addWidget(open_last_);
+  controls_row->addStretch(1);
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  controls->adjustSize();
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroller->setWidget(controls);
+  scroller->setFixedHeight(controls->sizeHint().height() +
+                           scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller));
+  scroller->setMinimumWidth(1);
+  row->addWidget(handle_, 0, Qt::AlignTop);
+  row->addWidget(scroller, 1);
   layout->addLayout(row);
   preview_ = new PreviewPane({5, 18, 5, 5}, this);
+  preview_->setMinimumSize(40, 100);
   layout->addWidget(preview_, 1);
   connect(limit_box_, &QLineEdit::editingFinished, this, [this] { ReadLimitFromBox(); });
   connect(open_last_, &QPushButton::clicked, this, [open = std::move(open_last_folder)] {

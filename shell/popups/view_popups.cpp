@@ -60,8 +60,5 @@ void MainView::OnMovePopup(platform::LParam point) {
   const int* fix = selected->head_record().fix_flags;
   if (fix[0] != 0 && fix[1] != 0 && fix[2] != 0) return;
   const int chosen = popup_chooser().Choose(move_popup_table(), ScreenPoint(point), frame_.commands());
-  if (chosen == cmd::kPutOnFace) {
-    v.PutSelectedOnPickedFace();
-    StandardRefresh();
-  }
+  if (chosen != 0) frame_.commands().Run(chosen);
 }

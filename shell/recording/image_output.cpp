@@ -11,13 +11,19 @@
 #include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
 #include "shell/recording/image_settings.h"
+#include "shell/shown_path.h"
 #include "xview/core/xview.h"
 
 namespace {
 
+void tell(std::string_view what_utf8, const std::string& paths, unsigned icon) {
+  platform::message_box(platform::utf8_to_cp932(what_utf8) + paths, platform::utf8_to_cp932("イメージの記録"),
+                        platform::kMbOk | icon);
+}
+
 void report(std::string_view what_utf8, const std::string& path) {
-  platform::message_box(platform::utf8_to_cp932(what_utf8) + path, platform::utf8_to_cp932("イメージの記録"),
-                        platform::kMbOk | platform::kMbIconError);
+  std::fprintf(stderr, "kobu: %s could not be written\n", platform::cp932_to_utf8(shown_path(path)).c_str());
+  tell(what_utf8, shown_path(path), platform::kMbIconError);
 }
 
 }  // namespace
@@ -49,15 +55,26 @@ void record_image(XView& v, const ImageFileSettings& s) {
   platform::MemHandle image = v.bridge->RenderImage(s.width, s.height, -1);
   if (image == nullptr) return;
   const std::string base = std::string(folder) + "\\" + stem;
+  std::string written;  // one shown path a line
+  const auto wrote = [&written](const std::string& path) { written += "\r\n" + shown_path(path); };
   if (s.make_png == 1) {
     const std::string png = base + ".png";
     if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent == 1 ? v.background_colour : -1) == 0)
       report("ファイルを書き込めません。\r\n", png);
+    else
+      wrote(png);
   }
   if (s.make_bmp == 1) {
     const std::string bmp = base + ".bmp";
-    if (v.bridge->SaveDibAsBmp(bmp.c_str(), image) == 1) image = nullptr;  // the writer released it
-    else report("ファイルを書き込めません。\r\n", bmp);
+    if (v.bridge->SaveDibAsBmp(bmp.c_str(), image) == 1) {
+      image = nullptr;  // the writer released it
+      wrote(bmp);
+    } else {
+      report("ファイルを書き込めません。\r\n", bmp);
+    }
   }
   platform::mem_free(image);
+  // Where the picture went: the folder is beside the model, not where the
+  // user may look first.
+  if (!written.empty()) tell("イメージを書き出しました。", written, platform::kMbIconInformation);
 }

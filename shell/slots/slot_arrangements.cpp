@@ -63,16 +63,18 @@ void ToolWindowSlots::OnAlignWindows() {
   auto window = [this](int index) -> QDialog* {
     return (*this)[index].open() ? &(*this)[index].window->dialog() : nullptr;
   };
+  // A window that keeps its size goes up as far as it must to end above
+  // the work area's bottom.
+  const auto move_inside = [&area](QDialog& d, int left, int top) {
+    const QSize size = frame_size(d);
+    const IniRect r = kept_inside({left, top, left + size.width(), top + size.height()}, area);
+    move_frame(d, r.left, r.top);
+    d.show();
+  };
   for (const int index : {kSlotPose, kSlotGoods, kSlotFixtures, kSlotExcom, kSlotLight})
-    if (QDialog* d = window(index)) {
-      move_frame(*d, m, t + (h / 4) * 3);
-      d->show();
-    }
+    if (QDialog* d = window(index)) move_inside(*d, m, t + (h / 4) * 3);
   if (QDialog* d = window(kSlotTree)) set_frame_rect(*d, {m, t, n, t + h / 2});
-  if (QDialog* d = window(kSlotSearch)) {
-    move_frame(*d, m, t + (h / 4) * 2);
-    d->show();
-  }
+  if (QDialog* d = window(kSlotSearch)) move_inside(*d, m, t + (h / 4) * 2);
   if (QDialog* d = window(kSlotAttribute)) set_frame_rect(*d, {n, t, area.right, t + h});
   if (owner_.xview->bridge) owner_.xview->bridge->RequestReinitialize();
 }

@@ -51,7 +51,7 @@ ToolWindow::~ToolWindow() {
 
 void ToolWindow::ReadKeys(Cinirw&, const char*) {}
 void ToolWindow::WriteKeys(Cinirw&, const char*) const {}
-QSize ToolWindow::SizeFromControls() const { return frame_size(*dialog_); }
+QSize ToolWindow::SizeFromControls() const { return dialog_->size(); }
 void ToolWindow::FillControls() {}
 void ToolWindow::AfterShown() {}
 platform::LResult ToolWindow::OnMessage(platform::Message, platform::WParam, platform::LParam) { return 0; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/qt/work_area.h"
 #include "platform/text_codec.h"
 #include "shell/settings_file.h"
 #include "shell/slots/frame_rect.h"
@@ -95,16 +96,23 @@ void ToolWindowSlots::Place(int index) {
   ToolWindow& window = *slot.window;
   QDialog& dialog = window.dialog();
   window.FillControls();
-  // Placed once shown, when the window system has told the frame's borders.
-  dialog.show();
+  // A window never sized yet has the size its controls ask.
+  if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
   IniRect& r = slot.rect;
-  if (index == kSlotSearch || index == kSlotLight) {
-    // The search window keeps its size; the light window's follows its controls.
-    const QSize size = index == kSlotSearch ? frame_size(dialog) : window.SizeFromControls();
-    r.right = r.left + size.width();
-    r.bottom = r.top + size.height();
-  }
+  QSize size(r.right - r.left, r.bottom - r.top);
+  // The search window keeps its size; the light window's follows its controls.
+  if (index == kSlotSearch) size = frame_size(dialog);
+  if (index == kSlotLight) size = frame_size_of(dialog, window.SizeFromControls());
+  // Never smaller than its controls need.
+  size = size.expandedTo(frame_size_of(dialog, dialog.minimumSize().expandedTo(dialog.minimumSizeHint())));
+  r.right = r.left + size.width();
+  r.bottom = r.top + size.height();
+  // A place kept from another screen, or off this one, comes back onto it.
+  r = kept_inside(r, ini_rect(platform::qt::work_area_at(r.left, r.top)));
+  // Placed before it is shown, so that the window system maps it there at
+  // once rather than moving it after placing it by a rule of its own.
   set_frame_rect(dialog, r);
+  dialog.show();
   slot.shown = 1;
   if (const platform::Message refresh = refresh_after_showing(index); refresh != 0)
     platform::send_message(window.handle(), refresh, 0, refresh == JCOM_REFRESH_TREE ? 2 : 0);

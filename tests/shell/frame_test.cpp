@@ -170,10 +170,10 @@ TEST_F(ShellTest, CaptionNamesTheUserAndRunNumberBeforeThePath) {
   xview().user_name = "sato";
   xview().run_number = 4321;
   view().UpdateTitle(0);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio [sato](id:4321) " + std::string(xview().model_folder));
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio [sato](id:4321) " + shell_test::with_slashes(xview().model_folder));
   xview().user_name.clear();
   view().UpdateTitle(0);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + std::string(xview().model_folder));
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(xview().model_folder));
   EXPECT_EQ(app->document().path(), "");
 }
 

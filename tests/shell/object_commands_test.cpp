@@ -3,11 +3,13 @@
 // the data folder and the Delete key.
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/path_map.h"
 #include "platform/qt/folder_view.h"
 #include "platform/text_codec.h"
 #include "platform/window/window.h"
@@ -310,6 +312,23 @@ TEST_F(ObjectCommands, TheDataFolderIsShownAsAFolder) {
   EXPECT_TRUE(std::filesystem::equivalent(shown[0], temp.path() / "models"));
   // A file is never handed on.
   EXPECT_FALSE(platform::qt::open_folder_view(temp.path() / "models" / "two_boxes.fig"));
+}
+
+// Without a desktop that shows folders, or without the folder, the user
+// learns which folder it was.
+TEST_F(ObjectCommands, AFolderThatCannotBeShownIsNamed) {
+  const std::string caption = platform::utf8_to_cp932("このデータのフォルダー");
+  platform::qt::set_folder_viewer([](const std::filesystem::path&) { return false; });
+  prompts.expect(caption, platform::host_to_stored(temp.path() / "models") + "/", 1);
+  testing::internal::CaptureStderr();
+  run(cmd::kOpenDataFolder);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be shown"), std::string::npos);
+
+  platform::qt::set_folder_viewer([](const std::filesystem::path&) { return true; });
+  std::snprintf(xview().model_folder, sizeof xview().model_folder, "%s", "\\nowhere\\gone\\");
+  prompts.expect(caption, "\\nowhere\\gone\\", 1);
+  run(cmd::kOpenDataFolder);
+  platform::qt::set_folder_viewer({});
 }
 
 TEST_F(ObjectCommands, TheViewPassesSizeAndWheelToTheXView) {

@@ -1,6 +1,7 @@
 // The popup menus of the 3D window: which menu opens when, what the pick
 // names, how the picked trunk looks while the menu is open, and what the
 // move menu's choice does.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "scene/tree/xtrunk.h"
 #include "shell/command_ids.h"
 #include "shell/main_view.h"
+#include "shell/tool_window_slots.h"
+#include "tests/shell/tool_window_doubles.h"
 #include "tests/shell/two_boxes.h"
 #include "xview/core/xview.h"
 
@@ -153,17 +156,39 @@ TEST_F(MovePopup, NoMenuUnlessEveryConditionHolds) {
   EXPECT_EQ(popups.shown.size(), 1u);
 }
 
-TEST_F(MovePopup, PuttingHerePlacesTheSelectedTrunkOnTheFaceUnderTheMouse) {
+// Both choices are live (the scripted menu refuses greyed items, as the
+// real one does); only putting moves the trunk and tells the tool windows.
+TEST_F(MovePopup, EndingLeavesTheTrunkWherePuttingPlacesItOnTheFaceUnderTheMouse) {
+  shell_test::ToolWindowMakers makers{kSlotTree};
+  view().tool_windows().Show(kSlotTree, 1);
+  shell_test::RecordingToolWindow* tree = shell_test::recording_window(view(), kSlotTree);
+  ASSERT_NE(tree, nullptr);
   XTrunk* left = xview().GetTrunk(1);
   const double* place = left->head_record().position;
   const std::vector<double> before(place, place + 3);
   // The last mouse point is over the top of the other box.
   const platform::LParam over_right = point_over(2);
   xview().current_point = over_right;
+  tree->seen.clear();
+
+  popups.answer(cmd::kMoveDone);
+  release_left(over_right);
+  ASSERT_EQ(popups.shown.size(), 1u);
+  EXPECT_EQ(std::vector<double>(place, place + 3), before);
+  // The release itself refreshes the tree; the standard broadcast rebuilds it.
+  const auto rebuilds = [tree] {
+    return std::count_if(tree->seen.begin(), tree->seen.end(), [](const shell_test::SeenMessage& m) {
+      return m.message == JCOM_REFRESH_TREE && m.l == 2;
+    });
+  };
+  EXPECT_EQ(rebuilds(), 0);
+
   popups.answer(cmd::kPutOnFace);
   release_left(over_right);
-  EXPECT_EQ(popups.shown.size(), 1u);
+  EXPECT_EQ(popups.shown.size(), 2u);
   EXPECT_NE(std::vector<double>(place, place + 3), before);
+  EXPECT_EQ(rebuilds(), 1);
+  view().tool_windows().Show(kSlotTree, 0);
 }
 
 }  // namespace

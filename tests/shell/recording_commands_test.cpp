@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/clock.h"
+#include "platform/path_map.h"
 #include "scene/bridge/cbusmdl.h"
 #include "platform/text_codec.h"
 #include "shell/commands.h"
@@ -215,11 +216,20 @@ class ImageRecording : public Recording {
     ASSERT_EQ(start({stored_path(model)}), 1);
   }
   fs::path models() const { return temp.path() / "models"; }
+  // The message that names the files written, by a file's host path.
+  void expect_written(const fs::path& file) {
+    prompts.expect(platform::utf8_to_cp932("イメージの記録"), platform::host_to_stored(file), 1);
+  }
 };
 
 TEST_F(ImageRecording, TheDefaultsWriteATransparentPngNamedAfterTheModelAndTheBmpHasTheSamePixels) {
   write_settings("[settei]\r\nmake_bmp_sw=1\r\n");
+  expect_written(models() / "hall.png");
   ASSERT_TRUE(run(cmd::kRecordImage));
+  // One message names both files where the host shows them.
+  ASSERT_EQ(prompts.seen().size(), 1u);
+  EXPECT_NE(prompts.seen()[0].text.find(platform::host_to_stored(models() / "hall.bmp")), std::string::npos);
+  EXPECT_EQ(prompts.seen()[0].style & platform::kMbIconMask, platform::kMbIconInformation);
   QImage png(QString::fromStdString((models() / "hall.png").string()));
   QImage bmp(QString::fromStdString((models() / "hall.bmp").string()));
   ASSERT_FALSE(png.isNull());
@@ -251,6 +261,7 @@ TEST_F(ImageRecording, TheDefaultsWriteATransparentPngNamedAfterTheModelAndTheBm
 TEST_F(ImageRecording, APngWithoutTransparencyIsOpaqueEverywhere) {
   for (const char* touka : {"0", "2"}) {
     write_settings(std::string("[settei]\r\npng_touka=") + touka + "\r\n");
+    expect_written(models() / "hall.png");
     ASSERT_TRUE(run(cmd::kRecordImage));
     const QImage png = QImage(QString::fromStdString((models() / "hall.png").string())).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(png.isNull()) << touka;
@@ -272,6 +283,7 @@ TEST_F(ImageRecording, TheTimeNamesTheImageWhenTheModelsNameIsNotWanted) {
   t.second = 5;
   const platform::ManualClock clock(*platform::from_local_time(t));
   const platform::ScopedClock scoped(clock);
+  expect_written(models() / "pics" / "0102140305.png");
   ASSERT_TRUE(run(cmd::kRecordImage));
   EXPECT_TRUE(fs::exists(models() / "pics" / "0102140305.png"));
   EXPECT_FALSE(fs::exists(models() / "pics" / "0102140305.bmp"));
@@ -281,7 +293,9 @@ TEST_F(ImageRecording, AFileThatCannotBeWrittenIsNamedAndTheOtherIsStillWritten)
   write_settings("[settei]\r\nmake_bmp_sw=1\r\n");
   fs::create_directory(models() / "hall.png");
   prompts.expect(platform::utf8_to_cp932("イメージの記録"), "hall.png", 1);
+  expect_written(models() / "hall.bmp");
   ASSERT_TRUE(run(cmd::kRecordImage));
+  EXPECT_EQ(prompts.seen()[1].text.find("hall.png"), std::string::npos) << "only the file written is named";
   EXPECT_FALSE(QImage(QString::fromStdString((models() / "hall.bmp").string())).isNull());
 }
 

@@ -65,7 +65,7 @@ TEST_F(Saving, SaveAsWritesTheModelAndTheCaptionAndRecentFilesFollow) {
   ASSERT_TRUE(std::filesystem::exists(target));
   EXPECT_NE(file_text(target).find("box"), std::string::npos);
   EXPECT_FALSE(view().HasModifiedRefers());
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + stored_path(target));
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(stored_path(target)));
   EXPECT_EQ(app->recent().entries().front(), stored_path(target));
   EXPECT_EQ(app->data_folder, stored_path(temp.path(), true));
 
@@ -156,7 +156,7 @@ TEST_F(Saving, FileNewAsksOnlyForAModifiedModelAndCancelKeepsIt) {
   EXPECT_EQ(xview().trunk_count, 1);
   EXPECT_STREQ(xview().model_file_name, "");
   view().OnFileNew();  // nothing modified: no question
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + std::string(xview().model_folder));
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(xview().model_folder));
 }
 
 TEST_F(Saving, APartHeldByAnotherUserIsNotWrittenOverAndKeepsItsMarks) {

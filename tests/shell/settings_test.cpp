@@ -182,7 +182,10 @@ TEST_F(ShellTest, TheBuiltInHelpAddressIsUsedAndWrittenWhateverTheFileSays) {
   EXPECT_EQ(value_of(settings_text(), "m_help_path"), program_paths().help_base());
 }
 
-TEST_F(ShellTest, RecentFilesAreKeptRelativeToTheProgramAndReadBackAbsoluteFirstKeyFirst) {
+// Entries are written absolute: the settings file is shared by every copy
+// of the program. Relative entries of older files are read against the
+// program folder.
+TEST_F(ShellTest, RecentFilesAreReadAbsoluteFirstKeyFirstAndWrittenAbsolute) {
   temp.write("cfg/kobu/kobu.ini",
              "\r\n[Recent File List]\r\nfile1=models\\a.fig\r\nfile2=..\\other\\b.fig\r\nfile3=\r\n");
   ASSERT_EQ(start(), 1);
@@ -193,8 +196,8 @@ TEST_F(ShellTest, RecentFilesAreKeptRelativeToTheProgramAndReadBackAbsoluteFirst
   EXPECT_EQ(app->recent().entries()[1], parent + "other\\b.fig");
   ASSERT_TRUE(view().SaveSettings());
   const std::string text = settings_text();
-  EXPECT_EQ(value_of(text, "file1"), "models\\a.fig");
-  EXPECT_EQ(value_of(text, "file2"), "..\\other\\b.fig");
+  EXPECT_EQ(value_of(text, "file1"), folder + "models\\a.fig");
+  EXPECT_EQ(value_of(text, "file2"), parent + "other\\b.fig");
   EXPECT_EQ(value_of(text, "file3"), "");
 }
 

@@ -1,6 +1,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -35,7 +36,7 @@ ScriptedChooser::~ScriptedChooser() {
   EXPECT_TRUE(answers_.empty()) << "a scripted popup menu never came";
 }
 
-int ScriptedChooser::Choose(const MenuTable& menu, QPoint, const CommandRegistry&) {
+int ScriptedChooser::Choose(const MenuTable& menu, QPoint, const CommandRegistry& commands) {
   shown.push_back(menu);
   if (while_open) std::exchange(while_open, nullptr)();
   if (answers_.empty()) {
@@ -44,6 +45,11 @@ int ScriptedChooser::Choose(const MenuTable& menu, QPoint, const CommandRegistry
   }
   const int answer = answers_.front();
   answers_.pop_front();
+  // As in a real menu, a greyed item cannot be chosen.
+  if (answer != 0 && !commands.State(answer).enabled) {
+    ADD_FAILURE() << "popup item " << answer << " is greyed";
+    return 0;
+  }
   return answer;
 }
 
@@ -100,6 +106,11 @@ std::string ShellTest::settings_text() const {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string with_slashes(std::string stored) {
+  std::replace(stored.begin(), stored.end(), '\\', '/');
+  return stored;
 }
 
 bool reddish(QRgb p) { return qRed(p) > 80 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p); }

@@ -84,6 +84,9 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<KobuApp> app;
 };
 
+// A rooted stored path (\home\me\a.fig) as captions show it: /home/me/a.fig.
+std::string with_slashes(std::string stored);
+
 // A packed red-low colour as seen on screen: red, green and blue within
 // the tolerance of lighting.
 bool reddish(QRgb pixel);

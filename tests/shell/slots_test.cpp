@@ -94,7 +94,30 @@ TEST_F(Slots, RectanglesFromAFileAreHeldInRange) {
   EXPECT_EQ(windows()[kSlotFrame].rect, work_area());
   windows().Show(kSlotTree, 1);
   ASSERT_TRUE(windows()[kSlotTree].open());
-  EXPECT_EQ(windows()[kSlotTree].rect, (IniRect{-1000000, 0, 1000000, 1000000}));
+  EXPECT_EQ(windows()[kSlotTree].rect, work_area()) << "cut to the work area it is kept on";
+}
+
+TEST_F(Slots, AWindowOpensInsideTheWorkAreaKeepingItsSizeWhereItFits) {
+  const IniRect area = work_area();
+  const int w = 200, h = 100;
+  const struct {
+    int left, top;
+    IniRect expected;
+  } cases[] = {
+      {area.right - w, area.bottom - h, {area.right - w, area.bottom - h, area.right, area.bottom}},
+      {area.right - w + 1, area.bottom - h + 1, {area.right - w, area.bottom - h, area.right, area.bottom}},
+      {area.left - 1, area.top - 1, {area.left, area.top, area.left + w, area.top + h}},
+      {area.left, area.top, {area.left, area.top, area.left + w, area.top + h}},
+      {5000, -5000, {area.right - w, area.top, area.right, area.top + h}},
+  };
+  for (const auto& c : cases) {
+    app.reset();
+    start_with("[pose-window]\r\nwin_rect=" + std::to_string(c.left) + "," + std::to_string(c.top) + "," +
+               std::to_string(c.left + w) + "," + std::to_string(c.top + h) + "\r\n");
+    windows().Show(kSlotPose, 1);
+    EXPECT_EQ(place(kSlotPose), c.expected) << c.left << "," << c.top;
+    EXPECT_EQ(windows()[kSlotPose].rect, c.expected);
+  }
 }
 
 TEST_F(Slots, ATogglePlacesShowsAndRefreshesItsWindowOnceAndClosesWritingItsKeys) {
@@ -177,13 +200,13 @@ TEST_F(Slots, TheSearchWindowKeepsItsSizeAndTheLightWindowFollowsItsControls) {
   EXPECT_EQ(place(kSlotSearch), (IniRect{10, 15, 10 + search.width(), 15 + search.height()}));
   EXPECT_EQ(windows()[kSlotSearch].rect, place(kSlotSearch));
   windows().Show(kSlotLight, 1);
-  const int borders = frame_size(dialog(kSlotLight)).height() - dialog(kSlotLight).height();
-  const IniRect light{20, 30, 20 + 205 + 10, 30 + borders + 125 + 20};
+  const QSize borders = frame_size(dialog(kSlotLight)) - dialog(kSlotLight).size();
+  const IniRect light{20, 30, 20 + borders.width() + 205 + 10, 30 + borders.height() + 125 + 20};
   EXPECT_EQ(place(kSlotLight), light);
   // Controls that grow give a larger window the next time it is placed.
   recording_window(view(), kSlotLight)->control->setGeometry(5, 5, 300, 200);
   windows().Show(kSlotLight, 1);
-  EXPECT_EQ(place(kSlotLight), (IniRect{20, 30, 20 + 315, 30 + borders + 225}));
+  EXPECT_EQ(place(kSlotLight), (IniRect{20, 30, 20 + borders.width() + 315, 30 + borders.height() + 225}));
   // A light window never saved starts at the corner with its own size.
   windows().Show(kSlotLight, 0);
   windows().Show(kSlotSearch, 0);
@@ -283,6 +306,10 @@ TEST_F(Slots, AligningTwiceBringsBackTheWindowsThatWereOpenAndClosesTheOthers) {
   set_frame_rect(frame(), {100, 80, 500, 380});
   windows().Show(kSlotTree, 1);
   set_frame_rect(dialog(kSlotTree), {12, 34, 212, 134});
+  // Taller than the quarter below three quarters of the height.
+  windows().Show(kSlotGoods, 1);
+  const int tall = area.bottom - area.top - (area.bottom - area.top) / 4 * 3 + 40;
+  set_frame_rect(dialog(kSlotGoods), {40, 50, 240, 50 + tall});
 
   EXPECT_TRUE(run(cmd::kAlignWindows));
   EXPECT_TRUE(frame().commands().State(cmd::kAlignWindows).checked);
@@ -294,8 +321,9 @@ TEST_F(Slots, AligningTwiceBringsBackTheWindowsThatWereOpenAndClosesTheOthers) {
   EXPECT_EQ(place(kSlotAttribute), (IniRect{n, t, area.right, t + h}));
   EXPECT_EQ(dialog(kSlotSearch).pos(), QPoint(m, t + (h / 4) * 2));
   EXPECT_EQ(dialog(kSlotSearch).size(), QSize(160, 90));
-  for (const int slot : {kSlotPose, kSlotGoods, kSlotFixtures, kSlotExcom, kSlotLight})
+  for (const int slot : {kSlotPose, kSlotFixtures, kSlotExcom, kSlotLight})
     EXPECT_EQ(dialog(slot).pos(), QPoint(m, t + (h / 4) * 3)) << slot;
+  EXPECT_EQ(place(kSlotGoods), (IniRect{m, area.bottom - tall, m + 200, area.bottom})) << "moved up to stay inside";
   EXPECT_EQ(windows().ArrangementPath("win_layout_treat.wlt"),
             std::string(xview().work_folder) + "\\win_layout_treat.wlt");
 
@@ -304,7 +332,12 @@ TEST_F(Slots, AligningTwiceBringsBackTheWindowsThatWereOpenAndClosesTheOthers) {
   EXPECT_EQ(frame_rect(frame()), (IniRect{100, 80, 500, 380}));
   ASSERT_TRUE(windows()[kSlotTree].open());
   EXPECT_EQ(place(kSlotTree), (IniRect{12, 34, 212, 134}));
-  for (int slot = 2; slot < kSlotCount; ++slot) EXPECT_FALSE(windows()[slot].open()) << slot;
+  ASSERT_TRUE(windows()[kSlotGoods].open());
+  EXPECT_EQ(place(kSlotGoods), (IniRect{40, 50, 240, 50 + tall}));
+  for (int slot = 2; slot < kSlotCount; ++slot) {
+    if (slot == kSlotGoods) continue;
+    EXPECT_FALSE(windows()[slot].open()) << slot;
+  }
 }
 
 TEST_F(Slots, OneWindowClosesEveryToolWindowAndPressedAgainBringsThemBack) {

@@ -3,6 +3,9 @@
 // that cannot be opened.
 #include <QStandardPaths>
 
+#include <chrono>
+#include <filesystem>
+
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "platform/prompts.h"
@@ -16,6 +19,7 @@
 #include "shell/program_paths.h"
 #include "shell/startup_search.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/blocking_pipe.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -54,12 +58,22 @@ TEST_F(ShellTest, StartupTextNamesAWebModelUncheckedAndALocalOneOnlyWhenItExists
   EXPECT_EQ(*found, named);
 }
 
+TEST_F(ShellTest, StartupTextThatIsAPipeIsPassedOverWithoutWaiting) {
+  const std::string folder = program_paths().folder();
+  std::filesystem::create_directories(program_folder());
+  const std::filesystem::path pipe = program_folder() / "startup.txt";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  std::optional<std::string> found = "unread";
+  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] { found = find_startup_model(folder, "kobu"); }));
+  EXPECT_EQ(found, std::nullopt);
+}
+
 TEST_F(ShellTest, CommandLineModelIsOpenedAndItsFirstPictureShown) {
   const std::string model = sample("block.fig");
   ASSERT_EQ(start({model}), 1);
   EXPECT_GT(xview().trunk_count, 1);
   EXPECT_STREQ(xview().model_file_name, "block.fig");
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + model);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(model));
   ASSERT_FALSE(app->recent().entries().empty());
   EXPECT_EQ(app->recent().entries().front(), model);
   const QImage shown = picture();
@@ -81,7 +95,7 @@ TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDoc
   write_beside_program("startup.txt", "missing.fig\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + documents_folder());
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(documents_folder()));
   EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
 }
 

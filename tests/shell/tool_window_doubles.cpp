@@ -24,8 +24,7 @@ void RecordingToolWindow::WriteKeys(Cinirw& ini, const char* section) const {
 
 QSize RecordingToolWindow::SizeFromControls() const {
   const QRect c = control->geometry();
-  const int borders = dialog().frameGeometry().height() - dialog().height();
-  return {c.x() + c.width() + 10, borders + c.y() + c.height() + 20};
+  return {c.x() + c.width() + 10, c.y() + c.height() + 20};
 }
 
 platform::LResult RecordingToolWindow::OnMessage(platform::Message m, platform::WParam w, platform::LParam l) {

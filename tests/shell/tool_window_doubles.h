@@ -28,8 +28,7 @@ class RecordingToolWindow : public ToolWindow {
 
   void ReadKeys(Cinirw& ini, const char* section) override;
   void WriteKeys(Cinirw& ini, const char* section) const override;
-  // The control's right edge + 10 wide; the frame's borders, the control's
-  // bottom and 20 high.
+  // The control's right edge + 10 wide, its bottom + 20 high.
   QSize SizeFromControls() const override;
   void AfterShown() override { ++shown_count; }
 

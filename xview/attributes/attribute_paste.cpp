@@ -17,15 +17,6 @@ namespace {
 
 bool is_id_column(const std::string& name) { return str_compare_nocase(name.c_str(), "#id") == 0; }
 
-bool is_unit_column(const std::string& name) {
-  return name.size() > 5 && str_compare_nocase(name.c_str() + name.size() - 5, ".unit") == 0;
-}
-
-// A unit cell is written in double quotes; the quotes are not the unit's.
-std::string cell_value(const std::string& column, const std::string& cell) {
-  return is_unit_column(column) ? std::string(unquoted(cell)) : cell;
-}
-
 }  // namespace
 
 int XView::CopyAttributeTable(XTrunk* trunk, int all) {
@@ -46,7 +37,7 @@ void XView::ApplyAttributeRowByKey(XTrunk* trunk, const std::vector<std::string>
     if (matches)
       for (std::size_t i = 1; i < used; ++i)
         if (!is_id_column(names[i]))
-          trunk->SetAttribute(names[i].c_str(), cell_value(names[i], values[i]).c_str(), "");
+          trunk->SetAttribute(names[i].c_str(), values[i].c_str(), "");
   }
   if (trunk != root && trunk->IsRefer() != 0) return;
   for (int i = 0; i < trunk->child_count(); ++i) ApplyAttributeRowByKey(trunk->child(i), names, values, count);
@@ -76,7 +67,7 @@ int XView::PasteAttributeTable() {
     XTrunk* trunk = FindTrunkById(text_to_int(row[0]));
     if (trunk == nullptr) continue;
     for (int i = 0; i < used; ++i)
-      trunk->SetAttribute(columns[i].c_str(), cell_value(columns[i], row[i]).c_str(), "");
+      trunk->SetAttribute(columns[i].c_str(), row[i].c_str(), "");
     MarkModified(trunk);
   }
   return 1;

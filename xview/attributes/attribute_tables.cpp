@@ -18,20 +18,24 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return same_nocase(n, name); });
 }
 
-// The cell of one column: a system key's value, or the user attribute's
-// value followed by the quoted unit when the column is "<name>.unit".
-std::string table_cell(const XTrunk& trunk, const std::string& column) {
+// Appends the cell of one column: a system key's value, or the user
+// attribute's value followed by the quoted unit when the column is
+// "<name>.unit" (a unit cell carries its own quotes).
+void append_cell(std::string& out, const XTrunk& trunk, const std::string& column) {
   const int key = system_key_index(column.c_str());
-  if (key >= 0) return system_key_value(trunk, key);
+  if (key >= 0) {
+    append_table_cell(out, system_key_value(trunk, key));
+    return;
+  }
   const int row = trunk.attributes.Find(column.c_str());
   std::string cell = row >= 0 ? trunk.attributes.at(row).value : std::string();
   for (int i = 0; i < trunk.attributes.count(); ++i) {
     const AttributeRow& r = trunk.attributes.at(i);
     if (!same_nocase(column, r.name + ".unit")) continue;
-    cell += '"' + r.formula + '"';
-    break;
+    out += cell + '"' + r.formula + '"';
+    return;
   }
-  return cell;
+  append_table_cell(out, cell);
 }
 
 }  // namespace
@@ -55,7 +59,10 @@ int XView::CollectAttributeNames(XTrunk* trunk) {
 
 std::string XView::AttributeTableHeader() const {
   std::string text;
-  for (const std::string& column : attribute_columns) text += column + '\t';
+  for (const std::string& column : attribute_columns) {
+    append_table_cell(text, column);
+    text += '\t';
+  }
   return text + "\r\n";
 }
 
@@ -63,7 +70,10 @@ int XView::WriteAttributeRows(std::string* text, XTrunk* trunk, int all) {
   if (text == nullptr || trunk == nullptr) return 0;
   if (trunk->display == 1 && (all != 0 || trunk->IsRefer() == 0)) {
     trunk->RecalculateAttributes();
-    for (const std::string& column : attribute_columns) *text += table_cell(*trunk, column) + '\t';
+    for (const std::string& column : attribute_columns) {
+      append_cell(*text, *trunk, column);
+      *text += '\t';
+    }
     *text += "\r\n";
   }
   for (int i = 0; i < trunk->child_count(); ++i) WriteAttributeRows(text, trunk->child(i), all);

@@ -35,8 +35,18 @@ struct EyeMarker {
   double pitch_factor = 0;
 };
 
+// A fit asked for before the window had a size knows no aspect; it is
+// made again when the window gets its size, unless the camera has moved
+// from where the fit put it.
+struct PendingFit {
+  bool awaits_size = false;
+  ScenePoint eye{0, 0, 0};
+  ScenePoint look_at{0, 0, 0};
+};
+
 struct CameraState {
   CameraFlight flight;
   double stereo_factor = 1.0;
   EyeMarker eye_marker;
+  PendingFit pending_fit;
 };

@@ -268,6 +268,9 @@ class XView : public scene::SceneHost {
   int LookAtTrunk(XTrunk* trunk, int select, const ScenePoint* look_at, int mode, const ScenePoint* eye,
                   double seconds, double curve, double distance);
   int FitViewToModel(double seconds);
+  // A fit made before the window had a size, made again at its first size
+  // unless the camera has moved since (LayoutWindows calls it).
+  void RefitAtFirstSize();
   void SetLens(double millimetres);
   void SetLensFromViewHeight(double height);
   void SendLensText();
@@ -575,7 +578,7 @@ class XView : public scene::SceneHost {
   char m_help_path[kViewTextSize] = {};
   char work_folder[kViewTextSize] = {};
   FolderStackNode* folder_stack = nullptr;
-  std::int32_t selected_item_tag = 0;
+  std::int32_t selected_line = -1;  // model-file line of the selected item, -1 for none
   std::int32_t m_xview_read_limit = -1, loaded_item_count = 0;
   XTrunk* root = nullptr;
   std::vector<ReaderBlock> block_stack;

@@ -74,7 +74,7 @@ void XView::MouseToVertical(std::int64_t point, ScenePoint* delta) {
   ScreenRay(point, ray);
   ScenePoint meet = reference;
   line_plane_intersection(ray, plane, &meet);
-  *delta = {0, 0, meet.z - reference.z};
+  delta->z = meet.z - reference.z;  // x and y belong to the caller
   store(drag_reference[0], meet);
 }
 

@@ -18,9 +18,19 @@
 namespace {
 
 constexpr std::size_t kDropTextMax = 1023;
-constexpr const char* kDropCaption = "管理者";
-constexpr const char* kDropOntoNothing = "%s 様\r\n申し訳ありませんが、備品は何かの上に置いてください。";
-constexpr const char* kDropOntoLocked = "%s 様\r\n申し訳ありませんが、ロックされた備品上に物は置けません。";
+// The prompts take CP932, so the texts are kept as its bytes.
+constexpr const char* kDropCaption = "\x8a\xc7\x97\x9d\x8e\xd2";  // "管理者"
+// "%s 様\r\n申し訳ありませんが、備品は何かの上に置いてください。"
+constexpr const char* kDropOntoNothing =
+    "%s \x97l\r\n\x90\\\x82\xb5\x96\xf3\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xaa\x81"
+    "A\x94\xf5\x95i\x82\xcd\x89\xbd\x82\xa9\x82\xcc"
+    "\x8f\xe3\x82\xc9\x92u\x82\xa2\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81" "B";
+// "%s 様\r\n申し訳ありませんが、ロックされた備品上に物は置けません。"
+constexpr const char* kDropOntoLocked =
+    "%s \x97l\r\n\x90\\\x82\xb5\x96\xf3\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xaa\x81"
+    "A\x83\x8d\x83"
+    "b\x83N\x82\xb3\x82\xea\x82\xbd\x94\xf5\x95i\x8f\xe3\x82\xc9\x95\xa8"
+    "\x82\xcd\x92u\x82\xaf\x82\xdc\x82\xb9\x82\xf1\x81" "B";
 
 std::string with_user(const char* format, const std::string& user) {
   std::string text(format);
@@ -99,9 +109,10 @@ int XView::DropItemAt(const char* text) {
     }
   } else if (platform::key_down(platform::kVkMenu)) {
     jump_open = 0;
-    if (OpenModelFile(file.c_str(), 1) != 0) {
+    if (OpenModelAndShow(file.c_str()) != 0) {
       NotifyOwner(JCOM_MODEL_PATH_CHANGED, 0, 0);
       NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_LIGHT, JCOM_REFRESH_SEARCH, JCOM_REFRESH_EXCOM, 0, 0, 0, 0);
+      StartHitActions();
     }
   } else if (platform::key_down(platform::kVkShift)) {
     const int loaded = LoadFileAsTempRefer(file.c_str());

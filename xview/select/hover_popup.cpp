@@ -25,7 +25,8 @@ constexpr int kDownDistance = 32;
 constexpr int kEdgeGap = 10;
 constexpr int kValueColumn = 40;
 constexpr int kSystemRows = 10;
-constexpr const char* kPopupFace = "ＭＳ ゴシック";
+// "ＭＳ ゴシック": font names are given in CP932 like every other text.
+constexpr const char* kPopupFace = "\x82l\x82r \x83S\x83V\x83" "b\x83N";
 constexpr int kTopLeftAlign = 8;
 constexpr int kFilledRect = 2;
 constexpr int kCopyPen = 13;

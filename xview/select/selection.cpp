@@ -22,6 +22,7 @@ bool XView::HasSelectedFace() const {
 void XView::SelectTrunk(int trunk_index, int item_index, int face_index) {
   if (XTrunk* previous = GetSelectedTrunk()) {
     selection[0] = selection[1] = selection[2] = -1;
+    selected_line = -1;
     // The attribute window's placeholder row goes with the selection.
     previous->SetAttribute("#new item", "#del", nullptr);
     previous->RefreshHighlights();
@@ -43,6 +44,7 @@ void XView::SelectTrunk(int trunk_index, int item_index, int face_index) {
               0, 0, 0, 0, 0);
   const COBJECTA& head = trunk->head_record();
   for (int k = 0; k < 3; ++k) press_placement[k] = head.position[k];
+  selected_line = trunk->item(item_index) != nullptr ? trunk->item(item_index)->line_number : -1;
   trunk->RefreshHighlights();
 }
 

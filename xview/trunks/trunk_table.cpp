@@ -61,10 +61,11 @@ COBJECTA* XView::NewObjectRecord(const COBJECTA* source, XTrunk* trunk) { return
 
 void XView::DeleteObjectRecord(COBJECTA* record) { delete record; }
 
-int XView::AddLeavesFromRecord(int trunk_index, const COBJECTA* record, int /*tag*/) {
+int XView::AddLeavesFromRecord(int trunk_index, const COBJECTA* record, int tag) {
   XTrunk* trunk = GetTrunk(trunk_index);
   if (trunk == nullptr || record == nullptr) return -1;
   const int item = trunk->AddItem();
+  trunk->item(item)->line_number = tag;
   trunk->item(item)->Build(record);
   return item;
 }

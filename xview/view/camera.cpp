@@ -11,11 +11,15 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/view/model_fit.h"
 
 namespace {
 
 constexpr double kLensBase = 55.0;
 constexpr double kNothingAhead = 1e10;
+constexpr double kNoModelSize = 1000.0;
+// The default camera looks from here at the origin.
+constexpr ScenePoint kDefaultTowardEye{1, -1, 1};
 
 }  // namespace
 
@@ -115,19 +119,36 @@ int XView::LookAtTrunk(XTrunk* trunk, int select, const ScenePoint* look_at, int
   return 1;
 }
 
+// The distance is chosen so that the model's box projects inside the view
+// at the current lens and the window's aspect; a fixed multiple of the
+// model's size cuts off models that are taller than the view is wide.
 int XView::FitViewToModel(double seconds) {
   if (projection == nullptr) return 0;
   navigation_mode = 1;
-  ScenePoint direction{0, 0, 0};
-  vec3_direction_to(projection->look_at, projection->eye, &direction);
-  // A model just opened is not measured before its first draw.
+  ScenePoint toward_eye{0, 0, 0};
+  if (vec3_direction_to(projection->look_at, projection->eye, &toward_eye) <= 0)
+    vec3_normalize_to(kDefaultTowardEye, &toward_eye);
+  // A model just opened is not measured before its first draw; the
+  // clipping planes need the measure too.
   if (bridge && bridge->m_extentRadius == 0) MeasureModel();
-  double size = bridge ? bridge->m_extentRadius : 0;
+  BoundingBox box;
+  const bool measured = model_world_box(*this, &box);
   ScenePoint centre{0, 0, 0};
-  if (bridge) centre = {bridge->m_extentCentre[0], bridge->m_extentCentre[1], bridge->m_extentCentre[2]};
-  if (size <= 0) size = 1000;
-  const double reach = size * 1.5 * (projection->lens / kLensBase);
-  const ScenePoint eye{centre.x + direction.x * reach, centre.y + direction.y * reach, centre.z + direction.z * reach};
+  if (measured)
+    centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+  else if (bridge)
+    centre = {bridge->m_extentCentre[0], bridge->m_extentCentre[1], bridge->m_extentCentre[2]};
+  if (!measured || vec3_distance(box.min, box.max) <= 0) {
+    // No size: a cube of 1000 from its centre to a corner.
+    const double half = kNoModelSize / std::sqrt(3.0);
+    box = {{centre.x - half, centre.y - half, centre.z - half}, {centre.x + half, centre.y + half, centre.z + half}};
+  }
+  const double aspect =
+      projection->screen_height > 0 ? static_cast<double>(projection->screen_width) / projection->screen_height : 1.0;
+  const double reach = fit_distance(box, toward_eye, projection->window_height / 2, aspect);
+  const ScenePoint eye{centre.x + toward_eye.x * reach, centre.y + toward_eye.y * reach,
+                       centre.z + toward_eye.z * reach};
+  camera.pending_fit = {projection->screen_width <= 0 || projection->screen_height <= 0, eye, centre};
   return FlyTo(centre, 0, &eye, seconds, 0, 0, 0);
 }
 
@@ -184,7 +205,7 @@ void XView::ApplyCameraToModel(double eye_offset) {
   _R3idCamera gl_camera;
   bridge->Modelar()->GetCamera(gl_camera);
   gl_camera.farClip = d + 6 * s;
-  gl_camera.nearClip = std::clamp(d - s, 20.0, 400.0);
+  gl_camera.nearClip = std::clamp(d - s, kNearestClip, kFarthestNearClip);
   gl_camera.aspect = p.screen_height > 0 ? static_cast<double>(p.screen_width) / p.screen_height : 1.0;
   gl_camera.fieldOfView = 2 * std::atan(p.window_height / 2) * 180.0 / kScenePi;
   gl_camera.target = OfuVector3(p.look_at.x, p.look_at.y, p.look_at.z);

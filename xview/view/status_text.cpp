@@ -5,12 +5,14 @@
 #include <string>
 
 #include "common/text/number_text.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
 
+constexpr const char* kLineFormat = " [\x8d\x73=%d]";  // " [行=%d]"
 constexpr const char* kFaceFormat = " [\x96\xca=%d]";  // " [面=%d]"
 // " レンズ[%5.1f]目間(%5.3f)"
 constexpr const char* kLensFormat = " \x83\x8c\x83\x93\x83\x59[%5.1f]\x96\xda\x8a\xd4(%5.3f)";
@@ -24,6 +26,10 @@ char* XView::StatusText(char* out) {
   char part[256];
   XTrunk* trunk = GetTrunk(selection[0]);
   XLeaves* item = trunk != nullptr && selection[1] >= 0 && selection[1] < trunk->item_count() ? trunk->item(selection[1]) : nullptr;
+  if (trunk != nullptr && selected_line >= 0) {
+    std::snprintf(part, sizeof part, kLineFormat, selected_line);
+    text += part;
+  }
   if (item != nullptr && selection[2] >= 0) {
     std::snprintf(part, sizeof part, kFaceFormat, selection[2]);
     text += part;
@@ -38,6 +44,10 @@ char* XView::StatusText(char* out) {
     text += part;
     std::snprintf(part, sizeof part, kLookAtFormat, num_round_to_text(p.look_at.x, 0, a),
                   num_round_to_text(p.look_at.y, 0, b), num_round_to_text(p.look_at.z, 0, c));
+    text += part;
+  }
+  if (bridge) {
+    std::snprintf(part, sizeof part, " img=%d", bridge->Textures().Count());
     text += part;
   }
   if (out != nullptr) {

@@ -5,13 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_context.h"
 #include "figure2d/io/dxf/dxf_numbers.h"
 #include "figure2d/text/field_tokenizers.h"
+#include "platform/files.h"
 #include "platform/places.h"
 
 namespace dxf {
@@ -21,6 +23,7 @@ constexpr int kLineBytes = 511;
 constexpr int kFieldBytes = 512;
 constexpr int kAtodLineLimit = 254;
 constexpr const char* kMappingName = "boudxf.txt";
+constexpr std::uint64_t kMappingFileMax = 16 << 20;
 
 // Fields of one mapping line, cut as the engine's field tokenizer cuts them.
 std::vector<std::string> fields_of(const std::string& line, int wanted) {
@@ -71,11 +74,14 @@ void copy_bounded(char* dest, size_t size, const std::string& text) {
 }  // namespace
 
 MappingFile::MappingFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  open_ = !path.empty() && in.is_open();
+  const std::optional<std::string> text = path.empty() ? std::nullopt : platform::read_file(path, kMappingFileMax);
+  open_ = text.has_value();
   if (!open_) return;
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string line(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     // A longer line is read as several lines.
     for (size_t at = 0; at == 0 || at < line.size(); at += kLineBytes) {
       lines_.push_back(line.substr(at, kLineBytes));

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "figure2d/core/engine_utils.h"
@@ -19,12 +19,15 @@
 #include "figure2d/io/dxf/dxf_reader.h"
 #include "figure2d/io/dxf/dxf_shapes.h"
 #include "figure2d/io/dxf/dxf_texts.h"
+#include "platform/files.h"
 #include "platform/path_map.h"
 
 namespace dxf {
 namespace {
 
 constexpr int kNoLayer = 200;
+// Far beyond any drawing; a larger file is refused rather than read.
+constexpr std::uint64_t kDxfFileMax = std::uint64_t{1} << 30;
 constexpr int kGroupLimit = 32000;
 
 bool is_(std::string_view a, std::string_view b) { return ascii_iequals(a, b); }
@@ -46,11 +49,10 @@ int truncated(double value) {
 // other figure readers map theirs.
 bool read_file(const char* path, std::string& bytes) {
   const auto host = platform::find_path(path);
-  if (!host) return false;
-  std::ifstream in(*host, std::ios::binary);
-  if (!in.is_open()) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::optional<std::string> read = host ? platform::read_file(*host, kDxfFileMax) : std::nullopt;
+  if (!read) return false;
+  bytes = std::move(*read);
+  return true;
 }
 
 // A DXF file begins (after comments) with "0" "SECTION".

@@ -251,20 +251,6 @@ TEST_F(AttributeFormTest, AClickBelowTheLastRowAddsOnTheNameColumn) {
   EXPECT_EQ(form.cursor, (Cell{1, 1}));
 }
 
-TEST(AttributeLayout, ListEditorAndButtons) {
-  attribute::AttributeTemplate built;
-  built.copy_button = {0, 0, 120, 22};
-  built.font_height = {0, 4, 40, 20};
-  built.refresh = {0, 0, 50, 24};
-  const attribute::AttributeLayout l = attribute::layout_attribute(400, 300, 4, built);  // pane kept at 10 at least
-  EXPECT_EQ(l.list, (attribute::Box{5, 53, 390, 300 - 10 - 58}));
-  EXPECT_EQ(l.splitter, (attribute::Box{0, 285, 400, 5}));
-  EXPECT_EQ(l.editor, (attribute::Box{5, 290, 390, 10 - 5 - 22}));
-  EXPECT_EQ(l.copy_button, (attribute::Box{5, 278, 120, 22}));
-  EXPECT_EQ(l.font_height.right(), 399);
-  EXPECT_EQ(l.refresh, (attribute::Box{0, 0, 50, 24}));
-}
-
 TEST_F(AttributeFormTest, ColumnWidthsComeBackFromTheSettings) {
   attribute::ColumnWidths widths = attribute::ColumnWidths::Load();
   for (const auto& tab : widths.width) EXPECT_EQ(tab, (std::array<int, 3>{100, 300, 64}));

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "common/ini/inirw.h"
@@ -107,6 +109,44 @@ TEST_F(PropWindowTest, FontHeightFieldIsClamped) {
   w.ReadKeys(ini, "attribute-window");
   EXPECT_EQ(control<QLineEdit>(w, 1222)->text(), "32");
   EXPECT_EQ(control<QPlainTextEdit>(w, 1051)->font().pixelSize(), 32);
+}
+
+// The bar between the list and the editor moves the border; the pane it
+// sets keeps its height when the window grows and never goes below 10.
+TEST_F(PropWindowTest, TheSplitterBarSetsTheEditorPane) {
+  CProp w(context, nullptr, {});
+  w.dialog().resize(400, 500);
+  w.dialog().show();
+  QApplication::processEvents();
+  QWidget* bar = control<QPushButton>(w, 1216);
+  QPlainTextEdit* editor = control<QPlainTextEdit>(w, 1051);
+  const int pane = w.widths().editor_height;
+  const auto drag = [&](int dy) {
+    // The pointer in the window's coordinates; each event tells it in the
+    // bar's, which moves as it is dragged.
+    const QPoint pointer = bar->mapTo(&w.dialog(), QPoint(10, 2));
+    const auto event = [&](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+      const QPointF local = bar->mapFrom(&w.dialog(), QPoint(pointer.x(), y));
+      QMouseEvent e(type, local, bar->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(bar, &e);
+    };
+    event(QEvent::MouseButtonPress, pointer.y(), Qt::LeftButton);
+    event(QEvent::MouseMove, pointer.y() + dy, Qt::LeftButton);
+    QApplication::processEvents();
+    event(QEvent::MouseButtonRelease, pointer.y() + dy, Qt::NoButton);
+    QApplication::processEvents();
+  };
+  drag(-150);
+  EXPECT_EQ(w.widths().editor_height, pane + 150);
+  const int editor_height = editor->height();
+  EXPECT_GT(editor_height, 100);
+  EXPECT_EQ(bar->geometry().bottom() + 1 + w.dialog().layout()->spacing(), editor->y()) << "the bar stays above it";
+  w.dialog().resize(400, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(editor->height(), editor_height);
+  drag(1000);
+  EXPECT_EQ(w.widths().editor_height, 10);
+  EXPECT_GT(editor->height(), 0);
 }
 
 }  // namespace

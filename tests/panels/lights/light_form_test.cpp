@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 
 #include "panels/lights/light_form.h"
 #include "panels/lights/light_places.h"
@@ -79,6 +80,22 @@ TEST_F(LightFormTest, ARepaintAtTheSamePositionChangesNothing) {
   EXPECT_EQ(form.controls.sliders[kTime], 510);
   form.SliderMoved(kTime, 510);
   EXPECT_EQ(view.shadow.time_of_day, 12.5);
+}
+
+// Lighting files may hold any finite number: the sliders and fields
+// saturate instead of overflowing.
+TEST_F(LightFormTest, HugeSettingsSaturateTheSliders) {
+  view.lights.sun_factors[0] = 1e300;
+  view.lights.head_factors[0] = -1e300;
+  view.shadow.time_of_day = 1e300;
+  form.UpdateFromView();
+  EXPECT_EQ(form.controls.sliders[kTime], INT_MAX);
+  int hour = 0, minute = 0;
+  split_time_of_day(-1e300, &hour, &minute);
+  EXPECT_EQ(hour, INT_MIN);
+  split_time_of_day(12.999, &hour, &minute);
+  EXPECT_EQ(hour, 13);
+  EXPECT_EQ(minute, 0);
 }
 
 TEST_F(LightFormTest, LightSlidersPassThroughSinglePrecision) {

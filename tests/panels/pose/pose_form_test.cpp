@@ -10,7 +10,6 @@
 #include "common/files/calendar.h"
 #include "platform/clock.h"
 #include "common/media/mmtimer.h"
-#include "panels/pose/pose_layout.h"
 #include "panels/pose/pose_names.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -312,30 +311,6 @@ TEST_F(PoseFormTest, FontSizeIsKeptBetween10And32) {
     EXPECT_TRUE(form.Enter(true));
     EXPECT_EQ(form.controls.font_size, shown) << typed;
   }
-}
-
-TEST(PoseLayout, HalvesTheClientBelowTheTabs) {
-  pose::PoseTemplate built;
-  built.group.height = 40;
-  built.name_edit = {60, 0, 10, 20};
-  built.row_list.x = 5;
-  built.play_stage = {5, 0, 50, 22};
-  built.refresh = {60, 0, 50, 22};
-  built.stage_button = {5, 0, 50, 24};
-  built.stage_list.x = 60;
-  built.font_size = {0, 2, 30, 20};
-  const pose::PoseLayout l = pose::layout_pose(300, 500, built);
-  EXPECT_EQ(l.mid, 262);
-  const int tops[5] = {302, 330, 358, 386, 414};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(l.stage_buttons[i], (pose::Box{5, tops[i], 50, 24}));
-  EXPECT_EQ(l.stage_list.y, 302);
-  EXPECT_EQ(l.stage_list.bottom(), 495);
-  EXPECT_EQ(l.stage_list.width, 300 - 60 - 5);
-  EXPECT_EQ(l.name_edit.bottom(), 257);
-  EXPECT_EQ(l.row_list, (pose::Box{5, 64, 235, 237 - 5 - 64}));
-  EXPECT_EQ(l.play_stage.y, 280);
-  EXPECT_EQ(l.font_size.right(), 299);
-  EXPECT_EQ(l.lower_group, (pose::Box{0, 262, 300, 40}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -61,10 +62,11 @@ TEST_F(PoseWindowTest, KeysRefreshAndTheUpperButtons) {
   ASSERT_EQ(control<QListWidget>(w, 1156)->count(), 1);
 
   w.dialog().show();
-  w.dialog().resize(300, 500);
+  w.dialog().resize(300, 900);
   QApplication::processEvents();
-  EXPECT_EQ(control<QListWidget>(w, 1156)->geometry().top(), 302);
-  EXPECT_EQ(control<QPushButton>(w, 1162)->geometry().top(), 414);
+  // The two parts share the client below the tabs in halves.
+  EXPECT_EQ(control<QGroupBox>(w, 1246)->height(), control<QGroupBox>(w, 1245)->height());
+  EXPECT_GT(control<QListWidget>(w, 1156)->height(), 100);
 
   control<QLineEdit>(w, 1220)->setText("5");
   control<QLineEdit>(w, 1220)->setFocus();

@@ -1,6 +1,7 @@
 // The block chart's items file and its layout, rows, totals and text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "panels/tree/print_items.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
+#include "tests/support/blocking_pipe.h"
 
 namespace {
 
@@ -50,6 +52,19 @@ TEST_F(BlockChartTest, ItemsFileHasEightLinesWhateverWasRead) {
   EXPECT_EQ(again.items[0].key, "price");
   EXPECT_EQ(again.items[2].key, "a;b");
   EXPECT_EQ(again.items[2].flag, 0);
+}
+
+// A pipe, or a file past any items file, reads as no items.
+TEST_F(BlockChartTest, ItemsFileThatIsAPipeOrHugeReadsAsEmpty) {
+  const auto pipe = temp.path() / "pipe.txt";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  const auto huge = temp.write("huge.txt", "\"price\",0\r\n" + std::string(70'000, ' '));
+  for (const auto& file : {pipe, huge}) {
+    SCOPED_TRACE(file);
+    tree::PrintItems items;
+    EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] { items.Read(file); }));
+    EXPECT_EQ(items.lines_read, 0);
+  }
 }
 
 TEST_F(BlockChartTest, ItemLinesAreCutOutsideQuotes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/dc/raster_dc.h"
 #include "scene/tree/xleaf.h"
@@ -34,7 +35,10 @@ TEST(XLeaf, VerticesGiveAreaNormalsAndColour) {
   face.FreeVertices();
   FacePlane plane;
   EXPECT_EQ(face.GetWorldPlane(&plane), 0);
-  EXPECT_EQ(face.ComputeDepth(nullptr, nullptr), -1);
+  double largest = 0, smallest = 0;
+  EXPECT_EQ(face.ComputeDepth(&largest, &smallest), -1);
+  EXPECT_EQ(largest, -1);
+  EXPECT_EQ(smallest, std::numeric_limits<double>::max());
   EXPECT_EQ(face.DrawGdi(nullptr), 0);
   EXPECT_FALSE(face.HitTestScreen(0));
 }

@@ -169,6 +169,22 @@ TEST(LineParser, KeyValueFieldsSplitAtTabsBeforeCommas) {
   EXPECT_EQ(r.hit_setting, 0);
   r.ParseLine("box,color=0.0.255");
   EXPECT_EQ(r.colour.rgb, 0xFF0000);
+  // A TAB anywhere makes TABs the only separators, up to the last field.
+  r.ParseLine("box\tcolor=255,0,0");
+  EXPECT_EQ(r.colour.rgb, 0x0000FF);
+  r.ParseLine("box\tdx=1,dy=2");
+  EXPECT_EQ(r.position[0], 1);
+  EXPECT_EQ(r.position[1], 0);
+  r.ParseLine("box,dx=1,dy=2\tcolor=#00FF00");
+  EXPECT_EQ(r.kind, kObjectBox);
+  EXPECT_EQ(r.position[0], 0);  // the kind word field is "box,dx=1,dy=2"
+  EXPECT_EQ(r.colour.rgb, 0x00FF00);
+  r.ParseLine("box\tcolor=0.0.255");
+  EXPECT_EQ(r.colour.rgb, 0xFF0000);
+  // A quoted TAB is no separator: the line is cut at commas.
+  r.ParseLine("box,name=\"a\tb\",dy=2");
+  EXPECT_STREQ(r.name, "a\tb");
+  EXPECT_EQ(r.position[1], 2);
 }
 
 TEST(LineParser, SetKeyValueResults) {

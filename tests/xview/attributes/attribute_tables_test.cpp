@@ -92,6 +92,13 @@ TEST_F(AttributeTables, PythonCsvReadsTheTableBack) {
   std::string line;
   std::getline(out, line);
   EXPECT_EQ(line, "4 ['#id', '#type', '#sw', '#sysf', 'w'] ['11', '', '0'] 300 8");
+
+  shelf->PutAttribute("w", "1,2\t3", "", 1);
+  std::ofstream(path, std::ios::binary) << Table(0);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream again(path + ".out");
+  std::getline(again, line);
+  EXPECT_EQ(line, "4 ['#id', '#type', '#sw', '#sysf', 'w'] ['11', '', '0'] 1,2\t3 8");
 }
 
 TEST_F(AttributeTables, CopyThenPasteByIdRestoresEveryValue) {
@@ -110,6 +117,47 @@ TEST_F(AttributeTables, CopyThenPasteByIdRestoresEveryValue) {
   EXPECT_EQ(Table(1), before);
   EXPECT_EQ(box->modified, 1);
   EXPECT_EQ(box->attributes.at(box->attributes.Find("w")).formula, "cm") << "the quotes are not the unit's";
+}
+
+TEST_F(AttributeTables, ValuesWithSeparatorsSurviveCopyAndPaste) {
+  t.view.m_up_atr_with_unit = 1;
+  shelf->PutAttribute("price", "1,200", "yen,net", 1);
+  shelf->PutAttribute("note", "a\tb \"c\", d", "", 1);
+  t.view.attribute_columns = {"#id", "#name"};
+  t.view.CollectAttributeNames(shelf);
+  const std::string table = Table(0);
+  // Only such cells are quoted; a quote inside is written as a blank, as in
+  // model lines. A unit cell keeps its own quotes.
+  EXPECT_NE(table.find("\t\"1,200\"\t\"yen,net\"\t"), std::string::npos) << table;
+  EXPECT_NE(table.find("\t\"a\tb  c , d\"\t"), std::string::npos) << table;
+  EXPECT_NE(table.find("\r\n13\tbox\t40\t\"cm\"\t\t\t"), std::string::npos) << table;
+
+  ASSERT_EQ(t.view.CopyAttributeTable(shelf, 0), 1);
+  shelf->ClearAttributes();
+  EXPECT_EQ(t.view.PasteAttributeTable(), 1);
+  EXPECT_STREQ(shelf->GetAttributeText("price"), "1,200");
+  EXPECT_EQ(shelf->attributes.at(shelf->attributes.Find("price")).formula, "yen,net");
+  EXPECT_STREQ(shelf->GetAttributeText("note"), "a\tb  c , d");
+  EXPECT_STREQ(shelf->GetAttributeText("w"), "300") << "the next column stays in its place";
+  EXPECT_EQ(Table(0), table);
+}
+
+TEST_F(AttributeTables, QuotedCellsReadWhole) {
+  std::vector<std::string> cells;
+  const struct {
+    const char* row;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"\"1,200\",x", {"1,200", "x"}},
+      {"\"a\tb\"\t\"\"", {"a\tb", ""}},
+      {"\"say \"\"hi\"\"\",y", {"say \"hi\"", "y"}},  // as spreadsheets double a quote
+      {"5'3\",z", {"5'3\"", "z"}},                     // a quote inside a plain cell is plain
+      {"\"open,to the end", {"open,to the end"}},
+  };
+  for (const auto& c : cases) {
+    t.view.SplitAttributeRow(c.row, &cells);
+    EXPECT_EQ(cells, c.cells) << c.row;
+  }
 }
 
 TEST_F(AttributeTables, UnicodeOnlyClipboardIsRead) {

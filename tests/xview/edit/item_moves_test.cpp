@@ -2,6 +2,7 @@
 // base, and points in an item's own coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "scene/tree/xleaves.h"
@@ -80,6 +81,17 @@ TEST_F(ItemMovesTest, WorldPointsInAnItemsOwnCoordinates) {
   EXPECT_EQ(view.WorldToLeaves({1, 2, 3}, 0, 1, &local), 0);
   EXPECT_EQ(local.x, 0);
   EXPECT_EQ(view.WorldToLeaves({1, 2, 3}, index, -1, &local), 0);
+}
+
+TEST_F(ItemMovesTest, TheVerticalDragWritesOnlyTheHeightOfItsDelta) {
+  const double reference[3] = {0, 0, 100};
+  std::copy(reference, reference + 3, view.drag_reference[0]);
+  ScenePoint delta{7, 8, 9};
+  view.MouseToVertical(screen_of({0, 0, 300}), &delta);
+  EXPECT_EQ(delta.x, 7);
+  EXPECT_EQ(delta.y, 8);
+  EXPECT_NEAR(delta.z, 200, 2);
+  EXPECT_NEAR(view.drag_reference[0][2], 300, 2);
 }
 
 }  // namespace

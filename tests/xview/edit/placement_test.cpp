@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input_state.h"
+#include "platform/text_codec.h"
 #include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -63,12 +64,14 @@ TEST_F(PlacementTest, DropsWhileLoggedInNeedATrunkNobodyHolds) {
   view.user_name = "sato";
   EXPECT_EQ(view.DropItemAt(drop_text({900, -1500, 0}, file).c_str()), 0);
   ASSERT_EQ(prompts.said.size(), 1u);
-  EXPECT_EQ(prompts.said[0].text, "sato 様\r\n申し訳ありませんが、備品は何かの上に置いてください。");
-  EXPECT_EQ(prompts.said[0].caption, "管理者");
+  // The prompts are given CP932, like every other text of the program.
+  EXPECT_EQ(prompts.said[0].text, platform::utf8_to_cp932("sato 様\r\n申し訳ありませんが、備品は何かの上に置いてください。"));
+  EXPECT_EQ(prompts.said[0].caption, platform::utf8_to_cp932("管理者"));
   view.GetTrunk(back)->lock_holder = "tanaka";
   EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 0);
   ASSERT_EQ(prompts.said.size(), 2u);
-  EXPECT_EQ(prompts.said[1].text, "sato 様\r\n申し訳ありませんが、ロックされた備品上に物は置けません。");
+  EXPECT_EQ(prompts.said[1].text,
+            platform::utf8_to_cp932("sato 様\r\n申し訳ありませんが、ロックされた備品上に物は置けません。"));
   EXPECT_EQ(named("inner"), nullptr);
   EXPECT_EQ(view.DropItemAt(""), 0);
 }
@@ -98,6 +101,53 @@ TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLeve
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->parent, view.root);
   EXPECT_TRUE(prompts.said.empty());
+}
+
+TEST_F(PlacementTest, WithCtrlTheDroppedFileTakesTheHitTrunksPlace) {
+  const std::string file = write("part.fig", "trunk,name=inner\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.GetTrunk(back)->head_record().position[0] = 55;
+  owner.received.clear();
+  platform::set_key_down(platform::kVkControl, true);
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
+  platform::set_key_down(platform::kVkControl, false);
+  // The last tree refresh names the trunk that now stands in the hit
+  // trunk's place: the file's, with its box.
+  const auto tree = owner.with(JCOM_REFRESH_TREE);
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(tree.back().l, 2);
+  EXPECT_FALSE(owner.with(JCOM_REFRESH_EXCOM).empty());
+  XTrunk* placed = view.GetTrunk(static_cast<int>(tree.back().w));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->parent, view.root);
+  EXPECT_EQ(placed->head_record().position[0], 55);
+  ASSERT_EQ(placed->item_count(), 2);
+  EXPECT_EQ(placed->item(1)->record().sizes[0], 10);
+  EXPECT_NEAR(placed->item(1)->world[12], 55, 1e-9) << "its world placement was brought up to date";
+}
+
+TEST_F(PlacementTest, WithAltTheDroppedFileOpensAsTheModelWithItsCameraAndStartActions) {
+  const std::string file = write("scene.fig",
+                                 "set\teye point\t100\t-900\t50\t0\t0\t50\t50\r\n"
+                                 "trunk,name=opened\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.flight_time = 0;
+  view.jump_open = 1;
+  owner.received.clear();
+  platform::set_key_down(platform::kVkMenu, true);
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
+  platform::set_key_down(platform::kVkMenu, false);
+  XTrunk* opened = named("opened");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(named("inner"), nullptr);
+  EXPECT_EQ(view.jump_open, 0);
+  // The camera stands where the file put it, and nothing is marked changed.
+  EXPECT_NEAR(view.projection->eye.x, 100, 1e-6);
+  EXPECT_NEAR(view.projection->eye.y, -900, 1e-6);
+  EXPECT_NEAR(view.projection->look_at.z, 50, 1e-6);
+  EXPECT_EQ(opened->modified, 0);
+  EXPECT_EQ(view.root->modified, 0);
+  EXPECT_EQ(owner.with(JCOM_MODEL_PATH_CHANGED).size(), 1u);
+  ASSERT_EQ(view.actions.scheduled_events.size(), 2u);
+  EXPECT_EQ(view.actions.scheduled_events[1].text, "0;0;start=start(start);0;");
 }
 
 TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {

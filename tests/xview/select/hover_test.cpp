@@ -4,7 +4,10 @@
 #include <string>
 
 #include "common/draw/desktop.h"
+#include "common/draw/gdi_draw.h"
+#include "common/draw/gdip_text.h"
 #include "platform/dc/raster_dc.h"
+#include "platform/text_codec.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -92,6 +95,21 @@ TEST_F(HoverTest, ACommentShowsOnItsLinesAtTheScaledSize) {
   EXPECT_TRUE(ink_in(8));
   EXPECT_TRUE(ink_in(8 + 81));
   EXPECT_EQ(qGray(picture.pixel(view.hover_place.width - 1, view.hover_place.height - 1)), 255);
+}
+
+TEST_F(HoverTest, ThePopupLettersAreInTheGothicFace) {
+  comment("Wag");
+  view.comment_scale = 2;
+  view.ShowHoverText(centre, 1);
+  ASSERT_NE(view.hover_picture, nullptr);
+  const QImage& shown = view.hover_picture->image();
+  // The same text drawn by hand with the face named in CP932.
+  platform::RasterDc expected(shown.width(), shown.height());
+  gdi_line_or_rect_rop(&expected, -1, -1, shown.width() + 2, shown.height() + 2, 0xFFFFFF, 2, 13);
+  const std::string gothic = platform::utf8_to_cp932("ＭＳ ゴシック");
+  // A comment at scale 2: letters 48 high, lines 6 apart, a margin of 8.
+  gdip_draw_text_lines(&expected, "Wag", 8, 8, 48, 0, gothic.c_str(), -1, 6, nullptr, nullptr, 8, 0, 0, nullptr, 0);
+  EXPECT_EQ(shown, expected.image());
 }
 
 TEST_F(HoverTest, TheSameItemKeepsThePopupAndNothingUnderTheMouseHidesIt) {

@@ -2,6 +2,8 @@
 // attribute, the search and trunk ids.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "common/text/heap_string.h"
@@ -42,6 +44,28 @@ TEST_F(SelectionTest, OutOfRangeIndicesClearOrFallBackToTheHeadItem) {
   EXPECT_EQ(view.selection[0], -1);
   EXPECT_EQ(view.selection[1], 0);
   EXPECT_EQ(view.GetSelectedTrunk(), nullptr);
+}
+
+TEST_F(SelectionTest, TheStatusTextNamesTheSelectedItemsModelLineAndTheTextureCount) {
+  // CP932 " [行=4]".
+  const std::string line_four = " [\x8d\x73=4]";
+  const std::string any_line = " [\x8d\x73=";
+  view.ParseModelText("trunk,0,0,0,,,,,,,,,,,,,,,,,,,,,,,,,,A\r\nbox,0,0,0\r\n// note\r\nbox,5,0,0\r\n");
+  const int read = view.current_trunk;
+  ASSERT_EQ(view.GetTrunk(read)->item_count(), 3);
+  view.SelectTrunk(read, 2, 0);
+  std::string status = view.StatusText(nullptr);
+  EXPECT_NE(status.find(line_four), std::string::npos) << status;
+  EXPECT_NE(status.find(" img=0"), std::string::npos) << status;
+  view.SelectTrunk(read, 1, 0);
+  EXPECT_NE(std::string(view.StatusText(nullptr)).find(" [\x8d\x73=2]"), std::string::npos);
+  // Items made by commands carry no line; no selection shows none either.
+  view.SelectTrunk(trunks[0], 1, 0);
+  EXPECT_EQ(std::string(view.StatusText(nullptr)).find(any_line), std::string::npos);
+  view.SelectTrunk(read, 2, 0);
+  view.SelectTrunk(-1, 0, 0);
+  status = view.StatusText(nullptr);
+  EXPECT_EQ(status.find(any_line), std::string::npos) << status;
 }
 
 TEST_F(SelectionTest, ASelectedFaceNeedsIndicesAboveZeroInsideTheirRanges) {

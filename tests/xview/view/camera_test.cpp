@@ -2,6 +2,7 @@
 // stereo eye shift.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/geometry/scene_vectors.h"
@@ -11,6 +12,7 @@
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
+#include "xview/view/model_fit.h"
 
 namespace {
 
@@ -93,24 +95,103 @@ TEST_F(CameraTest, FlyToJumpsAtTimeZeroAndRecordsAFlightOtherwise) {
   EXPECT_DOUBLE_EQ(camera().look_at.y, 0);  // not there yet
 }
 
-TEST_F(CameraTest, FittingPutsTheEyeOneAndAHalfSizesAwayAtTheDefaultLens) {
-  view.bridge->m_extentRadius = 10000;
-  view.bridge->m_extentCentre[0] = 100;
-  view.bridge->m_extentCentre[1] = 200;
-  view.bridge->m_extentCentre[2] = 300;
-  const ScenePoint centre{100, 200, 300};
-  for (const auto& [lens, reach] : {std::pair{55.0, 15000.0}, std::pair{110.0, 30000.0}}) {
-    view.SetLens(lens);
-    view.FitViewToModel(0);
-    EXPECT_NEAR(vec3_distance(camera().eye, centre), reach, 1e-6) << lens;
-    EXPECT_DOUBLE_EQ(camera().look_at.z, 300);
+// How much of the view the model's box fills along its tighter side, seen
+// through the view's own projection (view x along the line of sight, y
+// left, z up); above 1 some corner lies outside.
+double box_fill(XView& view) {
+  view.SetupProjection(0);
+  const ViewProjection& p = *view.projection;
+  BoundingBox box;
+  EXPECT_TRUE(model_world_box(view, &box));
+  double filled = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const ScenePoint c{(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                       (corner & 4) ? box.max.z : box.min.z};
+    ScenePoint v{0, 0, 0};
+    mat4_transform_point(&v, c, p.model_to_view);
+    EXPECT_GT(v.x, 20) << "corner " << corner << " behind the near plane";
+    const double across = std::abs(-v.y / v.x) / (p.window_width / 2);
+    filled = std::max({filled, across, std::abs(v.z / v.x) / (p.window_height / 2)});
   }
-  view.bridge->m_extentRadius = 0;
-  view.MeasureModel();  // the empty model's marker box: tiny, so 1000 stands in
-  view.bridge->m_extentRadius = -1;
-  view.SetLens(55);
+  return filled;
+}
+
+// The whole box shows, nearly filling the view, at any lens and window
+// shape; the camera keeps its direction and looks at the box's centre.
+TEST_F(CameraTest, FittingShowsTheWholeModelFromWhereTheCameraLooks) {
+  const struct {
+    const char* what;
+    double width, depth, height, lens;
+    int window_width, window_height;
+    ScenePoint toward_eye;
+  } cases[] = {
+      {"a tower, landscape window", 1000, 1000, 20000, 55, 640, 480, {1, -1, 1}},
+      {"a flat site, portrait window, long lens", 30000, 20000, 100, 110, 300, 600, {1, -2, 1}},
+      {"a cube from the side, wide lens", 3000, 3000, 3000, 20, 640, 480, {0, -1, 0}},
+      {"a tiny part", 10, 10, 10, 55, 640, 480, {1, -1, 1}},
+  };
+  for (const auto& c : cases) {
+    XView fresh(owner.handle(), nullptr);
+    fresh.LayoutWindows(0, c.window_width, c.window_height);
+    const double corner[3] = {500, 700, 0};
+    fresh.CreateBoxTrunk(corner, c.width, c.depth, c.height, 0, 0xFF);
+    fresh.SetLens(c.lens);
+    const ScenePoint from{c.toward_eye.x * 100, c.toward_eye.y * 100, c.toward_eye.z * 100};
+    fresh.SetCamera(from, {0, 0, 0}, 0, 0);
+    fresh.FitViewToModel(0);
+    EXPECT_LE(box_fill(fresh), 1.0) << c.what;
+    EXPECT_GT(box_fill(fresh), c.width > 100 ? 0.8 : 0.2) << c.what;
+    BoundingBox box;
+    model_world_box(fresh, &box);
+    const ScenePoint centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+    EXPECT_NEAR(vec3_distance(fresh.projection->look_at, centre), 0, 1e-6) << c.what;
+    ScenePoint was{0, 0, 0}, now{0, 0, 0};
+    vec3_normalize_to(c.toward_eye, &was);
+    vec3_direction_to(fresh.projection->look_at, fresh.projection->eye, &now);
+    EXPECT_NEAR(vec3_distance(was, now), 0, 1e-9) << c.what;
+    EXPECT_EQ(fresh.navigation_mode, 1);
+  }
+}
+
+// A fit before the window has a size knows no aspect: it is made again at
+// the first size, unless the camera has moved since.
+TEST_F(CameraTest, AFitBeforeTheWindowHasASizeIsMadeAgainAtItsFirstSize) {
+  for (const bool moved : {false, true}) {
+    XView fresh(owner.handle(), nullptr);
+    const double corner[3] = {0, 0, 0};
+    fresh.CreateBoxTrunk(corner, 20000, 1000, 1000, 0, 0xFF);
+    fresh.SetCamera({0, -100, 10}, {0, 0, 0}, 0, 0);
+    fresh.FitViewToModel(0);
+    const ScenePoint fitted = fresh.projection->eye;
+    if (moved) fresh.SetCamera({fitted.x, fitted.y - 10, fitted.z}, fresh.projection->look_at, 0, 0);
+    const ScenePoint before = fresh.projection->eye;
+    fresh.LayoutWindows(0, 200, 600);
+    if (moved) {
+      EXPECT_NEAR(vec3_distance(fresh.projection->eye, before), 0, 1e-9);
+    } else {
+      EXPECT_LE(box_fill(fresh), 1.0);
+      EXPECT_GT(box_fill(fresh), 0.8);
+    }
+    // Only the first size counts.
+    const ScenePoint laid_out = fresh.projection->eye;
+    fresh.LayoutWindows(0, 600, 200);
+    EXPECT_NEAR(vec3_distance(fresh.projection->eye, laid_out), 0, 1e-9) << moved;
+  }
+}
+
+TEST_F(CameraTest, AModelWithoutSizeIsFittedAsACubeAroundItsPoint) {
+  // The empty model's one item (the root's marker box) shrunk to its origin.
+  XLeaves* marker = view.GetTrunk(0)->item(1);
+  ASSERT_NE(marker, nullptr);
+  marker->box_min = marker->box_max = {0, 0, 0};
+  view.SetCamera({300, -1000, 0}, {300, 0, 0}, 55, 0);
   view.FitViewToModel(0);
-  EXPECT_NEAR(vec3_distance(camera().eye, camera().look_at), 1500, 1e-6);
+  const double reach = vec3_distance(camera().eye, camera().look_at);
+  // A cube of 1000 from centre to corner: farther than its corner, but
+  // within a few sizes.
+  EXPECT_GT(reach, 1000);
+  EXPECT_LT(reach, 4000);
+  EXPECT_NEAR(vec3_distance(camera().look_at, marker->world_position), 0, 1e-9);
 }
 
 TEST_F(CameraTest, AModelNotMeasuredYetIsMeasuredBeforeItIsFitted) {
@@ -125,7 +206,6 @@ TEST_F(CameraTest, AModelNotMeasuredYetIsMeasuredBeforeItIsFitted) {
                           view.bridge->m_extentCentre[2]};
   EXPECT_GT(centre.x, 10000);
   EXPECT_NEAR(vec3_distance(camera().look_at, centre), 0, 1e-6);
-  EXPECT_NEAR(vec3_distance(camera().eye, centre), 1.5 * radius, 1e-6);
 }
 
 TEST_F(CameraTest, LookingAtATrunkSelectsItsFirstPartOnlyWhenAsked) {

@@ -38,6 +38,7 @@ void XView::LayoutWindows(int /*ignored*/, int cx, int cy) {
     layout.laid_out_height = cy;
     bridge->RequestReinitialize();
   }
+  RefitAtFirstSize();
 }
 
 void XView::CycleStereoMode() {

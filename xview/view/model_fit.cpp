@@ -1,0 +1,77 @@
+#include "xview/view/model_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/geometry/scene_matrix.h"
+#include "common/geometry/scene_vectors.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+// The box keeps this share of the view's half width and half height free.
+constexpr double kFill = 0.95;
+
+ScenePoint corner_of(const BoundingBox& box, int corner) {
+  return {(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+          (corner & 4) ? box.max.z : box.min.z};
+}
+
+}  // namespace
+
+bool model_world_box(XView& view, BoundingBox* box) {
+  bbox_reset(box);
+  bool any = false;
+  for (int t = 0; t < view.trunk_count; ++t) {
+    const XTrunk* trunk = view.GetTrunk(t);
+    if (trunk == nullptr) continue;
+    for (int i = 1; i < trunk->item_count(); ++i) {
+      const XLeaves* item = trunk->item(i);
+      // The item keeps its box in its own frame: its corners go through
+      // the world matrix.
+      for (int corner = 0; corner < 8; ++corner) {
+        const ScenePoint local = corner_of({item->box_min, item->box_max}, corner);
+        ScenePoint world{0, 0, 0};
+        mat4_transform_point(&world, local, item->world);
+        bbox_extend(box, world);
+      }
+      any = true;
+    }
+  }
+  return any;
+}
+
+double fit_distance(const BoundingBox& box, const ScenePoint& toward_eye, double tan_half_height, double aspect) {
+  const ScenePoint forward{-toward_eye.x, -toward_eye.y, -toward_eye.z};
+  const bool vertical = forward.x == 0 && forward.y == 0;
+  const ScenePoint up_hint{0, vertical ? -forward.z : 0.0, vertical ? 0.0 : 1.0};
+  ScenePoint right{0, 0, 0};
+  ScenePoint up{0, 0, 0};
+  vec3_normalize_to(*vec3_cross_product(&right, forward, up_hint), &right);
+  vec3_cross_product(&up, right, forward);
+  const double tan_up = tan_half_height * kFill;
+  const double tan_side = tan_half_height * aspect * kFill;
+  const ScenePoint centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+  double distance = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const ScenePoint c = corner_of(box, corner);
+    const ScenePoint o{c.x - centre.x, c.y - centre.y, c.z - centre.z};
+    // The corner's depth in front of the eye is distance - toward.
+    const double toward = vec3_dot(o, toward_eye);
+    const double need = std::max({std::abs(vec3_dot(o, right)) / tan_side, std::abs(vec3_dot(o, up)) / tan_up,
+                                  2 * kNearestClip});
+    distance = std::max(distance, toward + need);
+  }
+  return distance;
+}
+
+void XView::RefitAtFirstSize() {
+  PendingFit& pending = camera.pending_fit;
+  const ViewProjection* p = projection;
+  if (!pending.awaits_size || p == nullptr || p->screen_width <= 0 || p->screen_height <= 0) return;
+  pending.awaits_size = false;
+  const bool unmoved = vec3_distance(p->eye, pending.eye) == 0 && vec3_distance(p->look_at, pending.look_at) == 0;
+  if (camera.flight.on == 0 && unmoved) FitViewToModel(0);
+}
