@@ -41,12 +41,13 @@ int type_of(const CO3duGLTrianglePolygons& set) {
 
 void copy_color(const OfuColorValue& from, OfuColorValue& to) { to = from; }
 
-// Stores v at p; true when that changed what p held.
-bool store(float& p, double v) {
+// Stores v at p; 1 when that changed what p held. An int, so that callers
+// combine several with | and every store still runs.
+int store(float& p, double v) {
   const float f = static_cast<float>(v);
-  if (p == f) return false;
+  if (p == f) return 0;
   p = f;
-  return true;
+  return 1;
 }
 
 // Resizes the array; true when its size changed.
