@@ -54,7 +54,8 @@ double XView::WalkBlockDistance(const ScenePoint& from, const ScenePoint& toward
   std::uint64_t owner = 0;
   if (model.GetProp3(shape, kShapeItemKey, owner) == 0 || owner == 0) return kNothingAhead;
   const auto* item = reinterpret_cast<const XLeaves*>(owner);
-  if ((static_cast<long long>(item->record().dispmode) & 1) == 0) return kNothingAhead;
+  // Bit 0 of the decoded draw mode: a plain solid item (dispmode 0) blocks.
+  if ((item->record().draw_mode & 1) == 0) return kNothingAhead;
   ScenePoint hit{world[0], world[1], world[2]};
   if (item->owner != nullptr && item->owner->ItemHasFunctionFlag(0, 8) != 0 && window_scale > 0)
     hit = {cx / window_scale, cy / window_scale, 0};

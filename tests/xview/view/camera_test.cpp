@@ -277,6 +277,27 @@ TEST_F(CameraTest, WalkCollisionRefusesAMovePastAWallAndAllowsOneShortOfIt) {
   EXPECT_EQ(view.SetCamera({0, -1000, 0}, {0, 1000, 0}, 0, 0), 1);  // no check: through the wall
 }
 
+TEST_F(CameraTest, WalkCollisionTestsTheDecodedDrawMode) {
+  const double corner[3] = {-10000, -1500, -10000};
+  XTrunk* wall = view.GetTrunk(view.CreateBoxTrunk(corner, 20000, 100, 20000, 0, 0x808080));
+  wall->UpdateWorldTransforms(1);
+  COBJECTA& record = wall->item(1)->record();
+  struct Case {
+    double dispmode;
+    bool blocks;
+  };
+  for (const Case c : {Case{0, true}, Case{1, true}, Case{3, false}, Case{6, true}, Case{-1, false}}) {
+    record.dispmode = c.dispmode;
+    record.DecodeDispMode();
+    const double distance = view.WalkBlockDistance({0, -2000, 0}, {0, 0, 0});
+    if (c.blocks) {
+      EXPECT_NEAR(distance, 500, 5) << c.dispmode;
+    } else {
+      EXPECT_GT(distance, 1e9) << c.dispmode;
+    }
+  }
+}
+
 TEST_F(CameraTest, EyeMarkerFollowsTheEyeOnItsScaledAxesAndTurnsWithTheView) {
   const double corner[3] = {0, 0, 0};
   XTrunk* marker = view.GetTrunk(view.CreateBoxTrunk(corner, 10, 10, 10, 0, 0x808080));
