@@ -55,7 +55,7 @@ std::string SizeText(std::uint64_t size) {
 std::string GoodsRow::SizeText() const { return is_folder ? std::string() : ::SizeText(size); }
 
 std::string GoodsRow::TypeText() const {
-  if (is_folder) return "ファイル フォルダー";
+  if (is_folder) return platform::utf8_to_cp932("ファイル フォルダー");
   std::string upper(Extension(name));
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

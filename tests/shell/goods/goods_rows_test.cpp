@@ -47,6 +47,10 @@ TEST(GoodsRows, TypeTextIsTheExtensionInCapitals) {
   GoodsRow row;
   row.name = "desk.figa";
   EXPECT_EQ(row.TypeText(), platform::utf8_to_cp932("FIGA ファイル"));
+  GoodsRow folder;
+  folder.name = "desks";
+  folder.is_folder = true;
+  EXPECT_EQ(folder.TypeText(), platform::utf8_to_cp932("ファイル フォルダー"));  // CP932 like every row text
 }
 
 class GoodsFolder : public ::testing::Test {
