@@ -48,6 +48,7 @@ int COBJECTA::ParseLine(const char* line) {
   if (*line == '\0') return 0;
   if (IsKeyValueLine(line)) {
     ReadKeyValueLine(line, true);
+    HoldColourInRange();
     return 1;
   }
   std::string copy(line);
@@ -86,7 +87,7 @@ int COBJECTA::ParseLine(const char* line) {
   colour.red = columns.NextDouble();
   colour.green = columns.NextDouble();
   colour.blue = columns.NextDouble();
-  RebuildPackedColour();
+  HoldColourInRange();
   colour.ambient = columns.NextDouble();
   colour.diffuse = columns.NextDouble();
   colour.specular = columns.NextDouble();

@@ -94,8 +94,11 @@ class COBJECTA : public ObjectNumbers {
 
   void DecodeDispMode();
   void EncodeDispMode();
-  // Brings red, green and blue into 0-255 and packs their integer parts.
+  // Packs the low bytes of the integer parts of red, green and blue.
   void RebuildPackedColour();
+  // Brings red, green and blue into 0-255 and packs them: what a line read
+  // holds must write back as a line that reads the same.
+  void HoldColourInRange();
 
   // The camera-and-function value: "flags" or "flags;distance".
   char* FormatCameraValue(char* buffer, int size) const;

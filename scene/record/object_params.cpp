@@ -52,16 +52,26 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 // Components hold 0-255: a value outside (from a file, a script or an
 // action) takes the nearer end, so that it reads back as written; one that
 // is no number counts as 0.
+// The low byte of the integer part; values may be far outside the int
+// range, so the part is reduced modulo 256 before conversion.
+int low_byte(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::fmod(std::trunc(value), 256.0)) & 255;
+}
+
 double component_in_range(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 255.0); }
 
 }  // namespace
 
 void COBJECTA::RebuildPackedColour() {
+  colour.rgb = low_byte(colour.red) | low_byte(colour.green) << 8 | low_byte(colour.blue) << 16;
+}
+
+void COBJECTA::HoldColourInRange() {
   colour.red = component_in_range(colour.red);
   colour.green = component_in_range(colour.green);
   colour.blue = component_in_range(colour.blue);
-  const auto byte = [](double component) { return static_cast<int>(component); };
-  colour.rgb = byte(colour.red) | byte(colour.green) << 8 | byte(colour.blue) << 16;
+  RebuildPackedColour();
 }
 
 int COBJECTA::GetParamByIndex(int index, double* value) const {

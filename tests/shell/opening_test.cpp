@@ -129,7 +129,7 @@ TEST_F(OpenOverModified, CancelKeepsTheModelAndItsMarksNoDiscardsThem) {
   EXPECT_STREQ(xview().model_file_name, "other.fig");
   EXPECT_FALSE(view().HasModifiedRefers());
   EXPECT_EQ(app->recent().entries().front(), other);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + other);
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(other));
 }
 
 TEST_F(OpenOverModified, YesSavesFirstAndAFailedSaveKeepsTheModel) {
