@@ -39,44 +39,6 @@ namespace {
 
 using shell_test::ShellTest;
 
-ScenePoint point_of(const OfuVector3& v) { return {v.x, v.y, v.z}; }
-
-ScenePoint minus(const ScenePoint& a, const ScenePoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-// Every corner of the model's box seen through the camera the 3D container
-// draws with (up is +z): in front of the near plane and inside the view.
-// Gives how much of the view the box fills along its tighter side.
-double expect_box_inside_view(XView& v, const std::string& when) {
-  v.ApplyCameraToModel(0);
-  _R3idCamera camera;
-  v.bridge->Modelar()->GetCamera(camera);
-  const platform::WindowRect window = platform::window_rect(v.main_window);
-  EXPECT_GT(window.height, 0) << when;
-  EXPECT_NEAR(camera.aspect, static_cast<double>(window.width) / window.height, 1e-9) << when;
-  BoundingBox box;
-  EXPECT_TRUE(model_world_box(v, &box)) << when;
-  const ScenePoint eye = point_of(camera.eye);
-  ScenePoint forward{0, 0, 0}, side{0, 0, 0}, up{0, 0, 0};
-  vec3_direction_to(eye, point_of(camera.target), &forward);
-  vec3_normalize_to(*vec3_cross_product(&side, forward, {0, 0, 1}), &side);
-  vec3_cross_product(&up, side, forward);
-  const double tan_up = std::tan(camera.fieldOfView * kScenePi / 360.0);
-  const double tan_side = tan_up * camera.aspect;
-  double filled = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    const ScenePoint c{(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
-                       (corner & 4) ? box.max.z : box.min.z};
-    const ScenePoint d = minus(c, eye);
-    const double depth = vec3_dot(d, forward);
-    EXPECT_GT(depth, camera.nearClip) << when << " corner " << corner;
-    const double across = std::abs(vec3_dot(d, side)) / (depth * tan_side);
-    const double high = std::abs(vec3_dot(d, up)) / (depth * tan_up);
-    EXPECT_LE(across, 1.0) << when << " corner " << corner;
-    EXPECT_LE(high, 1.0) << when << " corner " << corner;
-    filled = std::max({filled, across, high});
-  }
-  return filled;
-}
 
 // A cube (block.fig) is as tall as it is wide; the room (room.fig) is
 // flat and wide. Both show whole after start-up, and again after Home in a
@@ -87,7 +49,7 @@ TEST_F(ShellTest, TheFirstPictureAndHomeShowTheWholeModel) {
     app.reset();
     ASSERT_EQ(start({sample(name)}), 1);
     XView& v = xview();
-    EXPECT_GT(expect_box_inside_view(v, "start-up"), 0.8) << "the model fills the view";
+    EXPECT_GT(shell_test::expect_box_inside_view(v, "start-up"), 0.8) << "the model fills the view";
 
     platform::send_message(view().window(), platform::wm::size, 0, platform::pack_point(150, 400));
     const ScenePoint look = v.projection->look_at;
@@ -95,7 +57,7 @@ TEST_F(ShellTest, TheFirstPictureAndHomeShowTheWholeModel) {
     v.SetCamera({look.x + toward.x, look.y + toward.y, look.z + toward.z}, look, 0, 0);
     v.flight_time = 0;
     view().OnKeyDown(kVkHome);
-    EXPECT_GT(expect_box_inside_view(v, "Home"), 0.8);
+    EXPECT_GT(shell_test::expect_box_inside_view(v, "Home"), 0.8);
     // The camera keeps the direction it had.
     ScenePoint was{0, 0, 0}, now{0, 0, 0};
     vec3_normalize_to(toward, &was);

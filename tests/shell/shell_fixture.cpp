@@ -6,7 +6,18 @@
 #include <sstream>
 #include <utility>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/geometry/scene_vectors.h"
+#include "common/geometry/small_geometry.h"
+#include "lib3d/core/ofu_records.h"
 #include "platform/input_state.h"
+#include "platform/window/window.h"
+#include "scene/bridge/cbusmdl.h"
+#include "xview/core/xview.h"
+#include "xview/view/model_fit.h"
 #include "platform/qt/window_host.h"
 #include "scene/text/stroke_font.h"
 #include "shell/main_frame.h"
@@ -121,6 +132,45 @@ double share(const QImage& image, bool (*test)(QRgb)) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) hits += test(image.pixel(x, y)) ? 1 : 0;
   return static_cast<double>(hits) / (static_cast<double>(image.width()) * image.height());
+}
+
+static ScenePoint point_of(const OfuVector3& v) { return {v.x, v.y, v.z}; }
+
+static ScenePoint minus(const ScenePoint& a, const ScenePoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Every corner of the model's box seen through the camera the 3D container
+// draws with (up is +z): in front of the near plane and inside the view.
+// Gives how much of the view the box fills along its tighter side.
+double expect_box_inside_view(XView& v, const std::string& when) {
+  v.ApplyCameraToModel(0);
+  _R3idCamera camera;
+  v.bridge->Modelar()->GetCamera(camera);
+  const platform::WindowRect window = platform::window_rect(v.main_window);
+  EXPECT_GT(window.height, 0) << when;
+  EXPECT_NEAR(camera.aspect, static_cast<double>(window.width) / window.height, 1e-9) << when;
+  BoundingBox box;
+  EXPECT_TRUE(model_world_box(v, &box)) << when;
+  const ScenePoint eye = point_of(camera.eye);
+  ScenePoint forward{0, 0, 0}, side{0, 0, 0}, up{0, 0, 0};
+  vec3_direction_to(eye, point_of(camera.target), &forward);
+  vec3_normalize_to(*vec3_cross_product(&side, forward, {0, 0, 1}), &side);
+  vec3_cross_product(&up, side, forward);
+  const double tan_up = std::tan(camera.fieldOfView * kScenePi / 360.0);
+  const double tan_side = tan_up * camera.aspect;
+  double filled = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const ScenePoint c{(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                       (corner & 4) ? box.max.z : box.min.z};
+    const ScenePoint d = minus(c, eye);
+    const double depth = vec3_dot(d, forward);
+    EXPECT_GT(depth, camera.nearClip) << when << " corner " << corner;
+    const double across = std::abs(vec3_dot(d, side)) / (depth * tan_side);
+    const double high = std::abs(vec3_dot(d, up)) / (depth * tan_up);
+    EXPECT_LE(across, 1.0) << when << " corner " << corner;
+    EXPECT_LE(high, 1.0) << when << " corner " << corner;
+    filled = std::max({filled, across, high});
+  }
+  return filled;
 }
 
 }  // namespace shell_test

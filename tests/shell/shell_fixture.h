@@ -87,6 +87,11 @@ class ShellTest : public ::testing::Test {
 // A rooted stored path (\home\me\a.fig) as captions show it: /home/me/a.fig.
 std::string with_slashes(std::string stored);
 
+// Expects every corner of the view's model box, seen through the camera the
+// 3D container draws with, in front of the near plane and inside the view;
+// gives how much of the view the box fills along its tighter side.
+double expect_box_inside_view(XView& v, const std::string& when);
+
 // A packed red-low colour as seen on screen: red, green and blue within
 // the tolerance of lighting.
 bool reddish(QRgb pixel);

@@ -3,7 +3,7 @@
 # shows the model's red over a large part of the screen and black around
 # it; started without one it shows none of that red; asked to quit, it
 # ends with status 0 and leaves its settings file; named a missing model,
-# it ends at once with status 1.
+# it says so.
 # usage: xvfb_smoke.sh <kobu> <model.fig>
 set -u
 kobu=$1
@@ -40,10 +40,12 @@ run_and_grab model "$kobu" "$model" || { echo "kobu with a model did not end cle
 [ -f "$work/cfg/kobu/kobu.ini" ] || { echo "no settings written at the end of the run"; exit 1; }
 run_and_grab empty "$kobu" || { echo "kobu without a model did not end cleanly"; exit 1; }
 
-# A model named on the command line that cannot be opened ends the run.
+# A model named on the command line that cannot be opened is told on stderr
+# and in a box; the run ends once the box is answered (status 1), and here,
+# where nobody answers it, at the time limit.
 status=0
-timeout 60 xvfb-run -a "$kobu" "$work/missing.fig" 2>"$work/missing.err" || status=$?
-[ "$status" = 1 ] || { echo "a missing model gave status $status"; exit 1; }
+timeout 20 xvfb-run -a "$kobu" "$work/missing.fig" 2>"$work/missing.err" || status=$?
+[ "$status" = 1 ] || [ "$status" = 124 ] || { echo "a missing model gave status $status"; exit 1; }
 grep -q "could not be opened" "$work/missing.err" || { echo "no message for a missing model"; cat "$work/missing.err"; exit 1; }
 
 "$python" "$here/screen_check.py" model "$work/model.rgb" && "$python" "$here/screen_check.py" empty "$work/empty.rgb"

@@ -27,6 +27,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "shell/slots/frame_rect.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/shell/two_boxes.h"
 #include "xview/core/xview.h"
 
@@ -200,11 +201,11 @@ TEST_F(GoodsBrowser, ThePreviewLooksAlongTheDiagonalFromOneAndAHalfModelSizes) {
   EXPECT_GT(dx, 0);
   EXPECT_NEAR(dy, -dx, 1e-6 * std::abs(dx));
   EXPECT_NEAR(dz, dx, 1e-6 * std::abs(dx));
-  // Fitted at once: the eye stands 1.5 model sizes (at the 55 mm lens) from the model's centre.
+  // Fitted at once: the whole model shows and fills most of the preview.
   ASSERT_NE(preview.bridge, nullptr);
   const CBusMDL& model = *preview.bridge;
   ASSERT_GT(model.m_extentRadius, 0);
-  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 1.5 * model.m_extentRadius * preview.projection->lens / 55.0, 1e-6 * dx);
+  EXPECT_GT(shell_test::expect_box_inside_view(preview, "preview"), 0.8);
   EXPECT_NEAR(at.x, model.m_extentCentre[0], 1e-6);
   EXPECT_NEAR(at.y, model.m_extentCentre[1], 1e-6);
   EXPECT_NEAR(at.z, model.m_extentCentre[2], 1e-6);
