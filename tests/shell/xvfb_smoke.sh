@@ -46,6 +46,6 @@ run_and_grab empty "$kobu" || { echo "kobu without a model did not end cleanly";
 status=0
 timeout 20 xvfb-run -a "$kobu" "$work/missing.fig" 2>"$work/missing.err" || status=$?
 [ "$status" = 1 ] || [ "$status" = 124 ] || { echo "a missing model gave status $status"; exit 1; }
-grep -q "could not be opened" "$work/missing.err" || { echo "no message for a missing model"; cat "$work/missing.err"; exit 1; }
+grep -q "missing.fig was not found" "$work/missing.err" || { echo "no message for a missing model"; cat "$work/missing.err"; exit 1; }
 
 "$python" "$here/screen_check.py" model "$work/model.rgb" && "$python" "$here/screen_check.py" empty "$work/empty.rgb"
