@@ -13,17 +13,15 @@
 #include "tests/platform/web/local_server.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xview/document/drive_k_fixture.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
 namespace {
 
 using xview_test::OwnerWindow;
+using xview_test::Refer;
 namespace fs = std::filesystem;
-
-std::string Refer(const std::string& name, const std::string& path) {
-  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
-}
 
 // A "popref" line placing the named template at x with the turn rz; with
 // children, column 18 is 1.
@@ -32,14 +30,8 @@ std::string PopRef(const std::string& name, int x, int rz, bool with_children = 
   return "popref," + std::to_string(x) + ",0,0,0,0," + std::to_string(rz) + columns + "R;;" + name + "\r\n";
 }
 
-class References : public ::testing::Test {
+class References : public xview_test::DriveKFixture {
  protected:
-  void SetUp() override { platform::path_map().map_drive('K', dir.path()); }
-  void TearDown() override { platform::path_map().clear(); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    dir.write(name, bytes);
-    return "K:\\" + name;
-  }
   std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
   std::vector<XTrunk*> Named(const char* name) const {
     std::vector<XTrunk*> found;
@@ -61,7 +53,6 @@ class References : public ::testing::Test {
     ASSERT_EQ(view.OpenModelAndShow(main.c_str()), 1);
     ASSERT_NE(One("deep"), nullptr);
   }
-  test_support::TempDir dir;
   OwnerWindow owner;
   XView view{owner.handle(), nullptr};
 };

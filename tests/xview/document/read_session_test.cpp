@@ -15,30 +15,22 @@
 #include "tests/support/peak_memory.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xview/document/drive_k_fixture.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
 namespace {
 
 using xview_test::OwnerWindow;
+using xview_test::Refer;
 
 constexpr const char* kRefusedCaption = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x8e\x7e";  // "読み込み中止"
 constexpr const char* kWriteFailedCaption = "\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73";  // "書き出し失敗"
 constexpr const char* kLineWord = "\x8d\x73\x96\xda";  // "行目"
 constexpr const char* kUnfetchedCaption = "\x8e\x51\x8f\xc6\x82\xcc\x8e\xe6\x93\xbe\x8e\xb8\x94\x73";  // "参照の取得失敗"
 
-std::string Refer(const std::string& name, const std::string& path) {
-  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
-}
-
-class ReadBudget : public ::testing::Test {
+class ReadBudget : public xview_test::DriveKFixture {
  protected:
-  void SetUp() override { platform::path_map().map_drive('K', dir.path()); }
-  void TearDown() override { platform::path_map().clear(); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    dir.write(name, bytes);
-    return "K:\\" + name;
-  }
   int Count(const XView& view, const char* name) const {
     int found = 0;
     for (int i = 0; i < view.trunk_count; ++i) {
@@ -47,7 +39,6 @@ class ReadBudget : public ::testing::Test {
     }
     return found;
   }
-  test_support::TempDir dir;
   OwnerWindow owner;
   test_support::ScriptedPrompter prompts;
 };
