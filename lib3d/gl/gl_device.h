@@ -115,8 +115,13 @@ class KOBU3D_API CO3duGLDevice {
   struct PickState;
   int PickEntityPass(CO3duGLEntity* entity);
   // Runs every pickable entity through the hooks, once per pass, each pass
-  // a candidate marked by stencil identifier or selection name.
+  // a candidate marked by stencil identifier or selection name. With the
+  // library's own hooks, only those the pick index lets reach the pixel.
   void DrawPickCandidates(CO3duGLStructure* structure, PickState& state);
+  void DrawPickCandidate(_OfuPosition* node, _OfuPosition*& cursor);
+  // Makes the stale entries of the structure's pick index again.
+  void RefreshPickIndex(CO3duGLStructure* structure);
+  CO3duGLPickIndex::Entry PickEntry(_OfuPosition* node);
   // Shadows: strips of one hook pass; volumes into the stencil; overlay.
   int BuildEntityStrips(CO3duGLEntity* entity);
   void StencilVolumes(CO3duGLStructure* structure);

@@ -2,7 +2,9 @@
 // identifier and reads depth and stencil back at the pixel; the full pick
 // collects candidates through the selection buffer and refines each by
 // drawing it alone. A candidate whose bounds cannot reach the pixel is
-// left out before it is drawn: drawn, it could not have been hit.
+// left out before it is drawn: drawn, it could not have been hit. With the
+// library's own draw hooks, the pick index names the few shapes whose world
+// boxes can reach the pixel, so that a pick does not visit every shape.
 #define GL_GLEXT_PROTOTYPES 1
 #include "lib3d/gl/gl_device.h"
 #include "lib3d/gl/gl_modelar.h"
@@ -147,19 +149,62 @@ int CO3duGLDevice::PickEntityPass(CO3duGLEntity* entity) {
   return 1;
 }
 
+void CO3duGLDevice::DrawPickCandidate(_OfuPosition* node, _OfuPosition*& cursor) {
+  m_pick->node = node;
+  m_pick->pass = 0;
+  DrawWithHooks(node, cursor, &CO3duGLDevice::PickEntityPass, false);
+}
+
 void CO3duGLDevice::DrawPickCandidates(CO3duGLStructure* structure, PickState& state) {
   m_pick = &state;
-  _OfuPosition* cursor = structure->GetHead();
-  while (cursor != nullptr) {
-    _OfuPosition* node = cursor;
-    cursor = node->next;
-    CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node);
-    if (entity == nullptr || (entity->m_drawMode & O3DU_DRAW_PICKABLE) == 0) continue;
-    state.node = node;
-    state.pass = 0;
-    DrawWithHooks(node, cursor, &CO3duGLDevice::PickEntityPass, false);
+  if (m_pScene->m_pModelar->DrawsShapesAsStored()) {
+    RefreshPickIndex(structure);
+    CO3duGLPixelReach reach(state.toClip, state.viewport, state.x, state.row);
+    for (const CO3duGLPickIndex::Entry& entry : structure->m_pickIndex.Entries()) {
+      if (!reach.MayReach(entry)) continue;
+      _OfuPosition* cursor = entry.node->next;
+      DrawPickCandidate(entry.node, cursor);
+    }
+  } else {
+    _OfuPosition* cursor = structure->GetHead();
+    while (cursor != nullptr) {
+      _OfuPosition* node = cursor;
+      cursor = node->next;
+      CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node);
+      if (entity != nullptr && (entity->m_drawMode & O3DU_DRAW_PICKABLE) != 0) DrawPickCandidate(node, cursor);
+    }
   }
   m_pick = nullptr;
+}
+
+CO3duGLPickIndex::Entry CO3duGLDevice::PickEntry(_OfuPosition* node) {
+  using Reach = CO3duGLPickIndex::Reach;
+  CO3duGLPickIndex::Entry entry{{0, 0, 0}, {0, 0, 0}, 1.0f, Reach::kNever, node};
+  CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node);
+  if (entity == nullptr || (entity->m_drawMode & O3DU_DRAW_PICKABLE) == 0) return entry;
+  entry.width = EntityBounds(entity);
+  if (entity->m_flag2D != 0) {
+    entry.reach = Reach::kAlways;
+  } else if (!entity->m_boundsEmpty) {
+    entry.reach = CO3duGLPickIndex::WorldBox(entity->m_boundsMin, entity->m_boundsMax, entity->m_matrix.m, entry);
+  }
+  return entry;
+}
+
+void CO3duGLDevice::RefreshPickIndex(CO3duGLStructure* structure) {
+  CO3duGLPickIndex& index = structure->m_pickIndex;
+  if (index.Stale()) {
+    index.Restart();
+    for (_OfuPosition* node = structure->GetHead(); node != nullptr; node = node->next) {
+      const std::int32_t slot = index.Add(PickEntry(node));
+      if (CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node)) entity->m_pickSlot = slot;
+    }
+    return;
+  }
+  for (_OfuPosition* node : index.TakeChanged()) {
+    const CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node);
+    if (entity != nullptr) index.At(entity->m_pickSlot) = PickEntry(node);
+  }
 }
 
 int CO3duGLDevice::PickNearest(CO3duGLStructure* structure, int x, int y, _R3idSelect* hit) {

@@ -93,6 +93,8 @@ class KOBU3D_API CO3duGLEntity {
   float m_widest = 1.0f;  // widest line or point of the sets, with the bounds
   bool m_boundsStale = true;
   bool m_boundsEmpty = true;
+  // Its entry in the structure's pick index, while that is not stale.
+  std::int32_t m_pickSlot = -1;
 
   // Geometry, colours or texture coordinates changed.
   void VertexDataChanged() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -44,6 +45,8 @@ void CO3duGLModelar::Finalize() {
 O3duDC CO3duGLModelar::GetCurrent() { return platform::gl::current_dc(); }
 
 void CO3duGLModelar::DeviceSetting() {}
+
+bool CO3duGLModelar::DrawsShapesAsStored() const { return typeid(*this) == typeid(CO3duGLModelar); }
 
 void CO3duGLModelar::UploadTextures() {
   CO3duGLDevice device(m_pScene);

@@ -90,6 +90,12 @@ class KOBU3D_API CO3duGLModelar : public CO3duModelar {
   void SetTexMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) override;
   void MemDCToBitmap(std::uint8_t* buffer, int length, _OFURECT& rect, O3duDC dc) override;
 
+  // Whether the draw hooks draw every shape once, as stored, and never
+  // skip one: the picks then leave out, hooks and all, the shapes whose
+  // bounds cannot reach the pixel. True for this class itself; a subclass
+  // that keeps the library's hooks may say so too.
+  virtual bool DrawsShapesAsStored() const;
+
   // The shape record's own draw mode (-1 without one); setting it does not
   // mark the shape changed.
   long GetDrawMode(_OfuPosition*& position);

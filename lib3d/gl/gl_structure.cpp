@@ -12,6 +12,7 @@ void CO3duGLStructure::DeleteEntity(CO3duGLEntity* entity) {
 }
 
 void CO3duGLStructure::Destroy() {
+  m_pickIndex.Invalidate();
   for (_OfuPosition* node = m_head; node != nullptr; node = node->next) {
     DeleteEntity(EntityOf(node));
     node->data = nullptr;
@@ -36,6 +37,7 @@ _OfuPosition* CO3duGLStructure::NewNode() {
       m_free = &block->nodes[i];
     }
   }
+  m_pickIndex.Invalidate();
   _OfuPosition* node = m_free;
   m_free = node->next;
   node->next = node->previous = nullptr;
@@ -45,6 +47,7 @@ _OfuPosition* CO3duGLStructure::NewNode() {
 }
 
 void CO3duGLStructure::FreeNode(_OfuPosition* node) {
+  m_pickIndex.Invalidate();
   node->data = nullptr;
   node->next = m_free;
   m_free = node;

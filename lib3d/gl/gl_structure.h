@@ -9,6 +9,7 @@
 #include "lib3d/core/ofu_bitmap.h"
 #include "lib3d/export.h"
 #include "lib3d/gl/gl_entity.h"
+#include "lib3d/gl/gl_pick_index.h"
 #include "lib3d/model/o3du_modelar.h"
 
 #include <cstdint>
@@ -52,6 +53,8 @@ class KOBU3D_API CO3duGLStructure {
     std::uint32_t buffer;
   };
   std::vector<Retired> m_retired;
+  // Goes stale whenever a shape comes, goes or moves in the depth order.
+  CO3duGLPickIndex m_pickIndex;
 
  private:
   struct Block {

@@ -11,5 +11,8 @@ class sub_CO3duGLModelar : public CO3duGLModelar {
   sub_CO3duGLModelar() = default;
   ~sub_CO3duGLModelar() override;
 
+  // The library's own draw hooks are kept.
+  bool DrawsShapesAsStored() const override { return true; }
+
   CBusMDL* m_pBus = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -158,6 +159,89 @@ TEST(GlPick, WideLinesBesideThePixelAndShapesBehindTheEyeAreFound) {
   _R3idSelect hit;
   EXPECT_EQ(view.model().HitTestS(view.dc(), 32, 60, hit), ground);
   EXPECT_EQ(view.model().HitTestS(view.dc(), 32, 4, hit), nullptr);
+}
+
+// Picks keep what they know of the shapes between picks; every change made
+// after a pick must show in the next one.
+TEST(GlPick, APickAfterAChangeSeesTheChange) {
+  Stack s;
+  ASSERT_TRUE(s.view.ready());
+  CO3duGLModelar& model = s.view.model();
+  const auto picked = [&](int x) {
+    _R3idSelect hit;
+    return model.HitTestS(s.view.dc(), x, 32, hit);
+  };
+  const auto picked_all = [&](int x) {
+    _R3idSelect hits[5];
+    return model.HitTest(s.view.dc(), x, 32, hits, 5) > 0 ? hits[0].position : nullptr;
+  };
+  // Column 54 lies seven pixels right of the front quad, out of every
+  // other quad's reach; moved two units right, the front quad covers it
+  // and leaves column 32.
+  ASSERT_EQ(picked(32), s.quads[0]);
+  ASSERT_EQ(picked(54), nullptr);
+  OfuMatrix4x4 right;
+  right.m[12] = 2;
+  model.SetMatrix(s.quads[0], right);
+  EXPECT_EQ(picked(54), s.quads[0]);
+  EXPECT_EQ(picked_all(54), s.quads[0]);
+  EXPECT_EQ(picked(32), s.quads[1]);
+  OfuMatrix4x4 back;
+  model.SetMatrix(s.quads[0], back);
+  EXPECT_EQ(picked(54), nullptr);
+  model.MoveShape(s.quads[0], right);  // moves the vertices themselves
+  EXPECT_EQ(picked(54), s.quads[0]);
+
+  CO3duPrimitive wide = facing_quad(0, 3, flat_material(1, 1, 1));
+  _OfuPosition* front = s.quads[0];
+  model.ChangePrimitive(front, wide, O3DU_PART_GEOMETRY);
+  EXPECT_EQ(picked(12), front);
+  model.SetDrawMode(front, O3DU_DRAW_HIDDEN);  // no longer pickable
+  EXPECT_EQ(picked(32), s.quads[1]);
+  EXPECT_EQ(picked_all(32), s.quads[1]);
+  model.SetDrawMode(front, O3DU_DRAW_PICKABLE);
+  EXPECT_EQ(picked(32), front);
+  model.RemoveShapeAt(front);
+  EXPECT_EQ(picked(32), s.quads[1]);
+  EXPECT_EQ(picked_all(32), s.quads[1]);
+
+  // Of two shapes at the same depth the first in depth order is picked.
+  _OfuPosition* first = s.view.add(facing_quad(-1, 1, flat_material(1, 1, 1)));
+  _OfuPosition* second = s.view.add(facing_quad(-1, 1, flat_material(1, 1, 1)));
+  EXPECT_EQ(picked(32), first);
+  model.MoveDepthToTail(first);
+  EXPECT_EQ(picked(32), second);
+  model.MoveDepthToHead(first);
+  EXPECT_EQ(picked(32), first);
+  model.RemoveShapeAll();
+  EXPECT_EQ(picked(32), nullptr);
+}
+
+// A subclass whose hooks draw each shape twice, moved left and right: the
+// picks find the copies, not the shape where it is stored.
+class TwiceModelar : public CO3duGLModelar {
+ public:
+  int PreDraw(_OfuPosition*&, OfuMatrix4x4& matrix, int pass) override {
+    matrix.m[12] = pass == 0 ? -1.2 : 1.2;
+    return pass == 0 ? 1 : 0;
+  }
+};
+
+TEST(GlPick, ShapesAreFoundWhereTheDrawHooksPutThem) {
+  GlView view(64, 64, std::make_unique<TwiceModelar>());
+  ASSERT_TRUE(view.ready());
+  _OfuPosition* shape = view.add(lib3d_test::cube(0.3f, flat_material(1, 1, 1)));
+  for (int capacity : {1, 5}) {
+    SCOPED_TRACE(capacity);
+    _R3idSelect hits[5];
+    EXPECT_EQ(view.model().HitTest(view.dc(), 32, 32, hits, capacity), 0);
+    ASSERT_GE(view.model().HitTest(view.dc(), 13, 32, hits, capacity), 1);
+    EXPECT_EQ(hits[0].position, shape);
+    EXPECT_EQ(hits[0].pass, 0);
+    ASSERT_GE(view.model().HitTest(view.dc(), 51, 32, hits, capacity), 1);
+    EXPECT_EQ(hits[0].position, shape);
+    EXPECT_EQ(hits[0].pass, 1);
+  }
 }
 
 TEST(GlPick, UnprojectedPointsLieOnTheSurface) {
