@@ -118,6 +118,7 @@ class KOBU3D_API CO3duGLDevice {
   // a candidate marked by stencil identifier or selection name. With the
   // library's own hooks, only those the pick index lets reach the pixel.
   void DrawPickCandidates(CO3duGLStructure* structure, PickState& state);
+  // One pickable entity through the hooks; cursor is what DrawStart gets.
   void DrawPickCandidate(_OfuPosition* node, _OfuPosition*& cursor);
   // Makes the stale entries of the structure's pick index again.
   void RefreshPickIndex(CO3duGLStructure* structure);
