@@ -2,7 +2,8 @@
 // Bytes held in live heap blocks: the sanitizer's count under ASan or TSan,
 // glibc's otherwise. A test compares it before and after a call to see that
 // the call freed what it should, in every build, without relying on the
-// leak checker (which only the ASan builds have).
+// leak checker (which only the ASan builds have). glibc's count is exact
+// only with its per-thread cache off (ctest runs the tests that way).
 
 #include <malloc.h>
 
