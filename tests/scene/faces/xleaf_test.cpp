@@ -86,7 +86,7 @@ TEST(XLeaf, DepthAndWorldPlane) {
   f.trunk->head_record().position[0] = 100;
   f.trunk->UpdateWorldTransforms(0);
   EXPECT_NEAR(f.face->ComputeDepth(nullptr, nullptr), std::sqrt(300.0 * 300 + 50 * 50 + 50 * 50), 1e-9);
-  EXPECT_NEAR(f.face->world_normal.x, -1, 1e-12);
+  EXPECT_NEAR(f.face->world_normal().x, -1, 1e-12);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST(FigureGdi, ThreeSegmentsAreAllDrawnInTheFirstSegmentsColour) {
   for (const FigureSegment& s : f.face->figure_segments) {
     ScenePoint a;
     ScenePoint b;
-    mat4_transform_point(&a, s.start, f.face->world);
-    mat4_transform_point(&b, s.end, f.face->world);
+    mat4_transform_point(&a, s.start, f.face->world());
+    mat4_transform_point(&b, s.end, f.face->world());
     ASSERT_EQ(proj_draw_segment(&f.s.host.projection, &reference, &a, &b, 0xFFFFFF), 1);
   }
   int drawn = 0;
