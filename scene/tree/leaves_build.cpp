@@ -22,8 +22,7 @@ int XLeaves::Build(const COBJECTA* source) {
     ParseLimits(record_->limit);
     if (bridge != nullptr) {
       primitive = bridge->BuildPrimitive(this);
-      std::vector<MaterialColor> colours;
-      colours.reserve(bridge->face_records.records().size());
+      FaceColours colours;
       for (const FaceRecord& face_record : bridge->face_records.records()) colours.push_back(face_record.colour);
       face_colours = std::move(colours);
       if (record_->draw_mode != 1) bridge->SetDrawMode(primitive, record_->draw_mode, record_->line_width);

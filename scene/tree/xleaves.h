@@ -12,6 +12,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "scene/tree/face_colours.h"
 #include "scene/tree/generator_ops.h"
 
 class CBusMDL;
@@ -197,7 +198,7 @@ class XLeaves {
   XTrunk* owner = nullptr;
   std::int32_t index = 0;
   std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
-  std::vector<MaterialColor> face_colours;  // one per face record of the last build
+  FaceColours face_colours;  // one per face record of the last build
   std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
   XLeaves* frame_item = nullptr;
   std::int32_t world_update_mark = 0;
