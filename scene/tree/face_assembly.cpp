@@ -127,10 +127,7 @@ void paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem*
 
 }  // namespace
 
-int XLeaves::AddFaceToArray(std::unique_ptr<XLeaf> leaf) {
-  faces_.push_back(std::move(leaf));
-  return face_count() - 1;
-}
+XLeaf& XLeaves::NewFace(int face_number) { return faces_.emplace_back(this, face_number); }
 
 int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
                      const PasteItem* paste, int face_number) {
@@ -159,12 +156,11 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   }
   map_normals(poly, to_face, work.face_normals);
 
-  auto leaf = std::make_unique<XLeaf>(this, face_number);
-  leaf->local = to_item;
-  leaf->inverse_local = to_face;
-  leaf->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, work.face_normals.data());
-  XLeaf* face = leaf.get();
-  const int index = AddFaceToArray(std::move(leaf));
+  XLeaf& face = NewFace(face_number);
+  const int index = face_count() - 1;
+  face.local = to_item;
+  face.inverse_local = to_face;
+  face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, work.face_normals.data());
 
   const bool textured = poly.paste.texture_id != 0;
   std::vector<double>& uv = work.uv;
@@ -173,10 +169,10 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
     const int record = bridge->AddFaceRecord(poly.points.data(), n_points, colour,
                                              poly.normals.empty() ? nullptr : poly.normals.data(),
                                              textured ? uv.data() : nullptr, textured ? poly.paste.mirror : 0);
-    face->first_record = face->last_record = record;
+    face.first_record = face.last_record = record;
   }
-  if (textured) face->texture_id = poly.paste.texture_id;
-  face->paste_string_index = poly.paste.string_index;
+  if (textured) face.texture_id = poly.paste.texture_id;
+  face.paste_string_index = poly.paste.string_index;
   return index;
 }
 
@@ -220,14 +216,13 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     paste_texture_coords(face_points, &poly.paste, uv);
   }
 
-  auto leaf = std::make_unique<XLeaf>(this, face_number);
-  leaf->local = to_item;
-  leaf->inverse_local = to_face;
-  leaf->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
-  leaf->texture_id = poly.paste.texture_id;
-  leaf->paste_string_index = poly.paste.string_index;
-  XLeaf* face = leaf.get();
-  const int index = AddFaceToArray(std::move(leaf));
+  XLeaf& face = NewFace(face_number);
+  const int index = face_count() - 1;
+  face.local = to_item;
+  face.inverse_local = to_face;
+  face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
+  face.texture_id = poly.paste.texture_id;
+  face.paste_string_index = poly.paste.string_index;
 
   CBusMDL* bridge = host()->Bridge();
   if (bridge == nullptr) return index;
@@ -248,8 +243,8 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     }
     const int record = bridge->AddFaceRecord(item_points.data(), piece->count, colour, item_normals.data(),
                                              piece->texture_coords, poly.paste.mirror);
-    if (face->first_record < 0) face->first_record = record;
-    face->last_record = record;
+    if (face.first_record < 0) face.first_record = record;
+    face.last_record = record;
   }
   polygon_rec_free(chain);
   return index;

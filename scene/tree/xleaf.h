@@ -28,6 +28,7 @@ class XLeaf {
   XLeaf(XLeaves* owner, int face_number);
   virtual ~XLeaf() = default;
   XLeaf(const XLeaf&) = delete;
+  XLeaf(XLeaf&&) noexcept = default;
   XLeaf& operator=(const XLeaf&) = delete;
 
   // Empties the arrays and gives the face-frame ones room for n vertices.

@@ -34,7 +34,7 @@ void XLeaves::ClearFaces() {
   CBusMDL* bridge = host()->Bridge();
   if (bridge != nullptr && primitive != nullptr) primitive = bridge->RemovePosition(primitive);
   primitive = nullptr;
-  std::vector<std::unique_ptr<XLeaf>>().swap(faces_);
+  std::vector<XLeaf>().swap(faces_);
 }
 
 int XLeaves::AddLeadingLine(const char* text) {

@@ -14,11 +14,11 @@
 #include "platform/clock.h"
 #include "scene/tree/face_colours.h"
 #include "scene/tree/generator_ops.h"
+#include "scene/tree/xleaf.h"
 
 class CBusMDL;
 class COBJECTA;
 struct EllipsoidBand;
-class XLeaf;
 class XTrunk;
 struct PasteItem;
 struct _OfuPosition;
@@ -67,7 +67,9 @@ class XLeaves {
   int AddLeadingLine(const char* text);
   void GrowFaces();
   int face_count() const { return static_cast<int>(faces_.size()); }
-  XLeaf* face(int index) const { return faces_[static_cast<std::size_t>(index)].get(); }
+  // Faces stay changeable through a const item, as when each had its own
+  // heap block.
+  XLeaf* face(int index) const { return const_cast<XLeaf*>(&faces_[static_cast<std::size_t>(index)]); }
 
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
@@ -233,7 +235,10 @@ class XLeaves {
   double axis_length = 0;
 
  private:
-  int AddFaceToArray(std::unique_ptr<XLeaf> leaf);
+  // A new face at the end of the array. Faces lie side by side in the
+  // array (a model holds too many for one heap block each), so a face
+  // pointer holds only until the next face is added.
+  XLeaf& NewFace(int face_number);
   // Colour and transparency of the nearest refer trunk's head, else of the
   // own trunk's head when that has a colour, on the new shape.
   void ApplyReferenceLook(CBusMDL& bridge);
@@ -241,5 +246,5 @@ class XLeaves {
   std::unique_ptr<COBJECTA> record_;
   std::unique_ptr<ParamLimit[]> limits_;
   std::unique_ptr<ParamAnimation[]> animations_;
-  std::vector<std::unique_ptr<XLeaf>> faces_;
+  std::vector<XLeaf> faces_;
 };
