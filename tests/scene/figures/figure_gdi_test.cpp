@@ -8,9 +8,9 @@
 #include "common/plan/plan_draw.h"
 #include "platform/dc/raster_dc.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/faces/facing_square.h"
+#include "tests/scene/tree/facing_square.h"
 #include "tests/scene/figures/sample_figures.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {

@@ -5,8 +5,8 @@
 
 #include "platform/dc/raster_dc.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/faces/facing_square.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/facing_square.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 
