@@ -4,7 +4,7 @@
 // first draw of those shapes beside a bare client vertex-array draw of the
 // same triangles in the same context.
 #include "scene/bridge/cbusmdl.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 #include "platform/gl/device_context.h"
 #include "platform/window/window.h"

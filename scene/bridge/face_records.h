@@ -2,9 +2,12 @@
 // The faces collected while one item is built: each face adder hands its
 // polygon over as one record (or one per convex piece), and the bridge
 // turns all of them into the item's single primitive afterwards. The store
-// is scratch space of one build: cleared before and after.
+// is scratch space of one build, emptied before and after; the records and
+// their arrays keep their room for the next build, so a model of many items
+// does not allocate them again item by item.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/geometry/scene_point.h"
@@ -22,17 +25,8 @@ struct FaceRecord {
 
 class FaceRecordStore {
  public:
-  // Records grow once count + 20 reaches the room: by at least 100, and by
-  // the room itself beyond that, so a build of n faces moves O(n) records
-  // (a fixed step made large revolutions quadratic). A record's point
-  // arrays grow by 20 once its count + 4 reaches theirs.
-  static constexpr int kRecordStep = 100;
-  static constexpr int kRecordSlack = 20;
-  static constexpr int kPointStep = 20;
-  static constexpr int kPointSlack = 4;
-
-  // Frees every record and the record array.
-  void ClearFaceRecords();
+  // Empties the store; the records stay allocated for reuse.
+  void ClearFaceRecords() { count_ = 0; }
 
   // Appends one face; returns its index. Without normals the polygon
   // normal is used for every point; without a colour block the record's is
@@ -40,16 +34,15 @@ class FaceRecordStore {
   int AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint* normals,
                     const double* texture_coords, int mirror);
 
-  int count() const { return static_cast<int>(records_.size()); }
-  int capacity() const { return static_cast<int>(records_.capacity()); }
+  int count() const { return static_cast<int>(count_); }
+  // Records kept for reuse, the present ones included.
+  int capacity() const { return static_cast<int>(records_.size()); }
   const FaceRecord& operator[](int index) const { return records_[static_cast<std::size_t>(index)]; }
   // A generator that moves faces it has just added (a bent tube's end dome).
   FaceRecord& operator[](int index) { return records_[static_cast<std::size_t>(index)]; }
-  const std::vector<FaceRecord>& records() const { return records_; }
+  std::span<const FaceRecord> records() const { return {records_.data(), count_}; }
 
  private:
-  void GrowFaceRecords();
-  static void GrowFacePoints(FaceRecord* record);
-
   std::vector<FaceRecord> records_;
+  std::size_t count_ = 0;
 };

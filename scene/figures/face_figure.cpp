@@ -67,11 +67,12 @@ int XLeaf::DrawFigureGdi(platform::Dc* dc) {
   platform::GdiHandle pen =
       platform::create_pen(platform::kPenSolid, 1, static_cast<platform::ColorRef>(figure_segments[0].colour));
   platform::GdiHandle previous = dc->select_object(pen);
+  const SceneMatrix face_world = world();
   for (const FigureSegment& segment : figure_segments) {
     ScenePoint a;
     ScenePoint b;
-    mat4_transform_point(&a, segment.start, world);
-    mat4_transform_point(&b, segment.end, world);
+    mat4_transform_point(&a, segment.start, face_world);
+    mat4_transform_point(&b, segment.end, face_world);
     proj_draw_segment(vp, dc, &a, &b, -1);  // with the selected pen
   }
   dc->select_object(previous);

@@ -28,6 +28,22 @@ struct CleanPolygon {
   ScenePoint normal{0, 0, 0};
 };
 
+// The adders' working arrays, kept from face to face: a model of many
+// items would otherwise allocate and free them for every face it builds.
+struct FaceScratch {
+  CleanPolygon poly;
+  std::vector<ScenePoint> face_points;
+  std::vector<ScenePoint> face_normals;
+  std::vector<double> uv;
+  std::vector<ScenePoint> item_points;
+  std::vector<ScenePoint> item_normals;
+};
+
+FaceScratch& scratch() {
+  thread_local FaceScratch kept;
+  return kept;
+}
+
 bool normals_given(const ScenePoint* normals) {
   return normals != nullptr && !(normals[0].x == 0 && normals[0].y == 0 && normals[0].z == 0);
 }
@@ -36,6 +52,8 @@ bool normals_given(const ScenePoint* normals) {
 bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normals, const PasteItem* paste,
                    MaterialColor* colour, CleanPolygon* out) {
   if (colour != nullptr) colour->paste_kind = paste != nullptr ? paste->kind_letter : 0;
+  out->points.clear();
+  out->normals.clear();
   if (points == nullptr) return false;
   const bool with_normals = normals_given(normals);
   for (int i = 0; i < count; ++i) {
@@ -44,7 +62,7 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
     if (with_normals) out->normals.push_back(normals[i]);
   }
   if (out->points.size() < 3) return false;
-  if (paste != nullptr) out->paste = *paste;
+  out->paste = paste != nullptr ? *paste : PasteItem{};
   out->paste.string_index = paste != nullptr ? paste->string_index : -1;
   poly_normal_area(out->points.data(), static_cast<int>(out->points.size()), &out->normal, nullptr);
   if (colour != nullptr) colour->texture_id = out->paste.texture_id;
@@ -72,8 +90,8 @@ SceneMatrix product(std::initializer_list<SceneMatrix> factors) {
 
 // Face normals: the tip 1000 units along each given normal (or the polygon
 // normal) mapped with its point.
-std::vector<ScenePoint> map_normals(const CleanPolygon& poly, const SceneMatrix& to_face) {
-  std::vector<ScenePoint> out(poly.points.size());
+void map_normals(const CleanPolygon& poly, const SceneMatrix& to_face, std::vector<ScenePoint>& out) {
+  out.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) {
     const ScenePoint& p = poly.points[i];
     const ScenePoint& n = poly.normals.empty() ? poly.normal : poly.normals[i];
@@ -83,12 +101,11 @@ std::vector<ScenePoint> map_normals(const CleanPolygon& poly, const SceneMatrix&
     mat4_transform_point(&b, tip, to_face);
     vec3_direction_to(a, b, &out[i]);
   }
-  return out;
 }
 
 // Texture coordinates of the face points for a textured paste; fills the
 // paste copy's placement first.
-std::vector<double> paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem* paste) {
+void paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem* paste, std::vector<double>& uv) {
   double min_x = face_points[0].x, max_x = min_x, min_y = face_points[0].y, max_y = min_y;
   for (const ScenePoint& p : face_points) {
     min_x = std::min(min_x, p.x);
@@ -100,26 +117,22 @@ std::vector<double> paste_texture_coords(const std::vector<ScenePoint>& face_poi
   paste->place_height = paste->effective_height > 0 ? paste->effective_height : max_y - min_y;
   paste->place_u = (paste->fixed_u_set == 1 ? -paste->fixed_u : min_x) - paste->numbers[2];
   paste->place_v = (paste->fixed_v_set == 1 ? -paste->fixed_v : min_y) - paste->numbers[3];
-  std::vector<double> uv;
-  uv.reserve(2 * face_points.size());
+  uv.clear();
   for (const ScenePoint& p : face_points) {
     uv.push_back(p.x);
     uv.push_back(p.y);
   }
   XLeaves::TransformPasteUV(uv.data(), static_cast<int>(face_points.size()), *paste);
-  return uv;
 }
 
 }  // namespace
 
-int XLeaves::AddFaceToArray(std::unique_ptr<XLeaf> leaf) {
-  faces_.push_back(std::move(leaf));
-  return face_count() - 1;
-}
+XLeaf& XLeaves::NewFace(int face_number) { return faces_.emplace_back(this, face_number); }
 
 int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
                      const PasteItem* paste, int face_number) {
-  CleanPolygon poly;
+  FaceScratch& work = scratch();
+  CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
   GrowFaces();
   const ScenePoint& n = poly.normal;
@@ -135,37 +148,38 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   to_item = product({rotation('Z', theta), to_item});
 
   const int n_points = static_cast<int>(poly.points.size());
-  std::vector<ScenePoint> face_points(poly.points.size());
+  std::vector<ScenePoint>& face_points = work.face_points;
+  face_points.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) {
     mat4_transform_point(&face_points[i], poly.points[i], to_face);
     face_points[i].z = 0;
   }
-  const std::vector<ScenePoint> face_normals = map_normals(poly, to_face);
+  map_normals(poly, to_face, work.face_normals);
 
-  auto leaf = std::make_unique<XLeaf>(this, face_number);
-  leaf->local = to_item;
-  leaf->inverse_local = to_face;
-  leaf->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
-  XLeaf* face = leaf.get();
-  const int index = AddFaceToArray(std::move(leaf));
+  XLeaf& face = NewFace(face_number);
+  const int index = face_count() - 1;
+  face.local = to_item;
+  face.inverse_local = to_face;
+  face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, work.face_normals.data());
 
   const bool textured = poly.paste.texture_id != 0;
-  std::vector<double> uv;
-  if (textured) uv = paste_texture_coords(face_points, &poly.paste);
+  std::vector<double>& uv = work.uv;
+  if (textured) paste_texture_coords(face_points, &poly.paste, uv);
   if (CBusMDL* bridge = host()->Bridge()) {
     const int record = bridge->AddFaceRecord(poly.points.data(), n_points, colour,
                                              poly.normals.empty() ? nullptr : poly.normals.data(),
                                              textured ? uv.data() : nullptr, textured ? poly.paste.mirror : 0);
-    face->first_record = face->last_record = record;
+    face.first_record = face.last_record = record;
   }
-  if (textured) face->texture_id = poly.paste.texture_id;
-  face->paste_string_index = poly.paste.string_index;
+  if (textured) face.texture_id = poly.paste.texture_id;
+  face.paste_string_index = poly.paste.string_index;
   return index;
 }
 
 int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
                           const PasteItem* paste, int face_number, int uv_mode, const double* uv_given) {
-  CleanPolygon poly;
+  FaceScratch& work = scratch();
+  CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
   GrowFaces();
   const ScenePoint& n = poly.normal;
@@ -175,7 +189,8 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   const SceneMatrix turn = product({rotation('Z', az), rotation('X', ax)});
 
   const int n_points = static_cast<int>(poly.points.size());
-  std::vector<ScenePoint> face_points(poly.points.size());
+  std::vector<ScenePoint>& face_points = work.face_points;
+  face_points.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) mat4_transform_point(&face_points[i], poly.points[i], turn);
   ScenePoint shift{-face_points[0].x, -face_points[0].y, -face_points[0].z};
   for (const ScenePoint& p : face_points) {
@@ -189,31 +204,34 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     p.y += shift.y;
     p.z += shift.z;
   }
-  const std::vector<ScenePoint> face_normals = map_normals(poly, to_face);
+  std::vector<ScenePoint>& face_normals = work.face_normals;
+  map_normals(poly, to_face, face_normals);
 
-  std::vector<double> uv(2 * poly.points.size(), 0.0);
+  std::vector<double>& uv = work.uv;
+  uv.assign(2 * poly.points.size(), 0.0);
   const bool textured = poly.paste.texture_id != 0;
   if (uv_mode >= 1 && uv_given != nullptr) {
     uv.assign(uv_given, uv_given + uv.size());
   } else if (textured) {
-    uv = paste_texture_coords(face_points, &poly.paste);
+    paste_texture_coords(face_points, &poly.paste, uv);
   }
 
-  auto leaf = std::make_unique<XLeaf>(this, face_number);
-  leaf->local = to_item;
-  leaf->inverse_local = to_face;
-  leaf->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
-  leaf->texture_id = poly.paste.texture_id;
-  leaf->paste_string_index = poly.paste.string_index;
-  XLeaf* face = leaf.get();
-  const int index = AddFaceToArray(std::move(leaf));
+  XLeaf& face = NewFace(face_number);
+  const int index = face_count() - 1;
+  face.local = to_item;
+  face.inverse_local = to_face;
+  face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
+  face.texture_id = poly.paste.texture_id;
+  face.paste_string_index = poly.paste.string_index;
 
   CBusMDL* bridge = host()->Bridge();
   if (bridge == nullptr) return index;
   PolygonRec* chain = polygon_rec_new(face_points.data(), n_points, face_normals.data(), uv.data());
+  std::vector<ScenePoint>& item_points = work.item_points;
+  std::vector<ScenePoint>& item_normals = work.item_normals;
   for (PolygonRec* piece = chain; piece != nullptr; piece = piece->next) {
-    std::vector<ScenePoint> item_points(static_cast<std::size_t>(piece->count));
-    std::vector<ScenePoint> item_normals(static_cast<std::size_t>(piece->count));
+    item_points.resize(static_cast<std::size_t>(piece->count));
+    item_normals.resize(static_cast<std::size_t>(piece->count));
     for (int i = 0; i < piece->count; ++i) {
       const ScenePoint& p = piece->points[i];
       const ScenePoint& pn = piece->normals[i];
@@ -225,8 +243,8 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     }
     const int record = bridge->AddFaceRecord(item_points.data(), piece->count, colour, item_normals.data(),
                                              piece->texture_coords, poly.paste.mirror);
-    if (face->first_record < 0) face->first_record = record;
-    face->last_record = record;
+    if (face.first_record < 0) face.first_record = record;
+    face.last_record = record;
   }
   polygon_rec_free(chain);
   return index;

@@ -39,6 +39,7 @@ _OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
 
 int CBusMDL::ApplyItemMaterial(XLeaves* item, const MaterialColor* colour, int flags) {
   if (!m_model || item == nullptr || item->primitive == nullptr) return 0;
-  return ApplyShapeMaterial(item->primitive, colour, item->face_colours.data(),
-                            static_cast<int>(item->face_colours.size()), flags);
+  if (colour != nullptr) return ApplyShapeMaterial(item->primitive, colour, nullptr, 0, flags);
+  const std::vector<MaterialColor> blocks = item->face_colours.blocks();
+  return ApplyShapeMaterial(item->primitive, nullptr, blocks.data(), static_cast<int>(blocks.size()), flags);
 }

@@ -22,15 +22,18 @@ int XLeaves::Build(const COBJECTA* source) {
     ParseLimits(record_->limit);
     if (bridge != nullptr) {
       primitive = bridge->BuildPrimitive(this);
-      face_colours.clear();
-      face_colours.reserve(static_cast<std::size_t>(bridge->face_records.count()) + 10);
-      for (const FaceRecord& face_record : bridge->face_records.records()) face_colours.push_back(face_record.colour);
+      FaceColours colours;
+      for (const FaceRecord& face_record : bridge->face_records.records()) colours.push_back(face_record.colour);
+      face_colours = std::move(colours);
       if (record_->draw_mode != 1) bridge->SetDrawMode(primitive, record_->draw_mode, record_->line_width);
       ApplyReferenceLook(*bridge);
     }
     face_area = 0;
-    for (const auto& face : faces_) face_area += face->area;
+    for (const XLeaf& face : faces_) face_area += face.area;
   }
+  // The face array grew in steps while the generator ran; a model keeps
+  // many items, so each keeps only what it holds.
+  faces_.shrink_to_fit();
   if (bridge != nullptr) bridge->ClearFaceRecords();
   return 0;
 }

@@ -7,7 +7,6 @@
 #include "common/geometry/small_geometry.h"
 #include "common/plan/plan_draw.h"
 #include "common/text/heap_string.h"
-#include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/placement.h"
 #include "scene/tree/xleaves.h"
@@ -64,14 +63,6 @@ void XLeaves::UpdateWorldMatrix() {
   mat4_multiply(&inverse_world_no_base, head.inverse_world, inverse_placement);
   mat4_multiply(&world, base, world_no_base);
   mat4_multiply(&inverse_world, inverse_world_no_base, inverse_base);
-
-  for (const auto& face : faces_) {
-    mat4_multiply(&face->world, face->local, world);
-    mat4_multiply(&face->inverse_world, inverse_world, face->inverse_local);
-    const ScenePoint tip = image(ScenePoint{0, 0, 1}, face->world);
-    const ScenePoint origin = image(ScenePoint{0, 0, 0}, face->world);
-    face->world_normal = ScenePoint{tip.x - origin.x, tip.y - origin.y, tip.z - origin.z};
-  }
 
   world_position = image(box_centre, world);
   radius = vec2_length(box_max.x - box_min.x, box_max.y - box_min.y) / 2;

@@ -22,14 +22,12 @@ XLeaf::XLeaf(XLeaves* owner_item, int number) : owner(owner_item), face_number(n
   mat4_scaled_identity(&local, 1.0);
   mat4_scaled_identity(&inverse_local, 0.0);
   inverse_local.m[15] = 0.0;
-  mat4_scaled_identity(&world, 1.0);
-  mat4_scaled_identity(&inverse_world, 1.0);
 }
 
 void XLeaf::AllocVertices(int n) {
   FreeVertices();
   const std::size_t room = n > 0 ? static_cast<std::size_t>(n) : 0;
-  for (auto* array : {&points, &normals, &world_points, &world_normals}) array->reserve(room);
+  for (auto* array : {&points, &normals}) array->reserve(room);
 }
 
 void XLeaf::FreeVertices() {
@@ -49,21 +47,43 @@ void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const Sc
     const ScenePoint& b = given[(i + 1) % n];
     sum += (a.x - b.x) * (a.y + b.y) / 2;
   }
-  world_points.assign(static_cast<std::size_t>(n), ScenePoint{0, 0, 0});
-  world_normals.assign(static_cast<std::size_t>(n), ScenePoint{0, 0, 0});
   if (new_colour >= 0) colour = new_colour;
   area = std::abs(sum);
 }
 
-void XLeaf::RefreshWorldMatrix() {
-  mat4_multiply(&world, local, owner->world);
-  mat4_multiply(&inverse_world, owner->inverse_world, inverse_local);
+SceneMatrix XLeaf::world() const {
+  SceneMatrix m;
+  mat4_multiply(&m, local, owner->world);
+  return m;
 }
 
-void XLeaf::ComputeWorldPoints() {
+SceneMatrix XLeaf::inverse_world() const {
+  SceneMatrix m;
+  mat4_multiply(&m, owner->inverse_world, inverse_local);
+  return m;
+}
+
+ScenePoint XLeaf::world_normal() const {
+  const SceneMatrix m = world();
+  ScenePoint tip, origin;
+  mat4_transform_point(&tip, ScenePoint{0, 0, 1}, m);
+  mat4_transform_point(&origin, ScenePoint{0, 0, 0}, m);
+  return ScenePoint{tip.x - origin.x, tip.y - origin.y, tip.z - origin.z};
+}
+
+std::vector<ScenePoint> XLeaf::WorldPoints() const {
+  const SceneMatrix face_world = world();
+  std::vector<ScenePoint> in_world(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) mat4_transform_point(&in_world[i], points[i], face_world);
+  return in_world;
+}
+
+void XLeaf::ComputeWorldPoints(const SceneMatrix& face_world) {
+  world_points.resize(points.size());
+  world_normals.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    mat4_transform_point(&world_points[i], points[i], world);
-    mat4_transform_direction(&world_normals[i], normals[i], world);
+    mat4_transform_point(&world_points[i], points[i], face_world);
+    mat4_transform_direction(&world_normals[i], normals[i], face_world);
   }
 }
 
@@ -71,7 +91,7 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
   double depth = -1;
   double nearest = DBL_MAX;
   if (vertex_count() >= 3) {
-    RefreshWorldMatrix();
+    const SceneMatrix face_world = world();
     const ViewProjection* vp = owner->host()->Projection();
     ScenePoint eye{0, 0, 0};
     const ScenePoint view_origin{0, 0, 0};
@@ -80,7 +100,7 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
     owner->host()->LookAtPoint(&look_at);
     for (const ScenePoint& p : points) {
       ScenePoint w;
-      mat4_transform_point(&w, p, world);
+      mat4_transform_point(&w, p, face_world);
       const double to_eye = vec3_distance(w, eye);
       if (to_eye > depth) depth = to_eye;
       const double to_target = vec3_distance(w, look_at);
@@ -93,14 +113,15 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
   return depth;
 }
 
-std::vector<ScreenPoint> XLeaf::ScreenOutline() {
+std::vector<ScreenPoint> XLeaf::ScreenOutline(const std::vector<ScenePoint>& in_world) const {
   std::vector<ScreenPoint> outline;
   const ViewProjection* vp = owner->host()->Projection();
-  std::vector<ScenePoint> view(world_points.size());
-  proj_model_to_view_points(vp, world_points.data(), view.data(), vertex_count());
+  std::vector<ScenePoint> view(in_world.size());
+  proj_model_to_view_points(vp, in_world.data(), view.data(), static_cast<int>(in_world.size()));
   ScreenPoint* screen = nullptr;
   int count = 0;
-  if (proj_clip_to_screen(vp, view.data(), vertex_count(), &screen, &count) && screen != nullptr && count > 0)
+  if (proj_clip_to_screen(vp, view.data(), static_cast<int>(view.size()), &screen, &count) && screen != nullptr &&
+      count > 0)
     outline.assign(screen, screen + count);
   std::free(screen);
   return outline;
@@ -109,10 +130,11 @@ std::vector<ScreenPoint> XLeaf::ScreenOutline() {
 int XLeaf::DrawGdi(platform::Dc* dc) {
   if (vertex_count() < 3) return 0;
   scene::SceneHost* view = owner->host();
-  ComputeWorldPoints();
+  const SceneMatrix face_world = world();
+  ComputeWorldPoints(face_world);
   for (const ScenePoint& p : world_points) view->ExtendDrawingExtent(p);
   if (dc == nullptr) return 1;
-  std::vector<ScreenPoint> outline = ScreenOutline();
+  std::vector<ScreenPoint> outline = ScreenOutline(world_points);
   if (outline.empty()) return 0;
 
   ViewProjection* vp = view->Projection();
@@ -120,7 +142,8 @@ int XLeaf::DrawGdi(platform::Dc* dc) {
   int fill = trunk_colour != 0 ? trunk_colour : colour;
   const int head_mode = owner->owner->head_record().draw_mode;
   vp->wire_mode = head_mode >= 1 ? head_mode : owner->record().draw_mode;
-  fill = rgb_scale(proj_face_shade(vp, &world_normal, nullptr), fill, nullptr);
+  const ScenePoint facing = world_normal();
+  fill = rgb_scale(proj_face_shade(vp, &facing, nullptr), fill, nullptr);
   proj_draw_polygon(vp, outline.data(), static_cast<int>(outline.size()), dc, fill, owner->outline_pen);
   DrawFigureGdi(dc);
 
@@ -135,8 +158,8 @@ int XLeaf::DrawGdi(platform::Dc* dc) {
 
 bool XLeaf::HitTestScreen(std::int64_t packed_point) {
   if (vertex_count() < 3) return false;
-  ComputeWorldPoints();
-  std::vector<ScreenPoint> outline = ScreenOutline();
+  // Picking tests every face: its world points are not kept.
+  std::vector<ScreenPoint> outline = ScreenOutline(WorldPoints());
   if (outline.empty()) return false;
   const ScreenPoint p{static_cast<std::int32_t>(packed_point & 0xFFFFFFFF),
                       static_cast<std::int32_t>(packed_point >> 32)};
@@ -145,8 +168,7 @@ bool XLeaf::HitTestScreen(std::int64_t packed_point) {
 
 int XLeaf::GetWorldPlane(FacePlane* plane) {
   if (vertex_count() < 3) return 0;
-  std::vector<ScenePoint> in_world(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) mat4_transform_point(&in_world[i], points[i], world);
+  const std::vector<ScenePoint> in_world = WorldPoints();
   plane->point = in_world[0];
   poly_normal_area(in_world.data(), vertex_count(), &plane->normal, nullptr);
   return 1;

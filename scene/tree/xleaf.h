@@ -2,7 +2,9 @@
 // One planar face of an item. The face lies in the xy plane of its own
 // frame (normal along +z); its local matrix takes face coordinates to item
 // coordinates. Faces are drawn with the view's software projection, sorted
-// by depth and hit-tested on screen.
+// by depth and hit-tested on screen. A model holds hundreds of thousands of
+// faces, so what follows from the item's world matrix is worked out when
+// asked for, and world points are kept only for faces that were drawn.
 
 #include <cstdint>
 #include <vector>
@@ -26,9 +28,10 @@ class XLeaf {
   XLeaf(XLeaves* owner, int face_number);
   virtual ~XLeaf() = default;
   XLeaf(const XLeaf&) = delete;
+  XLeaf(XLeaf&&) noexcept = default;
   XLeaf& operator=(const XLeaf&) = delete;
 
-  // Empties the arrays and gives them room for n zeroed vertices.
+  // Empties the arrays and gives the face-frame ones room for n vertices.
   void AllocVertices(int n);
   void FreeVertices();
   // Copies n points (face frame) and their normals (the polygon normal for
@@ -37,7 +40,10 @@ class XLeaf {
   void SetVertices(const ScenePoint* points, int n, int colour, const ScenePoint* normals);
 
   // face world = local x item world, and its inverse.
-  void RefreshWorldMatrix();
+  SceneMatrix world() const;
+  SceneMatrix inverse_world() const;
+  // The image of (0, 0, 1) less that of the origin under the face world.
+  ScenePoint world_normal() const;
   // Largest eye distance of the world vertices (also kept as the sort
   // depth) and the least distance to the look-at point; -1 with fewer than
   // 3 vertices.
@@ -76,14 +82,11 @@ class XLeaf {
   std::int32_t colour = 0xFFFFFF;
   std::vector<ScenePoint> points;   // face frame
   std::vector<ScenePoint> normals;  // face frame
-  std::vector<ScenePoint> world_points;
-  std::vector<ScenePoint> world_normals;
+  std::vector<ScenePoint> world_points;   // of the last drawing, empty before
+  std::vector<ScenePoint> world_normals;  // of the last drawing, empty before
   double sort_depth = -1;
-  ScenePoint world_normal{1, 1, 1};
   SceneMatrix local;
   SceneMatrix inverse_local;
-  SceneMatrix world;
-  SceneMatrix inverse_world;
   std::int32_t texture_id = -1;
   std::int32_t paste_string_index = -1;
   std::int32_t first_record = -1;
@@ -91,8 +94,10 @@ class XLeaf {
   std::vector<FigureSegment> figure_segments;  // face frame
 
  private:
-  // Projected and clipped outline of the world points; empty when nothing
-  // remains on screen.
-  std::vector<ScreenPoint> ScreenOutline();
-  void ComputeWorldPoints();
+  // Projected and clipped outline of points in world coordinates; empty
+  // when nothing remains on screen.
+  std::vector<ScreenPoint> ScreenOutline(const std::vector<ScenePoint>& in_world) const;
+  std::vector<ScenePoint> WorldPoints() const;
+  // Fills the kept world points and normals.
+  void ComputeWorldPoints(const SceneMatrix& face_world);
 };

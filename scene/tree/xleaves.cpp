@@ -34,7 +34,7 @@ void XLeaves::ClearFaces() {
   CBusMDL* bridge = host()->Bridge();
   if (bridge != nullptr && primitive != nullptr) primitive = bridge->RemovePosition(primitive);
   primitive = nullptr;
-  std::vector<std::unique_ptr<XLeaf>>().swap(faces_);
+  std::vector<XLeaf>().swap(faces_);
 }
 
 int XLeaves::AddLeadingLine(const char* text) {
@@ -99,16 +99,16 @@ void XLeaves::EnsureUniqueName() {
 // --- Colours ---
 
 void XLeaves::ApplyColourToFaces() {
-  for (MaterialColor& block : face_colours) {
+  face_colours.ChangeEach([this](MaterialColor& block) {
     const MaterialColor kept = block;
     block = record_->colour;
     block.trans = kept.trans;
     block.texture_id = kept.texture_id;
     block.paste_kind = kept.paste_kind;
     if (kept.paste_kind == 'C' || kept.paste_kind == 'c') block.rgb = kept.rgb;
-  }
+  });
 }
 
 void XLeaves::ApplyTransparencyToFaces() {
-  for (MaterialColor& block : face_colours) block.trans = record_->colour.trans;
+  face_colours.ChangeEach([this](MaterialColor& block) { block.trans = record_->colour.trans; });
 }

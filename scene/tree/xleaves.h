@@ -12,12 +12,13 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "scene/tree/face_colours.h"
 #include "scene/tree/generator_ops.h"
+#include "scene/tree/xleaf.h"
 
 class CBusMDL;
 class COBJECTA;
 struct EllipsoidBand;
-class XLeaf;
 class XTrunk;
 struct PasteItem;
 struct _OfuPosition;
@@ -66,7 +67,9 @@ class XLeaves {
   int AddLeadingLine(const char* text);
   void GrowFaces();
   int face_count() const { return static_cast<int>(faces_.size()); }
-  XLeaf* face(int index) const { return faces_[static_cast<std::size_t>(index)].get(); }
+  // Faces stay changeable through a const item, as when each had its own
+  // heap block.
+  XLeaf* face(int index) const { return const_cast<XLeaf*>(&faces_[static_cast<std::size_t>(index)]); }
 
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
@@ -197,7 +200,7 @@ class XLeaves {
   XTrunk* owner = nullptr;
   std::int32_t index = 0;
   std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
-  std::vector<MaterialColor> face_colours;  // one per face record of the last build
+  FaceColours face_colours;  // one per face record of the last build
   std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
   XLeaves* frame_item = nullptr;
   std::int32_t world_update_mark = 0;
@@ -232,7 +235,10 @@ class XLeaves {
   double axis_length = 0;
 
  private:
-  int AddFaceToArray(std::unique_ptr<XLeaf> leaf);
+  // A new face at the end of the array. Faces lie side by side in the
+  // array (a model holds too many for one heap block each), so a face
+  // pointer holds only until the next face is added.
+  XLeaf& NewFace(int face_number);
   // Colour and transparency of the nearest refer trunk's head, else of the
   // own trunk's head when that has a colour, on the new shape.
   void ApplyReferenceLook(CBusMDL& bridge);
@@ -240,5 +246,5 @@ class XLeaves {
   std::unique_ptr<COBJECTA> record_;
   std::unique_ptr<ParamLimit[]> limits_;
   std::unique_ptr<ParamAnimation[]> animations_;
-  std::vector<std::unique_ptr<XLeaf>> faces_;
+  std::vector<XLeaf> faces_;
 };

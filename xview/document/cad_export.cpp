@@ -21,11 +21,11 @@ std::string NumberText(double value) {
 }
 
 void AppendPolyLine(std::string& text, XLeaf& face) {
-  face.RefreshWorldMatrix();
+  const SceneMatrix world = face.world();
   text.append("!poly,").append(std::to_string(face.vertex_count()));
   for (const ScenePoint& point : face.points) {
     ScenePoint at{0, 0, 0};
-    mat4_transform_point(&at, point, face.world);
+    mat4_transform_point(&at, point, world);
     // Room for the largest doubles: one number in this form takes at most
     // 314 bytes.
     char piece[1024];

@@ -86,13 +86,13 @@ void XView::SmoothCadNormals(XTrunk* trunk) {
     for (int f = 0; f < item->face_count(); ++f) {
       XLeaf* face = item->face(f);
       if (!FaceTakesPart(*face)) continue;
-      face->RefreshWorldMatrix();
+      const SceneMatrix world = face->world();
       face->world_normals.resize(face->points.size());
       for (int v = 0; v < face->vertex_count(); ++v) {
         const auto at = static_cast<std::size_t>(v);
         ScenePoint position{0, 0, 0};
-        mat4_transform_point(&position, face->points[at], face->world);
-        mat4_transform_direction(&face->world_normals[at], face->normals[at], face->world);
+        mat4_transform_point(&position, face->points[at], world);
+        mat4_transform_direction(&face->world_normals[at], face->normals[at], world);
         GroupAt(groups, position).refs.push_back({i, f, v});
       }
     }
@@ -118,7 +118,7 @@ void XView::SmoothCadNormals(XTrunk* trunk) {
       }
       const ScenePoint mean{sum.x / count, sum.y / count, sum.z / count};
       XLeaf* face = trunk->item(own.item)->face(own.face);
-      mat4_transform_direction(&face->normals[static_cast<std::size_t>(own.vertex)], mean, face->inverse_world);
+      mat4_transform_direction(&face->normals[static_cast<std::size_t>(own.vertex)], mean, face->inverse_world());
       touched[static_cast<std::size_t>(own.item)] = true;
     }
   }

@@ -41,6 +41,7 @@ void XView::SetEditFrame(int trunk_index, int item_index, int face_index, const 
   if (trunk == nullptr) return;
   const SceneMatrix* to_world = nullptr;
   const SceneMatrix* from_world = nullptr;
+  SceneMatrix face_world, face_inverse;
   const XLeaves* item = item_index >= 0 && item_index < trunk->item_count() ? trunk->item(item_index) : nullptr;
   if (move_target_kind == 1 || move_target_kind == 2) {
     const int elder = trunk->GetElderIndex();
@@ -50,7 +51,8 @@ void XView::SetEditFrame(int trunk_index, int item_index, int face_index, const 
     if (holder != nullptr) to_world = &holder->world, from_world = &holder->inverse_world;
   } else if (move_target_kind == 4 && item != nullptr && face_index >= 0 && face_index < item->face_count()) {
     const XLeaf* face = item->face(face_index);
-    to_world = &face->world, from_world = &face->inverse_world;
+    face_world = face->world(), face_inverse = face->inverse_world();
+    to_world = &face_world, from_world = &face_inverse;
   } else if (item != nullptr) {
     to_world = &item->world, from_world = &item->inverse_world;
   }

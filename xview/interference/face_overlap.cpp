@@ -60,8 +60,8 @@ int XView::FaceLineChord(const XLeaf* face, const ScenePoint& p0, const ScenePoi
 int XView::FacesInterfere(const XLeaf* a, const XLeaf* b) {
   if (a == nullptr || b == nullptr) return 0;
   SceneMatrix to_a, to_b;  // b's plane into a's, and back
-  mat4_multiply(&to_a, b->world, a->inverse_world);
-  mat4_multiply(&to_b, a->world, b->inverse_world);
+  mat4_multiply(&to_a, b->world(), a->inverse_world());
+  mat4_multiply(&to_b, a->world(), b->inverse_world());
 
   const ScenePoint origin_b = image(ScenePoint{0, 0, 0}, to_a);
   ScenePoint normal_b{};

@@ -1,7 +1,7 @@
 // Items and trunks of the scene on the bridge: the shape an item's faces
 // become, and what trunks and parameter changes push to it.
 #include "tests/scene/bridge/bridge_view.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 #include <gtest/gtest.h>
 

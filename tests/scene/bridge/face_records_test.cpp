@@ -43,24 +43,38 @@ TEST(FaceRecords, RecordsCopyWhatTheyAreGiven) {
 
   store.ClearFaceRecords();
   EXPECT_EQ(store.count(), 0);
-  EXPECT_EQ(store.capacity(), 0);
+  EXPECT_TRUE(store.records().empty());
 }
 
-TEST(FaceRecords, ArraysGrowInSteps) {
+TEST(FaceRecords, ARecordReusedAfterClearingKeepsNothingOfTheOldOne) {
   FaceRecordStore store;
-  store.AddFaceRecord(kSquare, 4, nullptr, nullptr, nullptr, 0);
-  EXPECT_EQ(store.capacity(), 100);
-  while (store.count() < 80) store.AddFaceRecord(kSquare, 4, nullptr, nullptr, nullptr, 0);
-  EXPECT_EQ(store.capacity(), 100);
-  store.AddFaceRecord(kSquare, 4, nullptr, nullptr, nullptr, 0);  // 80 + 20 reaches 100
-  EXPECT_EQ(store.capacity(), 200);
-
+  MaterialColor colour{};
+  colour.rgb = 0x123456;
+  const double uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
   std::vector<ScenePoint> ring;
   for (int i = 0; i < 17; ++i) ring.push_back({std::cos(i * 0.3), std::sin(i * 0.3), 0});
-  store.AddFaceRecord(ring.data(), 16, nullptr, nullptr, nullptr, 0);
-  EXPECT_EQ(store[store.count() - 1].points.capacity(), 20u);
-  store.AddFaceRecord(ring.data(), 17, nullptr, nullptr, nullptr, 0);  // the 17th point finds 16 + 4 >= 20
-  EXPECT_EQ(store[store.count() - 1].points.capacity(), 40u);
+  store.AddFaceRecord(kSquare, 4, &colour, kSquare, uv, 1);
+  store.AddFaceRecord(ring.data(), 17, &colour, nullptr, nullptr, 0);
+  store.ClearFaceRecords();
+  EXPECT_EQ(store.capacity(), 2) << "the records stay for the next build";
+
+  EXPECT_EQ(store.AddFaceRecord(kSquare, 3, nullptr, nullptr, nullptr, 1), 0);
+  EXPECT_EQ(store.AddFaceRecord(kSquare, 4, nullptr, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(store.AddFaceRecord(kSquare, 4, nullptr, nullptr, nullptr, 0), 2);
+  ASSERT_EQ(store.records().size(), 3u);
+  const FaceRecord& first = store[0];
+  EXPECT_EQ(first.point_count(), 3);
+  EXPECT_EQ(first.normals.size(), 3u);
+  EXPECT_EQ(first.texture_coords.size(), 6u);
+  for (const ScenePoint& n : first.normals) EXPECT_EQ(n.z, 1);
+  for (double t : first.texture_coords) EXPECT_EQ(t, 0);
+  EXPECT_EQ(first.mirror, 0);
+  EXPECT_EQ(first.colour.rgb, 0);
+  const FaceRecord& second = store[1];
+  EXPECT_EQ(second.point_count(), 4);
+  EXPECT_EQ(second.points[3].y, 10);
+  EXPECT_EQ(second.normals.size(), 4u);
+  EXPECT_EQ(second.texture_coords.size(), 8u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A model text read line by line into trunks, built by the generators and
 // drawn through the bridge: the first picture of a model file.
 #include "tests/scene/bridge/bridge_view.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 #include <cmath>
 #include <fstream>

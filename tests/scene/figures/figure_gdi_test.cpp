@@ -8,9 +8,9 @@
 #include "common/plan/plan_draw.h"
 #include "platform/dc/raster_dc.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/faces/facing_square.h"
+#include "tests/scene/tree/facing_square.h"
 #include "tests/scene/figures/sample_figures.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {
@@ -38,8 +38,8 @@ TEST(FigureGdi, ThreeSegmentsAreAllDrawnInTheFirstSegmentsColour) {
   for (const FigureSegment& s : f.face->figure_segments) {
     ScenePoint a;
     ScenePoint b;
-    mat4_transform_point(&a, s.start, f.face->world);
-    mat4_transform_point(&b, s.end, f.face->world);
+    mat4_transform_point(&a, s.start, f.face->world());
+    mat4_transform_point(&b, s.end, f.face->world());
     ASSERT_EQ(proj_draw_segment(&f.s.host.projection, &reference, &a, &b, 0xFFFFFF), 1);
   }
   int drawn = 0;

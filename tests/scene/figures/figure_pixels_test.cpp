@@ -9,7 +9,7 @@
 #include "tests/scene/bridge/bridge_view.h"
 #include "tests/scene/figures/sample_figures.h"
 #include "tests/scene/support/line_columns.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {

@@ -12,7 +12,7 @@
 #include "scene/tree/generator_table.h"
 #include "scene/text/stroke_font.h"
 #include "tests/scene/figures/sample_folder.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace scene_test {

@@ -14,7 +14,7 @@
 #include "scene/tree/generator_table.h"
 #include "tests/scene/support/line_columns.h"
 #include "tests/scene/support/solid_check.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace scene_test {
 

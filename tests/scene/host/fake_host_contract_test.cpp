@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "tests/scene/host/scene_host_contract.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ std::vector<ScenePoint> WorldVertices(const XLeaf& face) {
   std::vector<ScenePoint> out;
   for (const ScenePoint& p : face.points) {
     ScenePoint at{0, 0, 0};
-    mat4_transform_point(&at, p, face.world);
+    mat4_transform_point(&at, p, face.world());
     out.push_back(at);
   }
   return out;
@@ -55,7 +55,7 @@ std::vector<ScenePoint> WorldVertices(const XLeaf& face) {
 
 ScenePoint WorldNormal(const XLeaf& face, int vertex) {
   ScenePoint n{0, 0, 0};
-  mat4_transform_direction(&n, face.normals[static_cast<std::size_t>(vertex)], face.world);
+  mat4_transform_direction(&n, face.normals[static_cast<std::size_t>(vertex)], face.world());
   return n;
 }
 

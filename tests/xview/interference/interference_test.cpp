@@ -137,8 +137,8 @@ TEST_F(InterferenceTest, FacesInParallelPlanesNeverInterfere) {
       const XLeaf* f = a->item(1)->face(k);
       const XLeaf* g = b->item(1)->face(l);
       ScenePoint nf{}, ng{}, n{};
-      mat4_transform_direction(&nf, {0, 0, 1}, f->world);
-      mat4_transform_direction(&ng, {0, 0, 1}, g->world);
+      mat4_transform_direction(&nf, {0, 0, 1}, f->world());
+      mat4_transform_direction(&ng, {0, 0, 1}, g->world());
       vec3_cross_product(&n, nf, ng);
       if (vec3_length(n) < 1e-9) {
         ++parallel_pairs;
@@ -161,7 +161,7 @@ TEST_F(InterferenceTest, PartlyOverlappingChordsMeetWhicheverWayTheFacesRun) {
   const XLeaves& q = *cube({100, 100, 300}, 400)->item(1);
   const auto normal = [](const XLeaf* f) {
     ScenePoint n{};
-    mat4_transform_direction(&n, {0, 0, 1}, f->world);
+    mat4_transform_direction(&n, {0, 0, 1}, f->world());
     return n;
   };
   const XLeaf* top = nullptr;

@@ -3,7 +3,7 @@
 #include "common/rules/paste_item.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

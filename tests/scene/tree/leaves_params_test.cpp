@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace scene_test {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scene/tree/area_attribute.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

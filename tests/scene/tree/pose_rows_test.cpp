@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

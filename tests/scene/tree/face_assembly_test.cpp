@@ -6,7 +6,7 @@
 #include "common/rules/paste_item.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

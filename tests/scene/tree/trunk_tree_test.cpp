@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

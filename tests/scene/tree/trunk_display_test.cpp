@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/dc/raster_dc.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scene/tree/system_keys.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

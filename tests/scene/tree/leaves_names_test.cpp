@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/bridge/cbusmdl.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/dib.h"
 #include "platform/memory_blocks.h"
 #include "scene/bridge/cbusmdl.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/rules/condition.h"
 #include "scene/tree/area_attribute.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/rules/condition.h"
 #include "scene/tree/formula_contribution.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 

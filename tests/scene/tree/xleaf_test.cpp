@@ -5,8 +5,8 @@
 
 #include "platform/dc/raster_dc.h"
 #include "scene/tree/xleaf.h"
-#include "tests/scene/faces/facing_square.h"
-#include "tests/scene/trunk/scene_fixture.h"
+#include "tests/scene/tree/facing_square.h"
+#include "tests/scene/tree/scene_fixture.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(XLeaf, DepthAndWorldPlane) {
   f.trunk->head_record().position[0] = 100;
   f.trunk->UpdateWorldTransforms(0);
   EXPECT_NEAR(f.face->ComputeDepth(nullptr, nullptr), std::sqrt(300.0 * 300 + 50 * 50 + 50 * 50), 1e-9);
-  EXPECT_NEAR(f.face->world_normal.x, -1, 1e-12);
+  EXPECT_NEAR(f.face->world_normal().x, -1, 1e-12);
 }
 
 }  // namespace
