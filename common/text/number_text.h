@@ -12,6 +12,9 @@
 
 // The text of num_to_text without a buffer.
 std::string num_text(double value, int width);
+// The text of num_to_text with width 1, appended: what the model writers put
+// in every number column, without a string of its own.
+void num_append(std::string& out, double value);
 
 // width 0 keeps a blank in the sign place of positive values; width != 0
 // drops it; 2..50 left-pads with "0" to width bytes (keeping the last ones).

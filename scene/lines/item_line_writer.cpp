@@ -10,43 +10,38 @@
 namespace {
 
 // A number with its ";"-members, written only when one of them is not 0.
-std::string group_text(double first, std::initializer_list<double> extras) {
-  std::string text;
-  append_number(text, first);
+void append_group(std::string& out, double first, std::initializer_list<double> extras) {
+  append_number(out, first);
   bool any = false;
   for (double extra : extras) any = any || extra != 0;
   if (any)
     for (double extra : extras) {
-      text.push_back(';');
-      append_number(text, extra);
+      out.push_back(';');
+      append_number(out, extra);
     }
-  return text;
 }
 
-std::string dtop_text(const COBJECTA& r) {
-  std::string text = r.dtop_mark == 1 ? "d" : "";
-  append_number(text, r.dtop);
+void append_dtop(std::string& out, const COBJECTA& r) {
+  if (r.dtop_mark == 1) out.push_back('d');
+  append_number(out, r.dtop);
   const double* extra = r.dtop_extras;
   if (extra[0] != 0 || extra[1] != 0 || extra[2] != 0) {
-    text.push_back(';');
-    append_number(text, extra[0]);
-    text.append(r.third_dtop_mark == 1 ? ";d" : ";");
-    append_number(text, extra[1]);
-    text.push_back(';');
-    append_number(text, extra[2]);
+    out.push_back(';');
+    append_number(out, extra[0]);
+    out.append(r.third_dtop_mark == 1 ? ";d" : ";");
+    append_number(out, extra[1]);
+    out.push_back(';');
+    append_number(out, extra[2]);
   }
-  return text;
 }
 
-std::string thickness_text(const COBJECTA& r) {
-  if (r.thickness_switch == 0) return {};
-  std::string text;
-  append_number(text, r.thickness[0]);
+void append_thickness(std::string& out, const COBJECTA& r) {
+  if (r.thickness_switch == 0) return;
+  append_number(out, r.thickness[0]);
   if (r.thickness[1] != r.thickness[0]) {
-    text.push_back(';');
-    append_number(text, r.thickness[1]);
+    out.push_back(';');
+    append_number(out, r.thickness[1]);
   }
-  return text;
 }
 
 const char* kind_word(const COBJECTA& r) {
@@ -55,12 +50,17 @@ const char* kind_word(const COBJECTA& r) {
 
 }  // namespace
 
-char* format_item_line(char* target, COBJECTA& record, std::span<const std::string> leading_lines,
-                       const char* separator) {
-  if (record.kind == kObjectNone) return free_null(target);
+void prefetch_item_line(const COBJECTA& record) {
+  for (const char* text : {record.name, record.elder_name, record.poldat, record.limit, record.action, record.comment})
+    if (text != nullptr) __builtin_prefetch(text);
+}
+
+void append_item_line(std::string& out, COBJECTA& record, std::span<const std::string> leading_lines,
+                      const char* separator) {
+  if (record.kind == kObjectNone) return;
   record.EncodeDispMode();
-  std::string line;
-  LineBuilder columns(line, separator);
+  append_leading_lines(out, leading_lines);
+  LineBuilder columns(out, separator);
   columns.Raw(kind_word(record));
   for (double v : record.position) columns.Number(v);
   for (double v : record.rotation) columns.Number(v);
@@ -68,11 +68,11 @@ char* format_item_line(char* target, COBJECTA& record, std::span<const std::stri
   for (double v : record.base_rotation) columns.Number(v);
   for (double v : record.sizes) columns.Number(v);
   const double* w = record.wtop_extras;
-  columns.Raw(group_text(record.wtop, {w[0], w[1], w[2], w[3]}));
-  columns.Raw(dtop_text(record));
+  append_group(columns.Column(), record.wtop, {w[0], w[1], w[2], w[3]});
+  append_dtop(columns.Column(), record);
   columns.Number(record.div);
-  columns.Raw(group_text(record.domebtm, {record.btmangle}));
-  columns.Raw(group_text(record.dometop, {record.topangle}));
+  append_group(columns.Column(), record.domebtm, {record.btmangle});
+  append_group(columns.Column(), record.dometop, {record.topangle});
   columns.Number(record.dispmode);
   const MaterialColor& c = record.colour;
   for (double v : {c.red, c.green, c.blue, c.ambient, c.diffuse, c.specular, c.trans})
@@ -86,7 +86,14 @@ char* format_item_line(char* target, COBJECTA& record, std::span<const std::stri
   columns.Text(record.action);
   columns.Raw(camera_text(record));
   columns.Text(record.comment);
-  columns.Raw(thickness_text(record));
+  append_thickness(columns.Column(), record);
   columns.Raw(shadow_text(record));
-  return join_leading_lines(target, leading_lines, line);
+}
+
+char* format_item_line(char* target, COBJECTA& record, std::span<const std::string> leading_lines,
+                       const char* separator) {
+  if (record.kind == kObjectNone) return free_null(target);
+  std::string text;
+  append_item_line(text, record, leading_lines, separator);
+  return str_set(target, text.c_str());
 }

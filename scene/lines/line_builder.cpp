@@ -1,7 +1,6 @@
 #include "scene/lines/line_builder.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "common/text/number_text.h"
 
@@ -14,12 +13,13 @@ void LineBuilder::Next() {
 
 void LineBuilder::Number(double value) {
   Next();
-  append_number(out_, value);
+  num_append(out_, value);
 }
 
 void LineBuilder::Integer(int value) {
   Next();
-  out_.append(std::to_string(value));
+  char digits[16];
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 void LineBuilder::Text(const char* text) {
@@ -32,14 +32,4 @@ void LineBuilder::Raw(std::string_view text) {
   out_.append(text);
 }
 
-void append_number(std::string& out, double value) {
-  // Whole numbers below 15 digits, most of a model's, give the same text
-  // without the general conversion.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
-    out.append(digits, end);
-    return;
-  }
-  out.append(num_text(value, 1));
-}
+void append_number(std::string& out, double value) { num_append(out, value); }

@@ -1,6 +1,7 @@
 #pragma once
-// Assembles one model line column by column: the separator goes before
-// every column but the first, none after the last.
+// Assembles one model line column by column straight into the caller's
+// text: the separator goes before every column but the first, none after
+// the last.
 
 #include <string>
 #include <string_view>
@@ -16,7 +17,12 @@ class LineBuilder {
   void Text(const char* text);  // null writes an empty column
   // A column already in its written form.
   void Raw(std::string_view text);
-  void Empty() { Raw({}); }
+  void Empty() { Next(); }
+  // Starts a column that the caller appends to the returned text.
+  std::string& Column() {
+    Next();
+    return out_;
+  }
   int columns() const { return columns_; }
 
  private:
