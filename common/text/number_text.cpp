@@ -27,7 +27,7 @@ std::string printf_fixed(double value) {
 
 // The longest decimal text: a sign, "0." and 99 zeros before 15 digits, or
 // 100 digits before the point (1e-100 < |x| < 1e100).
-constexpr std::size_t kDecimalTextMax = 128;
+constexpr std::size_t kDecimalTextMax = kNumberCharsMax;
 
 // Writes the decimal form of a value with 1e-100 < |x| < 1e100 (or 0): "-"
 // or a blank, then the digits of its 15-digit mantissa around the point,
@@ -140,22 +140,22 @@ std::string num_text(double value, int width) {
   return text;
 }
 
-void num_append(std::string& out, double value) {
+char* num_chars(double value, char* out) {
   // Whole numbers below 15 digits, most of a model's, have no mantissa to
   // round.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr);
-    return;
-  }
-  if (uses_printf_form(value)) {
-    out.append(num_text(value, 1));
-    return;
-  }
-  char decimal[kDecimalTextMax];
-  const char* end = decimal_chars(value, decimal);
-  const char* start = decimal[0] == ' ' ? decimal + 1 : decimal;
-  out.append(start, static_cast<std::size_t>(end - start));
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return std::to_chars(out, out + kNumberCharsMax, static_cast<long long>(value)).ptr;
+  if (uses_printf_form(value)) return nullptr;
+  char* end = decimal_chars(value, out);
+  if (out[0] != ' ') return end;
+  std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
+  return end - 1;
+}
+
+void num_append(std::string& out, double value) {
+  char text[kNumberCharsMax];
+  if (const char* end = num_chars(value, text)) out.append(text, static_cast<std::size_t>(end - text));
+  else out.append(num_text(value, 1));
 }
 
 char* num_to_text(double value, int width, char* buffer, int size) {

@@ -10,38 +10,28 @@
 namespace {
 
 // A number with its ";"-members, written only when one of them is not 0.
-void append_group(std::string& out, double first, std::initializer_list<double> extras) {
-  append_number(out, first);
+void add_group(LineBuilder& column, double first, std::initializer_list<double> extras) {
+  column.Add(first);
   bool any = false;
   for (double extra : extras) any = any || extra != 0;
   if (any)
-    for (double extra : extras) {
-      out.push_back(';');
-      append_number(out, extra);
-    }
+    for (double extra : extras) column.Add(';').Add(extra);
 }
 
-void append_dtop(std::string& out, const COBJECTA& r) {
-  if (r.dtop_mark == 1) out.push_back('d');
-  append_number(out, r.dtop);
+void add_dtop(LineBuilder& column, const COBJECTA& r) {
+  if (r.dtop_mark == 1) column.Add('d');
+  column.Add(r.dtop);
   const double* extra = r.dtop_extras;
   if (extra[0] != 0 || extra[1] != 0 || extra[2] != 0) {
-    out.push_back(';');
-    append_number(out, extra[0]);
-    out.append(r.third_dtop_mark == 1 ? ";d" : ";");
-    append_number(out, extra[1]);
-    out.push_back(';');
-    append_number(out, extra[2]);
+    column.Add(';').Add(extra[0]).Add(r.third_dtop_mark == 1 ? ";d" : ";");
+    column.Add(extra[1]).Add(';').Add(extra[2]);
   }
 }
 
-void append_thickness(std::string& out, const COBJECTA& r) {
+void add_thickness(LineBuilder& column, const COBJECTA& r) {
   if (r.thickness_switch == 0) return;
-  append_number(out, r.thickness[0]);
-  if (r.thickness[1] != r.thickness[0]) {
-    out.push_back(';');
-    append_number(out, r.thickness[1]);
-  }
+  column.Add(r.thickness[0]);
+  if (r.thickness[1] != r.thickness[0]) column.Add(';').Add(r.thickness[1]);
 }
 
 const char* kind_word(const COBJECTA& r) {
@@ -50,8 +40,14 @@ const char* kind_word(const COBJECTA& r) {
 
 }  // namespace
 
-void prefetch_item_line(const COBJECTA& record) {
-  for (const char* text : {record.name, record.elder_name, record.poldat, record.limit, record.action, record.comment})
+void prefetch_item_record(const COBJECTA& record) {
+  const char* bytes = reinterpret_cast<const char*>(&record);
+  for (std::size_t at = 0; at < sizeof record; at += 64) __builtin_prefetch(bytes + at);
+}
+
+void prefetch_item_texts(const COBJECTA& record) {
+  for (const char* text : {record.name, record.elder_name, record.paste_text, record.poldat, record.limit,
+                           record.action, record.comment})
     if (text != nullptr) __builtin_prefetch(text);
 }
 
@@ -68,11 +64,11 @@ void append_item_line(std::string& out, COBJECTA& record, std::span<const std::s
   for (double v : record.base_rotation) columns.Number(v);
   for (double v : record.sizes) columns.Number(v);
   const double* w = record.wtop_extras;
-  append_group(columns.Column(), record.wtop, {w[0], w[1], w[2], w[3]});
-  append_dtop(columns.Column(), record);
+  add_group(columns.Column(), record.wtop, {w[0], w[1], w[2], w[3]});
+  add_dtop(columns.Column(), record);
   columns.Number(record.div);
-  append_group(columns.Column(), record.domebtm, {record.btmangle});
-  append_group(columns.Column(), record.dometop, {record.topangle});
+  add_group(columns.Column(), record.domebtm, {record.btmangle});
+  add_group(columns.Column(), record.dometop, {record.topangle});
   columns.Number(record.dispmode);
   const MaterialColor& c = record.colour;
   for (double v : {c.red, c.green, c.blue, c.ambient, c.diffuse, c.specular, c.trans})
@@ -86,7 +82,7 @@ void append_item_line(std::string& out, COBJECTA& record, std::span<const std::s
   columns.Text(record.action);
   columns.Raw(camera_text(record));
   columns.Text(record.comment);
-  append_thickness(columns.Column(), record);
+  add_thickness(columns.Column(), record);
   columns.Raw(shadow_text(record));
 }
 

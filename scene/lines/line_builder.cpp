@@ -1,35 +1,50 @@
 #include "scene/lines/line_builder.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "common/text/number_text.h"
 
 LineBuilder::LineBuilder(std::string& out, const char* separator)
     : out_(out), separator_(separator != nullptr ? separator : "\t") {}
 
-void LineBuilder::Next() {
-  if (columns_++ > 0) out_.append(separator_);
+std::string& LineBuilder::Flush() {
+  out_.append(buffer_, used_);
+  used_ = 0;
+  return out_;
 }
 
-void LineBuilder::Number(double value) {
-  Next();
-  num_append(out_, value);
+LineBuilder& LineBuilder::Column() {
+  if (columns_++ > 0) Add(separator_);
+  return *this;
+}
+
+LineBuilder& LineBuilder::Add(double number) {
+  if (kBufferSize - used_ < kNumberCharsMax) Flush();
+  if (const char* end = num_chars(number, buffer_ + used_)) used_ = static_cast<std::size_t>(end - buffer_);
+  else num_append(Flush(), number);
+  return *this;
+}
+
+LineBuilder& LineBuilder::Add(std::string_view text) {
+  if (kBufferSize - used_ < text.size()) {
+    Flush().append(text);
+    return *this;
+  }
+  std::memcpy(buffer_ + used_, text.data(), text.size());
+  used_ += text.size();
+  return *this;
 }
 
 void LineBuilder::Integer(int value) {
-  Next();
+  Column();
   char digits[16];
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  Add(std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
 }
 
 void LineBuilder::Text(const char* text) {
-  Next();
-  if (text != nullptr) append_text_field(out_, text, FieldLevel::kColumn);
-}
-
-void LineBuilder::Raw(std::string_view text) {
-  Next();
-  out_.append(text);
+  Column();
+  if (text != nullptr && *text != '\0') append_text_field(Flush(), text, FieldLevel::kColumn);
 }
 
 void append_number(std::string& out, double value) { num_append(out, value); }

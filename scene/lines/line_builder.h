@@ -1,8 +1,10 @@
 #pragma once
-// Assembles one model line column by column straight into the caller's
-// text: the separator goes before every column but the first, none after
-// the last.
+// Assembles one model line column by column: the separator goes before
+// every column but the first, none after the last. Columns are gathered in
+// a buffer of the builder's own and go into the caller's text in a few
+// appends, which a writer of 100,000 lines notices.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,25 +13,32 @@
 class LineBuilder {
  public:
   LineBuilder(std::string& out, const char* separator);
+  ~LineBuilder() { Flush(); }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
 
-  void Number(double value);
+  void Number(double value) { Column().Add(value); }
   void Integer(int value);
   void Text(const char* text);  // null writes an empty column
   // A column already in its written form.
-  void Raw(std::string_view text);
-  void Empty() { Next(); }
-  // Starts a column that the caller appends to the returned text.
-  std::string& Column() {
-    Next();
-    return out_;
-  }
+  void Raw(std::string_view text) { Column().Add(text); }
+  void Empty() { Column(); }
+  // Starts a column; its pieces follow with Add.
+  LineBuilder& Column();
+  LineBuilder& Add(double number);
+  LineBuilder& Add(std::string_view text);
+  LineBuilder& Add(char c) { return Add(std::string_view(&c, 1)); }
   int columns() const { return columns_; }
+  // The text so far, in the caller's text.
+  std::string& Flush();
 
  private:
-  void Next();
+  static constexpr std::size_t kBufferSize = 1024;
   std::string& out_;
   std::string_view separator_;
   int columns_ = 0;
+  std::size_t used_ = 0;
+  char buffer_[kBufferSize];
 };
 
 // The number as model text: 15 significant digits, no exponent, no

@@ -99,6 +99,19 @@ bool IsReferTrunk(const XTrunk& trunk) {
   return path != nullptr && *path != '\0';
 }
 
+// Trunk and item lines of the trunk's file, to make room for its text at
+// once: a text grown step by step is copied and faulted in again at each
+// step.
+std::size_t LinesInFile(const XTrunk& trunk) {
+  std::size_t lines = 0;
+  for (int i = 0; i < trunk.child_count(); ++i) {
+    const XTrunk& child = *trunk.child(i);
+    lines += static_cast<std::size_t>(child.item_count()) + 2;
+    if (!IsReferTrunk(child)) lines += LinesInFile(child);
+  }
+  return lines;
+}
+
 }  // namespace
 
 int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
@@ -114,9 +127,14 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
   XLeaves* batch[kBatch];
   for (int first = 1; first < trunk->item_count(); first += kBatch) {
     const int count = std::min(kBatch, trunk->item_count() - first);
-    for (int k = 0; k < count; ++k) batch[k] = trunk->item(first + k);
+    for (int k = 0; k < count; ++k) {
+      batch[k] = trunk->item(first + k);
+      if (batch[k] == nullptr) continue;
+      prefetch_item_record(batch[k]->record());
+      __builtin_prefetch(&batch[k]->leading_lines);
+    }
     for (int k = 0; k < count; ++k)
-      if (batch[k] != nullptr) prefetch_item_line(batch[k]->record());
+      if (batch[k] != nullptr) prefetch_item_texts(batch[k]->record());
     for (int k = 0; k < count; ++k) {
       XLeaves* item = batch[k];
       if (item == nullptr || item->record().kind == 0) continue;
@@ -154,6 +172,9 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   std::string text;
   // A file read under another's lock is never written over.
   std::string* target = trunk->modified != 0 && !IsFileHeldByOther(trunk) ? &text : nullptr;
+  // Room for generous lines: the pages of it not written are never touched.
+  constexpr std::size_t kLineBytes = 256;
+  if (target != nullptr) text.reserve(kLineBytes * (LinesInFile(*trunk) + 64));
   if (target != nullptr && with_settings != 0) {
     WriteSettingLines(target, "\t");
     WriteExcomSets(target, "\t");
