@@ -99,19 +99,6 @@ bool IsReferTrunk(const XTrunk& trunk) {
   return path != nullptr && *path != '\0';
 }
 
-// Trunk and item lines of the trunk's file, to make room for its text at
-// once: a text grown step by step is copied and faulted in again at each
-// step.
-std::size_t LinesInFile(const XTrunk& trunk) {
-  std::size_t lines = 0;
-  for (int i = 0; i < trunk.child_count(); ++i) {
-    const XTrunk& child = *trunk.child(i);
-    lines += static_cast<std::size_t>(child.item_count()) + 2;
-    if (!IsReferTrunk(child)) lines += LinesInFile(child);
-  }
-  return lines;
-}
-
 }  // namespace
 
 int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
@@ -172,9 +159,6 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   std::string text;
   // A file read under another's lock is never written over.
   std::string* target = trunk->modified != 0 && !IsFileHeldByOther(trunk) ? &text : nullptr;
-  // Room for generous lines: the pages of it not written are never touched.
-  constexpr std::size_t kLineBytes = 256;
-  if (target != nullptr) text.reserve(kLineBytes * (LinesInFile(*trunk) + 64));
   if (target != nullptr && with_settings != 0) {
     WriteSettingLines(target, "\t");
     WriteExcomSets(target, "\t");
