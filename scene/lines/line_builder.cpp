@@ -1,7 +1,6 @@
 #include "scene/lines/line_builder.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "common/text/number_text.h"
 
@@ -14,25 +13,15 @@ std::string& LineBuilder::Flush() {
   return out_;
 }
 
-LineBuilder& LineBuilder::Column() {
-  if (columns_++ > 0) Add(separator_);
-  return *this;
-}
-
-LineBuilder& LineBuilder::Add(double number) {
+LineBuilder& LineBuilder::AddNumber(double number) {
   if (kBufferSize - used_ < kNumberCharsMax) Flush();
   if (const char* end = num_chars(number, buffer_ + used_)) used_ = static_cast<std::size_t>(end - buffer_);
   else num_append(Flush(), number);
   return *this;
 }
 
-LineBuilder& LineBuilder::Add(std::string_view text) {
-  if (kBufferSize - used_ < text.size()) {
-    Flush().append(text);
-    return *this;
-  }
-  std::memcpy(buffer_ + used_, text.data(), text.size());
-  used_ += text.size();
+LineBuilder& LineBuilder::AddLong(std::string_view text) {
+  Flush().append(text);
   return *this;
 }
 

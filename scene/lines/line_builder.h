@@ -5,6 +5,7 @@
 // appends, which a writer of 100,000 lines notices.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,15 +25,28 @@ class LineBuilder {
   void Raw(std::string_view text) { Column().Add(text); }
   void Empty() { Column(); }
   // Starts a column; its pieces follow with Add.
-  LineBuilder& Column();
-  LineBuilder& Add(double number);
-  LineBuilder& Add(std::string_view text);
+  LineBuilder& Column() {
+    if (columns_++ > 0) Add(separator_);
+    return *this;
+  }
+  LineBuilder& Add(double number) {
+    // Most numbers of a model line are 0.
+    return number == 0 ? Add('0') : AddNumber(number);
+  }
+  LineBuilder& Add(std::string_view text) {
+    if (kBufferSize - used_ < text.size()) return AddLong(text);
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+    return *this;
+  }
   LineBuilder& Add(char c) { return Add(std::string_view(&c, 1)); }
   int columns() const { return columns_; }
   // The text so far, in the caller's text.
   std::string& Flush();
 
  private:
+  LineBuilder& AddNumber(double number);
+  LineBuilder& AddLong(std::string_view text);
   static constexpr std::size_t kBufferSize = 1024;
   std::string& out_;
   std::string_view separator_;
