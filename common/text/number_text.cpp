@@ -25,43 +25,52 @@ std::string printf_fixed(double value) {
   return std::string(text, end);
 }
 
-// Sign, 15 mantissa digits and the decimal-point position, as an
-// "ecvt" conversion gives them.
-struct Mantissa {
-  bool negative = false;
-  char digits[16] = {};
-  int point = 0;
-};
+// The longest decimal text: a sign, "0." and 99 zeros before 15 digits, or
+// 100 digits before the point (1e-100 < |x| < 1e100).
+constexpr std::size_t kDecimalTextMax = kNumberCharsMax;
 
-Mantissa mantissa_of(double value) {
-  Mantissa m;
-  m.negative = value < 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.14e", std::fabs(value));
-  // d.dddddddddddddde+XX
-  m.digits[0] = text[0];
-  std::memcpy(m.digits + 1, text + 2, 14);
-  m.point = value == 0 ? 0 : std::atoi(text + 17) + 1;
-  return m;
-}
+// Writes the decimal form of a value with 1e-100 < |x| < 1e100 (or 0): "-"
+// or a blank, then the digits of its 15-digit mantissa around the point,
+// trailing zeros dropped. Returns the end of the text.
+char* decimal_chars(double value, char* out) {
+  // d.dddddddddddddde+XX: the same correctly rounded digits as "%.14e".
+  char mantissa[32];
+  const char* end = std::to_chars(mantissa, mantissa + sizeof mantissa, std::fabs(value),
+                                  std::chars_format::scientific, 14).ptr;
+  char digits[15];
+  digits[0] = mantissa[0];
+  std::memcpy(digits + 1, mantissa + 2, 14);
+  int exponent = 0;
+  std::from_chars(mantissa + 18, end, exponent);
+  if (mantissa[17] == '-') exponent = -exponent;
+  const int point = value == 0 ? 0 : exponent + 1;
 
-std::string decimal_text(double value) {
-  Mantissa m = mantissa_of(value);
-  std::string text(1, m.negative ? '-' : ' ');
-  bool point = false;
-  for (int i = std::min(m.point, 0); i < std::max(m.point, 15); ++i) {
-    if (i == m.point && m.point < 15) {
-      if (text.size() == 1) text += '0';
-      text += '.';
-      point = true;
-    }
-    text += (i < 0 || i >= 15) ? '0' : m.digits[i];
+  char* at = out;
+  *at++ = value < 0 ? '-' : ' ';
+  if (point >= 15) {
+    // Every mantissa digit, then zeros up to the point; no point is written.
+    std::memcpy(at, digits, 15);
+    at += 15;
+    std::memset(at, '0', static_cast<std::size_t>(point - 15));
+    return at + (point - 15);
   }
-  if (point) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
+  if (point <= 0) {
+    *at++ = '0';
+    *at++ = '.';
+    std::memset(at, '0', static_cast<std::size_t>(-point));
+    at += -point;
+    std::memcpy(at, digits, 15);
+    at += 15;
+  } else {
+    std::memcpy(at, digits, static_cast<std::size_t>(point));
+    at += point;
+    *at++ = '.';
+    std::memcpy(at, digits + point, static_cast<std::size_t>(15 - point));
+    at += 15 - point;
   }
-  return text;
+  while (at[-1] == '0') --at;
+  if (at[-1] == '.') --at;
+  return at;
 }
 
 bool uses_printf_form(double x) {
@@ -116,13 +125,37 @@ std::string round_decimal_text(std::string text, int d) {
 }  // namespace
 
 std::string num_text(double value, int width) {
-  std::string text = uses_printf_form(value) ? printf_fixed(value) : decimal_text(value);
+  std::string text;
+  if (uses_printf_form(value)) {
+    text = printf_fixed(value);
+  } else {
+    char decimal[kDecimalTextMax];
+    text.assign(decimal, decimal_chars(value, decimal));
+  }
   if (width != 0 && !text.empty() && text[0] == ' ') text.erase(0, 1);
   if (width >= 2 && width <= 50) {
     text = std::string(50, '0') + text;
     text.erase(0, text.size() - static_cast<std::size_t>(width));
   }
   return text;
+}
+
+char* num_chars(double value, char* out) {
+  // Whole numbers below 15 digits, most of a model's, have no mantissa to
+  // round.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return std::to_chars(out, out + kNumberCharsMax, static_cast<long long>(value)).ptr;
+  if (uses_printf_form(value)) return nullptr;
+  char* end = decimal_chars(value, out);
+  if (out[0] != ' ') return end;
+  std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
+  return end - 1;
+}
+
+void num_append(std::string& out, double value) {
+  char text[kNumberCharsMax];
+  if (const char* end = num_chars(value, text)) out.append(text, static_cast<std::size_t>(end - text));
+  else out.append(num_text(value, 1));
 }
 
 char* num_to_text(double value, int width, char* buffer, int size) {

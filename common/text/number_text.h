@@ -12,6 +12,15 @@
 
 // The text of num_to_text without a buffer.
 std::string num_text(double value, int width);
+// The text of num_to_text with width 1, appended: what the model writers put
+// in every number column, without a string of its own.
+void num_append(std::string& out, double value);
+// The same text written at out, which has kNumberCharsMax bytes of room;
+// returns its end. Values of the "%lf" form (magnitudes from 1e100, or up
+// to 1e-100 but not 0), whose text may be longer, write nothing and give
+// null.
+constexpr std::size_t kNumberCharsMax = 128;
+char* num_chars(double value, char* out);
 
 // width 0 keeps a blank in the sign place of positive values; width != 0
 // drops it; 2..50 left-pads with "0" to width bytes (keeping the last ones).

@@ -37,9 +37,10 @@ bool write_atomic(const char* path, std::string_view bytes) {
 platform::MemHandle CBusMDL::RenderImage(int width, int height, int colour) {
   if (!m_model || m_host == nullptr) return nullptr;
   if (colour != -1) m_model->SetBkColor(packed_colour(colour, 1.0));
+  // The picture leaves the container drawing on its window: making its
+  // context again would only cost the next frame its shaders.
   platform::MemHandle dib = m_host->RenderToDib(width, height);
   if (colour != -1) m_model->SetBkColor(packed_colour(m_host->BackgroundColour(), m_host->LightLevel()));
-  InitializeModelar(m_dc);
   return dib;
 }
 

@@ -52,7 +52,11 @@ void append_without_quotes(std::string& out, std::string_view text) {
 }  // namespace
 
 void append_text_field(std::string& out, std::string_view text, FieldLevel level) {
-  const std::string safe = line_safe(text);
+  // Most texts hold no byte a line cannot carry: they are written without
+  // a copy.
+  const bool unsafe = text.find_first_of("\r\n\"") != std::string_view::npos;
+  const std::string copy = unsafe ? line_safe(text) : std::string();
+  const std::string_view safe = unsafe ? std::string_view(copy) : text;
   if (needs_quotes(safe, level)) {
     out.push_back('"');
     append_without_quotes(out, safe);

@@ -4,17 +4,10 @@
 #include <span>
 #include <string>
 
-#include "common/text/heap_string.h"
-
-// Each leading line followed by CR LF, then the line, as a heap text
-// replacing target.
-inline char* join_leading_lines(char* target, std::span<const std::string> leading_lines,
-                                const std::string& line) {
-  std::string text;
+// Each leading line followed by CR LF.
+inline void append_leading_lines(std::string& out, std::span<const std::string> leading_lines) {
   for (const std::string& leading : leading_lines) {
-    text.append(leading);
-    text.append("\r\n");
+    out.append(leading);
+    out.append("\r\n");
   }
-  text.append(line);
-  return str_set(target, text.c_str());
 }

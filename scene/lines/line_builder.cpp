@@ -1,45 +1,39 @@
 #include "scene/lines/line_builder.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "common/text/number_text.h"
 
 LineBuilder::LineBuilder(std::string& out, const char* separator)
     : out_(out), separator_(separator != nullptr ? separator : "\t") {}
 
-void LineBuilder::Next() {
-  if (columns_++ > 0) out_.append(separator_);
+std::string& LineBuilder::Flush() {
+  out_.append(buffer_, used_);
+  used_ = 0;
+  return out_;
 }
 
-void LineBuilder::Number(double value) {
-  Next();
-  append_number(out_, value);
+LineBuilder& LineBuilder::AddNumber(double number) {
+  if (kBufferSize - used_ < kNumberCharsMax) Flush();
+  if (const char* end = num_chars(number, buffer_ + used_)) used_ = static_cast<std::size_t>(end - buffer_);
+  else num_append(Flush(), number);
+  return *this;
+}
+
+LineBuilder& LineBuilder::AddLong(std::string_view text) {
+  Flush().append(text);
+  return *this;
 }
 
 void LineBuilder::Integer(int value) {
-  Next();
-  out_.append(std::to_string(value));
+  Column();
+  char digits[16];
+  Add(std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
 }
 
 void LineBuilder::Text(const char* text) {
-  Next();
-  if (text != nullptr) append_text_field(out_, text, FieldLevel::kColumn);
+  Column();
+  if (text != nullptr && *text != '\0') append_text_field(Flush(), text, FieldLevel::kColumn);
 }
 
-void LineBuilder::Raw(std::string_view text) {
-  Next();
-  out_.append(text);
-}
-
-void append_number(std::string& out, double value) {
-  // Whole numbers below 15 digits, most of a model's, give the same text
-  // without the general conversion.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
-    out.append(digits, end);
-    return;
-  }
-  out.append(num_text(value, 1));
-}
+void append_number(std::string& out, double value) { num_append(out, value); }

@@ -1,5 +1,6 @@
 #include "scene/lines/trunk_line_writer.h"
 
+#include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/lines/leading_lines.h"
 #include "scene/lines/line_builder.h"
@@ -45,11 +46,10 @@ std::string attribute_entries(const COBJECTA& head) {
 
 }  // namespace
 
-char* format_trunk_line(char* target, const COBJECTA& head,
-                        std::span<const std::string> leading_lines, const char* separator,
-                        int trunk_id, bool hidden) {
-  std::string line;
-  LineBuilder columns(line, separator);
+void append_trunk_line(std::string& out, const COBJECTA& head, std::span<const std::string> leading_lines,
+                       const char* separator, int trunk_id, bool hidden) {
+  append_leading_lines(out, leading_lines);
+  LineBuilder columns(out, separator);
   columns.Raw(present(head.frefer) ? "refer" : "trunk");
   for (double v : head.position) columns.Number(v);
   for (double v : head.rotation) columns.Number(v);
@@ -83,5 +83,12 @@ char* format_trunk_line(char* target, const COBJECTA& head,
   columns.Text(head.comment);
   columns.Empty();
   columns.Raw(shadow_text(head));
-  return join_leading_lines(target, leading_lines, line);
+}
+
+char* format_trunk_line(char* target, const COBJECTA& head,
+                        std::span<const std::string> leading_lines, const char* separator,
+                        int trunk_id, bool hidden) {
+  std::string text;
+  append_trunk_line(text, head, leading_lines, separator, trunk_id, hidden);
+  return str_set(target, text.c_str());
 }

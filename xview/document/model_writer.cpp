@@ -1,6 +1,7 @@
 // Model text as the view writes it: trunk blocks with their attribute,
 // pose and stage rows, the nesting of children, and one file per refer
 // trunk.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/atomic_file.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "scene/lines/item_line_writer.h"
+#include "scene/lines/trunk_line_writer.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -101,15 +104,30 @@ bool IsReferTrunk(const XTrunk& trunk) {
 int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
   if (text == nullptr || trunk == nullptr) return -1;
   const std::string sep = separator != nullptr ? separator : "\t";
-  char* line = trunk->FormatLine(nullptr, sep.c_str());
-  if (line != nullptr) text->append(line).append("\r\n");
-  str_set(line, nullptr);
-  for (int i = 1; i < trunk->item_count(); ++i) {
-    XLeaves* item = trunk->item(i);
-    if (item == nullptr || item->record().kind == 0) continue;
-    char* item_line = item->FormatLine(nullptr, sep.c_str());
-    if (item_line != nullptr) text->append(item_line).append("\r\n");
-    str_set(item_line, nullptr);
+  // Lines go straight into the text: a model of 100,000 items is written
+  // without a string of each line's own.
+  append_trunk_line(*text, trunk->head_record(), trunk->leading_lines, sep.c_str(), trunk->id, trunk->display == 0);
+  text->append("\r\n");
+  // Items are fetched a batch at a time: their records and texts lie
+  // scattered over the heap, and a batch has their cache misses overlap.
+  constexpr int kBatch = 16;
+  XLeaves* batch[kBatch];
+  for (int first = 1; first < trunk->item_count(); first += kBatch) {
+    const int count = std::min(kBatch, trunk->item_count() - first);
+    for (int k = 0; k < count; ++k) {
+      batch[k] = trunk->item(first + k);
+      if (batch[k] == nullptr) continue;
+      prefetch_item_record(batch[k]->record());
+      __builtin_prefetch(&batch[k]->leading_lines);
+    }
+    for (int k = 0; k < count; ++k)
+      if (batch[k] != nullptr) prefetch_item_texts(batch[k]->record());
+    for (int k = 0; k < count; ++k) {
+      XLeaves* item = batch[k];
+      if (item == nullptr || item->record().kind == 0) continue;
+      append_item_line(*text, item->record(), item->leading_lines, sep.c_str());
+      text->append("\r\n");
+    }
   }
   AppendAttributeRows(*text, *trunk, sep);
   AppendPoseRows(*text, *trunk, sep);

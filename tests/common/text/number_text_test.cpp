@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "common/text/decimal_parse.h"
@@ -42,6 +45,83 @@ TEST(NumberText, FifteenDigitTexts) {
   char buffer[32];
   EXPECT_STREQ(num_to_text_snapped(5e-12, buffer), "0");
   EXPECT_STREQ(num_to_text_snapped(-1e-11, buffer), "-0.00000000001");
+}
+
+// Texts the model files hold today: the writers must keep giving them byte
+// for byte. Ties at the 16th digit round to even, as "%.14e" does.
+TEST(NumberText, TrickyValuesKeepTheirText) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {-0.5, "-0.5"},
+      {-2.0 / 3, "-0.666666666666667"},
+      {2.675, "2.675"},
+      {1.005, "1.005"},
+      {0.1 + 0.7, "0.8"},
+      {1.0000000000000004, "1"},
+      {123456789012344.5, "123456789012344"},
+      {123456789012345.5, "123456789012346"},
+      {12345678901234.25, "12345678901234.2"},
+      {-12345678901234.25, "-12345678901234.2"},
+      {12345678901234.75, "12345678901234.8"},
+      {100000000000000.25, "100000000000000"},
+      {999999999999999.5, "1000000000000000"},
+      {99999999999999.953, "100000000000000"},
+      {65535.999999999993, "65536"},
+      {1e15 + 1, "1000000000000000"},
+      {72057594037927952.0, "72057594037928000"},
+      {-7.25e20, "-725000000000000000000"},
+      {1e-5, "0.00001"},
+      {9.5367431640625e-07, "0.00000095367431640625"},
+      {2.2204460492503131e-16, "0.000000000000000222044604925031"},
+      {2.5e-99, "0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000025"},
+      {1.1e-100, "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000011"},
+      {9.99999999999999e99, "9999999999999990000000000000000000000000000000000000000000000000000000000000000000000000000000000000"},
+  };
+  for (const auto& c : cases) {
+    char buffer[400];
+    EXPECT_STREQ(num_to_text(c.value, 1, buffer), c.expected);
+    std::string appended = "x";
+    num_append(appended, c.value);
+    EXPECT_EQ(appended, std::string("x") + c.expected);
+  }
+}
+
+// The 15-digit text as the C library's "%.14e" rounds it, with a blank or
+// "-" in front: the form every number of a model file has had.
+std::string printf_reference(double value) {
+  char e[40];
+  std::snprintf(e, sizeof e, "%.14e", std::fabs(value));
+  const std::string digits = std::string(1, e[0]) + std::string(e + 2, 14);
+  const int point = value == 0 ? 0 : std::atoi(e + 17) + 1;
+  std::string text(1, value < 0 ? '-' : ' ');
+  if (point >= 15) return text + digits + std::string(static_cast<std::size_t>(point - 15), '0');
+  if (point <= 0) text += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  else text += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+TEST(NumberText, EveryMagnitudeMatchesThePrintfDigits) {
+  std::mt19937_64 random(62);
+  std::uniform_real_distribution<double> exponent(-99.9, 99.9);
+  std::uniform_int_distribution<int> decimals(0, 6);
+  for (int i = 0; i < 200000; ++i) {
+    double value = std::pow(10.0, exponent(random));
+    // Values with few decimals, as placements and sizes mostly are.
+    if (i % 2 == 0) value = std::round(value * std::pow(10.0, decimals(random))) / std::pow(10.0, decimals(random));
+    if (i % 3 == 0) value = -value;
+    if (value == 0 || std::fabs(value) >= 1e100 || std::fabs(value) <= 1e-100) continue;
+    char buffer[400];
+    const std::string expected = printf_reference(value);
+    ASSERT_EQ(num_to_text(value, 0, buffer), expected) << value;
+    std::string appended;
+    num_append(appended, value);
+    ASSERT_EQ(appended, expected[0] == ' ' ? expected.substr(1) : expected) << value;
+  }
 }
 
 TEST(NumberText, HugeValuesNeverOverrunTheBuffer) {

@@ -2,8 +2,10 @@
 // scene as the window, the camera record untouched afterwards, the window
 // still drawing.
 #include <cmath>
+#include <cstring>
 
 #include "common/draw/dib_blocks.h"
+#include "lib3d/gl/gl_modelar.h"
 #include "platform/dib.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/xview/capture/capture_view.h"
@@ -76,6 +78,48 @@ TEST_F(RenderToDibTest, PictureOfTheViewportSizeIsTheWindowsPicture) {
       differing += dib_pixel(dib, x, y) != window_pixel(x, y) ? 1 : 0;
   EXPECT_EQ(differing, 0);
   platform::mem_free(dib);
+}
+
+// A picture that fits the window is drawn in a corner of the window's own
+// frame: pixel for pixel what an off-screen bitmap of its size shows, with
+// the container's camera and viewport and the window's last frame as they
+// were.
+TEST_F(RenderToDibTest, PictureSmallerThanTheWindowIsTheOffScreenPicture) {
+  box({0, 0, 0}, 400, kRed);
+  box({300, 0, 150}, 100, 0xFF0000);
+  view.Redraw(0);
+  sub_CO3duGLModelar& model = *view.bridge->Modelar();
+  _R3idCamera camera;
+  model.GetCamera(camera);
+  _R3idViewport window{};
+  model.GetViewport(window);
+  const Rgb shown = window_pixel(kWidth / 2, kHeight / 2);
+  for (const auto& [width, height] : {std::pair{100, 250}, std::pair{kWidth, 100}, std::pair{333, kHeight - 1}}) {
+    platform::MemHandle dib = dib_alloc(width, height);
+    view.RenderIntoDib(dib);
+    _R3idCamera after;
+    model.GetCamera(after);
+    EXPECT_FLOAT_EQ(after.aspect, camera.aspect);
+    EXPECT_EQ(model.GetCameraMode(), 0);
+    _R3idViewport viewport{};
+    model.GetViewport(viewport);
+    EXPECT_EQ(viewport.width, window.width);
+    EXPECT_EQ(viewport.height, window.height);
+    EXPECT_EQ(window_pixel(kWidth / 2, kHeight / 2), shown);
+
+    _OfuBitmap bitmap;
+    ModelarToOfuBitmap(model, bitmap, {0, 0, width, height}, view.bridge->DeviceContext());
+    model.SetCamera(camera);
+    const void* data = platform::mem_lock(dib);
+    const std::size_t bytes = static_cast<std::size_t>(dib_stride(width, 3)) * static_cast<std::size_t>(height);
+    ASSERT_EQ(static_cast<std::size_t>(bitmap.pixels.GetSize()), bytes);
+    EXPECT_EQ(std::memcmp(dib_bits(data), bitmap.pixels.GetData(), bytes), 0) << width << " x " << height;
+    EXPECT_TRUE(reddish(dib_pixel(dib, width / 2, height / 2)));
+    platform::mem_unlock(dib);
+    platform::mem_free(dib);
+  }
+  view.Redraw(0);
+  EXPECT_EQ(window_pixel(kWidth / 2, kHeight / 2), shown);
 }
 
 TEST_F(RenderToDibTest, SideBySideHoldsTheRightEyeOnTheLeftUnlessTheEyeDistanceIsNegative) {
