@@ -12,8 +12,6 @@
 
 namespace {
 
-bool has_normals(const CO3duGLTrianglePolygons& set) { return set.m_normals.GetSize() >= 3 * set.m_vertexCount; }
-bool has_colours(const CO3duGLTrianglePolygons& set) { return set.m_colors.GetSize() >= 4 * set.m_vertexCount; }
 bool has_tex_coords(const CO3duGLTrianglePolygons& set) {
   return set.m_texCoords.GetSize() >= 2 * set.m_vertexCount;
 }
@@ -30,7 +28,7 @@ bool same_material(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygo
 // Whether drawing b straight after a, in the same call, is drawing it alone.
 bool draw_alike(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
   return a.m_glMode == b.m_glMode && a.m_colorMode == b.m_colorMode && a.m_textureNo == b.m_textureNo &&
-         a.m_lineWidth == b.m_lineWidth && has_normals(a) == has_normals(b) && has_colours(a) == has_colours(b) &&
+         a.m_lineWidth == b.m_lineWidth && a.HasNormals() == b.HasNormals() && a.HasColours() == b.HasColours() &&
          has_tex_coords(a) == has_tex_coords(b) && same_material(a, b);
 }
 
@@ -45,11 +43,7 @@ void append(std::vector<float>& out, const COfuArray<float>& from, int count) {
 
 }  // namespace
 
-bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) {
-  const int n = set.m_vertexCount;
-  if (n <= 0 || set.m_positions.GetSize() < 3 * n) return false;
-  return set.m_indexed == 0 || set.m_indicesInRange != 0;
-}
+bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) { return set.Drawable(); }
 
 const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
   std::vector<std::int32_t>& runs = entity->m_runs;
@@ -92,7 +86,7 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
     set.m_first = static_cast<std::int32_t>(vertices);
     if (!has_vertices(set)) continue;
     vertices += set.m_vertexCount;
-    colours = colours || (set.m_colorMode == 1 && has_colours(set));
+    colours = colours || (set.m_colorMode == 1 && set.HasColours());
     texCoords = texCoords || (set.m_colorMode == 2 && has_tex_coords(set));
   }
   std::vector<float>& data = m_staging;

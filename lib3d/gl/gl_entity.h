@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CO3duGLBatch;
+
 // One polygon set: its arrays, from which its entity's buffer object is
 // filled, and what drawing it needs.
 class KOBU3D_API CO3duGLTrianglePolygons {
@@ -46,6 +48,13 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   std::int32_t m_indicesInRange = 1;
   // Its first vertex in the entity's buffer object.
   std::int32_t m_first = 0;
+
+  // Vertices to draw, and indices (if any) that name only them.
+  bool Drawable() const {
+    return m_vertexCount > 0 && m_positions.GetSize() >= 3 * m_vertexCount && (m_indexed == 0 || m_indicesInRange != 0);
+  }
+  bool HasNormals() const { return m_normals.GetSize() >= 3 * m_vertexCount; }
+  bool HasColours() const { return m_colors.GetSize() >= 4 * m_vertexCount; }
 };
 
 class KOBU3D_API CO3duGLEntity {
@@ -94,8 +103,18 @@ class KOBU3D_API CO3duGLEntity {
   bool m_boundsStale = true;
   bool m_boundsEmpty = true;
 
+  // The batch that draws it (gl_batches.h), null when it is drawn on its
+  // own; m_batchDirty when it changed since it joined (or was last found
+  // unfit), so that it joins again.
+  CO3duGLBatch* m_batch = nullptr;
+  std::int32_t m_batchSlot = 0;
+  std::int32_t m_batchVertices = 0;
+  std::uint32_t m_batchFrame = 0;
+  bool m_batchDirty = true;
+
   // Geometry, colours or texture coordinates changed.
   void VertexDataChanged() {
+    m_batchDirty = true;
     m_bufferStale = true;
     m_boundsStale = true;
     m_runs.clear();

@@ -33,7 +33,10 @@ long CO3duGLModelar::GetDrawMode(_OfuPosition*& position) {
 }
 
 void CO3duGLModelar::SetDrawMode(_OfuPosition*& position, long mode) {
-  if (CO3duGLEntity* entity = entity_of(position)) entity->m_drawMode = static_cast<std::int32_t>(mode);
+  if (CO3duGLEntity* entity = entity_of(position)) {
+    entity->m_drawMode = static_cast<std::int32_t>(mode);
+    entity->m_batchDirty = true;
+  }
 }
 
 void CO3duGLModelar::MoveShape(_OfuPosition* position, OfuMatrix4x4& matrix) {
@@ -90,6 +93,7 @@ void CO3duGLModelar::SetMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) {
   if (CO3duGLEntity* entity = entity_of(position)) {
     entity->m_matrix = matrix;
     entity->m_shadowDirty = 1;
+    entity->m_batchDirty = true;
   }
 }
 
