@@ -243,14 +243,12 @@ void CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data) {
     const CO3duGLTrianglePolygons& set = *piece.set;
     const CO3duGLBatchRange& range = ranges[piece.range];
     const float* positions = set.m_positions.GetData();
-    const float* normals = set.m_normals.GetData();
-    const float* setColours = set.m_colors.GetData();
     std::int32_t& at = next[piece.range];
     for_each_corner(set, [&](int k) {
       float* out = data.data() + static_cast<std::size_t>(at) * kStride;
       world->Point(positions + 3 * k, out);
-      if (range.normals) world->Normal(normals + 3 * k, out + 3);
-      if (range.coloured) std::memcpy(colours + 4 * static_cast<std::size_t>(at), setColours + 4 * k, 4 * sizeof(float));
+      if (range.normals) world->Normal(set.m_normals.At(k), out + 3);
+      if (range.coloured) std::memcpy(colours + 4 * static_cast<std::size_t>(at), set.m_colors.At(k), 4 * sizeof(float));
       ++at;
     });
   }

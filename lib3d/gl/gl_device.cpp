@@ -130,7 +130,7 @@ void CO3duGLDevice::BindTexture(const CO3duGLEntity* entity, const CO3duGLTriang
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (set.m_colorMode == 2) {
-    if (set.m_texCoords.GetSize() < 2 * set.m_vertexCount || entity->m_texCoordsAt < 0) return;
+    if (!set.HasTexCoords() || entity->m_texCoordsAt < 0) return;
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, BufferOffset(entity->m_texCoordsAt));
   } else {
@@ -277,12 +277,10 @@ int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
 void CO3duGLDevice::DrawSetImmediate(const CO3duGLTrianglePolygons& set) {
   // The colour mask is the deferred pass's: off in its depth-only loop.
   ApplyMaterial(set);
-  const float* colors = set.m_colors.GetData();
-  const float* normals = set.m_normals.GetData();
   const float* positions = set.m_positions.GetData();
   auto vertex = [&](std::uint32_t k) {
-    glMaterialfv(m_materialFace, GL_AMBIENT, colors + 4 * k);
-    glNormal3fv(normals + 3 * k);
+    glMaterialfv(m_materialFace, GL_AMBIENT, set.m_colors.At(static_cast<int>(k)));
+    glNormal3fv(set.m_normals.At(static_cast<int>(k)));
     glVertex3fv(positions + 3 * k);
   };
   if (set.m_indexed != 0) {

@@ -8,6 +8,7 @@
 #include "lib3d/export.h"
 #include "lib3d/gl/ofu_int_map.h"
 #include "lib3d/gl/ofu_property_set.h"
+#include "lib3d/gl/gl_vertex_floats.h"
 
 #include <GL/gl.h>
 
@@ -28,8 +29,8 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   void Destroy();
 
   COfuArray<float> m_positions;  // 3 per vertex
-  COfuArray<float> m_normals;    // 3 per vertex
-  COfuArray<float> m_colors;     // 4 per vertex, alpha 1
+  CO3duGLVertexFloats<3> m_normals;
+  CO3duGLVertexFloats<4> m_colors;  // alpha 1
   COfuArray<std::uint32_t> m_indices;
   OfuColorValue m_diffuse{0.8f, 0.8f, 0.8f, 1.0f};
   OfuColorValue m_ambient{0.4f, 0.4f, 0.4f, 1.0f};
@@ -42,7 +43,7 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   std::int32_t m_indexed = 0;
   std::int32_t m_colorMode = 0;
   float m_lineWidth = 1.0f;
-  COfuArray<float> m_texCoords;  // 2 per vertex
+  CO3duGLVertexFloats<2> m_texCoords;
   std::int32_t m_textureNo = 0;
   // 0 when an index names no vertex: such a set is not drawn.
   std::int32_t m_indicesInRange = 1;
@@ -53,8 +54,9 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   bool Drawable() const {
     return m_vertexCount > 0 && m_positions.GetSize() >= 3 * m_vertexCount && (m_indexed == 0 || m_indicesInRange != 0);
   }
-  bool HasNormals() const { return m_normals.GetSize() >= 3 * m_vertexCount; }
-  bool HasColours() const { return m_colors.GetSize() >= 4 * m_vertexCount; }
+  bool HasNormals() const { return m_normals.Holds(m_vertexCount); }
+  bool HasColours() const { return m_colors.Holds(m_vertexCount); }
+  bool HasTexCoords() const { return m_texCoords.Holds(m_vertexCount); }
 };
 
 class KOBU3D_API CO3duGLEntity {
