@@ -192,7 +192,7 @@ void CO3duGLBatches::SettleMembers() {
   m_pending.clear();
 }
 
-void CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data) {
+std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
   struct Piece {
     std::size_t range;
     const CO3duGLEntity* entity;
@@ -201,6 +201,7 @@ void CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data) {
   std::vector<Piece> pieces;
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   ranges.clear();
+  // Per range: its vertices in end, its indices in count.
   for (const CO3duGLEntity* entity : batch.members) {
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
@@ -218,21 +219,28 @@ void CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data) {
         ranges.push_back(range);
       }
       ranges[r].count += corner_count(set);
+      ranges[r].end += set.m_vertexCount;
       pieces.push_back({r, entity, &set});
     }
   }
-  std::int32_t total = 0;
+  // Each range's vertices and indices in one stretch.
+  std::int32_t vertexCount = 0, indexCount = 0;
   bool anyColoured = false;
-  std::vector<std::int32_t> next(ranges.size());
+  std::vector<std::int32_t> nextVertex(ranges.size()), nextIndex(ranges.size());
   for (std::size_t r = 0; r < ranges.size(); ++r) {
-    ranges[r].first = next[r] = total;
-    total += ranges[r].count;
-    anyColoured = anyColoured || ranges[r].coloured;
+    CO3duGLBatchRange& range = ranges[r];
+    range.start = nextVertex[r] = vertexCount;
+    vertexCount += range.end;
+    range.end = vertexCount - 1;
+    range.first = nextIndex[r] = indexCount;
+    indexCount += range.count;
+    anyColoured = anyColoured || range.coloured;
   }
-  const auto vertices = static_cast<std::size_t>(total);
+  const auto vertices = static_cast<std::size_t>(vertexCount);
   data.assign(vertices * (kStride + (anyColoured ? 4 : 0)), 0.0f);
   batch.colorsAt = anyColoured ? static_cast<std::int64_t>(vertices * kStride * sizeof(float)) : -1;
   float* colours = anyColoured ? data.data() + vertices * kStride : nullptr;
+  indices.assign(static_cast<std::size_t>(indexCount), 0);
   const CO3duGLEntity* transformed = nullptr;
   std::optional<WorldTransform> world;
   for (const Piece& piece : pieces) {
@@ -242,14 +250,26 @@ void CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data) {
     }
     const CO3duGLTrianglePolygons& set = *piece.set;
     const CO3duGLBatchRange& range = ranges[piece.range];
+    const std::int32_t base = nextVertex[piece.range];
+    nextVertex[piece.range] += set.m_vertexCount;
     const float* positions = set.m_positions.GetData();
-    std::int32_t& at = next[piece.range];
-    for_each_corner(set, [&](int k) {
-      float* out = data.data() + static_cast<std::size_t>(at) * kStride;
+    for (int k = 0; k < set.m_vertexCount; ++k) {
+      const std::size_t at = static_cast<std::size_t>(base + k);
+      float* out = data.data() + at * kStride;
       world->Point(positions + 3 * k, out);
       if (range.normals) world->Normal(set.m_normals.At(k), out + 3);
-      if (range.coloured) std::memcpy(colours + 4 * static_cast<std::size_t>(at), set.m_colors.At(k), 4 * sizeof(float));
-      ++at;
-    });
+      if (range.coloured) std::memcpy(colours + 4 * at, set.m_colors.At(k), 4 * sizeof(float));
+    }
+    std::int32_t& next = nextIndex[piece.range];
+    for_each_corner(set, [&](int k) { indices[static_cast<std::size_t>(next++)] = static_cast<std::uint32_t>(base + k); });
   }
+  // Mostly 16-bit indices, packed over the 32-bit ones from the start.
+  batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (batch.indexType == GL_UNSIGNED_INT) return indices.size() * sizeof(std::uint32_t);
+  auto* bytes = reinterpret_cast<unsigned char*>(indices.data());
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const auto index = static_cast<std::uint16_t>(indices[i]);
+    std::memcpy(bytes + 2 * i, &index, sizeof index);
+  }
+  return indices.size() * sizeof(std::uint16_t);
 }

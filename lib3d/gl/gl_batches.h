@@ -1,9 +1,9 @@
 #pragma once
 // Batches of plain shapes: opaque, filled, lit, untextured, not 2D shapes
 // that a frame draws once with their own matrix. Their vertices are kept
-// in world coordinates, as whole points, lines and triangles, in one static
-// buffer object per batch, so that a frame draws thousands of shapes in a
-// few calls. A batch is made again only when a member changes, leaves or
+// in world coordinates in one static buffer object per batch, with the
+// indices of their points, lines and triangles as lists, so that a frame
+// draws thousands of shapes in a few calls. A batch is made again only when a member changes, leaves or
 // joins. This side keeps the membership and makes the vertex data; the
 // device uploads and draws it.
 
@@ -17,8 +17,9 @@
 #include <memory>
 #include <vector>
 
-// The members' vertices that draw alike (mode, width, material, colours,
-// normals), in one glDrawArrays.
+// The members' sets that draw alike (mode, width, material, colours,
+// normals), in one glDrawRangeElements: indices first .. first + count - 1
+// name vertices start .. end.
 struct CO3duGLBatchRange {
   OfuColorValue material[4];  // diffuse, ambient, specular, emissive
   float power = 0;
@@ -28,6 +29,8 @@ struct CO3duGLBatchRange {
   bool normals = true;
   std::int32_t first = 0;
   std::int32_t count = 0;
+  std::int32_t start = 0;
+  std::int32_t end = 0;
 };
 
 struct CO3duGLBatch {
@@ -39,12 +42,15 @@ struct CO3duGLBatch {
   std::uint64_t group = 0;
   std::vector<CO3duGLBatchRange> ranges;
   std::int64_t colorsAt = -1;  // byte offset of the vertex colours, -1 none
+  std::int64_t indicesAt = 0;  // byte offset of the indices
+  GLenum indexType = GL_UNSIGNED_SHORT;
 };
 
 class KOBU3D_API CO3duGLBatches {
  public:
   // Vertices of the members' sets at which a batch takes no more members:
-  // a change to one shape makes at most this much again.
+  // a change to one shape makes at most this much again, and (unless one
+  // shape has more) 16-bit indices name them all.
   static constexpr std::int64_t kBatchVertices = 1 << 16;
   // Floats a vertex in the buffer: position and normal; colours follow
   // all vertices in a section of their own, 4 floats each.
@@ -100,9 +106,11 @@ class KOBU3D_API CO3duGLBatches {
     m_pending.clear();
   }
 
-  // The batch's vertex data in world coordinates (kStride floats each)
-  // then its colours when a range needs them; sets its ranges and colorsAt.
-  static void Build(CO3duGLBatch& batch, std::vector<float>& data);
+  // The batch's vertex data in world coordinates (kStride floats each),
+  // then its colours when a range needs them, and its indices (of
+  // indexType, packed from the start of indices); sets its ranges, colorsAt
+  // and indexType. Returns the bytes of indices.
+  static std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
 
   const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
 
