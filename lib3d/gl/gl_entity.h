@@ -106,8 +106,8 @@ class KOBU3D_API CO3duGLEntity {
   bool m_boundsEmpty = true;
 
   // The batch that draws it (gl_batches.h), null when it is drawn on its
-  // own; m_batchDirty when it changed since it joined (or was last found
-  // unfit), so that it joins again.
+  // own; m_batchDirty when it changed since it was last given a batch or
+  // found unfit for one, so that the next frame places it again.
   CO3duGLBatch* m_batch = nullptr;
   std::int32_t m_batchSlot = 0;
   std::int32_t m_batchVertices = 0;
