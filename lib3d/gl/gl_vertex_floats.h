@@ -4,9 +4,9 @@
 // sets one colour and one texture coordinate, so that a face keeps no
 // array of copies.
 
-#include "lib3d/core/ofu_array.h"
-
 #include <cstring>
+#include <memory>
+#include <new>
 
 template <int K>
 class CO3duGLVertexFloats {
@@ -14,9 +14,9 @@ class CO3duGLVertexFloats {
   // Vertices with a value.
   int GetVertices() const { return m_vertices; }
   bool Holds(int vertices) const { return m_vertices >= vertices; }
-  bool Uniform() const { return m_many.GetSize() == 0; }
+  bool Uniform() const { return m_many == nullptr; }
   // Vertex v's values (v below GetVertices).
-  const float* At(int v) const { return Uniform() ? m_one : m_many.GetData() + K * v; }
+  const float* At(int v) const { return Uniform() ? m_one : m_many.get() + K * v; }
 
   // Takes n vertices' values from get(i, float out[K]); true when what it
   // held changed. A failed allocation leaves no vertices.
@@ -32,20 +32,19 @@ class CO3duGLVertexFloats {
     }
     if (i >= n) {
       const bool changed = m_vertices != n || !Uniform() || std::memcmp(m_one, first, sizeof first) != 0;
-      m_many.RemoveAll();
+      m_many.reset();
       std::memcpy(m_one, first, sizeof first);
       m_vertices = n;
       return changed;
     }
     bool changed = m_vertices != n || Uniform();
-    m_many.SetSize(K * n);
-    if (m_many.GetSize() != K * n) {
-      m_many.RemoveAll();
+    if (changed) m_many.reset(new (std::nothrow) float[static_cast<std::size_t>(K) * static_cast<std::size_t>(n)]);
+    if (m_many == nullptr) {
       m_vertices = 0;
       return true;
     }
     m_vertices = n;
-    float* out = m_many.GetData();
+    float* out = m_many.get();
     for (int v = 0; v < n; ++v, out += K) {
       get(v, value);
       changed = changed || std::memcmp(out, value, sizeof value) != 0;
@@ -61,16 +60,16 @@ class CO3duGLVertexFloats {
       if (m_vertices > 0) change(m_one);
       return;
     }
-    for (int v = 0; v < m_vertices; ++v) change(m_many.GetData() + K * v);
+    for (int v = 0; v < m_vertices; ++v) change(m_many.get() + K * v);
   }
 
   void Clear() {
-    m_many.RemoveAll();
+    m_many.reset();
     m_vertices = 0;
   }
 
  private:
-  COfuArray<float> m_many;  // K a vertex, empty when uniform
+  std::unique_ptr<float[]> m_many;  // K a vertex, null when uniform
   float m_one[K] = {};
   int m_vertices = 0;
 };
