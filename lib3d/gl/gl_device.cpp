@@ -10,8 +10,6 @@ namespace {
 
 bool is_triangles(GLint mode) { return mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN; }
 
-bool has_normals(const CO3duGLTrianglePolygons& set) { return set.m_normals.GetSize() >= 3 * set.m_vertexCount; }
-
 }  // namespace
 
 bool CO3duGLDevice::ValidTexture(int number) const {
@@ -24,7 +22,8 @@ bool CO3duGLDevice::IsTransparent(const CO3duGLTrianglePolygons& set) const {
          (*m_textures)[set.m_textureNo - 1].infoHeader.biBitCount == 32;
 }
 
-int CO3duGLDevice::DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, EntityDrawer drawer, bool markShadow) {
+int CO3duGLDevice::DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, EntityDrawer drawer, bool markShadow,
+                                 CO3duGLBatches* batches) {
   CO3duGLModelar* modelar = m_pScene->m_pModelar;
   CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node);
   if (modelar->DrawStart(cursor) == 0) return 1;
@@ -32,15 +31,20 @@ int CO3duGLDevice::DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, Enti
   int passes = 0;
   int drawn = 1;
   int more = 0;
+  bool plain = false;
   do {
     _OfuPosition* self = node;
     more = modelar->PreDraw(self, entity->m_matrix, passes);
+    plain = batches != nullptr && passes == 0 && more == 0 &&
+            std::memcmp(saved.m, entity->m_matrix.m, sizeof saved.m) == 0;
     ++passes;
+    if (plain && batches->Visit(entity)) break;
     if ((this->*drawer)(entity) == 0) {
       drawn = 0;
       break;
     }
   } while (more != 0);
+  if (batches != nullptr && !plain) batches->Skip(entity);
   const bool moved = std::memcmp(saved.m, entity->m_matrix.m, sizeof saved.m) != 0;
   _OfuPosition* self = node;
   if (modelar->DrawEnd(self, passes) != 0 && markShadow && (passes > 1 || moved)) entity->m_shadowDirty = 1;
@@ -85,18 +89,30 @@ void CO3duGLDevice::EndEntity(CO3duGLEntity* entity, bool shading) {
   if (entity->m_polygonMode != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-void CO3duGLDevice::ApplyMaterial(const CO3duGLTrianglePolygons& set) {
+void CO3duGLDevice::ApplyMaterial(const OfuColorValue* material, float power) {
   // Sets drawn one after another mostly share one material.
-  if (m_materialKnown && std::memcmp(&m_material, &set.m_diffuse, sizeof m_material) == 0 &&
-      m_materialPower == set.m_power)
+  if (m_materialKnown && std::memcmp(&m_material, material, sizeof m_material) == 0 && m_materialPower == power)
     return;
-  glMaterialfv(m_materialFace, GL_AMBIENT, &set.m_ambient.r);
-  glMaterialf(m_materialFace, GL_SHININESS, set.m_power);
-  glMaterialfv(m_materialFace, GL_SPECULAR, &set.m_specular.r);
-  glMaterialfv(m_materialFace, GL_DIFFUSE, &set.m_diffuse.r);
-  std::memcpy(&m_material, &set.m_diffuse, sizeof m_material);
-  m_materialPower = set.m_power;
+  glMaterialfv(m_materialFace, GL_AMBIENT, &material[1].r);
+  glMaterialf(m_materialFace, GL_SHININESS, power);
+  glMaterialfv(m_materialFace, GL_SPECULAR, &material[2].r);
+  glMaterialfv(m_materialFace, GL_DIFFUSE, &material[0].r);
+  std::memcpy(&m_material, material, sizeof m_material);
+  m_materialPower = power;
   m_materialKnown = true;
+}
+
+void CO3duGLDevice::BeginVertexColours(std::int64_t offset) {
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorMaterial(m_materialFace, GL_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorPointer(4, GL_FLOAT, 0, BufferOffset(offset));
+}
+
+void CO3duGLDevice::EndVertexColours() {
+  glDisable(GL_COLOR_MATERIAL);
+  glDisableClientState(GL_COLOR_ARRAY);
+  m_materialKnown = false;  // the vertex colours drove the diffuse colour
 }
 
 void CO3duGLDevice::SetLineWidth(float width) {
@@ -114,7 +130,7 @@ void CO3duGLDevice::BindTexture(const CO3duGLEntity* entity, const CO3duGLTriang
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (set.m_colorMode == 2) {
-    if (set.m_texCoords.GetSize() < 2 * set.m_vertexCount || entity->m_texCoordsAt < 0) return;
+    if (!set.HasTexCoords() || entity->m_texCoordsAt < 0) return;
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, BufferOffset(entity->m_texCoordsAt));
   } else {
@@ -140,17 +156,24 @@ void CO3duGLDevice::DrawOpaque(CO3duGLStructure* structure) {
   glDepthMask(GL_TRUE);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
+  CO3duGLBatches& batches = structure->m_batches;
+  batches.BeginFrame();
   _OfuPosition* cursor = structure->GetHead();
   while (cursor != nullptr) {
     _OfuPosition* node = cursor;
     cursor = node->next;
     CO3duGLEntity* entity = CO3duGLStructure::EntityOf(node);
-    if (entity == nullptr || (entity->m_drawMode & O3DU_DRAW_HIDDEN) != 0) continue;
-    if (DrawWithHooks(node, cursor, &CO3duGLDevice::DrawEntityOpaque, true) == 0) {
+    if (entity == nullptr) continue;
+    if ((entity->m_drawMode & O3DU_DRAW_HIDDEN) != 0) {
+      batches.Skip(entity);
+      continue;
+    }
+    if (DrawWithHooks(node, cursor, &CO3duGLDevice::DrawEntityOpaque, true, &batches) == 0) {
       m_deferredEntities.Add(entity);
       m_deferredNodes.Add(node);
     }
   }
+  DrawBatches(structure);
   EndArrays();
 }
 
@@ -181,29 +204,19 @@ int CO3duGLDevice::DrawRunPlain(const CO3duGLEntity* entity, int first, int coun
   const CO3duGLTrianglePolygons& set = entity->m_sets[first];
   if (IsTransparent(set)) return 0;
   if (!Drawable(set)) return 1;
-  const bool coloured =
-      set.m_colorMode == 1 && set.m_colors.GetSize() >= 4 * set.m_vertexCount && entity->m_colorsAt >= 0;
+  const bool coloured = set.m_colorMode == 1 && set.HasColours() && entity->m_colorsAt >= 0;
   BindTexture(entity, set);
   ApplyMaterial(set);
-  if (coloured) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorMaterial(m_materialFace, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorPointer(4, GL_FLOAT, 0, BufferOffset(entity->m_colorsAt));
-  }
+  if (coloured) BeginVertexColours(entity->m_colorsAt);
   DrawRunLit(entity, first, count);
-  if (coloured) {
-    glDisable(GL_COLOR_MATERIAL);
-    glDisableClientState(GL_COLOR_ARRAY);
-    m_materialKnown = false;  // the vertex colours drove the diffuse colour
-  }
+  if (coloured) EndVertexColours();
   UnbindTexture();
   return 1;
 }
 
 void CO3duGLDevice::DrawRunLit(const CO3duGLEntity* entity, int first, int count) {
   const CO3duGLTrianglePolygons& set = entity->m_sets[first];
-  const bool normals = has_normals(set);
+  const bool normals = set.HasNormals();
   if (!normals) glDisableClientState(GL_NORMAL_ARRAY);
   SetLineWidth(set.m_lineWidth);
   DrawRunCall(entity, first, count);
@@ -245,7 +258,7 @@ int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[first];
       if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
       if (Drawable(set)) {
-        if (set.m_colorMode == 1 && set.m_colors.GetSize() >= 4 * set.m_vertexCount && has_normals(set)) {
+        if (set.m_colorMode == 1 && set.HasColours() && set.HasNormals()) {
           for (int k = 0; k < count; ++k) DrawSetImmediate(entity->m_sets[first + k]);
         } else {
           BindTexture(entity, set);
@@ -264,12 +277,10 @@ int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
 void CO3duGLDevice::DrawSetImmediate(const CO3duGLTrianglePolygons& set) {
   // The colour mask is the deferred pass's: off in its depth-only loop.
   ApplyMaterial(set);
-  const float* colors = set.m_colors.GetData();
-  const float* normals = set.m_normals.GetData();
   const float* positions = set.m_positions.GetData();
   auto vertex = [&](std::uint32_t k) {
-    glMaterialfv(m_materialFace, GL_AMBIENT, colors + 4 * k);
-    glNormal3fv(normals + 3 * k);
+    glMaterialfv(m_materialFace, GL_AMBIENT, set.m_colors.At(static_cast<int>(k)));
+    glNormal3fv(set.m_normals.At(static_cast<int>(k)));
     glVertex3fv(positions + 3 * k);
   };
   if (set.m_indexed != 0) {

@@ -67,7 +67,10 @@ class KOBU3D_API CO3duGLDevice {
   // Runs the draw hooks around drawer for the entity at node; cursor is
   // what DrawStart receives. 1 when every pass drew; a stop returns 0.
   // markShadow: a changed matrix or several passes mark the shadow dirty.
-  int DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, EntityDrawer drawer, bool markShadow);
+  // With batches, an entity drawn in one pass with its own matrix is left
+  // to its batch when it has one.
+  int DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, EntityDrawer drawer, bool markShadow,
+                    CO3duGLBatches* batches = nullptr);
 
   int DrawEntityOpaque(CO3duGLEntity* entity);
   int DrawEntityDeferred(CO3duGLEntity* entity);
@@ -102,7 +105,16 @@ class KOBU3D_API CO3duGLDevice {
   // Binds the set's texture when its colour mode and number ask for one.
   void BindTexture(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set);
   void UnbindTexture();
-  void ApplyMaterial(const CO3duGLTrianglePolygons& set);
+  void ApplyMaterial(const CO3duGLTrianglePolygons& set) { ApplyMaterial(&set.m_diffuse, set.m_power); }
+  // material: diffuse, ambient, specular, emissive.
+  void ApplyMaterial(const OfuColorValue* material, float power);
+  // Vertex colours at the bound buffer's offset drive the diffuse colour.
+  void BeginVertexColours(std::int64_t offset);
+  void EndVertexColours();
+  // The batches of the plain entities met in the opaque pass, made again
+  // where stale.
+  void DrawBatches(CO3duGLStructure* structure);
+  void UploadBatch(CO3duGLBatch& batch, std::uint64_t group);
   void SetLineWidth(float width);
   bool ValidTexture(int number) const;
   bool IsTransparent(const CO3duGLTrianglePolygons& set) const;
@@ -142,6 +154,7 @@ class KOBU3D_API CO3duGLDevice {
   bool m_textureOn = true;
   bool m_textureMatrixPushed = false;
   std::vector<float> m_staging;
+  std::vector<std::uint32_t> m_indexStaging;
   std::vector<GLint> m_firsts;
   std::vector<GLsizei> m_counts;
 };

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool has_normals(const CO3duGLTrianglePolygons& set) { return set.m_normals.GetSize() >= 3 * set.m_vertexCount; }
-bool has_colours(const CO3duGLTrianglePolygons& set) { return set.m_colors.GetSize() >= 4 * set.m_vertexCount; }
-bool has_tex_coords(const CO3duGLTrianglePolygons& set) {
-  return set.m_texCoords.GetSize() >= 2 * set.m_vertexCount;
-}
 // Vertex data in the buffer, whether or not the set's indices let it be
 // drawn now (mending them changes no vertex).
 bool has_vertices(const CO3duGLTrianglePolygons& set) {
@@ -30,12 +25,12 @@ bool same_material(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygo
 // Whether drawing b straight after a, in the same call, is drawing it alone.
 bool draw_alike(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
   return a.m_glMode == b.m_glMode && a.m_colorMode == b.m_colorMode && a.m_textureNo == b.m_textureNo &&
-         a.m_lineWidth == b.m_lineWidth && has_normals(a) == has_normals(b) && has_colours(a) == has_colours(b) &&
-         has_tex_coords(a) == has_tex_coords(b) && same_material(a, b);
+         a.m_lineWidth == b.m_lineWidth && a.HasNormals() == b.HasNormals() && a.HasColours() == b.HasColours() &&
+         a.HasTexCoords() == b.HasTexCoords() && same_material(a, b);
 }
 
-void append(std::vector<float>& out, const COfuArray<float>& from, int count) {
-  if (count <= 0) return;
+void append(std::vector<float>& out, const COfuArray<float>& from, int vertices) {
+  const int count = 3 * vertices;
   if (from.GetSize() >= count) {
     out.insert(out.end(), from.GetData(), from.GetData() + count);
   } else {
@@ -43,13 +38,18 @@ void append(std::vector<float>& out, const COfuArray<float>& from, int count) {
   }
 }
 
+template <int K>
+void append(std::vector<float>& out, const CO3duGLVertexFloats<K>& from, int vertices) {
+  if (!from.Holds(vertices)) {
+    out.resize(out.size() + static_cast<std::size_t>(K * vertices), 0.0f);
+    return;
+  }
+  for (int v = 0; v < vertices; ++v) out.insert(out.end(), from.At(v), from.At(v) + K);
+}
+
 }  // namespace
 
-bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) {
-  const int n = set.m_vertexCount;
-  if (n <= 0 || set.m_positions.GetSize() < 3 * n) return false;
-  return set.m_indexed == 0 || set.m_indicesInRange != 0;
-}
+bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) { return set.Drawable(); }
 
 const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
   std::vector<std::int32_t>& runs = entity->m_runs;
@@ -92,30 +92,30 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
     set.m_first = static_cast<std::int32_t>(vertices);
     if (!has_vertices(set)) continue;
     vertices += set.m_vertexCount;
-    colours = colours || (set.m_colorMode == 1 && has_colours(set));
-    texCoords = texCoords || (set.m_colorMode == 2 && has_tex_coords(set));
+    colours = colours || (set.m_colorMode == 1 && set.HasColours());
+    texCoords = texCoords || (set.m_colorMode == 2 && set.HasTexCoords());
   }
   std::vector<float>& data = m_staging;
   data.clear();
   data.reserve(static_cast<std::size_t>(vertices) * (6 + (colours ? 4 : 0) + (texCoords ? 2 : 0)));
-  auto section = [&](int per, COfuArray<float> CO3duGLTrianglePolygons::*array) {
+  auto section = [&](auto array) {
     for (int i = 0; i < sets; ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-      if (has_vertices(set)) append(data, set.*array, per * set.m_vertexCount);
+      if (has_vertices(set)) append(data, set.*array, set.m_vertexCount);
     }
   };
-  section(3, &CO3duGLTrianglePolygons::m_positions);
+  section(&CO3duGLTrianglePolygons::m_positions);
   entity->m_normalsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
-  section(3, &CO3duGLTrianglePolygons::m_normals);
+  section(&CO3duGLTrianglePolygons::m_normals);
   entity->m_colorsAt = -1;
   if (colours) {
     entity->m_colorsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
-    section(4, &CO3duGLTrianglePolygons::m_colors);
+    section(&CO3duGLTrianglePolygons::m_colors);
   }
   entity->m_texCoordsAt = -1;
   if (texCoords) {
     entity->m_texCoordsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
-    section(2, &CO3duGLTrianglePolygons::m_texCoords);
+    section(&CO3duGLTrianglePolygons::m_texCoords);
   }
   // A buffer of an earlier share group went with it: a new name is needed.
   const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();

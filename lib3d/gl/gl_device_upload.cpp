@@ -1,5 +1,6 @@
 #include "lib3d/gl/gl_device.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,19 +64,25 @@ bool resize(COfuArray<T>& array, int size) {
 bool fill_geometry(CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices) {
   const int n = set.m_vertexCount;
   bool changed = resize(set.m_positions, 3 * n);
-  changed = resize(set.m_normals, 3 * n) || changed;
   // Out of memory: the set keeps no vertices rather than half of them.
-  if (set.m_positions.GetSize() != 3 * n || set.m_normals.GetSize() != 3 * n) {
+  if (set.m_positions.GetSize() != 3 * n) {
     set.m_vertexCount = 0;
     return true;
   }
   float* p = set.m_positions.GetData();
-  float* q = set.m_normals.GetData();
   for (int i = 0; i < n; ++i) {
-    const _R3idVertex& v = vertices[i];
-    changed = store(p[3 * i], v.position.x) | store(p[3 * i + 1], v.position.y) | store(p[3 * i + 2], v.position.z) |
-              store(q[3 * i], v.normal.x) | store(q[3 * i + 1], v.normal.y) | store(q[3 * i + 2], v.normal.z) |
-              changed;
+    const OfuVector3& v = vertices[i].position;
+    changed = store(p[3 * i], v.x) | store(p[3 * i + 1], v.y) | store(p[3 * i + 2], v.z) | changed;
+  }
+  changed = set.m_normals.Store(n, [&](int i, float* out) {
+    const OfuVector3& v = vertices[i].normal;
+    out[0] = static_cast<float>(v.x);
+    out[1] = static_cast<float>(v.y);
+    out[2] = static_cast<float>(v.z);
+  }) || changed;
+  if (!set.m_normals.Holds(n)) {
+    set.m_vertexCount = 0;
+    return true;
   }
   return changed;
 }
@@ -93,16 +100,13 @@ bool fill_material(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys
   }
   // Vertex alphas are not used: only the material's diffuse alpha makes a
   // set transparent.
-  const int n = set.m_vertexCount;
-  changed = resize(set.m_colors, 4 * n) || changed;
-  if (set.m_colors.GetSize() != 4 * n) return changed;
-  float* c = set.m_colors.GetData();
-  for (int i = 0; i < n; ++i) {
+  return set.m_colors.Store(set.m_vertexCount, [&](int i, float* out) {
     const OfuColorValue& color = polys.m_vertexList[i].color;
-    changed = store(c[4 * i], color.r) | store(c[4 * i + 1], color.g) | store(c[4 * i + 2], color.b) |
-              store(c[4 * i + 3], 1.0) | changed;
-  }
-  return changed;
+    out[0] = color.r;
+    out[1] = color.g;
+    out[2] = color.b;
+    out[3] = 1.0f;
+  }) || changed;
 }
 
 void fill_type(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
@@ -128,15 +132,10 @@ void fill_type(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
 bool fill_texture(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
   bool changed = set.m_textureNo != polys.m_textureNo;
   set.m_textureNo = polys.m_textureNo;
-  const int n = set.m_vertexCount;
-  changed = resize(set.m_texCoords, 2 * n) || changed;
-  if (set.m_texCoords.GetSize() != 2 * n) return changed;
-  float* t = set.m_texCoords.GetData();
-  for (int i = 0; i < n; ++i) {
-    changed = store(t[2 * i], polys.m_vertexList[i].texture.x) | store(t[2 * i + 1], polys.m_vertexList[i].texture.y) |
-              changed;
-  }
-  return changed;
+  return set.m_texCoords.Store(set.m_vertexCount, [&](int i, float* out) {
+    out[0] = static_cast<float>(polys.m_vertexList[i].texture.x);
+    out[1] = static_cast<float>(polys.m_vertexList[i].texture.y);
+  }) || changed;
 }
 
 int polygon_mode_of(int mode) {
@@ -218,6 +217,7 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
                                     long parts) {
   CO3duGLEntity* entity = CO3duGLStructure::EntityOf(position);
   if (m_pScene == nullptr || entity == nullptr) return;
+  entity->m_batchDirty = true;
   if ((parts & O3DU_PART_LAYER) != 0) entity->m_layer = static_cast<std::uint32_t>(primitive.m_layer);
   const int count = primitive.m_polygonList.GetSize();
   if ((parts & O3DU_PART_GEOMETRY) != 0 && entity->m_sets.GetSize() != count) {
@@ -256,7 +256,10 @@ void CO3duGLDevice::ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePol
     for (int i = 0; i < n; ++i) {
       _R3idVertex& v = polys.m_vertexList[i];
       v.position = OfuVector3(set.m_positions[3 * i], set.m_positions[3 * i + 1], set.m_positions[3 * i + 2]);
-      v.normal = OfuVector3(set.m_normals[3 * i], set.m_normals[3 * i + 1], set.m_normals[3 * i + 2]);
+      if (i < set.m_normals.GetVertices()) {
+        const float* q = set.m_normals.At(i);
+        v.normal = OfuVector3(q[0], q[1], q[2]);
+      }
       v.texture = OfuVector2(0, 0);
     }
   }
@@ -267,9 +270,10 @@ void CO3duGLDevice::ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePol
     polys.m_material.emissive = set.m_emissive;
     polys.m_material.power = set.m_power;
     if (set.m_colorMode >= 0 && set.m_colorMode <= 3) polys.m_materialMode = set.m_colorMode;
-    const int n = set.m_colors.GetSize() / 4 < set.m_vertexCount ? set.m_colors.GetSize() / 4 : set.m_vertexCount;
+    const int n = std::min(set.m_colors.GetVertices(), set.m_vertexCount);
     for (int i = 0; i < n; ++i) {
-      polys.m_vertexList[i].color = {set.m_colors[4 * i], set.m_colors[4 * i + 1], set.m_colors[4 * i + 2], 1.0f};
+      const float* c = set.m_colors.At(i);
+      polys.m_vertexList[i].color = {c[0], c[1], c[2], 1.0f};
     }
   }
   if ((parts & O3DU_PART_TYPE) != 0) {
@@ -283,9 +287,8 @@ void CO3duGLDevice::ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePol
   }
   if ((parts & O3DU_PART_TEXTURE) != 0) {
     polys.m_textureNo = set.m_textureNo;
-    const int n =
-        set.m_texCoords.GetSize() / 2 < set.m_vertexCount ? set.m_texCoords.GetSize() / 2 : set.m_vertexCount;
-    for (int i = 0; i < n; ++i) polys.m_vertexList[i].texture = OfuVector2(set.m_texCoords[2 * i], set.m_texCoords[2 * i + 1]);
+    const int n = std::min(set.m_texCoords.GetVertices(), set.m_vertexCount);
+    for (int i = 0; i < n; ++i) polys.m_vertexList[i].texture = OfuVector2(set.m_texCoords.At(i)[0], set.m_texCoords.At(i)[1]);
   }
 }
 
@@ -312,7 +315,6 @@ void CO3duGLDevice::MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix
   for (int s = 0; s < entity->m_sets.GetSize(); ++s) {
     CO3duGLTrianglePolygons& set = entity->m_sets[s];
     float* p = set.m_positions.GetData();
-    float* q = set.m_normals.GetData();
     const int n = set.m_positions.GetSize() / 3;
     for (int i = 0; i < n; ++i) {
       const double x = p[3 * i], y = p[3 * i + 1], z = p[3 * i + 2];
@@ -321,9 +323,8 @@ void CO3duGLDevice::MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix
       p[3 * i + 1] = static_cast<float>((x * m[1] + y * m[5] + z * m[9] + m[13]) / w);
       p[3 * i + 2] = static_cast<float>((x * m[2] + y * m[6] + z * m[10] + m[14]) / w);
     }
-    const int normals = set.m_normals.GetSize() / 3;
-    for (int i = 0; i < normals; ++i) {
-      const double x = q[3 * i], y = q[3 * i + 1], z = q[3 * i + 2];
+    set.m_normals.Transform([m](float* q) {
+      const double x = q[0], y = q[1], z = q[2];
       double nx = x * m[0] + y * m[4] + z * m[8];
       double ny = x * m[1] + y * m[5] + z * m[9];
       double nz = x * m[2] + y * m[6] + z * m[10];
@@ -333,10 +334,10 @@ void CO3duGLDevice::MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix
         ny /= length;
         nz /= length;
       }
-      q[3 * i] = static_cast<float>(nx);
-      q[3 * i + 1] = static_cast<float>(ny);
-      q[3 * i + 2] = static_cast<float>(nz);
-    }
+      q[0] = static_cast<float>(nx);
+      q[1] = static_cast<float>(ny);
+      q[2] = static_cast<float>(nz);
+    });
   }
   entity->VertexDataChanged();
   entity->m_shadowDirty = 1;

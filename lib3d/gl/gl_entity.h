@@ -8,11 +8,14 @@
 #include "lib3d/export.h"
 #include "lib3d/gl/ofu_int_map.h"
 #include "lib3d/gl/ofu_property_set.h"
+#include "lib3d/gl/gl_vertex_floats.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <vector>
+
+struct CO3duGLBatch;
 
 // One polygon set: its arrays, from which its entity's buffer object is
 // filled, and what drawing it needs.
@@ -26,8 +29,8 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   void Destroy();
 
   COfuArray<float> m_positions;  // 3 per vertex
-  COfuArray<float> m_normals;    // 3 per vertex
-  COfuArray<float> m_colors;     // 4 per vertex, alpha 1
+  CO3duGLVertexFloats<3> m_normals;
+  CO3duGLVertexFloats<4> m_colors;  // alpha 1
   COfuArray<std::uint32_t> m_indices;
   OfuColorValue m_diffuse{0.8f, 0.8f, 0.8f, 1.0f};
   OfuColorValue m_ambient{0.4f, 0.4f, 0.4f, 1.0f};
@@ -40,12 +43,20 @@ class KOBU3D_API CO3duGLTrianglePolygons {
   std::int32_t m_indexed = 0;
   std::int32_t m_colorMode = 0;
   float m_lineWidth = 1.0f;
-  COfuArray<float> m_texCoords;  // 2 per vertex
+  CO3duGLVertexFloats<2> m_texCoords;
   std::int32_t m_textureNo = 0;
   // 0 when an index names no vertex: such a set is not drawn.
   std::int32_t m_indicesInRange = 1;
   // Its first vertex in the entity's buffer object.
   std::int32_t m_first = 0;
+
+  // Vertices to draw, and indices (if any) that name only them.
+  bool Drawable() const {
+    return m_vertexCount > 0 && m_positions.GetSize() >= 3 * m_vertexCount && (m_indexed == 0 || m_indicesInRange != 0);
+  }
+  bool HasNormals() const { return m_normals.Holds(m_vertexCount); }
+  bool HasColours() const { return m_colors.Holds(m_vertexCount); }
+  bool HasTexCoords() const { return m_texCoords.Holds(m_vertexCount); }
 };
 
 class KOBU3D_API CO3duGLEntity {
@@ -96,8 +107,18 @@ class KOBU3D_API CO3duGLEntity {
   // Its entry in the structure's pick index, while that is not stale.
   std::int32_t m_pickSlot = -1;
 
+  // The batch that draws it (gl_batches.h), null when it is drawn on its
+  // own; m_batchDirty when it changed since it was last given a batch or
+  // found unfit for one, so that the next frame places it again.
+  CO3duGLBatch* m_batch = nullptr;
+  std::int32_t m_batchSlot = 0;
+  std::int32_t m_batchVertices = 0;
+  std::uint32_t m_batchFrame = 0;
+  bool m_batchDirty = true;
+
   // Geometry, colours or texture coordinates changed.
   void VertexDataChanged() {
+    m_batchDirty = true;
     m_bufferStale = true;
     m_boundsStale = true;
     m_runs.clear();

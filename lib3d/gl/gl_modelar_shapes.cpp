@@ -37,6 +37,7 @@ void CO3duGLModelar::SetDrawMode(_OfuPosition*& position, long mode) {
   if (CO3duGLEntity* entity = entity_of(position)) {
     entity->m_drawMode = static_cast<std::int32_t>(mode);
     m_structure.m_pickIndex.ShapeChanged(position);
+    entity->m_batchDirty = true;
   }
 }
 
@@ -96,6 +97,7 @@ void CO3duGLModelar::SetMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) {
     entity->m_matrix = matrix;
     entity->m_shadowDirty = 1;
     m_structure.m_pickIndex.ShapeChanged(position);
+    entity->m_batchDirty = true;
   }
 }
 

@@ -7,12 +7,16 @@ CO3duGLStructure::~CO3duGLStructure() {
 
 void CO3duGLStructure::DeleteEntity(CO3duGLEntity* entity) {
   if (entity == nullptr) return;
-  if (entity->m_buffer != 0) m_retired.push_back({entity->m_bufferGroup, entity->m_buffer});
+  m_batches.Leave(entity);
+  if (entity->m_buffer != 0) Retire(entity->m_bufferGroup, entity->m_buffer);
   delete entity;
 }
 
 void CO3duGLStructure::Destroy() {
   m_pickIndex.Invalidate();
+  // First, so that an entity unlinked but not yet deleted (the list's last)
+  // leaves too.
+  m_batches.Clear([this](std::uint64_t group, std::uint32_t buffer) { Retire(group, buffer); });
   for (_OfuPosition* node = m_head; node != nullptr; node = node->next) {
     DeleteEntity(EntityOf(node));
     node->data = nullptr;

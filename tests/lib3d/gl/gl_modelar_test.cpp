@@ -349,6 +349,38 @@ TEST(GlModelar, PropertiesAndMatricesOfAShape) {
   EXPECT_EQ(model.ChangePrimitive(none, box, O3DU_PART_ALL), none);
 }
 
+TEST(GlModelar, PerVertexValuesReadBackWhetherVerticesShareThemOrNot) {
+  GlView view(16, 16);
+  ASSERT_TRUE(view.ready());
+  CO3duGLModelar& model = view.model();
+  // Every vertex alike, then the last one different, then alike again: each
+  // change must reach what is read back, vertex by vertex.
+  CO3duPrimitive p = lib3d_test::facing_quad(0, 1, lib3d_test::flat_material(1, 1, 1));
+  CO3duTrianglePolys& set = p.m_polygonList[0];
+  set.m_materialMode = O3DU_VERTEX_COLOR;
+  for (int i = 0; i < 4; ++i) {
+    set.m_vertexList[i].color = {0.25f, 0.5f, 0.75f, 1.0f};
+    set.m_vertexList[i].texture = OfuVector2(0.5, 0.5);
+  }
+  _OfuPosition* shape = view.add(p);
+  const long parts = O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TEXTURE;
+  for (const bool differs : {true, false, true}) {
+    set.m_vertexList[3].normal = OfuVector3(0, differs ? -0.5 : -1, 0);
+    set.m_vertexList[3].color.r = differs ? 0.125f : 0.25f;
+    set.m_vertexList[3].texture = OfuVector2(differs ? 0.125 : 0.5, 0.5);
+    model.ChangePrimitive(shape, p, parts);
+    CO3duPrimitive read;
+    model.GetPrimitive(shape, read, parts);
+    for (int i = 0; i < 4; ++i) {
+      const _R3idVertex& want = set.m_vertexList[i];
+      const _R3idVertex& got = read.m_polygonList[0].m_vertexList[i];
+      EXPECT_EQ(got.normal.y, want.normal.y) << differs << " vertex " << i;
+      EXPECT_EQ(got.color.r, want.color.r) << differs << " vertex " << i;
+      EXPECT_EQ(got.texture.x, want.texture.x) << differs << " vertex " << i;
+    }
+  }
+}
+
 TEST(GlModelar, MoveShapeTransformsTheStoredVertices) {
   GlView view(16, 16);
   ASSERT_TRUE(view.ready());

@@ -1,0 +1,275 @@
+#include "lib3d/gl/gl_batches.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// What the set's vertices make, drawn as a list.
+GLenum list_mode(const CO3duGLTrianglePolygons& set) {
+  switch (set.m_glMode) {
+    case GL_POINTS: return GL_POINTS;
+    case GL_LINES:
+    case GL_LINE_STRIP: return GL_LINES;
+    default: return GL_TRIANGLES;
+  }
+}
+
+// Calls corner(k) for every vertex k of the set's points, lines or
+// triangles in the order OpenGL takes them from its mode: strips and fans
+// become lists, an index list is read through.
+template <typename Corner>
+void for_each_corner(const CO3duGLTrianglePolygons& set, Corner corner) {
+  const int n = set.m_vertexCount;
+  if (set.m_indexed != 0) {
+    const int per = set.m_glMode == GL_LINES ? 2 : 3;
+    const int count = set.m_indices.GetSize() / per * per;
+    const std::uint32_t* indices = set.m_indices.GetData();
+    for (int i = 0; i < count; ++i) corner(static_cast<int>(indices[i]));
+    return;
+  }
+  switch (set.m_glMode) {
+    case GL_POINTS:
+      for (int i = 0; i < n; ++i) corner(i);
+      break;
+    case GL_LINES:
+      for (int i = 0; i < n / 2 * 2; ++i) corner(i);
+      break;
+    case GL_LINE_STRIP:
+      for (int i = 0; i + 1 < n; ++i) corner(i), corner(i + 1);
+      break;
+    case GL_TRIANGLES:
+      for (int i = 0; i < n / 3 * 3; ++i) corner(i);
+      break;
+    case GL_TRIANGLE_FAN:
+      for (int i = 0; i + 2 < n; ++i) corner(0), corner(i + 1), corner(i + 2);
+      break;
+    default:  // GL_TRIANGLE_STRIP: odd triangles keep the winding of the even ones
+      for (int i = 0; i + 2 < n; ++i) {
+        if (i % 2 == 0) {
+          corner(i), corner(i + 1), corner(i + 2);
+        } else {
+          corner(i + 1), corner(i), corner(i + 2);
+        }
+      }
+      break;
+  }
+}
+
+int corner_count(const CO3duGLTrianglePolygons& set) {
+  int count = 0;
+  for_each_corner(set, [&](int) { ++count; });
+  return count;
+}
+
+bool coloured(const CO3duGLTrianglePolygons& set) { return set.m_colorMode == 1 && set.HasColours(); }
+
+bool same_range(const CO3duGLBatchRange& range, const CO3duGLTrianglePolygons& set) {
+  return range.mode == list_mode(set) && range.lineWidth == set.m_lineWidth && range.power == set.m_power &&
+         range.coloured == coloured(set) && range.normals == set.HasNormals() &&
+         std::memcmp(range.material, &set.m_diffuse, sizeof range.material) == 0;
+}
+
+// Positions by the model matrix, normals by its inverse transpose (as
+// OpenGL's modelview does), both as floats.
+class WorldTransform {
+ public:
+  explicit WorldTransform(const OfuMatrix4x4& matrix) : m_(matrix.m) {
+    auto a = [&](int r, int c) { return m_[4 * c + r]; };
+    const double c[3][3] = {
+        {a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2), a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0)},
+        {a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2), a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1)},
+        {a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2), a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)}};
+    const double det = a(0, 0) * c[0][0] + a(0, 1) * c[0][1] + a(0, 2) * c[0][2];
+    const double scale = det != 0 ? 1 / det : 1;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) n_[r][k] = c[r][k] * scale;
+  }
+
+  void Point(const float* p, float* out) const {
+    for (int r = 0; r < 3; ++r)
+      out[r] = static_cast<float>(p[0] * m_[r] + p[1] * m_[4 + r] + p[2] * m_[8 + r] + m_[12 + r]);
+  }
+  void Normal(const float* n, float* out) const {
+    double v[3];
+    for (int r = 0; r < 3; ++r) v[r] = n_[r][0] * n[0] + n_[r][1] * n[1] + n_[r][2] * n[2];
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double unit = length > 0 ? 1 / length : 1;
+    for (int r = 0; r < 3; ++r) out[r] = static_cast<float>(v[r] * unit);
+  }
+
+ private:
+  const double* m_;
+  double n_[3][3];
+};
+
+}  // namespace
+
+CO3duGLBatches::~CO3duGLBatches() {
+  for (const std::unique_ptr<CO3duGLBatch>& batch : m_batches)
+    for (CO3duGLEntity* member : batch->members) member->m_batch = nullptr;
+}
+
+bool CO3duGLBatches::Batchable(const CO3duGLEntity& entity) {
+  // A projective matrix would need whole 4D positions.
+  const double* m = entity.m_matrix.m;
+  if (entity.m_flag2D != 0 || entity.m_polygonMode != GL_FILL || m[3] != 0 || m[7] != 0 || m[11] != 0 ||
+      m[15] != 1)
+    return false;
+  for (int i = 0; i < entity.m_sets.GetSize(); ++i) {
+    const CO3duGLTrianglePolygons& set = entity.m_sets[i];
+    // Textured sets take the entity's texture matrix and may be transparent
+    // by their bitmap; transparent sets wait for the deferred pass.
+    if (set.m_colorMode == 2 || set.m_colorMode == 3 || set.m_diffuse.a < 1.0f) return false;
+  }
+  return true;
+}
+
+void CO3duGLBatches::BeginFrame() {
+  ++m_frame;
+  for (const std::unique_ptr<CO3duGLBatch>& batch : m_batches) batch->seen = 0;
+}
+
+bool CO3duGLBatches::Visit(CO3duGLEntity* entity) {
+  if (!entity->m_batchDirty) {
+    if (entity->m_batch == nullptr) return false;
+    if (entity->m_batchFrame != m_frame) {
+      entity->m_batchFrame = m_frame;
+      ++entity->m_batch->seen;
+    }
+    return true;
+  }
+  entity->m_batchDirty = false;
+  Leave(entity);
+  if (!Batchable(*entity)) return false;
+  entity->m_batchFrame = m_frame;
+  m_pending.push_back(entity);
+  return true;
+}
+
+void CO3duGLBatches::Leave(CO3duGLEntity* entity) {
+  CO3duGLBatch* batch = entity->m_batch;
+  if (batch == nullptr) return;
+  CO3duGLEntity* last = batch->members.back();
+  batch->members[static_cast<std::size_t>(entity->m_batchSlot)] = last;
+  last->m_batchSlot = entity->m_batchSlot;
+  batch->members.pop_back();
+  batch->vertices -= entity->m_batchVertices;
+  if (entity->m_batchFrame == m_frame) --batch->seen;
+  batch->stale = true;
+  entity->m_batch = nullptr;
+}
+
+void CO3duGLBatches::Join(CO3duGLEntity* entity) {
+  std::int64_t vertices = 0;
+  for (int i = 0; i < entity->m_sets.GetSize(); ++i) vertices += entity->m_sets[i].m_vertexCount;
+  if (m_batches.empty() || (m_batches.back()->vertices + vertices > kBatchVertices && !m_batches.back()->members.empty()))
+    m_batches.push_back(std::make_unique<CO3duGLBatch>());
+  CO3duGLBatch& batch = *m_batches.back();
+  entity->m_batch = &batch;
+  entity->m_batchSlot = static_cast<std::int32_t>(batch.members.size());
+  entity->m_batchVertices = static_cast<std::int32_t>(vertices);
+  batch.members.push_back(entity);
+  batch.vertices += vertices;
+  ++batch.seen;
+  batch.stale = true;
+}
+
+void CO3duGLBatches::SettleMembers() {
+  for (const std::unique_ptr<CO3duGLBatch>& batch : m_batches) {
+    if (batch->seen == static_cast<std::int32_t>(batch->members.size())) continue;
+    // A member not met was skipped by the draw hooks: it is found again
+    // when it is next drawn.
+    for (std::size_t i = batch->members.size(); i-- > 0;) {
+      CO3duGLEntity* member = batch->members[i];
+      if (member->m_batchFrame == m_frame) continue;
+      Leave(member);
+      member->m_batchDirty = true;
+    }
+  }
+  for (CO3duGLEntity* entity : m_pending) Join(entity);
+  m_pending.clear();
+}
+
+std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
+  struct Piece {
+    std::size_t range;
+    const CO3duGLEntity* entity;
+    const CO3duGLTrianglePolygons* set;
+  };
+  std::vector<Piece> pieces;
+  std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
+  ranges.clear();
+  // Per range: its vertices in end, its indices in count.
+  for (const CO3duGLEntity* entity : batch.members) {
+    for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
+      const CO3duGLTrianglePolygons& set = entity->m_sets[i];
+      if (!set.Drawable()) continue;
+      std::size_t r = 0;
+      while (r < ranges.size() && !same_range(ranges[r], set)) ++r;
+      if (r == ranges.size()) {
+        CO3duGLBatchRange range;
+        std::memcpy(range.material, &set.m_diffuse, sizeof range.material);
+        range.power = set.m_power;
+        range.lineWidth = set.m_lineWidth;
+        range.mode = list_mode(set);
+        range.coloured = coloured(set);
+        range.normals = set.HasNormals();
+        ranges.push_back(range);
+      }
+      ranges[r].count += corner_count(set);
+      ranges[r].end += set.m_vertexCount;
+      pieces.push_back({r, entity, &set});
+    }
+  }
+  // Each range's vertices and indices in one stretch.
+  std::int32_t vertexCount = 0, indexCount = 0;
+  bool anyColoured = false;
+  std::vector<std::int32_t> nextVertex(ranges.size()), nextIndex(ranges.size());
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    CO3duGLBatchRange& range = ranges[r];
+    range.start = nextVertex[r] = vertexCount;
+    vertexCount += range.end;
+    range.end = vertexCount - 1;
+    range.first = nextIndex[r] = indexCount;
+    indexCount += range.count;
+    anyColoured = anyColoured || range.coloured;
+  }
+  const auto vertices = static_cast<std::size_t>(vertexCount);
+  data.assign(vertices * (kStride + (anyColoured ? 4 : 0)), 0.0f);
+  batch.colorsAt = anyColoured ? static_cast<std::int64_t>(vertices * kStride * sizeof(float)) : -1;
+  float* colours = anyColoured ? data.data() + vertices * kStride : nullptr;
+  indices.assign(static_cast<std::size_t>(indexCount), 0);
+  const CO3duGLEntity* transformed = nullptr;
+  std::optional<WorldTransform> world;
+  for (const Piece& piece : pieces) {
+    if (piece.entity != transformed) {
+      world.emplace(piece.entity->m_matrix);
+      transformed = piece.entity;
+    }
+    const CO3duGLTrianglePolygons& set = *piece.set;
+    const CO3duGLBatchRange& range = ranges[piece.range];
+    const std::int32_t base = nextVertex[piece.range];
+    nextVertex[piece.range] += set.m_vertexCount;
+    const float* positions = set.m_positions.GetData();
+    for (int k = 0; k < set.m_vertexCount; ++k) {
+      const std::size_t at = static_cast<std::size_t>(base + k);
+      float* out = data.data() + at * kStride;
+      world->Point(positions + 3 * k, out);
+      if (range.normals) world->Normal(set.m_normals.At(k), out + 3);
+      if (range.coloured) std::memcpy(colours + 4 * at, set.m_colors.At(k), 4 * sizeof(float));
+    }
+    std::int32_t& next = nextIndex[piece.range];
+    for_each_corner(set, [&](int k) { indices[static_cast<std::size_t>(next++)] = static_cast<std::uint32_t>(base + k); });
+  }
+  // Mostly 16-bit indices, packed over the 32-bit ones from the start.
+  batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (batch.indexType == GL_UNSIGNED_INT) return indices.size() * sizeof(std::uint32_t);
+  auto* bytes = reinterpret_cast<unsigned char*>(indices.data());
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const auto index = static_cast<std::uint16_t>(indices[i]);
+    std::memcpy(bytes + 2 * i, &index, sizeof index);
+  }
+  return indices.size() * sizeof(std::uint16_t);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Batches of plain shapes: opaque, filled, lit, untextured, not 2D shapes
+// that a frame draws once with their own matrix. Their vertices are kept
+// in world coordinates in one static buffer object per batch, with the
+// indices of their points, lines and triangles as lists, so that a frame
+// draws thousands of shapes in a few calls. A batch is made again only when a member changes, leaves or
+// joins. This side keeps the membership and makes the vertex data; the
+// device uploads and draws it.
+
+#include "lib3d/core/ofu_records.h"
+#include "lib3d/export.h"
+#include "lib3d/gl/gl_entity.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The members' sets that draw alike (mode, width, material, colours,
+// normals), in one glDrawRangeElements: indices first .. first + count - 1
+// name vertices start .. end.
+struct CO3duGLBatchRange {
+  OfuColorValue material[4];  // diffuse, ambient, specular, emissive
+  float power = 0;
+  float lineWidth = 1;
+  GLenum mode = GL_TRIANGLES;
+  bool coloured = false;
+  bool normals = true;
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+};
+
+struct CO3duGLBatch {
+  std::vector<CO3duGLEntity*> members;
+  std::int64_t vertices = 0;  // of the members' sets, to bound the batch
+  std::int32_t seen = 0;      // members met in the present frame
+  bool stale = true;          // the buffer no longer shows the members
+  std::uint32_t buffer = 0;
+  std::uint64_t group = 0;
+  std::vector<CO3duGLBatchRange> ranges;
+  std::int64_t colorsAt = -1;  // byte offset of the vertex colours, -1 none
+  std::int64_t indicesAt = 0;  // byte offset of the indices
+  GLenum indexType = GL_UNSIGNED_SHORT;
+};
+
+class KOBU3D_API CO3duGLBatches {
+ public:
+  // Vertices of the members' sets at which a batch takes no more members:
+  // a change to one shape makes at most this much again, and (unless one
+  // shape has more) 16-bit indices name them all.
+  static constexpr std::int64_t kBatchVertices = 1 << 16;
+  // Floats a vertex in the buffer: position and normal; colours follow
+  // all vertices in a section of their own, 4 floats each.
+  static constexpr int kStride = 6;
+
+  CO3duGLBatches() = default;
+  CO3duGLBatches(const CO3duGLBatches&) = delete;
+  CO3duGLBatches& operator=(const CO3duGLBatches&) = delete;
+  ~CO3duGLBatches();
+
+  // Whether the entity's sets can all be drawn from a batch.
+  static bool Batchable(const CO3duGLEntity& entity);
+
+  // A new frame: members not met in it leave their batches in Settle.
+  void BeginFrame();
+  // The entity is drawn plainly in this frame: true when a batch draws it
+  // (it joins one in Settle when it was changed), false when it must be
+  // drawn on its own.
+  bool Visit(CO3duGLEntity* entity);
+  // The entity is not drawn plainly in this frame (hidden, drawn in several
+  // passes or with another matrix): it leaves its batch.
+  void Skip(CO3duGLEntity* entity) {
+    if (entity->m_batch == nullptr) return;
+    Leave(entity);
+    entity->m_batchDirty = true;
+  }
+  // Members not met leave, new ones join; empty batches go, their buffer
+  // objects into retired (group, buffer) pairs.
+  template <typename Retire>
+  void Settle(Retire retire) {
+    SettleMembers();
+    for (std::size_t i = 0; i < m_batches.size();) {
+      CO3duGLBatch& batch = *m_batches[i];
+      if (!batch.members.empty()) {
+        ++i;
+        continue;
+      }
+      if (batch.buffer != 0) retire(batch.group, batch.buffer);
+      m_batches[i] = std::move(m_batches.back());
+      m_batches.pop_back();
+    }
+  }
+  // Removes a deleted entity from its batch.
+  void Leave(CO3duGLEntity* entity);
+  // Forgets every batch; the members are told, the buffers retired.
+  template <typename Retire>
+  void Clear(Retire retire) {
+    for (const std::unique_ptr<CO3duGLBatch>& batch : m_batches) {
+      for (CO3duGLEntity* member : batch->members) member->m_batch = nullptr;
+      if (batch->buffer != 0) retire(batch->group, batch->buffer);
+    }
+    m_batches.clear();
+    m_pending.clear();
+  }
+
+  // The batch's vertex data in world coordinates (kStride floats each),
+  // then its colours when a range needs them, and its indices (of
+  // indexType, packed from the start of indices); sets its ranges, colorsAt
+  // and indexType. Returns the bytes of indices.
+  static std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
+
+  const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
+
+ private:
+  void SettleMembers();
+  void Join(CO3duGLEntity* entity);
+
+  std::vector<std::unique_ptr<CO3duGLBatch>> m_batches;
+  std::vector<CO3duGLEntity*> m_pending;
+  std::uint32_t m_frame = 0;
+};

@@ -1,0 +1,60 @@
+// Drawing the batches of plain entities: each from its own static buffer
+// object of world-space vertices and their indices, one call a range of
+// sets that draw alike.
+#define GL_GLEXT_PROTOTYPES 1
+#include "lib3d/gl/gl_device.h"
+#include "lib3d/gl/gl_modelar.h"
+
+void CO3duGLDevice::UploadBatch(CO3duGLBatch& batch, std::uint64_t group) {
+  std::vector<float>& data = m_staging;
+  std::vector<std::uint32_t>& indices = m_indexStaging;
+  const std::size_t indexBytes = CO3duGLBatches::Build(batch, data, indices);
+  if (batch.buffer == 0 || batch.group != group) {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    batch.buffer = name;
+    batch.group = group;
+  }
+  const std::size_t vertexBytes = data.size() * sizeof(float);
+  batch.indicesAt = static_cast<std::int64_t>(vertexBytes);
+  glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + indexBytes), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), data.data());
+  glBufferSubData(GL_ARRAY_BUFFER, batch.indicesAt, static_cast<GLsizeiptr>(indexBytes), indices.data());
+  batch.stale = false;
+  if (data.capacity() > (std::size_t{1} << 22)) std::vector<float>().swap(data);
+  if (indices.capacity() > (std::size_t{1} << 20)) std::vector<std::uint32_t>().swap(indices);
+}
+
+void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
+  CO3duGLBatches& batches = structure->m_batches;
+  batches.Settle([structure](std::uint64_t group, std::uint32_t buffer) { structure->Retire(group, buffer); });
+  const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
+  if (group == 0 || batches.All().empty()) return;
+  UnbindTexture();
+  constexpr GLsizei stride = CO3duGLBatches::kStride * sizeof(float);
+  for (const std::unique_ptr<CO3duGLBatch>& owned : batches.All()) {
+    CO3duGLBatch& batch = *owned;
+    if (batch.stale || batch.group != group || batch.buffer == 0) {
+      UploadBatch(batch, group);
+    } else {
+      glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.buffer);
+    glVertexPointer(3, GL_FLOAT, stride, BufferOffset(0));
+    const std::int64_t indexSize = batch.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+    glNormalPointer(GL_FLOAT, stride, BufferOffset(3 * sizeof(float)));
+    for (const CO3duGLBatchRange& range : batch.ranges) {
+      ApplyMaterial(range.material, range.power);
+      SetLineWidth(range.lineWidth);
+      if (!range.normals) glDisableClientState(GL_NORMAL_ARRAY);
+      if (range.coloured) BeginVertexColours(batch.colorsAt);
+      glDrawRangeElements(range.mode, static_cast<GLuint>(range.start), static_cast<GLuint>(range.end), range.count,
+                          batch.indexType, BufferOffset(batch.indicesAt + indexSize * range.first));
+      if (range.coloured) EndVertexColours();
+      if (!range.normals) glEnableClientState(GL_NORMAL_ARRAY);
+    }
+  }
+  // Other sets' indices are read from client memory.
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
