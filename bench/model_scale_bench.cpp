@@ -147,17 +147,22 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-// Resident growth of an empty view from its creation to its first picture.
+// Resident growth of an empty view from its creation to its first picture,
+// measured after a first empty view has loaded what a process loads once
+// (the GL driver, fonts), as it is for every model opened after it.
 long empty_growth_kib() {
   static const long growth = [] {
-    loaded().drop();
-    const long before = status_kib("VmRSS");
-    reset_peak();
-    {
+    const auto empty_view = [] {
       bench::OwnedView owned(kWidth, kHeight);
       owned.view.LayoutWindows(0, kWidth, kHeight);
       first_picture(owned.view);
-    }
+    };
+    loaded().drop();
+    empty_view();
+    loaded().drop();
+    const long before = status_kib("VmRSS");
+    reset_peak();
+    empty_view();
     return status_kib("VmHWM") - before;
   }();
   return growth;

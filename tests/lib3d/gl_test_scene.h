@@ -60,4 +60,10 @@ _OfuBitmap bitmap24(int width, int height, Rgb (*pixel)(int x, int y));
 
 bool near(const Rgb& a, const Rgb& b, int tolerance);
 
+// flat_material(0.8, 0.2, 0.2) and (0.2, 0.8, 0.2) lit head-on, and the
+// background.
+inline constexpr Rgb kLitRed{204, 51, 51};
+inline constexpr Rgb kLitGreen{51, 204, 51};
+inline constexpr Rgb kBlack{0, 0, 0};
+
 }  // namespace lib3d_test

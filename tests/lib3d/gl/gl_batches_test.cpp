@@ -14,12 +14,11 @@ namespace {
 
 using lib3d_test::flat_material;
 using lib3d_test::GlView;
+using lib3d_test::kBlack;
+using lib3d_test::kLitGreen;
+using lib3d_test::kLitRed;
 using lib3d_test::near;
 using lib3d_test::Rgb;
-
-constexpr Rgb kRed{204, 51, 51};
-constexpr Rgb kGreen{51, 204, 51};
-constexpr Rgb kBlack{0, 0, 0};
 
 ::testing::AssertionResult Is(const Rgb& got, const Rgb& want) {
   if (near(got, want, 4)) return ::testing::AssertionSuccess();
@@ -59,21 +58,21 @@ TEST(GlBatches, ChangesToAMemberAfterAFrameShowOnTheNextFrame) {
   ASSERT_TRUE(view.ready());
   Row row(view);
   view.draw();
-  for (int x : {10, 32, 54}) EXPECT_TRUE(Is(view.pixel(x, 32), kRed)) << x;
+  for (int x : {10, 32, 54}) EXPECT_TRUE(Is(view.pixel(x, 32), kLitRed)) << x;
 
   // Moved up by its matrix: about 18 pixels.
   OfuMatrix4x4 up = moved(0, 1.2);
   view.model().SetMatrix(row.shapes[1], up);
   view.draw();
   EXPECT_TRUE(Is(view.pixel(32, 32), kBlack));
-  EXPECT_TRUE(Is(view.pixel(32, 14), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 14), kLitRed));
 
   // Recoloured; the others keep their colour.
   row.change(0, placed_quad(-1.5, 0, flat_material(0.2f, 0.8f, 0.2f)), O3DU_PART_MATERIAL);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(10, 32), kGreen));
-  EXPECT_TRUE(Is(view.pixel(54, 32), kRed));
-  EXPECT_TRUE(Is(view.pixel(32, 14), kRed));
+  EXPECT_TRUE(Is(view.pixel(10, 32), kLitGreen));
+  EXPECT_TRUE(Is(view.pixel(54, 32), kLitRed));
+  EXPECT_TRUE(Is(view.pixel(32, 14), kLitRed));
 
   // Hidden, then shown again.
   CO3duPrimitive hidden = placed_quad(1.5, 0, flat_material(0.8f, 0.2f, 0.2f));
@@ -81,11 +80,11 @@ TEST(GlBatches, ChangesToAMemberAfterAFrameShowOnTheNextFrame) {
   row.change(2, hidden, O3DU_PART_DRAW_MODE);
   view.draw();
   EXPECT_TRUE(Is(view.pixel(54, 32), kBlack));
-  EXPECT_TRUE(Is(view.pixel(10, 32), kGreen));
+  EXPECT_TRUE(Is(view.pixel(10, 32), kLitGreen));
   hidden.m_drawMode = 0;
   row.change(2, hidden, O3DU_PART_DRAW_MODE);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(54, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(54, 32), kLitRed));
 
   // Made half transparent: blended over the black background.
   row.change(0, placed_quad(-1.5, 0, flat_material(0.2f, 0.8f, 0.2f, 0.5f)), O3DU_PART_MATERIAL);
@@ -94,14 +93,14 @@ TEST(GlBatches, ChangesToAMemberAfterAFrameShowOnTheNextFrame) {
   // And opaque again.
   row.change(0, placed_quad(-1.5, 0, flat_material(0.2f, 0.8f, 0.2f)), O3DU_PART_MATERIAL);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(10, 32), kGreen));
+  EXPECT_TRUE(Is(view.pixel(10, 32), kLitGreen));
 
   // Its vertices moved by MoveShape (its matrix stays).
   OfuMatrix4x4 down = moved(0, -2.4);
   view.model().MoveShape(row.shapes[1], down);
   view.draw();
   EXPECT_TRUE(Is(view.pixel(32, 14), kBlack));
-  EXPECT_TRUE(Is(view.pixel(32, 50), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 50), kLitRed));
 
   // Removed; a new shape takes the place.
   view.model().RemoveShapeAt(row.shapes[1]);
@@ -109,9 +108,9 @@ TEST(GlBatches, ChangesToAMemberAfterAFrameShowOnTheNextFrame) {
   EXPECT_TRUE(Is(view.pixel(32, 50), kBlack));
   view.add(placed_quad(0, 0, flat_material(0.2f, 0.8f, 0.2f)));
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kGreen));
-  EXPECT_TRUE(Is(view.pixel(10, 32), kGreen));
-  EXPECT_TRUE(Is(view.pixel(54, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitGreen));
+  EXPECT_TRUE(Is(view.pixel(10, 32), kLitGreen));
+  EXPECT_TRUE(Is(view.pixel(54, 32), kLitRed));
 }
 
 TEST(GlBatches, MembersAreLitThroughTheirOwnMatrices) {
@@ -138,7 +137,7 @@ TEST(GlBatches, MembersAreLitThroughTheirOwnMatrices) {
   const Rgb side{144, 36, 36};
   EXPECT_TRUE(Is(view.pixel(27, 32), side));
   EXPECT_TRUE(Is(view.pixel(37, 32), side));
-  EXPECT_TRUE(Is(view.pixel(54, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(54, 32), kLitRed));
 }
 
 }  // namespace

@@ -10,12 +10,11 @@ namespace {
 
 using lib3d_test::flat_material;
 using lib3d_test::GlView;
+using lib3d_test::kBlack;
+using lib3d_test::kLitGreen;
+using lib3d_test::kLitRed;
 using lib3d_test::near;
 using lib3d_test::Rgb;
-
-constexpr Rgb kRed{204, 51, 51};
-constexpr Rgb kGreen{51, 204, 51};
-constexpr Rgb kBlack{0, 0, 0};
 
 // A fan facing the camera at depth 0 over x0..x1 and z -h..h, with extra
 // corners along its top edge so that sets of one shape differ in length.
@@ -46,7 +45,7 @@ TEST(GlBuffers, ChangesAfterAFrameReachTheNextFrame) {
   ASSERT_TRUE(view.ready());
   _OfuPosition* shape = view.add(lib3d_test::facing_quad(0, 0.5, flat_material(0.8f, 0.2f, 0.2f)));
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitRed));
 
   // The stored vertices move by +1.5 in x (about 22 pixels).
   OfuMatrix4x4 shift;
@@ -54,16 +53,16 @@ TEST(GlBuffers, ChangesAfterAFrameReachTheNextFrame) {
   view.model().MoveShape(shape, shift);
   view.draw();
   EXPECT_TRUE(Is(view.pixel(32, 32), kBlack));
-  EXPECT_TRUE(Is(view.pixel(54, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(54, 32), kLitRed));
 
   // A new material, then the first geometry again through the same shape.
   CO3duPrimitive green = lib3d_test::facing_quad(0, 0.5, flat_material(0.2f, 0.8f, 0.2f));
   view.model().ChangePrimitive(shape, green, O3DU_PART_MATERIAL);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(54, 32), kGreen));
+  EXPECT_TRUE(Is(view.pixel(54, 32), kLitGreen));
   view.model().ChangePrimitive(shape, green, O3DU_PART_GEOMETRY);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kGreen));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitGreen));
   EXPECT_TRUE(Is(view.pixel(54, 32), kBlack));
 
   // A removed shape's handle comes back for a new shape, which is drawn
@@ -72,7 +71,7 @@ TEST(GlBuffers, ChangesAfterAFrameReachTheNextFrame) {
   _OfuPosition* again = view.add(lib3d_test::facing_quad(0, 0.5, flat_material(0.8f, 0.2f, 0.2f)));
   EXPECT_NE(again, nullptr);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitRed));
 }
 
 TEST(GlBuffers, SetsDrawnTogetherKeepTheirOwnVerticesAndMaterials) {
@@ -91,7 +90,7 @@ TEST(GlBuffers, SetsDrawnTogetherKeepTheirOwnVerticesAndMaterials) {
   view.draw();
   // Centres of the four fans and the gaps between them.
   const int at[4] = {9, 25, 39, 54};
-  const Rgb want[4] = {kRed, kRed, kGreen, kRed};
+  const Rgb want[4] = {kLitRed, kLitRed, kLitGreen, kLitRed};
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(Is(view.pixel(at[i], 32), want[i])) << "fan " << i;
   }
@@ -108,7 +107,7 @@ TEST(GlBuffers, SetsDrawnTogetherKeepTheirOwnVerticesAndMaterials) {
   view.model().GetPosArray(positions);
   view.model().ChangePrimitive(positions[0], changed, O3DU_PART_MATERIAL);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(9, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(9, 32), kLitRed));
   EXPECT_TRUE(Is(view.pixel(25, 32), (Rgb{102, 26, 26})));
 }
 
@@ -117,18 +116,18 @@ TEST(GlBuffers, CapturesAndContextsMadeAgainDrawTheSameShapes) {
   ASSERT_TRUE(view.ready());
   view.add(lib3d_test::facing_quad(0, 0.5, flat_material(0.8f, 0.2f, 0.2f)));
   view.draw();
-  ASSERT_TRUE(Is(view.pixel(32, 32), kRed));
+  ASSERT_TRUE(Is(view.pixel(32, 32), kLitRed));
 
   _OfuBitmap picture;
   ModelarToOfuBitmap(view.model(), picture, _OFURECT{0, 0, 64, 64}, view.dc());
   const std::uint8_t* centre = picture.pixels.GetData() + 32 * 192 + 3 * 32;
-  EXPECT_TRUE(Is(Rgb{centre[2], centre[1], centre[0]}, kRed));
+  EXPECT_TRUE(Is(Rgb{centre[2], centre[1], centre[0]}, kLitRed));
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitRed));
 
   ASSERT_EQ(view.model().Initialize(view.dc()), 1);
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kRed));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitRed));
 
   // Finalize lets the shapes go with their buffers; shapes added after the
   // next initialisation are drawn from buffers of their own.
@@ -144,7 +143,7 @@ TEST(GlBuffers, CapturesAndContextsMadeAgainDrawTheSameShapes) {
   EXPECT_TRUE(Is(view.pixel(32, 32), kBlack));
   view.add(lib3d_test::facing_quad(0, 0.5, flat_material(0.2f, 0.8f, 0.2f)));
   view.draw();
-  EXPECT_TRUE(Is(view.pixel(32, 32), kGreen));
+  EXPECT_TRUE(Is(view.pixel(32, 32), kLitGreen));
 }
 
 }  // namespace

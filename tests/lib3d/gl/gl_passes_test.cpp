@@ -9,10 +9,9 @@
 namespace {
 
 using lib3d_test::GlView;
+using lib3d_test::kLitRed;
 using lib3d_test::near;
 using lib3d_test::Rgb;
-
-constexpr Rgb kLitRed{204, 51, 51};
 
 // Draws every shape twice, moved left and then right, and records what the
 // hooks were given.

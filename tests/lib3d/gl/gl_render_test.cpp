@@ -12,11 +12,11 @@
 namespace {
 
 using lib3d_test::GlView;
+using lib3d_test::kLitRed;
 using lib3d_test::near;
 using lib3d_test::Rgb;
 
 // Red faces lit head-on by the white headlight: diffuse 0.8, 0.2, 0.2.
-constexpr Rgb kLitRed{204, 51, 51};
 
 TEST(GlRender, LitCubeOverBackground) {
   GlView view(64, 64);
