@@ -133,7 +133,9 @@ int XLeaves::ParseLimits(const char* text) {
 }
 
 bool XLeaves::StepParamAnimations(const platform::LocalTime& now) {
-  ParamAnimation* table = EnsureParamAnimationTable();
+  // An item never animated has no table, and nothing runs on it.
+  if (!animations_) return false;
+  ParamAnimation* table = animations_.get();
   bool running = false;
   for (int i = 1; i <= kLastAnimatedParam; ++i) {
     ParamAnimation& slot = table[i];
@@ -155,6 +157,6 @@ bool XLeaves::StepParamAnimations(const platform::LocalTime& now) {
 }
 
 void XLeaves::StopParamAnimations() {
-  ParamAnimation* table = EnsureParamAnimationTable();
-  for (int i = 1; i <= kLastAnimatedParam; ++i) table[i].state = 0;
+  if (!animations_) return;
+  for (int i = 1; i <= kLastAnimatedParam; ++i) animations_[i].state = 0;
 }

@@ -140,6 +140,16 @@ TEST(LeavesParams, AnimationCurvesFollowTheClock) {
   }
 }
 
+// A model's items are stepped and stopped as a whole: an item never
+// animated must cost nothing there, not a table of its own.
+TEST(LeavesParams, ItemsNeverAnimatedKeepNoTable) {
+  SceneFixture s;
+  XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "i");
+  EXPECT_FALSE(item->StepParamAnimations(s.host.now));
+  item->StopParamAnimations();
+  EXPECT_EQ(item->animations(), nullptr);
+}
+
 TEST(LeavesParams, AnimationEdges) {
   SceneFixture s;
   XTrunk* t = s.NewTrunk("t");
