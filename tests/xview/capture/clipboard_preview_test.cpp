@@ -84,7 +84,11 @@ long peak_kib() {
 // aspect kept, at any size the settings allow: 8,192 x 6,144 once took
 // hundreds of megabytes for every save.
 TEST_F(PreviewTest, LargeSizesAreScaledDownToAThumbnail) {
-  ASSERT_EQ(save(), 1);  // the renderer's own start-up is not the preview's
+  // A thumbnail larger than the window is rendered off screen: the largest
+  // one starts that renderer first, whose own start-up is not the preview's.
+  view.m_image_width = 1024;
+  view.m_image_height = 1024;
+  ASSERT_EQ(save(), 1);
   const long before = peak_kib();
   struct Case {
     int width, height, png_width, png_height;
