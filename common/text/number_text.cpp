@@ -25,13 +25,10 @@ std::string printf_fixed(double value) {
   return std::string(text, end);
 }
 
-// The longest decimal text: a sign, "0." and 99 zeros before 15 digits, or
-// 100 digits before the point (1e-100 < |x| < 1e100).
-constexpr std::size_t kDecimalTextMax = kNumberCharsMax;
-
 // Writes the decimal form of a value with 1e-100 < |x| < 1e100 (or 0): "-"
 // or a blank, then the digits of its 15-digit mantissa around the point,
-// trailing zeros dropped. Returns the end of the text.
+// trailing zeros dropped; at most a sign, "0.", 99 zeros and 15 digits, or
+// 100 digits (kNumberCharsMax). Returns the end of the text.
 char* decimal_chars(double value, char* out) {
   // d.dddddddddddddde+XX: the same correctly rounded digits as "%.14e".
   char mantissa[32];
@@ -129,7 +126,7 @@ std::string num_text(double value, int width) {
   if (uses_printf_form(value)) {
     text = printf_fixed(value);
   } else {
-    char decimal[kDecimalTextMax];
+    char decimal[kNumberCharsMax];
     text.assign(decimal, decimal_chars(value, decimal));
   }
   if (width != 0 && !text.empty() && text[0] == ' ') text.erase(0, 1);

@@ -76,15 +76,14 @@ bool same_range(const CO3duGLBatchRange& range, const CO3duGLTrianglePolygons& s
 class WorldTransform {
  public:
   explicit WorldTransform(const OfuMatrix4x4& matrix) : m_(matrix.m) {
-    auto a = [&](int r, int c) { return m_[4 * c + r]; };
-    const double c[3][3] = {
-        {a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2), a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0)},
-        {a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2), a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1)},
-        {a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2), a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)}};
-    const double det = a(0, 0) * c[0][0] + a(0, 1) * c[0][1] + a(0, 2) * c[0][2];
-    const double scale = det != 0 ? 1 / det : 1;
+    // The inverse transpose is the cofactor matrix over the determinant;
+    // normals are made unit length anyway, so only its sign counts.
+    OfuMatrix3x3 linear;
     for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) n_[r][k] = c[r][k] * scale;
+      for (int c = 0; c < 3; ++c) linear.m[3 * r + c] = m_[4 * c + r];
+    const double sign = linear.Determinant() < 0 ? -1 : 1;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) n_[r][k] = sign * linear.Cofactor(r + 1, k + 1);
   }
 
   void Point(const float* p, float* out) const {

@@ -217,7 +217,6 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
                                     long parts) {
   CO3duGLEntity* entity = CO3duGLStructure::EntityOf(position);
   if (m_pScene == nullptr || entity == nullptr) return;
-  entity->m_batchDirty = true;
   if ((parts & O3DU_PART_LAYER) != 0) entity->m_layer = static_cast<std::uint32_t>(primitive.m_layer);
   const int count = primitive.m_polygonList.GetSize();
   if ((parts & O3DU_PART_GEOMETRY) != 0 && entity->m_sets.GetSize() != count) {

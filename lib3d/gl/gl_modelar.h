@@ -108,6 +108,8 @@ class KOBU3D_API CO3duGLModelar : public CO3duModelar {
  private:
   // The GL textures of the whole texture list, on the current context.
   void UploadTextures();
+  // The shape is to be batched and indexed for picks again.
+  void ShapeChanged(_OfuPosition* position);
 };
 
 // Renders the model into a 24-bit bitmap of the rectangle's size.

@@ -7,6 +7,13 @@ CO3duGLEntity* entity_of(const _OfuPosition* position) { return CO3duGLStructure
 
 }  // namespace
 
+void CO3duGLModelar::ShapeChanged(_OfuPosition* position) {
+  CO3duGLEntity* entity = entity_of(position);
+  if (entity == nullptr) return;
+  entity->m_batchDirty = true;
+  m_structure.m_pickIndex.ShapeChanged(position);
+}
+
 _OfuPosition* CO3duGLModelar::AddPrimitive(CO3duPrimitive& primitive) {
   if (m_pScene == nullptr) return nullptr;
   CO3duGLDevice device(m_pScene);
@@ -17,7 +24,7 @@ _OfuPosition* CO3duGLModelar::ChangePrimitive(_OfuPosition* position, CO3duPrimi
   if (m_pScene != nullptr && entity_of(position) != nullptr) {
     CO3duGLDevice device(m_pScene);
     device.ChangePrimitive(&m_structure, position, primitive, parts);
-    m_structure.m_pickIndex.ShapeChanged(position);
+    ShapeChanged(position);
   }
   return position;
 }
@@ -36,15 +43,14 @@ long CO3duGLModelar::GetDrawMode(_OfuPosition*& position) {
 void CO3duGLModelar::SetDrawMode(_OfuPosition*& position, long mode) {
   if (CO3duGLEntity* entity = entity_of(position)) {
     entity->m_drawMode = static_cast<std::int32_t>(mode);
-    m_structure.m_pickIndex.ShapeChanged(position);
-    entity->m_batchDirty = true;
+    ShapeChanged(position);
   }
 }
 
 void CO3duGLModelar::MoveShape(_OfuPosition* position, OfuMatrix4x4& matrix) {
   CO3duGLDevice device(m_pScene);
   device.MoveEntity(entity_of(position), matrix);
-  m_structure.m_pickIndex.ShapeChanged(position);
+  ShapeChanged(position);
 }
 
 void CO3duGLModelar::RemoveShapeAt(_OfuPosition*& position) {
@@ -96,8 +102,7 @@ void CO3duGLModelar::SetMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) {
   if (CO3duGLEntity* entity = entity_of(position)) {
     entity->m_matrix = matrix;
     entity->m_shadowDirty = 1;
-    m_structure.m_pickIndex.ShapeChanged(position);
-    entity->m_batchDirty = true;
+    ShapeChanged(position);
   }
 }
 

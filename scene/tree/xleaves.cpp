@@ -52,6 +52,10 @@ char* XLeaves::FormatLine(char* target, const char* separator) {
   return format_item_line(target, *record_, leading_lines, separator);
 }
 
+void XLeaves::AppendLine(std::string& out, const char* separator) {
+  append_item_line(out, *record_, leading_lines, separator);
+}
+
 // --- Names ---
 
 void XLeaves::Rename(const char* new_name) {

@@ -183,6 +183,8 @@ class XLeaves {
 
   // The item's model line with its leading lines (see format_item_line).
   char* FormatLine(char* target, const char* separator);
+  // The same line appended to out; nothing for an item of no kind.
+  void AppendLine(std::string& out, const char* separator);
 
   // --- Cylinders and polygon solids (scene/generators/): 1 built, else 0 ---
   int MakeCylinder();

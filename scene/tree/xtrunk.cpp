@@ -153,5 +153,11 @@ int XTrunk::IsRefer() const {
 }
 
 char* XTrunk::FormatLine(char* target, const char* separator) const {
-  return format_trunk_line(target, head_record(), leading_lines, separator, id, display == 0);
+  std::string text;
+  AppendLine(text, separator);
+  return str_set(target, text.c_str());
+}
+
+void XTrunk::AppendLine(std::string& out, const char* separator) const {
+  append_trunk_line(out, head_record(), leading_lines, separator, id, display == 0);
 }

@@ -66,6 +66,8 @@ class XTrunk {
   int AddLeadingLine(const char* text);
   int IsRefer() const;
   char* FormatLine(char* target, const char* separator) const;
+  // The same line, with its leading lines, appended to out.
+  void AppendLine(std::string& out, const char* separator) const;
 
   // --- Tree ---
   static void AddChild(XTrunk* parent, XTrunk* child);

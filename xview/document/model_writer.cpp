@@ -13,7 +13,6 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "scene/lines/item_line_writer.h"
-#include "scene/lines/trunk_line_writer.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -106,7 +105,7 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
   const std::string sep = separator != nullptr ? separator : "\t";
   // Lines go straight into the text: a model of 100,000 items is written
   // without a string of each line's own.
-  append_trunk_line(*text, trunk->head_record(), trunk->leading_lines, sep.c_str(), trunk->id, trunk->display == 0);
+  trunk->AppendLine(*text, sep.c_str());
   text->append("\r\n");
   // Items are fetched a batch at a time: their records and texts lie
   // scattered over the heap, and a batch has their cache misses overlap.
@@ -125,7 +124,7 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
     for (int k = 0; k < count; ++k) {
       XLeaves* item = batch[k];
       if (item == nullptr || item->record().kind == 0) continue;
-      append_item_line(*text, item->record(), item->leading_lines, sep.c_str());
+      item->AppendLine(*text, sep.c_str());
       text->append("\r\n");
     }
   }
