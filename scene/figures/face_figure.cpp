@@ -1,6 +1,7 @@
 // A figure file drawn on one face as segments of the face frame, and their
 // drawing through the view's software projection.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,28 @@ constexpr int kLeastDrawnSegments = 3;
 
 int XLeaf::AddFigureSegment(const KobufigContext* figure, const ScenePoint& a, const ScenePoint& b,
                             int segment_colour) {
-  if (figure_segments.size() + kSegmentMargin >= figure_segments.capacity())
-    figure_segments.reserve(figure_segments.capacity() + kSegmentStep);
+  std::vector<FigureSegment>& segments = figure_segments_to_change();
+  if (segments.size() + kSegmentMargin >= segments.capacity()) segments.reserve(segments.capacity() + kSegmentStep);
   const double ratio = figure->plot_scale / figure_plot_scale(*figure);
   // The figure's y axis points up, the face frame's y down the face.
   auto to_face = [&](const ScenePoint& p) {
     return ScenePoint{(p.x - figure->gentenx) * ratio, -(p.y - figure->genteny) * ratio, p.z};
   };
-  figure_segments.push_back({to_face(a), to_face(b), segment_colour});
+  segments.push_back({to_face(a), to_face(b), segment_colour});
   return figure_segment_count();
 }
 
-void XLeaf::FreeFigureSegments() { std::vector<FigureSegment>().swap(figure_segments); }
+void XLeaf::FreeFigureSegments() { figure_segments_.reset(); }
+
+const std::vector<FigureSegment>& XLeaf::figure_segments() const {
+  static const std::vector<FigureSegment> kNone;
+  return figure_segments_ != nullptr ? *figure_segments_ : kNone;
+}
+
+std::vector<FigureSegment>& XLeaf::figure_segments_to_change() {
+  if (figure_segments_ == nullptr) figure_segments_ = std::make_unique<std::vector<FigureSegment>>();
+  return *figure_segments_;
+}
 
 int XLeaf::LoadFigure(const char* file_name) {
   if (file_name == nullptr || file_name[0] == '\0') return 0;
@@ -65,10 +76,10 @@ int XLeaf::DrawFigureGdi(platform::Dc* dc) {
   if (figure_segment_count() < kLeastDrawnSegments || dc == nullptr) return 0;
   const ViewProjection* vp = owner->host()->Projection();
   platform::GdiHandle pen =
-      platform::create_pen(platform::kPenSolid, 1, static_cast<platform::ColorRef>(figure_segments[0].colour));
+      platform::create_pen(platform::kPenSolid, 1, static_cast<platform::ColorRef>(figure_segments()[0].colour));
   platform::GdiHandle previous = dc->select_object(pen);
   const SceneMatrix face_world = world();
-  for (const FigureSegment& segment : figure_segments) {
+  for (const FigureSegment& segment : figure_segments()) {
     ScenePoint a;
     ScenePoint b;
     mat4_transform_point(&a, segment.start, face_world);

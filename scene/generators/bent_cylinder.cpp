@@ -40,26 +40,16 @@ SceneMatrix bend_rotation(const Bend& b) {
                       r * b.sine, 1}};
 }
 
-SceneMatrix inverse_bend_rotation(const Bend& b) {
-  const double r = b.axis_height;
-  return SceneMatrix{{1, 0, 0, 0, 0, b.cosine, b.sine, 0, 0, -b.sine, b.cosine, 0, 0, r * (1 - b.cosine),
-                      -r * b.sine, 1}};
-}
-
 // Stands the faces from `first` on, built on the plane z = 0, on the bent
 // end: their frames and their records are turned with the tube's end.
 void turn_faces(XLeaves& item, int first, const Bend& end) {
   const SceneMatrix turn = bend_rotation(end);
-  const SceneMatrix back = inverse_bend_rotation(end);
   CBusMDL* bridge = item.host()->Bridge();
   for (int f = first; f < item.face_count(); ++f) {
     XLeaf& leaf = *item.face(f);
     SceneMatrix local;
-    SceneMatrix inverse;
     mat4_multiply(&local, leaf.local, turn);
-    mat4_multiply(&inverse, back, leaf.inverse_local);
     leaf.local = local;
-    leaf.inverse_local = inverse;
     if (bridge == nullptr || leaf.first_record < 0) continue;
     for (int r = leaf.first_record; r <= leaf.last_record && r < bridge->face_records.count(); ++r) {
       FaceRecord& record = bridge->face_records[r];

@@ -31,9 +31,11 @@ int XLeaves::Build(const COBJECTA* source) {
     face_area = 0;
     for (const XLeaf& face : faces_) face_area += face.area;
   }
-  // The face array grew in steps while the generator ran; a model keeps
-  // many items, so each keeps only what it holds.
+  // The face array and vertex pools grew in steps while the generator ran;
+  // a model keeps many items, so each keeps only what it holds.
   faces_.shrink_to_fit();
+  face_points_.shrink_to_fit();
+  face_normals_.shrink_to_fit();
   if (bridge != nullptr) bridge->ClearFaceRecords();
   return 0;
 }

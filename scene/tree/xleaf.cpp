@@ -1,6 +1,8 @@
 #include "scene/tree/xleaf.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 
 #include "common/geometry/polygon_measure.h"
@@ -20,29 +22,40 @@ constexpr int kTickColour = 0xFFFFFF;
 
 XLeaf::XLeaf(XLeaves* owner_item, int number) : owner(owner_item), face_number(number) {
   mat4_scaled_identity(&local, 1.0);
-  mat4_scaled_identity(&inverse_local, 0.0);
-  inverse_local.m[15] = 0.0;
-}
-
-void XLeaf::AllocVertices(int n) {
-  FreeVertices();
-  const std::size_t room = n > 0 ? static_cast<std::size_t>(n) : 0;
-  for (auto* array : {&points, &normals}) array->reserve(room);
 }
 
 void XLeaf::FreeVertices() {
-  for (auto* array : {&points, &normals, &world_points, &world_normals}) std::vector<ScenePoint>().swap(*array);
+  if (owner != nullptr) {
+    if (first_normal_ >= 0) owner->DropFaceRange(owner->face_normals_, &XLeaf::first_normal_, first_normal_, vertex_count_);
+    if (vertex_count_ > 0) owner->DropFaceRange(owner->face_points_, &XLeaf::first_point_, first_point_, vertex_count_);
+  }
+  first_point_ = 0;
+  first_normal_ = -1;
+  vertex_count_ = 0;
 }
 
 void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const ScenePoint* given_normals) {
-  if (given == nullptr || n <= 0) return;
+  if (given == nullptr || n <= 0 || owner == nullptr) return;
   ScenePoint flat{0, 0, 0};
-  if (given_normals == nullptr) poly_normal_area(given, n, &flat, nullptr);
-  AllocVertices(n);
+  poly_normal_area(given, n, &flat, nullptr);
+  // Normals this close to the polygon normal draw and smooth the same.
+  constexpr double kFlat = 1e-9;
+  const auto off_flat = [&](const ScenePoint& v) {
+    return std::fabs(v.x - flat.x) > kFlat || std::fabs(v.y - flat.y) > kFlat || std::fabs(v.z - flat.z) > kFlat;
+  };
+  const bool own_normals = given_normals != nullptr && std::any_of(given_normals, given_normals + n, off_flat);
+  FreeVertices();
+  std::vector<ScenePoint>& pool = owner->face_points_;
+  first_point_ = static_cast<std::int32_t>(pool.size());
+  pool.insert(pool.end(), given, given + n);
+  if (own_normals) {
+    std::vector<ScenePoint>& normal_pool = owner->face_normals_;
+    first_normal_ = static_cast<std::int32_t>(normal_pool.size());
+    normal_pool.insert(normal_pool.end(), given_normals, given_normals + n);
+  }
+  vertex_count_ = n;
   double sum = 0;
   for (int i = 0; i < n; ++i) {
-    points.push_back(given[i]);
-    normals.push_back(given_normals != nullptr ? given_normals[i] : flat);
     const ScenePoint& a = given[i];
     const ScenePoint& b = given[(i + 1) % n];
     sum += (a.x - b.x) * (a.y + b.y) / 2;
@@ -51,15 +64,50 @@ void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const Sc
   area = std::abs(sum);
 }
 
+std::span<const ScenePoint> XLeaf::points() const {
+  if (vertex_count_ == 0) return {};
+  return {owner->face_points_.data() + first_point_, static_cast<std::size_t>(vertex_count_)};
+}
+
+FaceNormals XLeaf::normals() const {
+  if (first_normal_ >= 0) return FaceNormals(owner->face_normals_.data() + first_normal_, vertex_count_);
+  ScenePoint flat{0, 0, 0};
+  if (vertex_count_ > 0) poly_normal_area(points().data(), vertex_count_, &flat, nullptr);
+  return FaceNormals(flat, vertex_count_);
+}
+
+void XLeaf::SetNormal(int vertex, const ScenePoint& normal) {
+  if (vertex < 0 || vertex >= vertex_count_) return;
+  std::vector<ScenePoint>& pool = owner->face_normals_;
+  if (first_normal_ < 0) {
+    const ScenePoint flat = normals()[0];
+    first_normal_ = static_cast<std::int32_t>(pool.size());
+    pool.insert(pool.end(), static_cast<std::size_t>(vertex_count_), flat);
+  }
+  pool[static_cast<std::size_t>(first_normal_ + vertex)] = normal;
+}
+
 SceneMatrix XLeaf::world() const {
   SceneMatrix m;
   mat4_multiply(&m, local, owner->world);
   return m;
 }
 
+SceneMatrix XLeaf::inverse_local() const {
+  // local = turn, then shift t: the inverse is the turned back -t, then the
+  // transposed turn.
+  SceneMatrix m;
+  mat4_scaled_identity(&m, 1.0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m.m[4 * r + c] = local.m[4 * c + r];
+  for (int c = 0; c < 3; ++c)
+    m.m[12 + c] = -(local.m[12] * m.m[c] + local.m[13] * m.m[4 + c] + local.m[14] * m.m[8 + c]);
+  return m;
+}
+
 SceneMatrix XLeaf::inverse_world() const {
   SceneMatrix m;
-  mat4_multiply(&m, owner->inverse_world, inverse_local);
+  mat4_multiply(&m, owner->inverse_world, inverse_local());
   return m;
 }
 
@@ -73,21 +121,13 @@ ScenePoint XLeaf::world_normal() const {
 
 std::vector<ScenePoint> XLeaf::WorldPoints() const {
   const SceneMatrix face_world = world();
-  std::vector<ScenePoint> in_world(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) mat4_transform_point(&in_world[i], points[i], face_world);
+  const std::span<const ScenePoint> own = points();
+  std::vector<ScenePoint> in_world(own.size());
+  for (std::size_t i = 0; i < own.size(); ++i) mat4_transform_point(&in_world[i], own[i], face_world);
   return in_world;
 }
 
-void XLeaf::ComputeWorldPoints(const SceneMatrix& face_world) {
-  world_points.resize(points.size());
-  world_normals.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    mat4_transform_point(&world_points[i], points[i], face_world);
-    mat4_transform_direction(&world_normals[i], normals[i], face_world);
-  }
-}
-
-double XLeaf::ComputeDepth(double* largest, double* smallest) {
+double XLeaf::ComputeDepth(double* largest, double* smallest) const {
   double depth = -1;
   double nearest = DBL_MAX;
   if (vertex_count() >= 3) {
@@ -98,7 +138,7 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
     proj_view_to_model(vp, &view_origin, &eye);
     ScenePoint look_at{0, 0, 0};
     owner->host()->LookAtPoint(&look_at);
-    for (const ScenePoint& p : points) {
+    for (const ScenePoint& p : points()) {
       ScenePoint w;
       mat4_transform_point(&w, p, face_world);
       const double to_eye = vec3_distance(w, eye);
@@ -106,7 +146,6 @@ double XLeaf::ComputeDepth(double* largest, double* smallest) {
       const double to_target = vec3_distance(w, look_at);
       if (to_target < nearest) nearest = to_target;
     }
-    sort_depth = depth;
   }
   if (largest != nullptr) *largest = depth;
   if (smallest != nullptr) *smallest = nearest;
@@ -130,8 +169,7 @@ std::vector<ScreenPoint> XLeaf::ScreenOutline(const std::vector<ScenePoint>& in_
 int XLeaf::DrawGdi(platform::Dc* dc) {
   if (vertex_count() < 3) return 0;
   scene::SceneHost* view = owner->host();
-  const SceneMatrix face_world = world();
-  ComputeWorldPoints(face_world);
+  const std::vector<ScenePoint> world_points = WorldPoints();
   for (const ScenePoint& p : world_points) view->ExtendDrawingExtent(p);
   if (dc == nullptr) return 1;
   std::vector<ScreenPoint> outline = ScreenOutline(world_points);
@@ -147,18 +185,20 @@ int XLeaf::DrawGdi(platform::Dc* dc) {
   proj_draw_polygon(vp, outline.data(), static_cast<int>(outline.size()), dc, fill, owner->outline_pen);
   DrawFigureGdi(dc);
 
+  const SceneMatrix face_world = world();
+  const FaceNormals own_normals = normals();
   for (std::size_t i = 0; i < world_points.size(); ++i) {
     const ScenePoint& from = world_points[i];
-    const ScenePoint& n = world_normals[i];
+    ScenePoint n;
+    mat4_transform_direction(&n, own_normals[i], face_world);
     const ScenePoint tip{from.x + kNormalTick * n.x, from.y + kNormalTick * n.y, from.z + kNormalTick * n.z};
     proj_draw_segment(vp, dc, &from, &tip, kTickColour);
   }
   return 1;
 }
 
-bool XLeaf::HitTestScreen(std::int64_t packed_point) {
+bool XLeaf::HitTestScreen(std::int64_t packed_point) const {
   if (vertex_count() < 3) return false;
-  // Picking tests every face: its world points are not kept.
   std::vector<ScreenPoint> outline = ScreenOutline(WorldPoints());
   if (outline.empty()) return false;
   const ScreenPoint p{static_cast<std::int32_t>(packed_point & 0xFFFFFFFF),
@@ -166,7 +206,7 @@ bool XLeaf::HitTestScreen(std::int64_t packed_point) {
   return point_in_polygon_int(p, outline.data(), static_cast<int>(outline.size())) != 0;
 }
 
-int XLeaf::GetWorldPlane(FacePlane* plane) {
+int XLeaf::GetWorldPlane(FacePlane* plane) const {
   if (vertex_count() < 3) return 0;
   const std::vector<ScenePoint> in_world = WorldPoints();
   plane->point = in_world[0];

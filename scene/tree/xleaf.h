@@ -2,14 +2,19 @@
 // One planar face of an item. The face lies in the xy plane of its own
 // frame (normal along +z); its local matrix takes face coordinates to item
 // coordinates. Faces are drawn with the view's software projection, sorted
-// by depth and hit-tested on screen. A model holds hundreds of thousands of
-// faces, so what follows from the item's world matrix is worked out when
-// asked for, and world points are kept only for faces that were drawn.
+// by depth and hit-tested on screen. A model holds millions of faces, so a
+// face keeps little of its own: its points and normals lie in its item's
+// vertex pools (a flat face keeps no normals), what follows from the
+// matrices (inverse frame, world points) is worked out when asked for, and
+// figure segments sit in a block of their own only on faces that have some.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
+#include "scene/tree/face_normals.h"
 #include "scene/tree/figure_segment.h"
 
 class XLeaves;
@@ -26,36 +31,44 @@ struct FacePlane {
 class XLeaf {
  public:
   XLeaf(XLeaves* owner, int face_number);
-  virtual ~XLeaf() = default;
   XLeaf(const XLeaf&) = delete;
   XLeaf(XLeaf&&) noexcept = default;
   XLeaf& operator=(const XLeaf&) = delete;
+  XLeaf& operator=(XLeaf&&) noexcept = default;
 
-  // Empties the arrays and gives the face-frame ones room for n vertices.
-  void AllocVertices(int n);
-  void FreeVertices();
   // Copies n points (face frame) and their normals (the polygon normal for
   // every vertex when none are given); a colour >= 0 replaces the face's.
-  // Nothing for no points or n <= 0.
+  // Nothing for no points, n <= 0 or a face of no item.
   void SetVertices(const ScenePoint* points, int n, int colour, const ScenePoint* normals);
+  void FreeVertices();
+
+  int vertex_count() const { return vertex_count_; }
+  // Face frame; valid until a face of the item changes its vertices.
+  std::span<const ScenePoint> points() const;
+  FaceNormals normals() const;
+  // Gives a flat face normals of its own first.
+  void SetNormal(int vertex, const ScenePoint& normal);
 
   // face world = local x item world, and its inverse.
   SceneMatrix world() const;
   SceneMatrix inverse_world() const;
+  // The inverse of the face frame (a turn and a shift).
+  SceneMatrix inverse_local() const;
   // The image of (0, 0, 1) less that of the origin under the face world.
   ScenePoint world_normal() const;
-  // Largest eye distance of the world vertices (also kept as the sort
-  // depth) and the least distance to the look-at point; -1 with fewer than
-  // 3 vertices.
-  double ComputeDepth(double* largest, double* smallest);
-  // Brings world points and normals up to date and, with a device context,
-  // paints the shaded face and its normal ticks. 1 drawn, 0 not.
+  // The points under the face world.
+  std::vector<ScenePoint> WorldPoints() const;
+  // Largest eye distance of the world vertices and the least distance to
+  // the look-at point; -1 with fewer than 3 vertices.
+  double ComputeDepth(double* largest, double* smallest) const;
+  // With a device context, paints the shaded face and its normal ticks;
+  // either way widens the view's drawing extent. 1 drawn, 0 not.
   int DrawGdi(platform::Dc* dc);
   // Whether a packed screen point (x low, y high) lies inside the face's
   // projected outline.
-  bool HitTestScreen(std::int64_t packed_point);
+  bool HitTestScreen(std::int64_t packed_point) const;
   // First world vertex and unit polygon normal; 0 with fewer than 3 vertices.
-  int GetWorldPlane(FacePlane* plane);
+  int GetWorldPlane(FacePlane* plane) const;
 
   // --- Figures drawn on the face (scene/figures/) ---
   // Appends the figure segment a-b (figure units) turned into the face
@@ -72,32 +85,31 @@ class XLeaf {
   // Draws the segments through the view's projection in the first
   // segment's colour; 0 (nothing drawn) with fewer than three segments.
   int DrawFigureGdi(platform::Dc* dc);
-  int figure_segment_count() const { return static_cast<int>(figure_segments.size()); }
-
-  int vertex_count() const { return static_cast<int>(points.size()); }
+  // Face frame; empty for the many faces without a figure.
+  const std::vector<FigureSegment>& figure_segments() const;
+  std::vector<FigureSegment>& figure_segments_to_change();
+  int figure_segment_count() const { return static_cast<int>(figure_segments().size()); }
 
   XLeaves* owner = nullptr;
-  std::int32_t face_number = 0;
+  SceneMatrix local;  // face frame to item
   double area = 0;
+  std::int32_t face_number = 0;
   std::int32_t colour = 0xFFFFFF;
-  std::vector<ScenePoint> points;   // face frame
-  std::vector<ScenePoint> normals;  // face frame
-  std::vector<ScenePoint> world_points;   // of the last drawing, empty before
-  std::vector<ScenePoint> world_normals;  // of the last drawing, empty before
-  double sort_depth = -1;
-  SceneMatrix local;
-  SceneMatrix inverse_local;
   std::int32_t texture_id = -1;
   std::int32_t paste_string_index = -1;
   std::int32_t first_record = -1;
   std::int32_t last_record = -1;
-  std::vector<FigureSegment> figure_segments;  // face frame
 
  private:
+  friend class XLeaves;  // moves the ranges when the item's pool closes a gap
+
   // Projected and clipped outline of points in world coordinates; empty
   // when nothing remains on screen.
   std::vector<ScreenPoint> ScreenOutline(const std::vector<ScenePoint>& in_world) const;
-  std::vector<ScenePoint> WorldPoints() const;
-  // Fills the kept world points and normals.
-  void ComputeWorldPoints(const SceneMatrix& face_world);
+
+  std::unique_ptr<std::vector<FigureSegment>> figure_segments_;
+  // Ranges in the item's vertex pools; no normal range (-1) for a flat face.
+  std::int32_t first_point_ = 0;
+  std::int32_t first_normal_ = -1;
+  std::int32_t vertex_count_ = 0;
 };

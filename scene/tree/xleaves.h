@@ -244,9 +244,17 @@ class XLeaves {
   // Colour and transparency of the nearest refer trunk's head, else of the
   // own trunk's head when that has a colour, on the new shape.
   void ApplyReferenceLook(CBusMDL& bridge);
+  // Closes the gap of `count` entries at `at` in a vertex pool: the later
+  // ranges of the faces (read through `first`) move down.
+  friend class XLeaf;
+  void DropFaceRange(std::vector<ScenePoint>& pool, std::int32_t XLeaf::*first, int at, int count);
 
   std::unique_ptr<COBJECTA> record_;
   std::unique_ptr<ParamLimit[]> limits_;
   std::unique_ptr<ParamAnimation[]> animations_;
   std::vector<XLeaf> faces_;
+  // The points and normals of all faces side by side, one heap block each
+  // for the item instead of two per face; flat faces have no normals here.
+  std::vector<ScenePoint> face_points_;
+  std::vector<ScenePoint> face_normals_;
 };

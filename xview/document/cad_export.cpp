@@ -23,7 +23,7 @@ std::string NumberText(double value) {
 void AppendPolyLine(std::string& text, XLeaf& face) {
   const SceneMatrix world = face.world();
   text.append("!poly,").append(std::to_string(face.vertex_count()));
-  for (const ScenePoint& point : face.points) {
+  for (const ScenePoint& point : face.points()) {
     ScenePoint at{0, 0, 0};
     mat4_transform_point(&at, point, world);
     // Room for the largest doubles: one number in this form takes at most

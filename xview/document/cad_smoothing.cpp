@@ -2,6 +2,7 @@
 // items that meet at one place and face nearly the same way share their
 // averaged normal, which is stored back in each item's outline text.
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ constexpr int kMostCorners = 4;  // triangles and quads take part
 
 struct VertexRef {
   int item, face, vertex;
+  ScenePoint world_normal;  // before any smoothing
 };
 
 struct VertexGroup {
@@ -62,8 +64,8 @@ std::string OutlineText(const XLeaf& face) {
   std::string points, normals;
   for (int v = 0; v < face.vertex_count(); ++v) {
     ScenePoint at{0, 0, 0}, normal{0, 0, 0};
-    mat4_transform_point(&at, face.points[static_cast<std::size_t>(v)], face.local);
-    mat4_transform_direction(&normal, face.normals[static_cast<std::size_t>(v)], face.local);
+    mat4_transform_point(&at, face.points()[static_cast<std::size_t>(v)], face.local);
+    mat4_transform_direction(&normal, face.normals()[static_cast<std::size_t>(v)], face.local);
     AppendNumber(points, at.x);
     AppendNumber(points, at.y);
     AppendNumber(normals, normal.x);
@@ -87,38 +89,39 @@ void XView::SmoothCadNormals(XTrunk* trunk) {
       XLeaf* face = item->face(f);
       if (!FaceTakesPart(*face)) continue;
       const SceneMatrix world = face->world();
-      face->world_normals.resize(face->points.size());
+      const std::span<const ScenePoint> points = face->points();
+      const FaceNormals normals = face->normals();
       for (int v = 0; v < face->vertex_count(); ++v) {
         const auto at = static_cast<std::size_t>(v);
         ScenePoint position{0, 0, 0};
-        mat4_transform_point(&position, face->points[at], world);
-        mat4_transform_direction(&face->world_normals[at], face->normals[at], world);
-        GroupAt(groups, position).refs.push_back({i, f, v});
+        VertexRef ref{i, f, v, {0, 0, 0}};
+        mat4_transform_point(&position, points[at], world);
+        mat4_transform_direction(&ref.world_normal, normals[at], world);
+        GroupAt(groups, position).refs.push_back(ref);
       }
     }
   }
-  auto world_normal = [trunk](const VertexRef& r) {
-    return trunk->item(r.item)->face(r.face)->world_normals[static_cast<std::size_t>(r.vertex)];
-  };
   std::vector<bool> touched(static_cast<std::size_t>(trunk->item_count()), false);
   for (const VertexGroup& group : groups) {
     std::vector<bool> done(static_cast<std::size_t>(trunk->item_count()), false);
     for (const VertexRef& own : group.refs) {
       if (done[static_cast<std::size_t>(own.item)]) continue;
       done[static_cast<std::size_t>(own.item)] = true;
-      const ScenePoint mine = world_normal(own);
+      const ScenePoint mine = own.world_normal;
       ScenePoint sum = mine;
       int count = 1;
       for (const VertexRef& other : group.refs) {
         if (other.item == own.item) continue;
-        const ScenePoint theirs = world_normal(other);
+        const ScenePoint theirs = other.world_normal;
         if (vec3_dot(theirs, mine) < kSimilarFacing) continue;
         sum = {sum.x + theirs.x, sum.y + theirs.y, sum.z + theirs.z};
         ++count;
       }
       const ScenePoint mean{sum.x / count, sum.y / count, sum.z / count};
       XLeaf* face = trunk->item(own.item)->face(own.face);
-      mat4_transform_direction(&face->normals[static_cast<std::size_t>(own.vertex)], mean, face->inverse_world());
+      ScenePoint in_face{0, 0, 0};
+      mat4_transform_direction(&in_face, mean, face->inverse_world());
+      face->SetNormal(own.vertex, in_face);
       touched[static_cast<std::size_t>(own.item)] = true;
     }
   }

@@ -41,8 +41,8 @@ int XView::FaceLineChord(const XLeaf* face, const ScenePoint& p0, const ScenePoi
   const double lx0 = snapped(p0.x), ly0 = snapped(p0.y), lx1 = snapped(p1.x), ly1 = snapped(p1.y);
   int found = 0;
   for (int j = 0; j < n && found < 2; ++j) {
-    const ScenePoint& a = face->points[static_cast<std::size_t>(j)];
-    const ScenePoint& b = face->points[static_cast<std::size_t>((j + 1) % n)];
+    const ScenePoint& a = face->points()[static_cast<std::size_t>(j)];
+    const ScenePoint& b = face->points()[static_cast<std::size_t>((j + 1) % n)];
     double x = 0, y = 0;
     if (xfc_cross_or_not(snapped(a.x), snapped(a.y), snapped(b.x), snapped(b.y), lx0, ly0, lx1, ly1, &x, &y,
                          kEdgeLengthening, kLineLengthening) == 0)

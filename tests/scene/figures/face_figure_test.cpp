@@ -69,12 +69,12 @@ TEST_F(FaceFigure, MpwGivesTheShownLineAndTheSingleByteTextInPenColours) {
   ASSERT_EQ(f.LoadFigure("sample.mpw"), static_cast<int>(1 + text.size()));
   ASSERT_EQ(f.figure_segment_count(), static_cast<int>(1 + text.size()));
   // The hidden line and the double-byte text give nothing.
-  const FigureSegment& line = f.figure_segments[0];
+  const FigureSegment& line = f.figure_segments()[0];
   expect_point(line.start, {(S::kLine[0] - S::kOriginX) * kRatio, -(S::kLine[1] - S::kOriginY) * kRatio, 10}, "start");
   expect_point(line.end, {(S::kLine[2] - S::kOriginX) * kRatio, -(S::kLine[3] - S::kOriginY) * kRatio, 10}, "end");
   EXPECT_EQ(line.colour, S::kRed);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const FigureSegment& got = f.figure_segments[i + 1];
+    const FigureSegment& got = f.figure_segments()[i + 1];
     expect_point(got.start, text[i].start, "text start " + std::to_string(i));
     expect_point(got.end, text[i].end, "text end " + std::to_string(i));
     EXPECT_EQ(got.colour, S::kGreen);
@@ -97,13 +97,13 @@ TEST_F(FaceFigure, MpwGivesTheShownLineAndTheSingleByteTextInPenColours) {
 TEST_F(FaceFigure, MppGivesTheSameSegmentsAsMpw) {
   XLeaf& f = Face();
   f.LoadFigure("sample.mpw");
-  const std::vector<FigureSegment> from_mpw = f.figure_segments;
+  const std::vector<FigureSegment> from_mpw = f.figure_segments();
   ASSERT_FALSE(from_mpw.empty());
   ASSERT_EQ(f.LoadFigure("sample.mpp"), static_cast<int>(from_mpw.size()));
   for (std::size_t i = 0; i < from_mpw.size(); ++i) {
-    expect_point(f.figure_segments[i].start, from_mpw[i].start, "start " + std::to_string(i));
-    expect_point(f.figure_segments[i].end, from_mpw[i].end, "end " + std::to_string(i));
-    EXPECT_EQ(f.figure_segments[i].colour, from_mpw[i].colour);
+    expect_point(f.figure_segments()[i].start, from_mpw[i].start, "start " + std::to_string(i));
+    expect_point(f.figure_segments()[i].end, from_mpw[i].end, "end " + std::to_string(i));
+    EXPECT_EQ(f.figure_segments()[i].colour, from_mpw[i].colour);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(FaceFigure, DxfShowsEveryLayerPlacedByItsOwnScalesAndOrigin) {
   auto has_segment = [&](const double* line) {
     const ScenePoint a = face_point(line[0], line[1]);
     const ScenePoint b = face_point(line[2], line[3]);
-    for (const FigureSegment& s : f.figure_segments)
+    for (const FigureSegment& s : f.figure_segments())
       if (std::abs(s.start.x - a.x) < 1e-3 && std::abs(s.start.y - a.y) < 1e-3 && std::abs(s.end.x - b.x) < 1e-3 &&
           std::abs(s.end.y - b.y) < 1e-3)
         return true;

@@ -20,22 +20,21 @@ constexpr int kFirst = 0x0000FF;
 
 TEST(FigureGdi, ThreeSegmentsAreAllDrawnInTheFirstSegmentsColour) {
   FacingSquare f;
-  f.face->figure_segments = {{{10, 10, 0}, {90, 10, 0}, kFirst},
-                             {{10, 50, 0}, {90, 50, 0}, 0x00FF00},
-                             {{50, 20, 0}, {50, 90, 0}, 0xFF0000}};
+  std::vector<FigureSegment>& segments = f.face->figure_segments_to_change();
+  segments = {{{10, 10, 0}, {90, 10, 0}, kFirst}, {{10, 50, 0}, {90, 50, 0}, 0x00FF00}, {{50, 20, 0}, {50, 90, 0}, 0xFF0000}};
   // Two segments are still too few to draw.
-  const std::vector<FigureSegment> three = f.face->figure_segments;
-  f.face->figure_segments.pop_back();
+  const std::vector<FigureSegment> three = segments;
+  segments.pop_back();
   platform::RasterDc two(200, 200);
   EXPECT_EQ(f.face->DrawFigureGdi(&two), 0);
-  f.face->figure_segments = three;
+  segments = three;
 
   platform::RasterDc dc(200, 200);
   ASSERT_EQ(f.face->DrawFigureGdi(&dc), 1);
 
   // Each segment alone through the projection, as a reference.
   platform::RasterDc reference(200, 200);
-  for (const FigureSegment& s : f.face->figure_segments) {
+  for (const FigureSegment& s : f.face->figure_segments()) {
     ScenePoint a;
     ScenePoint b;
     mat4_transform_point(&a, s.start, f.face->world());

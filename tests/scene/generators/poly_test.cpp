@@ -169,7 +169,7 @@ TEST_F(Polygons, ZpolyStandsItsOutlineUpAgain) {
   ASSERT_EQ(top.face_number, 2000);
   // Every outline point lies in z = 0 and is placed back on a corner.
   int matched = 0;
-  for (const ScenePoint& p : top.points) {
+  for (const ScenePoint& p : top.points()) {
     const ScenePoint local = image(p, top.local);
     EXPECT_NEAR(local.z, 0, 1e-9);
     const ScenePoint world = image(local, placed);

@@ -73,20 +73,20 @@ TEST_F(FaceAssembly, BothAddersGiveTheSamePlaneInTheirOwnFrames) {
     EXPECT_NEAR(plane.point.y, 0, 1e-9);
     EXPECT_DOUBLE_EQ(face->area, 5000);
     EXPECT_EQ(face->colour, 0x445566);
-    for (const ScenePoint& n : face->normals) expect_point(n, {0, 0, 1});
-    for (const ScenePoint& p : face->points) EXPECT_NEAR(p.z, 0, 1e-9);
+    for (const ScenePoint& n : face->normals()) expect_point(n, {0, 0, 1});
+    for (const ScenePoint& p : face->points()) EXPECT_NEAR(p.z, 0, 1e-9);
   }
   // The whole face: origin at the first point, x along the first edge.
   expect_point(image({0, 0, 0}, whole->local), {120, 0, 50});
   expect_point(image({1, 0, 0}, whole->local), {119, 0, 50});
-  EXPECT_EQ(whole->points[2].z, 0);
+  EXPECT_EQ(whole->points()[2].z, 0);
   // The split face: origin at the box corner, x horizontal, y up.
   expect_point(image({0, 0, 0}, split->local), {20, 0, 0});
   expect_point(image({1, 0, 0}, split->local), {21, 0, 0});
   expect_point(image({0, 1, 0}, split->local), {20, 0, 1});
   // The inverse matrices take item points back into the face frames.
-  expect_point(image({20, 0, 0}, whole->inverse_local), whole->points[2]);
-  expect_point(image({20, 0, 0}, split->inverse_local), {0, 0, 0});
+  expect_point(image({20, 0, 0}, whole->inverse_local()), whole->points()[2]);
+  expect_point(image({20, 0, 0}, split->inverse_local()), {0, 0, 0});
 
   EXPECT_EQ(whole->first_record, 0);
   EXPECT_EQ(whole->last_record, 0);
@@ -111,12 +111,12 @@ TEST_F(FaceAssembly, GivenNormalsAreTurnedIntoTheFaceFrame) {
   const ScenePoint tri[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
   const ScenePoint tilted[] = {{1, 0, 0}, {0, 0, 1}, {0, 0, 1}};
   XLeaf* face = item->face(item->AddFace(tri, 3, nullptr, tilted, nullptr, 1000));
-  expect_point(face->normals[0], {1, 0, 0});  // the first edge runs along x already
+  expect_point(face->normals()[0], {1, 0, 0});  // the first edge runs along x already
   expect_point(records()[0].normals[0], {1, 0, 0});
   // A first normal of zeros means none: flat shading.
   const ScenePoint zeros[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}};
   XLeaf* flat = item->face(item->AddFace(tri, 3, nullptr, zeros, nullptr, 1000));
-  for (const ScenePoint& n : flat->normals) expect_point(n, {0, 0, 1});
+  for (const ScenePoint& n : flat->normals()) expect_point(n, {0, 0, 1});
   for (const ScenePoint& n : records()[1].normals) expect_point(n, {0, 0, 1});
 }
 

@@ -18,13 +18,12 @@ TEST(XLeaf, VerticesGiveAreaNormalsAndColour) {
   XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "i");
   XLeaf face(item, 1000);
   EXPECT_EQ(face.colour, 0xFFFFFF);
-  EXPECT_EQ(face.sort_depth, -1);
   const ScenePoint rect[] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
   face.SetVertices(rect, 4, -1, nullptr);
   EXPECT_EQ(face.vertex_count(), 4);
   EXPECT_DOUBLE_EQ(face.area, 5000);
   EXPECT_EQ(face.colour, 0xFFFFFF);
-  for (const ScenePoint& n : face.normals) EXPECT_DOUBLE_EQ(n.z, 1);
+  for (const ScenePoint& n : face.normals()) EXPECT_DOUBLE_EQ(n.z, 1);
   const ScenePoint clockwise[] = {{0, 0, 0}, {0, 50, 0}, {100, 50, 0}, {100, 0, 0}};
   face.SetVertices(clockwise, 4, 0x102030, nullptr);
   EXPECT_DOUBLE_EQ(face.area, 5000);
@@ -49,7 +48,7 @@ TEST(XLeaf, DrawGdiFillsTheProjectedFaceAndDrawsNormalTicks) {
   FacingSquare f;
   platform::RasterDc dc(200, 200);
   EXPECT_EQ(f.face->DrawGdi(nullptr), 1);
-  EXPECT_NEAR(f.face->world_points[2].z, 50, 1e-9);
+  EXPECT_NEAR(f.face->WorldPoints()[2].z, 50, 1e-9);
   EXPECT_EQ(f.face->DrawGdi(&dc), 1);
   const QImage& img = dc.image();
   const QRgb inside = img.pixel(100, 100);
@@ -74,7 +73,6 @@ TEST(XLeaf, DepthAndWorldPlane) {
   const double depth = f.face->ComputeDepth(&largest, &smallest);
   EXPECT_NEAR(depth, std::sqrt(200.0 * 200 + 50 * 50 + 50 * 50), 1e-9);
   EXPECT_EQ(largest, depth);
-  EXPECT_EQ(f.face->sort_depth, depth);
   FacePlane plane;
   ASSERT_EQ(f.face->GetWorldPlane(&plane), 1);
   EXPECT_NEAR(plane.point.x, 0, 1e-9);

@@ -45,7 +45,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::vector<ScenePoint> WorldVertices(const XLeaf& face) {
   std::vector<ScenePoint> out;
-  for (const ScenePoint& p : face.points) {
+  for (const ScenePoint& p : face.points()) {
     ScenePoint at{0, 0, 0};
     mat4_transform_point(&at, p, face.world());
     out.push_back(at);
@@ -55,7 +55,7 @@ std::vector<ScenePoint> WorldVertices(const XLeaf& face) {
 
 ScenePoint WorldNormal(const XLeaf& face, int vertex) {
   ScenePoint n{0, 0, 0};
-  mat4_transform_direction(&n, face.normals[static_cast<std::size_t>(vertex)], face.world());
+  mat4_transform_direction(&n, face.normals()[static_cast<std::size_t>(vertex)], face.world());
   return n;
 }
 
