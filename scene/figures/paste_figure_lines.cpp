@@ -62,7 +62,7 @@ int XLeaves::AddPasteFigureLines(const PasteItem* item, int face_index, double t
   SceneMatrix turn;
   mat4_rotation(&turn, 'Z', item->numbers[4], 1);
   SceneMatrix placement;
-  mat4_multiply(&placement, turn, face(face_index)->local);
+  mat4_multiply(&placement, turn, face(face_index)->local());
   const double ambient = record().colour.ambient != 0 ? record().colour.ambient : kDefaultAmbient;
 
   ColourBuckets buckets;

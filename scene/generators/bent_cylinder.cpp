@@ -48,8 +48,8 @@ void turn_faces(XLeaves& item, int first, const Bend& end) {
   for (int f = first; f < item.face_count(); ++f) {
     XLeaf& leaf = *item.face(f);
     SceneMatrix local;
-    mat4_multiply(&local, leaf.local, turn);
-    leaf.local = local;
+    mat4_multiply(&local, leaf.local(), turn);
+    leaf.set_local(local);
     if (bridge == nullptr || leaf.first_record < 0) continue;
     for (int r = leaf.first_record; r <= leaf.last_record && r < bridge->face_records.count(); ++r) {
       FaceRecord& record = bridge->face_records[r];

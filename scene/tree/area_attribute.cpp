@@ -134,7 +134,7 @@ double XTrunk::ComputeAreaAttribute(int row, const char* rest) {
     const auto property = [&](int r) { return view != nullptr ? view->ShapePropertyText(it, r) : std::string(); };
     if (!area_conditions_pass(conditions, property)) continue;
     for (int f = 0; f < it->face_count(); ++f)
-      if (view == nullptr || view->IsInRangeList(it->face(f)->face_number) != 0) total += it->face(f)->area;
+      if (view == nullptr || view->IsInRangeList(it->face(f)->face_number) != 0) total += it->face(f)->area();
   }
   const double value = total / unit_divisor(heads[1]);
   attributes.at(row).value = format_decimals(formula_decimals(heads[0]), value);

@@ -158,7 +158,7 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
 
   XLeaf& face = NewFace(face_number);
   const int index = face_count() - 1;
-  face.local = to_item;
+  face.set_local(to_item);
   face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, work.face_normals.data());
 
   const bool textured = poly.paste.texture_id != 0;
@@ -217,7 +217,7 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
 
   XLeaf& face = NewFace(face_number);
   const int index = face_count() - 1;
-  face.local = to_item;
+  face.set_local(to_item);
   face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
   face.texture_id = poly.paste.texture_id;
   face.paste_string_index = poly.paste.string_index;

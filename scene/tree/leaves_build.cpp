@@ -29,7 +29,7 @@ int XLeaves::Build(const COBJECTA* source) {
       ApplyReferenceLook(*bridge);
     }
     face_area = 0;
-    for (const XLeaf& face : faces_) face_area += face.area;
+    for (const XLeaf& face : faces_) face_area += face.area();
   }
   // The face array and vertex pools grew in steps while the generator ran;
   // a model keeps many items, so each keeps only what it holds.

@@ -21,7 +21,23 @@ constexpr int kTickColour = 0xFFFFFF;
 }  // namespace
 
 XLeaf::XLeaf(XLeaves* owner_item, int number) : owner(owner_item), face_number(number) {
-  mat4_scaled_identity(&local, 1.0);
+  SceneMatrix identity;
+  mat4_scaled_identity(&identity, 1.0);
+  set_local(identity);
+}
+
+SceneMatrix XLeaf::local() const {
+  SceneMatrix m;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 3; ++c) m.m[4 * r + c] = local_[3 * r + c];
+    m.m[4 * r + 3] = r == 3 ? 1.0 : 0.0;
+  }
+  return m;
+}
+
+void XLeaf::set_local(const SceneMatrix& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) local_[3 * r + c] = m.m[4 * r + c];
 }
 
 void XLeaf::FreeVertices() {
@@ -54,14 +70,19 @@ void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const Sc
     normal_pool.insert(normal_pool.end(), given_normals, given_normals + n);
   }
   vertex_count_ = n;
+  if (new_colour >= 0) colour = new_colour;
+}
+
+double XLeaf::area() const {
+  const std::span<const ScenePoint> p = points();
+  const std::size_t n = p.size();
   double sum = 0;
-  for (int i = 0; i < n; ++i) {
-    const ScenePoint& a = given[i];
-    const ScenePoint& b = given[(i + 1) % n];
+  for (std::size_t i = 0; i < n; ++i) {
+    const ScenePoint& a = p[i];
+    const ScenePoint& b = p[(i + 1) % n];
     sum += (a.x - b.x) * (a.y + b.y) / 2;
   }
-  if (new_colour >= 0) colour = new_colour;
-  area = std::abs(sum);
+  return std::abs(sum);
 }
 
 std::span<const ScenePoint> XLeaf::points() const {
@@ -89,19 +110,19 @@ void XLeaf::SetNormal(int vertex, const ScenePoint& normal) {
 
 SceneMatrix XLeaf::world() const {
   SceneMatrix m;
-  mat4_multiply(&m, local, owner->world);
+  mat4_multiply(&m, local(), owner->world);
   return m;
 }
 
 SceneMatrix XLeaf::inverse_local() const {
   // local = turn, then shift t: the inverse is the turned back -t, then the
   // transposed turn.
+  const double* l = local_;
   SceneMatrix m;
   mat4_scaled_identity(&m, 1.0);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m.m[4 * r + c] = local.m[4 * c + r];
-  for (int c = 0; c < 3; ++c)
-    m.m[12 + c] = -(local.m[12] * m.m[c] + local.m[13] * m.m[4 + c] + local.m[14] * m.m[8 + c]);
+    for (int c = 0; c < 3; ++c) m.m[4 * r + c] = l[3 * c + r];
+  for (int c = 0; c < 3; ++c) m.m[12 + c] = -(l[9] * m.m[c] + l[10] * m.m[4 + c] + l[11] * m.m[8 + c]);
   return m;
 }
 

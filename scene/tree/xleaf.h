@@ -43,16 +43,22 @@ class XLeaf {
   void FreeVertices();
 
   int vertex_count() const { return vertex_count_; }
+  // Of the outline in the face frame.
+  double area() const;
   // Face frame; valid until a face of the item changes its vertices.
   std::span<const ScenePoint> points() const;
   FaceNormals normals() const;
   // Gives a flat face normals of its own first.
   void SetNormal(int vertex, const ScenePoint& normal);
 
+  // Face frame to item: a turn and a shift (the last column 0 0 0 1, so
+  // only the first three columns are kept).
+  SceneMatrix local() const;
+  void set_local(const SceneMatrix& m);
   // face world = local x item world, and its inverse.
   SceneMatrix world() const;
   SceneMatrix inverse_world() const;
-  // The inverse of the face frame (a turn and a shift).
+  // The inverse of local.
   SceneMatrix inverse_local() const;
   // The image of (0, 0, 1) less that of the origin under the face world.
   ScenePoint world_normal() const;
@@ -91,8 +97,6 @@ class XLeaf {
   int figure_segment_count() const { return static_cast<int>(figure_segments().size()); }
 
   XLeaves* owner = nullptr;
-  SceneMatrix local;  // face frame to item
-  double area = 0;
   std::int32_t face_number = 0;
   std::int32_t colour = 0xFFFFFF;
   std::int32_t texture_id = -1;
@@ -107,6 +111,7 @@ class XLeaf {
   // when nothing remains on screen.
   std::vector<ScreenPoint> ScreenOutline(const std::vector<ScenePoint>& in_world) const;
 
+  double local_[12];  // rows of local, three columns each
   std::unique_ptr<std::vector<FigureSegment>> figure_segments_;
   // Ranges in the item's vertex pools; no normal range (-1) for a flat face.
   std::int32_t first_point_ = 0;

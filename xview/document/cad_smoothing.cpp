@@ -62,10 +62,12 @@ void AppendNumber(std::string& text, double value) {
 // generator reads back.
 std::string OutlineText(const XLeaf& face) {
   std::string points, normals;
+  const SceneMatrix local = face.local();
+  const FaceNormals face_normals = face.normals();
   for (int v = 0; v < face.vertex_count(); ++v) {
     ScenePoint at{0, 0, 0}, normal{0, 0, 0};
-    mat4_transform_point(&at, face.points()[static_cast<std::size_t>(v)], face.local);
-    mat4_transform_direction(&normal, face.normals()[static_cast<std::size_t>(v)], face.local);
+    mat4_transform_point(&at, face.points()[static_cast<std::size_t>(v)], local);
+    mat4_transform_direction(&normal, face_normals[static_cast<std::size_t>(v)], local);
     AppendNumber(points, at.x);
     AppendNumber(points, at.y);
     AppendNumber(normals, normal.x);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaf.h"
@@ -112,6 +113,22 @@ TEST_F(PasteFigureLines, WithoutABridgeTheFaceKeepsSegments) {
     EXPECT_EQ(item->face(i)->figure_segment_count(), 0);
   }
   EXPECT_EQ(bridge.stroke_lists.count(), 0);
+
+  // A rebuild gives the new top face the same segments and the others none.
+  const std::vector<FigureSegment> before = item->face(top)->figure_segments();
+  item->Build(nullptr);
+  ASSERT_EQ(item->face(top)->face_number, 2000);
+  const std::vector<FigureSegment>& after = item->face(top)->figure_segments();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].start.x, before[k].start.x);
+    EXPECT_EQ(after[k].end.y, before[k].end.y);
+    EXPECT_EQ(after[k].colour, before[k].colour);
+  }
+  for (int i = 0; i < item->face_count(); ++i) {
+    if (i == top) continue;
+    EXPECT_EQ(item->face(i)->figure_segment_count(), 0);
+  }
 }
 
 TEST_F(PasteFigureLines, NothingForOtherKindsOrFaces) {

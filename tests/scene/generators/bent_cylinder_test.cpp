@@ -35,7 +35,7 @@ TEST_F(BentCylinder, QuarterBendInSixSections) {
     if (item->face(f)->face_number == 2000) top = item->face(f);
   ASSERT_NE(top, nullptr);
   std::vector<ScenePoint> ring;
-  for (const ScenePoint& p : top->points()) ring.push_back(image(p, top->local));
+  for (const ScenePoint& p : top->points()) ring.push_back(image(p, top->local()));
   if (std::hypot(ring.back().x - ring[0].x, ring.back().y - ring[0].y, ring.back().z - ring[0].z) < 1e-6)
     ring.pop_back();
   ASSERT_EQ(ring.size(), 24u);

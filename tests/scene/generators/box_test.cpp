@@ -54,8 +54,8 @@ TEST_F(Box, FrontFaceStartsAlongX) {
   Generate(item);
   const XLeaf& front = *item->face(2);
   ASSERT_EQ(front.face_number, 5000);
-  const ScenePoint origin = image({0, 0, 0}, front.local);
-  const ScenePoint along = image({1, 0, 0}, front.local);
+  const ScenePoint origin = image({0, 0, 0}, front.local());
+  const ScenePoint along = image({1, 0, 0}, front.local());
   EXPECT_NEAR(along.x - origin.x, 1, 1e-12);
   EXPECT_NEAR(along.y - origin.y, 0, 1e-12);
   EXPECT_NEAR(along.z - origin.z, 0, 1e-12);

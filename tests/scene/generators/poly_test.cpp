@@ -55,7 +55,7 @@ TEST_F(Polygons, ClockwiseSquareIsReversedAndClosed) {
   EXPECT_EQ(second.y, 100);
   const XLeaf& top = *item->face(1);
   EXPECT_EQ(top.face_number, 2000);
-  ScenePoint up = image({0, 0, 1}, top.local), origin = image({0, 0, 0}, top.local);
+  ScenePoint up = image({0, 0, 1}, top.local()), origin = image({0, 0, 0}, top.local());
   EXPECT_NEAR(up.z - origin.z, 1, 1e-12);
   EXPECT_EQ(item->bottom_area, 10000);
   EXPECT_EQ(item->volume, 500000);
@@ -170,7 +170,7 @@ TEST_F(Polygons, ZpolyStandsItsOutlineUpAgain) {
   // Every outline point lies in z = 0 and is placed back on a corner.
   int matched = 0;
   for (const ScenePoint& p : top.points()) {
-    const ScenePoint local = image(p, top.local);
+    const ScenePoint local = image(p, top.local());
     EXPECT_NEAR(local.z, 0, 1e-9);
     const ScenePoint world = image(local, placed);
     for (const ScenePoint& c : corners)

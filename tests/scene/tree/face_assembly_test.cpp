@@ -71,19 +71,19 @@ TEST_F(FaceAssembly, BothAddersGiveTheSamePlaneInTheirOwnFrames) {
     ASSERT_EQ(face->GetWorldPlane(&plane), 1);
     EXPECT_NEAR(plane.normal.y, -1, 1e-12);
     EXPECT_NEAR(plane.point.y, 0, 1e-9);
-    EXPECT_DOUBLE_EQ(face->area, 5000);
+    EXPECT_DOUBLE_EQ(face->area(), 5000);
     EXPECT_EQ(face->colour, 0x445566);
     for (const ScenePoint& n : face->normals()) expect_point(n, {0, 0, 1});
     for (const ScenePoint& p : face->points()) EXPECT_NEAR(p.z, 0, 1e-9);
   }
   // The whole face: origin at the first point, x along the first edge.
-  expect_point(image({0, 0, 0}, whole->local), {120, 0, 50});
-  expect_point(image({1, 0, 0}, whole->local), {119, 0, 50});
+  expect_point(image({0, 0, 0}, whole->local()), {120, 0, 50});
+  expect_point(image({1, 0, 0}, whole->local()), {119, 0, 50});
   EXPECT_EQ(whole->points()[2].z, 0);
   // The split face: origin at the box corner, x horizontal, y up.
-  expect_point(image({0, 0, 0}, split->local), {20, 0, 0});
-  expect_point(image({1, 0, 0}, split->local), {21, 0, 0});
-  expect_point(image({0, 1, 0}, split->local), {20, 0, 1});
+  expect_point(image({0, 0, 0}, split->local()), {20, 0, 0});
+  expect_point(image({1, 0, 0}, split->local()), {21, 0, 0});
+  expect_point(image({0, 1, 0}, split->local()), {20, 0, 1});
   // The inverse matrices take item points back into the face frames.
   expect_point(image({20, 0, 0}, whole->inverse_local()), whole->points()[2]);
   expect_point(image({20, 0, 0}, split->inverse_local()), {0, 0, 0});

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "platform/dc/raster_dc.h"
 #include "scene/tree/xleaf.h"
@@ -12,6 +14,7 @@ namespace {
 
 using scene_test::FacingSquare;
 using scene_test::SceneFixture;
+using scene_test::image;
 
 TEST(XLeaf, VerticesGiveAreaNormalsAndColour) {
   SceneFixture s;
@@ -21,12 +24,12 @@ TEST(XLeaf, VerticesGiveAreaNormalsAndColour) {
   const ScenePoint rect[] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
   face.SetVertices(rect, 4, -1, nullptr);
   EXPECT_EQ(face.vertex_count(), 4);
-  EXPECT_DOUBLE_EQ(face.area, 5000);
+  EXPECT_DOUBLE_EQ(face.area(), 5000);
   EXPECT_EQ(face.colour, 0xFFFFFF);
   for (const ScenePoint& n : face.normals()) EXPECT_DOUBLE_EQ(n.z, 1);
   const ScenePoint clockwise[] = {{0, 0, 0}, {0, 50, 0}, {100, 50, 0}, {100, 0, 0}};
   face.SetVertices(clockwise, 4, 0x102030, nullptr);
-  EXPECT_DOUBLE_EQ(face.area, 5000);
+  EXPECT_DOUBLE_EQ(face.area(), 5000);
   EXPECT_EQ(face.colour, 0x102030);
   face.SetVertices(rect, 0, 5, nullptr);
   EXPECT_EQ(face.vertex_count(), 4);
@@ -85,6 +88,130 @@ TEST(XLeaf, DepthAndWorldPlane) {
   f.trunk->UpdateWorldTransforms(0);
   EXPECT_NEAR(f.face->ComputeDepth(nullptr, nullptr), std::sqrt(300.0 * 300 + 50 * 50 + 50 * 50), 1e-9);
   EXPECT_NEAR(f.face->world_normal().x, -1, 1e-12);
+}
+
+std::vector<ScenePoint> copy(std::span<const ScenePoint> points) { return {points.begin(), points.end()}; }
+
+std::vector<ScenePoint> copy(const FaceNormals& normals) {
+  std::vector<ScenePoint> out;
+  for (const ScenePoint& n : normals) out.push_back(n);
+  return out;
+}
+
+void expect_same(const std::vector<ScenePoint>& got, const std::vector<ScenePoint>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].x, want[i].x) << what << " " << i;
+    EXPECT_EQ(got[i].y, want[i].y) << what << " " << i;
+    EXPECT_EQ(got[i].z, want[i].z) << what << " " << i;
+  }
+}
+
+// Three faces of one item share its vertex pools: a flat triangle, a
+// smooth quad and a smooth pentagon (in the plane z = 0).
+struct ThreeFaces {
+  SceneFixture s;
+  XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "i");
+
+  ThreeFaces() {
+    const ScenePoint triangle[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    const ScenePoint quad[] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+    const ScenePoint quad_normals[] = {{0.6, 0, 0.8}, {0, 0.6, 0.8}, {-0.6, 0, 0.8}, {0, -0.6, 0.8}};
+    ScenePoint pentagon[5], pentagon_normals[5];
+    for (int i = 0; i < 5; ++i) {
+      const double a = 2 * kScenePi * i / 5;
+      pentagon[i] = {30 * std::cos(a), 30 * std::sin(a), 0};
+      pentagon_normals[i] = {0.6 * std::cos(a), 0.6 * std::sin(a), 0.8};
+    }
+    item->AddFace(triangle, 3, nullptr, nullptr, nullptr, 1000);
+    item->AddFace(quad, 4, nullptr, quad_normals, nullptr, 1001);
+    item->AddFace(pentagon, 5, nullptr, pentagon_normals, nullptr, 1002);
+  }
+};
+
+TEST(XLeaf, FacesKeepTheirVerticesWhenANeighbourChangesItsCount) {
+  const ScenePoint hexagon[] = {{0, 0, 0}, {4, 0, 0}, {6, 2, 0}, {4, 4, 0}, {0, 4, 0}, {-2, 2, 0}};
+  const ScenePoint tilted[] = {{0.6, 0, 0.8}, {0, 0.6, 0.8}, {-0.6, 0, 0.8},
+                               {0, -0.6, 0.8}, {0.6, 0, 0.8}, {0, 0.6, 0.8}};
+  struct Case {
+    const char* what;
+    int middle;        // the face that changes
+    int count;         // its new vertex count, 0 frees them
+    bool own_normals;  // given normals off the polygon normal
+  };
+  const Case cases[] = {{"fewer, flat", 1, 3, false}, {"more, smooth", 1, 6, true}, {"more, flat", 0, 6, false},
+                        {"first freed", 0, 0, false}, {"smooth freed", 1, 0, false}, {"last grows", 2, 6, true}};
+  for (const Case& c : cases) {
+    ThreeFaces f;
+    std::vector<std::vector<ScenePoint>> points, normals;
+    for (int i = 0; i < 3; ++i) {
+      points.push_back(copy(f.item->face(i)->points()));
+      normals.push_back(copy(f.item->face(i)->normals()));
+    }
+    XLeaf* changed = f.item->face(c.middle);
+    if (c.count == 0)
+      changed->FreeVertices();
+    else
+      changed->SetVertices(hexagon, c.count, -1, c.own_normals ? tilted : nullptr);
+    for (int i = 0; i < 3; ++i) {
+      if (i == c.middle) continue;
+      expect_same(copy(f.item->face(i)->points()), points[static_cast<std::size_t>(i)], c.what);
+      expect_same(copy(f.item->face(i)->normals()), normals[static_cast<std::size_t>(i)], c.what);
+    }
+    ASSERT_EQ(changed->vertex_count(), c.count) << c.what;
+    expect_same(copy(changed->points()), {hexagon, hexagon + c.count}, c.what);
+    const std::vector<ScenePoint> flat(static_cast<std::size_t>(c.count), ScenePoint{0, 0, 1});
+    expect_same(copy(changed->normals()), c.own_normals ? std::vector<ScenePoint>(tilted, tilted + c.count) : flat,
+                c.what);
+  }
+}
+
+TEST(XLeaf, FlatFacesAnswerThePolygonNormalUntilANormalIsSet) {
+  ThreeFaces f;
+  XLeaf* flat = f.item->face(0);
+  const FaceNormals answered = flat->normals();
+  ASSERT_EQ(answered.size(), 3u);
+  for (const ScenePoint& n : answered) {
+    EXPECT_NEAR(n.x, 0, 1e-12);
+    EXPECT_NEAR(n.y, 0, 1e-12);
+    EXPECT_NEAR(n.z, 1, 1e-12);
+  }
+  // The smooth quad keeps what it was given, turned into its frame.
+  const FaceNormals quad = f.item->face(1)->normals();
+  EXPECT_GT(std::fabs(quad[0].x) + std::fabs(quad[0].y), 0.5);
+  const std::vector<ScenePoint> quad_before = copy(quad);
+
+  const ScenePoint leaning{0.6, 0, 0.8};
+  flat->SetNormal(1, leaning);
+  const FaceNormals now = flat->normals();
+  expect_same({now[1]}, {leaning}, "set vertex");
+  expect_same({now[0], now[2]}, {answered[0], answered[2]}, "other vertices");
+  expect_same(copy(f.item->face(1)->normals()), quad_before, "neighbour");
+}
+
+TEST(XLeaf, WorldPointsAndInverseFollowTheItemAfterDrawing) {
+  FacingSquare f;
+  platform::RasterDc dc(200, 200);
+  ASSERT_EQ(f.face->DrawGdi(&dc), 1);
+  const std::vector<ScenePoint> drawn = f.face->WorldPoints();
+  f.trunk->head_record().position[1] = 30;
+  f.trunk->UpdateWorldTransforms(0);
+  const std::vector<ScenePoint> moved = f.face->WorldPoints();
+  ASSERT_EQ(moved.size(), drawn.size());
+  const SceneMatrix back = f.face->inverse_world();
+  const std::span<const ScenePoint> own = f.face->points();
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    EXPECT_NEAR(moved[i].x, drawn[i].x, 1e-9);
+    EXPECT_NEAR(moved[i].y, drawn[i].y + 30, 1e-9);
+    EXPECT_NEAR(moved[i].z, drawn[i].z, 1e-9);
+    const ScenePoint home = image(moved[i], back);
+    EXPECT_NEAR(home.x, own[i].x, 1e-9);
+    EXPECT_NEAR(home.y, own[i].y, 1e-9);
+    EXPECT_NEAR(home.z, own[i].z, 1e-9);
+  }
+  FacePlane plane;
+  ASSERT_EQ(f.face->GetWorldPlane(&plane), 1);
+  EXPECT_NEAR(plane.point.y, 80, 1e-9);
 }
 
 }  // namespace
