@@ -34,7 +34,6 @@ class XLeaf {
   XLeaf(const XLeaf&) = delete;
   XLeaf(XLeaf&&) noexcept = default;
   XLeaf& operator=(const XLeaf&) = delete;
-  XLeaf& operator=(XLeaf&&) noexcept = default;
 
   // Copies n points (face frame) and their normals (the polygon normal for
   // every vertex when none are given); a colour >= 0 replaces the face's.
