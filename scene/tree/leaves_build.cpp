@@ -9,11 +9,42 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 
+namespace {
+
+// Room for the vertex pools of the item being built, kept from item to
+// item: a model's open then grows one pair of arrays instead of every
+// item's, and each item ends with one exact block per pool.
+struct PoolRoom {
+  std::vector<ScenePoint> points;
+  std::vector<ScenePoint> normals;
+};
+
+PoolRoom& pool_room() {
+  thread_local PoolRoom kept;
+  return kept;
+}
+
+void lend_room(std::vector<ScenePoint>& pool, std::vector<ScenePoint>& room) {
+  room.clear();
+  pool.swap(room);
+}
+
+// The pool keeps an exact copy; the room goes back.
+void take_room_back(std::vector<ScenePoint>& pool, std::vector<ScenePoint>& room) {
+  room.assign(pool.begin(), pool.end());
+  pool.swap(room);
+}
+
+}  // namespace
+
 int XLeaves::Build(const COBJECTA* source) {
   if (source != nullptr && source != record_.get()) record_->CopyFrom(source);
   if (record_->kind == kObjectNone) return 0;
   ClearFaces();
   ResetMatrices();
+  PoolRoom& room = pool_room();
+  lend_room(face_points_, room.points);
+  lend_room(face_normals_, room.normals);
   CBusMDL* bridge = host()->Bridge();
   if (bridge != nullptr) bridge->ClearFaceRecords();
 
@@ -31,11 +62,11 @@ int XLeaves::Build(const COBJECTA* source) {
     face_area = 0;
     for (const XLeaf& face : faces_) face_area += face.area();
   }
-  // The face array and vertex pools grew in steps while the generator ran;
-  // a model keeps many items, so each keeps only what it holds.
+  // The face array grew in steps while the generator ran; a model keeps
+  // many items, so each keeps only what it holds.
   faces_.shrink_to_fit();
-  face_points_.shrink_to_fit();
-  face_normals_.shrink_to_fit();
+  take_room_back(face_points_, room.points);
+  take_room_back(face_normals_, room.normals);
   if (bridge != nullptr) bridge->ClearFaceRecords();
   return 0;
 }

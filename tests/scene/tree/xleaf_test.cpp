@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -187,6 +188,29 @@ TEST(XLeaf, FlatFacesAnswerThePolygonNormalUntilANormalIsSet) {
   expect_same({now[1]}, {leaning}, "set vertex");
   expect_same({now[0], now[2]}, {answered[0], answered[2]}, "other vertices");
   expect_same(copy(f.item->face(1)->normals()), quad_before, "neighbour");
+}
+
+TEST(XLeaf, ItemsBuiltOneAfterAnotherKeepTheirOwnVertices) {
+  SceneFixture s;
+  XTrunk* trunk = s.NewTrunk("t");
+  XLeaves* items[] = {SceneFixture::AddItem(trunk, "a"), SceneFixture::AddItem(trunk, "b")};
+  std::vector<std::vector<ScenePoint>> first_build;
+  for (int k = 0; k < 2; ++k) {
+    COBJECTA& r = items[k]->record();
+    r.sizes[0] = 100.0 * (k + 1);
+    r.sizes[1] = r.sizes[2] = 50;
+    items[k]->Build(nullptr);
+    ASSERT_GT(items[k]->face_count(), 0);
+  }
+  for (int f = 0; f < items[0]->face_count(); ++f) first_build.push_back(copy(items[0]->face(f)->points()));
+  double widest = 0;
+  for (int f = 0; f < items[0]->face_count(); ++f)
+    for (const ScenePoint& p : items[0]->face(f)->points()) widest = std::max(widest, std::fabs(p.x));
+  EXPECT_NEAR(widest, 100, 1e-9);  // the first item's box, not the second's
+  // Building the second again leaves the first's points where they were.
+  items[1]->Build(nullptr);
+  for (int f = 0; f < items[0]->face_count(); ++f)
+    expect_same(copy(items[0]->face(f)->points()), first_build[static_cast<std::size_t>(f)], "first item");
 }
 
 TEST(XLeaf, WorldPointsAndInverseFollowTheItemAfterDrawing) {
