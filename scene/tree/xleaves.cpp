@@ -24,9 +24,7 @@ scene::SceneHost* XLeaves::host() const { return owner->view; }
 
 void XLeaves::ResetMatrices() {
   primitive = nullptr;
-  for (SceneMatrix* m : {&placement, &inverse_placement, &base, &inverse_base, &world, &inverse_world, &world_no_base,
-                         &inverse_world_no_base})
-    mat4_scaled_identity(m, 1.0);
+  for (SceneMatrix* m : {&placement, &inverse_placement, &world, &inverse_world}) mat4_scaled_identity(m, 1.0);
   local_valid = 0;
 }
 

@@ -90,6 +90,11 @@ class XLeaves {
   // --- Matrices ---
   void UpdateLocalMatrices();
   void UpdateWorldMatrix();
+  // The world frame without the item's base placement (the head item's is
+  // its placement), and its inverse: worked out from the kept matrices and
+  // the head item's, as the updates compose them.
+  SceneMatrix world_no_base() const;
+  SceneMatrix inverse_world_no_base() const;
   // Hands the world matrix to the item's shape.
   void PushMatrixToModel();
   int DrawAxesGdi(platform::Dc* dc, int axes, double length, int frame_selector);
@@ -212,15 +217,15 @@ class XLeaves {
   double height = 0;
   double face_area = 0;
 
+  // The placement relative to the head item (along the elder chain; the
+  // head item's is relative to the world) and the world matrix, base
+  // placement included, each with its inverse. The base matrices are
+  // worked out from the record when the world matrix is.
   SceneMatrix placement;
-  SceneMatrix base;
   SceneMatrix inverse_placement;
-  SceneMatrix inverse_base;
   _OfuPosition* primitive = nullptr;
   SceneMatrix world;
   SceneMatrix inverse_world;
-  SceneMatrix world_no_base;
-  SceneMatrix inverse_world_no_base;
   std::int32_t local_valid = 0;
 
   std::vector<std::string> leading_lines;
