@@ -32,7 +32,7 @@ struct AxisColours {
 void XLeaves::UpdateLocalMatrices() {
   world_update_mark = 1;
   if (local_valid == 1) return;
-  const COBJECTA& r = *record_;
+  const COBJECTA& r = record_;
   placement_matrices(point_of(r.position), point_of(r.rotation), &placement, &inverse_placement);
   frame_item = owner->head();
   if (r.elder_name != nullptr && r.elder_name[0] != '\0') {
@@ -41,7 +41,7 @@ void XLeaves::UpdateLocalMatrices() {
       if (elder == this || str_compare_nocase(elder->record().name, r.elder_name) != 0) continue;
       if (elder->world_update_mark == 1) {
         // The elder chain closes here: this item lets go of its elder.
-        record_->elder_name = str_set(record_->elder_name, nullptr);
+        record_.elder_name = str_set(record_.elder_name, nullptr);
         break;
       }
       frame_item = elder;
@@ -73,7 +73,7 @@ SceneMatrix XLeaves::inverse_world_no_base() const {
 void XLeaves::UpdateWorldMatrix() {
   owner->ClearItemMarks();
   UpdateLocalMatrices();
-  const COBJECTA& r = *record_;
+  const COBJECTA& r = record_;
   SceneMatrix base, inverse_base;
   item_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, &inverse_base);
   mat4_multiply(&world, base, world_no_base());

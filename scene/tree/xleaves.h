@@ -12,12 +12,12 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "scene/record/cobjecta.h"
 #include "scene/tree/face_colours.h"
 #include "scene/tree/generator_ops.h"
 #include "scene/tree/xleaf.h"
 
 class CBusMDL;
-class COBJECTA;
 struct EllipsoidBand;
 class XTrunk;
 struct PasteItem;
@@ -58,7 +58,7 @@ class XLeaves {
   XLeaves& operator=(const XLeaves&) = delete;
 
   scene::SceneHost* host() const;
-  COBJECTA& record() const { return *record_; }
+  COBJECTA& record() const { return record_; }
 
   // --- Lifetime and faces ---
   // Forgets the primitive (without removing it) and resets all matrices.
@@ -250,7 +250,9 @@ class XLeaves {
   // own trunk's head when that has a colour, on the new shape.
   void ApplyReferenceLook(CBusMDL& bridge);
 
-  std::unique_ptr<COBJECTA> record_;
+  // Part of the item (one heap block less an item); changeable through a
+  // const item, as the record always was.
+  mutable COBJECTA record_;
   std::unique_ptr<ParamLimit[]> limits_;
   std::unique_ptr<ParamAnimation[]> animations_;
   std::vector<XLeaf> faces_;
