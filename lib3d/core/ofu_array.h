@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class COfuArray {
@@ -48,6 +49,14 @@ class COfuArray {
   }
   // Removes count elements from index; out-of-range parts are ignored.
   void RemoveAt(int index, int count = 1);
+  // Trades buffers with other: lets a caller keep a buffer's room while
+  // the element that held it goes.
+  void Swap(COfuArray& other) noexcept {
+    std::swap(m_pData, other.m_pData);
+    std::swap(m_nSize, other.m_nSize);
+    std::swap(m_nMaxSize, other.m_nMaxSize);
+    std::swap(m_nGrowBy, other.m_nGrowBy);
+  }
 
  private:
   // Elements that own something are constructed; the rest start zeroed.

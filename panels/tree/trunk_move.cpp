@@ -37,8 +37,8 @@ void move_trunk_keeping_place(XTrunk& trunk, XTrunk& new_parent) {
   // Children hang on the parent's matrix without its base offset, and a
   // trunk's own base is applied on top of its placement: both sides use the
   // matrices without base, so a base offset is not counted twice.
-  const SceneMatrix& world = trunk.head()->world_no_base;
-  const SceneMatrix& into_parent = new_parent.head()->inverse_world_no_base;
+  const SceneMatrix world = trunk.head()->world_no_base();
+  const SceneMatrix into_parent = new_parent.head()->inverse_world_no_base();
   auto through = [&](const ScenePoint& p) {
     ScenePoint in_world{}, in_parent{};
     mat4_transform_point_copy(&in_world, p, world);

@@ -20,6 +20,7 @@
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/face_records.h"
+#include "scene/bridge/shape_scratch.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/text/stroke_list_store.h"
 #include "scene/texture/text_record.h"
@@ -255,6 +256,7 @@ class CBusMDL {
 
   FaceRecordStore face_records;
   StrokeListStore stroke_lists;
+  ShapeScratch shape_scratch;
   // Ambient, diffuse and specular factors for colour records that give 0.
   double m_defaultFactors[3] = {1.0, 1.0, 1.0};
   // Computed and read by the controller (radius 0: not computed).

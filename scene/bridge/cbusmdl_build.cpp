@@ -1,11 +1,25 @@
 // Turning the faces and line work of an item into one primitive.
 #include "scene/bridge/cbusmdl.h"
 
+#include <cstring>
+
+namespace {
+
+// Exactly count vertices of zero bytes, as a new list gives them: the
+// list may be the build primitive's, holding an earlier item's vertices.
+void size_blank(CO3duVertexList& list, int count) {
+  list.SetSize(count, -1);
+  if (count > 0 && list.GetSize() == count)
+    std::memset(static_cast<void*>(list.m_array.GetData()), 0, sizeof(_R3idVertex) * static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
 void CBusMDL::FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror, int count,
                               const ScenePoint* points, const ScenePoint* normals, const double* uv,
                               BoundingBox& box) const {
   if (count < 0 || points == nullptr) count = 0;
-  polys.m_vertexList.SetSize(count, -1);
+  size_blank(polys.m_vertexList, count);
   polys.m_type = O3DU_TRIANGLE_FAN;
   if (colour.texture_id > 0) {
     polys.m_textureNo = colour.texture_id;
@@ -29,8 +43,11 @@ void CBusMDL::FillFacePolygon(CO3duTrianglePolys& polys, const MaterialColor& co
 
 void CBusMDL::FillStrokePolygon(CO3duTrianglePolys& polys, int colour, int width, double ambient,
                                 double transparency, int count, const ScenePoint* points) const {
-  if (count <= 0 || points == nullptr) return;
-  polys.m_vertexList.SetSize(count, -1);
+  if (count <= 0 || points == nullptr) {
+    polys.m_vertexList.RemoveAll();
+    return;
+  }
+  size_blank(polys.m_vertexList, count);
   polys.m_type = O3DU_LINE_LIST;
   for (int j = 0; j < count; ++j) polys.m_vertexList[j].position = OfuVector3(points[j].x, points[j].y, points[j].z);
   MaterialColor record;

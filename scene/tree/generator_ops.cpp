@@ -173,7 +173,7 @@ int XLeaves::StoreBentFace(int face_number, const PasteItem* paste, int clear_ma
   StoredBentFace& cell = cells[k];
   cell.clear_mark = clear_mark;
   if (clear_mark != 0) return 1;
-  GetFaceColour(*record_, face_number, &cell.colour, nullptr);
+  GetFaceColour(record_, face_number, &cell.colour, nullptr);
   cell.corners[0] = c0;
   cell.corners[1] = c1;
   cell.corners[2] = c2;
@@ -210,7 +210,7 @@ void XLeaves::AddBentFaces(StoredBentFace* cells, StoredBentFace* spare, int row
       cell.vertex_normals[h] = corner(i, k);
     }
   }
-  const bool smooth = record_->normals_mode == 2;
+  const bool smooth = record_.normals_mode == 2;
   for (int i = 0; i < rows; ++i) {
     for (int k = 0; k < columns; ++k) {
       StoredBentFace& cell = cells[i * columns + k];

@@ -10,8 +10,7 @@ _OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
   const int faces = face_records.count();
   if (!m_model || item == nullptr || faces == 0) return nullptr;
   const int strokes = stroke_lists.count();
-  CO3duPrimitive primitive;
-  primitive.m_polygonList.SetSize(faces + strokes, -1);
+  CO3duPrimitive& primitive = shape_scratch.Begin(faces + strokes);
   BoundingBox box;
   bbox_reset(&box);
   for (int i = 0; i < faces; ++i) {

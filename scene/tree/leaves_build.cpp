@@ -38,8 +38,8 @@ void take_room_back(std::vector<ScenePoint>& pool, std::vector<ScenePoint>& room
 }  // namespace
 
 int XLeaves::Build(const COBJECTA* source) {
-  if (source != nullptr && source != record_.get()) record_->CopyFrom(source);
-  if (record_->kind == kObjectNone) return 0;
+  if (source != nullptr && source != &record_) record_.CopyFrom(source);
+  if (record_.kind == kObjectNone) return 0;
   ClearFaces();
   ResetMatrices();
   PoolRoom& room = pool_room();
@@ -48,15 +48,15 @@ int XLeaves::Build(const COBJECTA* source) {
   CBusMDL* bridge = host()->Bridge();
   if (bridge != nullptr) bridge->ClearFaceRecords();
 
-  const ItemGenerator generate = generator_for_kind(record_->kind);
+  const ItemGenerator generate = generator_for_kind(record_.kind);
   if (generate != nullptr && generate(this) == 1) {
-    ParseLimits(record_->limit);
+    ParseLimits(record_.limit);
     if (bridge != nullptr) {
       primitive = bridge->BuildPrimitive(this);
       FaceColours colours;
       for (const FaceRecord& face_record : bridge->face_records.records()) colours.push_back(face_record.colour);
       face_colours = std::move(colours);
-      if (record_->draw_mode != 1) bridge->SetDrawMode(primitive, record_->draw_mode, record_->line_width);
+      if (record_.draw_mode != 1) bridge->SetDrawMode(primitive, record_.draw_mode, record_.line_width);
       ApplyReferenceLook(*bridge);
     }
     face_area = 0;

@@ -32,7 +32,7 @@ struct AxisColours {
 void XLeaves::UpdateLocalMatrices() {
   world_update_mark = 1;
   if (local_valid == 1) return;
-  const COBJECTA& r = *record_;
+  const COBJECTA& r = record_;
   placement_matrices(point_of(r.position), point_of(r.rotation), &placement, &inverse_placement);
   frame_item = owner->head();
   if (r.elder_name != nullptr && r.elder_name[0] != '\0') {
@@ -41,7 +41,7 @@ void XLeaves::UpdateLocalMatrices() {
       if (elder == this || str_compare_nocase(elder->record().name, r.elder_name) != 0) continue;
       if (elder->world_update_mark == 1) {
         // The elder chain closes here: this item lets go of its elder.
-        record_->elder_name = str_set(record_->elder_name, nullptr);
+        record_.elder_name = str_set(record_.elder_name, nullptr);
         break;
       }
       frame_item = elder;
@@ -51,18 +51,33 @@ void XLeaves::UpdateLocalMatrices() {
       break;
     }
   }
-  item_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, &inverse_base);
   local_valid = 1;
+}
+
+SceneMatrix XLeaves::world_no_base() const {
+  const XLeaves* head = owner->head();
+  if (head == this) return placement;
+  SceneMatrix m;
+  mat4_multiply(&m, placement, head->world);
+  return m;
+}
+
+SceneMatrix XLeaves::inverse_world_no_base() const {
+  const XLeaves* head = owner->head();
+  if (head == this) return inverse_placement;
+  SceneMatrix m;
+  mat4_multiply(&m, head->inverse_world, inverse_placement);
+  return m;
 }
 
 void XLeaves::UpdateWorldMatrix() {
   owner->ClearItemMarks();
   UpdateLocalMatrices();
-  const XLeaves& head = *owner->head();
-  mat4_multiply(&world_no_base, placement, head.world);
-  mat4_multiply(&inverse_world_no_base, head.inverse_world, inverse_placement);
-  mat4_multiply(&world, base, world_no_base);
-  mat4_multiply(&inverse_world, inverse_world_no_base, inverse_base);
+  const COBJECTA& r = record_;
+  SceneMatrix base, inverse_base;
+  item_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, &inverse_base);
+  mat4_multiply(&world, base, world_no_base());
+  mat4_multiply(&inverse_world, inverse_world_no_base(), inverse_base);
 
   world_position = image(box_centre, world);
   radius = vec2_length(box_max.x - box_min.x, box_max.y - box_min.y) / 2;
@@ -76,22 +91,22 @@ void XLeaves::UpdateWorldMatrix() {
 int XLeaves::DrawAxesGdi(platform::Dc* dc, int axes, double axis_length_units, int frame_selector) {
   SceneMatrix identity;
   mat4_scaled_identity(&identity, 1.0);
-  const SceneMatrix* frame = &identity;
+  SceneMatrix frame = identity;
   AxisColours colours{0x000000, 0x000000, 0x000000};
   switch (frame_selector) {
-    case 0: frame = &world; colours = {0xFF0000, 0x0000FF, 0x00FF00}; break;
+    case 0: frame = world; colours = {0xFF0000, 0x0000FF, 0x00FF00}; break;
     case 1:
-      frame = frame_item != nullptr ? &frame_item->world_no_base : &owner->head()->world_no_base;
+      frame = frame_item != nullptr ? frame_item->world_no_base() : owner->head()->world_no_base();
       colours = {0x800000, 0x000080, 0x008000};
       break;
-    case 2: frame = &world_no_base; colours = {0xFF8080, 0x8080FF, 0x80FF80}; break;
+    case 2: frame = world_no_base(); colours = {0xFF8080, 0x8080FF, 0x80FF80}; break;
     default: break;
   }
   const ViewProjection* vp = host()->Projection();
   const double l = axis_length_units;
-  const ScenePoint origin = image(ScenePoint{0, 0, 0}, *frame);
-  const ScenePoint ends[3] = {image(ScenePoint{l, 0, 0}, *frame), image(ScenePoint{0, l, 0}, *frame),
-                              image(ScenePoint{0, 0, l}, *frame)};
+  const ScenePoint origin = image(ScenePoint{0, 0, 0}, frame);
+  const ScenePoint ends[3] = {image(ScenePoint{l, 0, 0}, frame), image(ScenePoint{0, l, 0}, frame),
+                              image(ScenePoint{0, 0, l}, frame)};
   const int colour_of[3] = {colours.x, colours.y, colours.z};
   for (int k = 0; k < 3; ++k)
     if (axes & (1 << k)) proj_draw_segment(vp, dc, &origin, &ends[k], colour_of[k]);

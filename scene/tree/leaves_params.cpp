@@ -45,7 +45,7 @@ ParamAnimation* XLeaves::EnsureParamAnimationTable() {
 double XLeaves::GetParam(int index) {
   if (index == kParamLight) return host()->LightFactor();
   double value = 0;
-  record_->GetParamByIndex(index, &value);
+  record_.GetParamByIndex(index, &value);
   return value;
 }
 
@@ -57,7 +57,7 @@ int XLeaves::SetParam(int index, double value) {
     view->SetLightFactor(value);
     change = kChangeLight;
   } else {
-    change = record_->SetParamByIndex(index, value);
+    change = record_.SetParamByIndex(index, value);
   }
   const bool is_head = this->index == 0;
   if (change & kChangePlacement) local_valid = 0;
@@ -71,7 +71,7 @@ int XLeaves::SetParam(int index, double value) {
     }
   }
   if ((change & kChangeDisplay) && bridge != nullptr) {
-    bridge->SetDrawMode(primitive, record_->draw_mode, record_->line_width);
+    bridge->SetDrawMode(primitive, record_.draw_mode, record_.line_width);
   }
   if (change & kChangeTransparency) {
     if (is_head) {
@@ -79,7 +79,7 @@ int XLeaves::SetParam(int index, double value) {
     } else {
       ApplyTransparencyToFaces();
       if (bridge != nullptr) {
-        bridge->SetTransparencyProps(primitive, record_->colour.trans, record_->hit_setting);
+        bridge->SetTransparencyProps(primitive, record_.colour.trans, record_.hit_setting);
         bridge->ApplyItemMaterial(this, nullptr, kMaterialOpacity);
       }
     }

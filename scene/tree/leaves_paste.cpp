@@ -32,8 +32,8 @@ bool holds_face(const PasteItem& item, int face_number) {
 
 PasteItem* XLeaves::FindPasteItem(int face_number, int* clear) {
   if (clear != nullptr) *clear = 0;
-  for (int i = 0; i < record_->paste_count; ++i) {
-    PasteItem& item = record_->paste_items[i];
+  for (int i = 0; i < record_.paste_count; ++i) {
+    PasteItem& item = record_.paste_items[i];
     if (!holds_face(item, face_number)) continue;
     item.string_index = host()->InternString(item.text);
     if (str_compare_nocase(item.text, "clear") == 0) {

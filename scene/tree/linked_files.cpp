@@ -29,8 +29,8 @@ bool bring_file(const char* source, const std::string& target) {
 int XLeaves::CopyLinkedFiles(const char* folder) {
   if (folder == nullptr || folder[0] == '\0') return 0;
   int failed = 0;
-  for (int i = 0; i < record_->paste_count; ++i) {
-    PasteItem& item = record_->paste_items[i];
+  for (int i = 0; i < record_.paste_count; ++i) {
+    PasteItem& item = record_.paste_items[i];
     if (!copies_a_file(item.kind) || item.text == nullptr || item.text[0] == '\0') continue;
     const path_text::Parts parts = path_text::split(item.text);
     const std::string target = std::string(folder) + parts.stem + parts.ext;

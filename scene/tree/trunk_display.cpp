@@ -94,7 +94,7 @@ double XTrunk::GetEffectiveTransparency() const {
 }
 
 void XTrunk::DrawAxesGdi(platform::Dc* dc, int axes, double length) const {
-  const SceneMatrix& frame = head()->world_no_base;
+  const SceneMatrix frame = head()->world_no_base();
   ScenePoint origin;
   mat4_transform_point(&origin, ScenePoint{0, 0, 0}, frame);
   const ScenePoint tips[3] = {{length, 0, 0}, {0, length, 0}, {0, 0, length}};

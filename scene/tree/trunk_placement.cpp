@@ -37,24 +37,24 @@ void XTrunk::ComputeHeadPlacement() {
   XLeaves& h = *head();
   const COBJECTA& r = h.record();
   placement_matrices(point_of(r.position), point_of(r.rotation), &h.placement, &h.inverse_placement);
-  trunk_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &h.base, &h.inverse_base);
 }
 
 void XTrunk::AttachToElder() {
   if (parent == nullptr) return;
   XLeaves& h = *head();
   const XLeaves& elder = *parent->item(GetElderIndex());
-  mat4_multiply(&h.placement, h.placement, elder.world_no_base);
-  mat4_multiply(&h.inverse_placement, elder.inverse_world_no_base, h.inverse_placement);
+  mat4_multiply(&h.placement, h.placement, elder.world_no_base());
+  mat4_multiply(&h.inverse_placement, elder.inverse_world_no_base(), h.inverse_placement);
 }
 
 void XTrunk::FinishWorldTransforms() {
   XLeaves& h = *head();
-  mat4_multiply(&h.world, h.base, h.placement);
-  mat4_multiply(&h.inverse_world, h.inverse_placement, h.inverse_base);
+  const COBJECTA& r = h.record();
+  SceneMatrix base, inverse_base;
+  trunk_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, &inverse_base);
+  mat4_multiply(&h.world, base, h.placement);
+  mat4_multiply(&h.inverse_world, h.inverse_placement, inverse_base);
   mat4_transform_point(&h.world_position, h.box_centre, h.world);
-  h.world_no_base = h.placement;
-  h.inverse_world_no_base = h.inverse_placement;
   InvalidateItemMatrices();
   for (int i = 1; i < item_count(); ++i) {
     item(i)->UpdateWorldMatrix();

@@ -10,8 +10,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 
-XLeaves::XLeaves(XTrunk* trunk) : owner(trunk) {
-  record_ = std::make_unique<COBJECTA>(nullptr, trunk->view, trunk);
+XLeaves::XLeaves(XTrunk* trunk) : owner(trunk), record_(nullptr, trunk->view, trunk) {
   if (trunk->item_count() > 0) frame_item = trunk->head();
   ResetMatrices();
   local_valid = 1;
@@ -24,9 +23,7 @@ scene::SceneHost* XLeaves::host() const { return owner->view; }
 
 void XLeaves::ResetMatrices() {
   primitive = nullptr;
-  for (SceneMatrix* m : {&placement, &inverse_placement, &base, &inverse_base, &world, &inverse_world, &world_no_base,
-                         &inverse_world_no_base})
-    mat4_scaled_identity(m, 1.0);
+  for (SceneMatrix* m : {&placement, &inverse_placement, &world, &inverse_world}) mat4_scaled_identity(m, 1.0);
   local_valid = 0;
 }
 
@@ -58,17 +55,17 @@ void XLeaves::GrowFaces() {
 }
 
 char* XLeaves::FormatLine(char* target, const char* separator) {
-  return format_item_line(target, *record_, leading_lines, separator);
+  return format_item_line(target, record_, leading_lines, separator);
 }
 
 void XLeaves::AppendLine(std::string& out, const char* separator) {
-  append_item_line(out, *record_, leading_lines, separator);
+  append_item_line(out, record_, leading_lines, separator);
 }
 
 // --- Names ---
 
 void XLeaves::Rename(const char* new_name) {
-  const char* current = record_->name;
+  const char* current = record_.name;
   if (current != nullptr && current[0] != '\0') {
     for (int i = 1; i < owner->item_count(); ++i) {
       COBJECTA& other = owner->item(i)->record();
@@ -81,7 +78,7 @@ void XLeaves::Rename(const char* new_name) {
         head.elder_name = str_set(head.elder_name, new_name);
     }
   }
-  record_->name = str_set(record_->name, new_name);
+  record_.name = str_set(record_.name, new_name);
 }
 
 void XLeaves::MakeUniqueName(const char* base_name) {
@@ -101,11 +98,11 @@ void XLeaves::MakeUniqueName(const char* base_name) {
       if (!taken(candidate)) break;
     }
   }
-  record_->name = str_set(record_->name, candidate.c_str());
+  record_.name = str_set(record_.name, candidate.c_str());
 }
 
 void XLeaves::EnsureUniqueName() {
-  const std::string current = record_->name != nullptr ? record_->name : "";
+  const std::string current = record_.name != nullptr ? record_.name : "";
   MakeUniqueName(current.c_str());
 }
 
@@ -114,7 +111,7 @@ void XLeaves::EnsureUniqueName() {
 void XLeaves::ApplyColourToFaces() {
   face_colours.ChangeEach([this](MaterialColor& block) {
     const MaterialColor kept = block;
-    block = record_->colour;
+    block = record_.colour;
     block.trans = kept.trans;
     block.texture_id = kept.texture_id;
     block.paste_kind = kept.paste_kind;
@@ -123,5 +120,5 @@ void XLeaves::ApplyColourToFaces() {
 }
 
 void XLeaves::ApplyTransparencyToFaces() {
-  face_colours.ChangeEach([this](MaterialColor& block) { block.trans = record_->colour.trans; });
+  face_colours.ChangeEach([this](MaterialColor& block) { block.trans = record_.colour.trans; });
 }

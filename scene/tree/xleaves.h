@@ -12,12 +12,12 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "scene/record/cobjecta.h"
 #include "scene/tree/face_colours.h"
 #include "scene/tree/generator_ops.h"
 #include "scene/tree/xleaf.h"
 
 class CBusMDL;
-class COBJECTA;
 struct EllipsoidBand;
 class XTrunk;
 struct PasteItem;
@@ -58,7 +58,7 @@ class XLeaves {
   XLeaves& operator=(const XLeaves&) = delete;
 
   scene::SceneHost* host() const;
-  COBJECTA& record() const { return *record_; }
+  COBJECTA& record() const { return record_; }
 
   // --- Lifetime and faces ---
   // Forgets the primitive (without removing it) and resets all matrices.
@@ -90,6 +90,11 @@ class XLeaves {
   // --- Matrices ---
   void UpdateLocalMatrices();
   void UpdateWorldMatrix();
+  // The world frame without the item's base placement (the head item's is
+  // its placement), and its inverse: worked out from the kept matrices and
+  // the head item's, as the updates compose them.
+  SceneMatrix world_no_base() const;
+  SceneMatrix inverse_world_no_base() const;
   // Hands the world matrix to the item's shape.
   void PushMatrixToModel();
   int DrawAxesGdi(platform::Dc* dc, int axes, double length, int frame_selector);
@@ -212,15 +217,15 @@ class XLeaves {
   double height = 0;
   double face_area = 0;
 
+  // The placement relative to the head item (along the elder chain; the
+  // head item's is relative to the world) and the world matrix, base
+  // placement included, each with its inverse. The base matrices are
+  // worked out from the record when the world matrix is.
   SceneMatrix placement;
-  SceneMatrix base;
   SceneMatrix inverse_placement;
-  SceneMatrix inverse_base;
   _OfuPosition* primitive = nullptr;
   SceneMatrix world;
   SceneMatrix inverse_world;
-  SceneMatrix world_no_base;
-  SceneMatrix inverse_world_no_base;
   std::int32_t local_valid = 0;
 
   std::vector<std::string> leading_lines;
@@ -249,7 +254,9 @@ class XLeaves {
   friend class XLeaf;
   void DropFaceRange(std::vector<ScenePoint>& pool, std::int32_t XLeaf::*first, int at, int count);
 
-  std::unique_ptr<COBJECTA> record_;
+  // Part of the item (one heap block less an item); changeable through a
+  // const item, as the record always was.
+  mutable COBJECTA record_;
   std::unique_ptr<ParamLimit[]> limits_;
   std::unique_ptr<ParamAnimation[]> animations_;
   std::vector<XLeaf> faces_;

@@ -73,8 +73,9 @@ void XView::StartCameraEvent(const ScheduledEvent& event) {
   flight.start_eye = projection->eye;
   flight.start_look = projection->look_at;
   flight.start_lens = projection->lens;
-  mat4_transform_point(&flight.target_eye, {0, 0, 0}, item.world_no_base);
-  mat4_transform_point(&flight.target_look, {0, 0, distance}, item.world_no_base);
+  const SceneMatrix frame = item.world_no_base();
+  mat4_transform_point(&flight.target_eye, {0, 0, 0}, frame);
+  mat4_transform_point(&flight.target_look, {0, 0, distance}, frame);
   const std::string_view lens = animation::field_at(fields, 6);
   flight.target_lens = std::clamp(lens.empty() ? projection->lens : text_to_double(lens), kMinimumLens, kMaximumLens);
   flight.start = event.due;

@@ -65,11 +65,13 @@ void XView::UpdateMarkers() {
     if (index >= 0 && index < trunk->parent->item_count()) elder = trunk->parent->item(index);
   }
   const XLeaves* frame = item->frame_item;
+  const SceneMatrix elder_frame = elder != nullptr ? elder->world_no_base() : SceneMatrix{};
+  const SceneMatrix item_frame = item->world_no_base();
   const SceneMatrix* matrices[kMarkerCount] = {
-      elder != nullptr ? &elder->world_no_base : nullptr,
+      elder != nullptr ? &elder_frame : nullptr,
       &head->world,
       frame != nullptr && frame != head ? &frame->placement : &head->world,
-      &item->world_no_base,
+      &item_frame,
       &item->world,
   };
   const int shown = shown_markers(move_target_kind, base_editing, edit_tool);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text/heap_string.h"
+#include "scene/tree/placement.h"
 #include "scene/tree/xleaf.h"
 #include "scene/record/cobjecta.h"
 #include "tests/scene/generators/generator_fixture.h"
@@ -163,8 +164,10 @@ TEST_F(Polygons, ZpolyStandsItsOutlineUpAgain) {
   EXPECT_EQ(r.kind, kObjectPoly);
   item->local_valid = 0;
   item->UpdateLocalMatrices();
-  SceneMatrix placed;
-  mat4_multiply(&placed, item->base, item->placement);
+  SceneMatrix base, inverse_base, placed;
+  item_base_matrices({r.base_position[0], r.base_position[1], r.base_position[2]},
+                     {r.base_rotation[0], r.base_rotation[1], r.base_rotation[2]}, &base, &inverse_base);
+  mat4_multiply(&placed, base, item->placement);
   const XLeaf& top = *item->face(item->face_count() - 1);
   ASSERT_EQ(top.face_number, 2000);
   // Every outline point lies in z = 0 and is placed back on a corner.

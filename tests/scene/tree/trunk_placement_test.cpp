@@ -53,6 +53,36 @@ TEST(TrunkPlacement, BasePositionMovesItemsButNotChildrenOnTheHead) {
   expect_point(image({0, 0, 0}, item->world), -5, 0, 0);
 }
 
+// The frames without base are worked out from the kept matrices when
+// asked: after a move they follow it, and a child hung on an item is
+// placed through them.
+TEST(TrunkPlacement, FramesWithoutBaseFollowAMovedElder) {
+  SceneFixture s;
+  XTrunk* parent = s.NewTrunk("p", {100, 0, 0}, {0, 0, 90});
+  parent->head_record().base_position[0] = 5;
+  XLeaves* a = SceneFixture::AddItem(parent, "a", nullptr, {10, 0, 0});
+  XLeaves* b = SceneFixture::AddItem(parent, "b", "a", {0, 5, 0});
+  b->record().base_position[0] = 1;
+  b->record().base_rotation[2] = 30;
+  XTrunk* child = s.NewTrunk("c", {1, 0, 0});
+  child->SetParent(parent);
+  child->head_record().elder_name = str_set(nullptr, "b");
+  s.root->UpdateWorldTransforms(1);
+  // (10, 5) in the head's frame, less the head's base of 5, turned a
+  // quarter and moved by 100.
+  expect_point(image({0, 0, 0}, b->world_no_base()), 95, 5, 0);
+
+  a->SetParam(1, 20);
+  s.root->UpdateWorldTransforms(1);
+  expect_point(image({0, 0, 0}, b->world_no_base()), 95, 15, 0);
+  expect_point(image({95, 15, 0}, b->inverse_world_no_base()), 0, 0, 0);
+  expect_point(image(image({3, -4, 7}, b->world), b->inverse_world), 3, -4, 7);
+  expect_point(image({0, 0, 0}, child->head()->world), 95, 16, 0);
+  expect_point(image({95, 16, 0}, child->head()->inverse_world), 0, 0, 0);
+  expect_point(image({0, 0, 0}, parent->head()->world_no_base()), 100, 0, 0);
+  expect_point(image({100, 0, 0}, parent->head()->inverse_world_no_base()), 0, 0, 0);
+}
+
 TEST(TrunkPlacement, FixFlagsLockComponents) {
   SceneFixture s;
   XTrunk* t = s.NewTrunk("t", {1, 1, 1}, {1, 1, 1});

@@ -191,7 +191,7 @@ TEST_F(AnimationTick, ACameraEventFliesToTheCameraItemWithItsTrunkHidden) {
   EXPECT_EQ(view.camera.flight.target_lens, 2) << "lens 1 flies to 2";
   tick_at(1000);
   ScenePoint origin{0, 0, 0};
-  mat4_transform_point(&origin, {0, 0, 0}, item(t).world_no_base);
+  mat4_transform_point(&origin, {0, 0, 0}, item(t).world_no_base());
   EXPECT_NEAR(origin.x, 3000, 100) << "the item stands where the box was made";
   expect_near(view.projection->eye, origin);
   expect_near(view.projection->look_at, {origin.x, origin.y, origin.z + 8000});
