@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-// The members' sets that draw alike (mode, width, material, colours,
-// normals), in one glDrawRangeElements: indices first .. first + count - 1
+// The members' sets that draw alike (mode, width, material, colours), in
+// one glDrawRangeElements: indices first .. first + count - 1
 // name vertices start .. end.
 struct CO3duGLBatchRange {
   OfuColorValue material[4];  // diffuse, ambient, specular, emissive
@@ -26,7 +26,6 @@ struct CO3duGLBatchRange {
   float lineWidth = 1;
   GLenum mode = GL_TRIANGLES;
   bool coloured = false;
-  bool normals = true;
   std::int32_t first = 0;
   std::int32_t count = 0;
   std::int32_t start = 0;

@@ -47,12 +47,10 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
     for (const CO3duGLBatchRange& range : batch.ranges) {
       ApplyMaterial(range.material, range.power);
       SetLineWidth(range.lineWidth);
-      if (!range.normals) glDisableClientState(GL_NORMAL_ARRAY);
       if (range.coloured) BeginVertexColours(batch.colorsAt);
       glDrawRangeElements(range.mode, static_cast<GLuint>(range.start), static_cast<GLuint>(range.end), range.count,
                           batch.indexType, BufferOffset(batch.indicesAt + indexSize * range.first));
       if (range.coloured) EndVertexColours();
-      if (!range.normals) glEnableClientState(GL_NORMAL_ARRAY);
     }
   }
   // Other sets' indices are read from client memory.
