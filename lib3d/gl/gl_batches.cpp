@@ -1,5 +1,6 @@
 #include "lib3d/gl/gl_batches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -90,12 +91,15 @@ class WorldTransform {
     for (int r = 0; r < 3; ++r)
       out[r] = static_cast<float>(p[0] * m_[r] + p[1] * m_[4 + r] + p[2] * m_[8 + r] + m_[12 + r]);
   }
-  void Normal(const float* n, float* out) const {
+  // The unit normal as three signed bytes (GL_BYTE, 127 for 1).
+  void Normal(const float* n, std::int8_t* out) const {
     double v[3];
     for (int r = 0; r < 3; ++r) v[r] = n_[r][0] * n[0] + n_[r][1] * n[1] + n_[r][2] * n[2];
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     const double unit = length > 0 ? 1 / length : 1;
-    for (int r = 0; r < 3; ++r) out[r] = static_cast<float>(v[r] * unit);
+    for (int r = 0; r < 3; ++r) {
+      out[r] = static_cast<std::int8_t>(std::lround(std::clamp(v[r] * unit, -1.0, 1.0) * 127));
+    }
   }
 
  private:
@@ -257,7 +261,7 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
       const std::size_t at = static_cast<std::size_t>(base + k);
       float* out = data.data() + at * kStride;
       world->Point(positions + 3 * k, out);
-      world->Normal(entity.Normal(set, k), out + 3);
+      world->Normal(entity.Normal(set, k), reinterpret_cast<std::int8_t*>(out + 3));
       if (range.coloured) std::memcpy(colours + 4 * at, entity.Colour(set, k), 4 * sizeof(float));
     }
     std::int32_t& next = nextIndex[piece.range];
