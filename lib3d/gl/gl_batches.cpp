@@ -1,5 +1,6 @@
 #include "lib3d/gl/gl_batches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -20,12 +21,12 @@ GLenum list_mode(const CO3duGLTrianglePolygons& set) {
 // triangles in the order OpenGL takes them from its mode: strips and fans
 // become lists, an index list is read through.
 template <typename Corner>
-void for_each_corner(const CO3duGLTrianglePolygons& set, Corner corner) {
+void for_each_corner(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set, Corner corner) {
   const int n = set.m_vertexCount;
   if (set.m_indexed != 0) {
     const int per = set.m_glMode == GL_LINES ? 2 : 3;
-    const int count = set.m_indices.GetSize() / per * per;
-    const std::uint32_t* indices = set.m_indices.GetData();
+    const int count = set.m_indexCount / per * per;
+    const std::uint32_t* indices = entity.Indices(set);
     for (int i = 0; i < count; ++i) corner(static_cast<int>(indices[i]));
     return;
   }
@@ -57,18 +58,18 @@ void for_each_corner(const CO3duGLTrianglePolygons& set, Corner corner) {
   }
 }
 
-int corner_count(const CO3duGLTrianglePolygons& set) {
+int corner_count(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set) {
   int count = 0;
-  for_each_corner(set, [&](int) { ++count; });
+  for_each_corner(entity, set, [&](int) { ++count; });
   return count;
 }
 
-bool coloured(const CO3duGLTrianglePolygons& set) { return set.m_colorMode == 1 && set.HasColours(); }
+bool coloured(const CO3duGLTrianglePolygons& set) { return set.m_colorMode == 1; }
 
-bool same_range(const CO3duGLBatchRange& range, const CO3duGLTrianglePolygons& set) {
-  return range.mode == list_mode(set) && range.lineWidth == set.m_lineWidth && range.power == set.m_power &&
-         range.coloured == coloured(set) && range.normals == set.HasNormals() &&
-         std::memcmp(range.material, &set.m_diffuse, sizeof range.material) == 0;
+bool same_range(const CO3duGLBatchRange& range, const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set) {
+  const CO3duGLLook& look = entity.Look(set);
+  return range.mode == list_mode(set) && range.lineWidth == set.m_lineWidth && range.power == look.power &&
+         range.coloured == coloured(set) && std::memcmp(range.material, look.material, sizeof range.material) == 0;
 }
 
 // Positions by the model matrix, normals by its inverse transpose (as
@@ -90,12 +91,15 @@ class WorldTransform {
     for (int r = 0; r < 3; ++r)
       out[r] = static_cast<float>(p[0] * m_[r] + p[1] * m_[4 + r] + p[2] * m_[8 + r] + m_[12 + r]);
   }
-  void Normal(const float* n, float* out) const {
+  // The unit normal as three signed bytes (GL_BYTE, 127 for 1).
+  void Normal(const float* n, std::int8_t* out) const {
     double v[3];
     for (int r = 0; r < 3; ++r) v[r] = n_[r][0] * n[0] + n_[r][1] * n[1] + n_[r][2] * n[2];
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     const double unit = length > 0 ? 1 / length : 1;
-    for (int r = 0; r < 3; ++r) out[r] = static_cast<float>(v[r] * unit);
+    for (int r = 0; r < 3; ++r) {
+      out[r] = static_cast<std::int8_t>(std::lround(std::clamp(v[r] * unit, -1.0, 1.0) * 127));
+    }
   }
 
  private:
@@ -120,7 +124,7 @@ bool CO3duGLBatches::Batchable(const CO3duGLEntity& entity) {
     const CO3duGLTrianglePolygons& set = entity.m_sets[i];
     // Textured sets take the entity's texture matrix and may be transparent
     // by their bitmap; transparent sets wait for the deferred pass.
-    if (set.m_colorMode == 2 || set.m_colorMode == 3 || set.m_diffuse.a < 1.0f) return false;
+    if (set.m_colorMode == 2 || set.m_colorMode == 3 || entity.Diffuse(set).a < 1.0f) return false;
   }
   return true;
 }
@@ -206,18 +210,18 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
       if (!set.Drawable()) continue;
       std::size_t r = 0;
-      while (r < ranges.size() && !same_range(ranges[r], set)) ++r;
+      while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
       if (r == ranges.size()) {
         CO3duGLBatchRange range;
-        std::memcpy(range.material, &set.m_diffuse, sizeof range.material);
-        range.power = set.m_power;
+        const CO3duGLLook& look = entity->Look(set);
+        std::memcpy(range.material, look.material, sizeof range.material);
+        range.power = look.power;
         range.lineWidth = set.m_lineWidth;
         range.mode = list_mode(set);
         range.coloured = coloured(set);
-        range.normals = set.HasNormals();
         ranges.push_back(range);
       }
-      ranges[r].count += corner_count(set);
+      ranges[r].count += corner_count(*entity, set);
       ranges[r].end += set.m_vertexCount;
       pieces.push_back({r, entity, &set});
     }
@@ -251,16 +255,17 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
     const CO3duGLBatchRange& range = ranges[piece.range];
     const std::int32_t base = nextVertex[piece.range];
     nextVertex[piece.range] += set.m_vertexCount;
-    const float* positions = set.m_positions.GetData();
+    const CO3duGLEntity& entity = *piece.entity;
+    const float* positions = entity.Positions(set);
     for (int k = 0; k < set.m_vertexCount; ++k) {
       const std::size_t at = static_cast<std::size_t>(base + k);
       float* out = data.data() + at * kStride;
       world->Point(positions + 3 * k, out);
-      if (range.normals) world->Normal(set.m_normals.At(k), out + 3);
-      if (range.coloured) std::memcpy(colours + 4 * at, set.m_colors.At(k), 4 * sizeof(float));
+      world->Normal(entity.Normal(set, k), reinterpret_cast<std::int8_t*>(out + 3));
+      if (range.coloured) std::memcpy(colours + 4 * at, entity.Colour(set, k), 4 * sizeof(float));
     }
     std::int32_t& next = nextIndex[piece.range];
-    for_each_corner(set, [&](int k) { indices[static_cast<std::size_t>(next++)] = static_cast<std::uint32_t>(base + k); });
+    for_each_corner(entity, set, [&](int k) { indices[static_cast<std::size_t>(next++)] = static_cast<std::uint32_t>(base + k); });
   }
   // Mostly 16-bit indices, packed over the 32-bit ones from the start.
   batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-// The members' sets that draw alike (mode, width, material, colours,
-// normals), in one glDrawRangeElements: indices first .. first + count - 1
+// The members' sets that draw alike (mode, width, material, colours), in
+// one glDrawRangeElements: indices first .. first + count - 1
 // name vertices start .. end.
 struct CO3duGLBatchRange {
   OfuColorValue material[4];  // diffuse, ambient, specular, emissive
@@ -26,7 +26,6 @@ struct CO3duGLBatchRange {
   float lineWidth = 1;
   GLenum mode = GL_TRIANGLES;
   bool coloured = false;
-  bool normals = true;
   std::int32_t first = 0;
   std::int32_t count = 0;
   std::int32_t start = 0;
@@ -52,9 +51,10 @@ class KOBU3D_API CO3duGLBatches {
   // a change to one shape makes at most this much again, and (unless one
   // shape has more) 16-bit indices name them all.
   static constexpr std::int64_t kBatchVertices = 1 << 16;
-  // Floats a vertex in the buffer: position and normal; colours follow
-  // all vertices in a section of their own, 4 floats each.
-  static constexpr int kStride = 6;
+  // Floats a vertex in the buffer: the position, then the normal as three
+  // signed bytes in the room of one; colours follow all vertices in a
+  // section of their own, 4 floats each.
+  static constexpr int kStride = 4;
 
   CO3duGLBatches() = default;
   CO3duGLBatches(const CO3duGLBatches&) = delete;

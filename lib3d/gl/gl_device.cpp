@@ -16,8 +16,8 @@ bool CO3duGLDevice::ValidTexture(int number) const {
   return number > 0 && m_textures != nullptr && number <= m_textures->GetSize();
 }
 
-bool CO3duGLDevice::IsTransparent(const CO3duGLTrianglePolygons& set) const {
-  if (set.m_diffuse.a < 1.0f) return true;
+bool CO3duGLDevice::IsTransparent(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) const {
+  if (entity->Diffuse(set).a < 1.0f) return true;
   return (set.m_colorMode == 2 || set.m_colorMode == 3) && ValidTexture(set.m_textureNo) &&
          (*m_textures)[set.m_textureNo - 1].infoHeader.biBitCount == 32;
 }
@@ -65,7 +65,7 @@ void CO3duGLDevice::BeginEntity(CO3duGLEntity* entity, bool shading) {
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
-    glMultMatrixd(entity->m_texMatrix.m);
+    glMultMatrixd(entity->TexMatrix().m);
     glMatrixMode(GL_MODELVIEW);
     m_textureMatrixPushed = true;
   }
@@ -130,7 +130,7 @@ void CO3duGLDevice::BindTexture(const CO3duGLEntity* entity, const CO3duGLTriang
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (set.m_colorMode == 2) {
-    if (!set.HasTexCoords() || entity->m_texCoordsAt < 0) return;
+    if (entity->m_texCoordsAt < 0) return;
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, BufferOffset(entity->m_texCoordsAt));
   } else {
@@ -191,7 +191,7 @@ int CO3duGLDevice::DrawEntityOpaque(CO3duGLEntity* entity) {
     int first = 0;
     for (const std::int32_t count : runs) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[first];
-      if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
+      if (entity->m_flag2D != 0) glColor4fv(&entity->Look(set).material[1].r);
       all *= DrawRunPlain(entity, first, count);
       first += count;
     }
@@ -202,11 +202,11 @@ int CO3duGLDevice::DrawEntityOpaque(CO3duGLEntity* entity) {
 
 int CO3duGLDevice::DrawRunPlain(const CO3duGLEntity* entity, int first, int count) {
   const CO3duGLTrianglePolygons& set = entity->m_sets[first];
-  if (IsTransparent(set)) return 0;
+  if (IsTransparent(entity, set)) return 0;
   if (!Drawable(set)) return 1;
-  const bool coloured = set.m_colorMode == 1 && set.HasColours() && entity->m_colorsAt >= 0;
+  const bool coloured = set.m_colorMode == 1 && entity->m_colorsAt >= 0;
   BindTexture(entity, set);
-  ApplyMaterial(set);
+  ApplyMaterial(entity, set);
   if (coloured) BeginVertexColours(entity->m_colorsAt);
   DrawRunLit(entity, first, count);
   if (coloured) EndVertexColours();
@@ -215,12 +215,8 @@ int CO3duGLDevice::DrawRunPlain(const CO3duGLEntity* entity, int first, int coun
 }
 
 void CO3duGLDevice::DrawRunLit(const CO3duGLEntity* entity, int first, int count) {
-  const CO3duGLTrianglePolygons& set = entity->m_sets[first];
-  const bool normals = set.HasNormals();
-  if (!normals) glDisableClientState(GL_NORMAL_ARRAY);
-  SetLineWidth(set.m_lineWidth);
+  SetLineWidth(entity->m_sets[first].m_lineWidth);
   DrawRunCall(entity, first, count);
-  if (!normals) glEnableClientState(GL_NORMAL_ARRAY);
 }
 
 void CO3duGLDevice::DrawDeferred() {
@@ -256,13 +252,13 @@ int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
     int first = 0;
     for (const std::int32_t count : Runs(entity)) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[first];
-      if (entity->m_flag2D != 0) glColor4fv(&set.m_ambient.r);
+      if (entity->m_flag2D != 0) glColor4fv(&entity->Look(set).material[1].r);
       if (Drawable(set)) {
-        if (set.m_colorMode == 1 && set.HasColours() && set.HasNormals()) {
-          for (int k = 0; k < count; ++k) DrawSetImmediate(entity->m_sets[first + k]);
+        if (set.m_colorMode == 1) {
+          for (int k = 0; k < count; ++k) DrawSetImmediate(entity, entity->m_sets[first + k]);
         } else {
           BindTexture(entity, set);
-          ApplyMaterial(set);
+          ApplyMaterial(entity, set);
           DrawRunLit(entity, first, count);
           UnbindTexture();
         }
@@ -274,20 +270,21 @@ int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
   return 1;
 }
 
-void CO3duGLDevice::DrawSetImmediate(const CO3duGLTrianglePolygons& set) {
+void CO3duGLDevice::DrawSetImmediate(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) {
   // The colour mask is the deferred pass's: off in its depth-only loop.
-  ApplyMaterial(set);
-  const float* positions = set.m_positions.GetData();
+  ApplyMaterial(entity, set);
+  const float* positions = entity->Positions(set);
   auto vertex = [&](std::uint32_t k) {
-    glMaterialfv(m_materialFace, GL_AMBIENT, set.m_colors.At(static_cast<int>(k)));
-    glNormal3fv(set.m_normals.At(static_cast<int>(k)));
+    glMaterialfv(m_materialFace, GL_AMBIENT, entity->Colour(set, static_cast<int>(k)));
+    glNormal3fv(entity->Normal(set, static_cast<int>(k)));
     glVertex3fv(positions + 3 * k);
   };
   if (set.m_indexed != 0) {
-    const int triples = set.m_indices.GetSize() / 3;
+    const int triples = set.m_indexCount / 3;
+    const std::uint32_t* indices = entity->Indices(set);
     for (int t = 0; t < triples; ++t) {
       glBegin(GL_TRIANGLES);
-      for (int k = 0; k < 3; ++k) vertex(set.m_indices[3 * t + k]);
+      for (int k = 0; k < 3; ++k) vertex(indices[3 * t + k]);
       glEnd();
     }
   } else {

@@ -57,10 +57,11 @@ class KOBU3D_API CO3duGLDevice {
 
  private:
   int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons);
-  void UploadSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys);
+  void UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys);
   // True when the set's vertex data changed.
-  bool UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts);
-  void ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys, long parts);
+  bool UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts);
+  void ReadSet(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys,
+               long parts);
 
   // What one pass does with an entity: 0 stops the entity's pass loop.
   using EntityDrawer = int (CO3duGLDevice::*)(CO3duGLEntity*);
@@ -96,7 +97,7 @@ class KOBU3D_API CO3duGLDevice {
   int DrawRunPlain(const CO3duGLEntity* entity, int first, int count);
   void DrawRunLit(const CO3duGLEntity* entity, int first, int count);
   void DrawRunVertices(const CO3duGLEntity* entity, int first, int count);
-  void DrawSetImmediate(const CO3duGLTrianglePolygons& set);
+  void DrawSetImmediate(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set);
   void EndArrays();
   // Brings the entity's bounds up to date; returns its widest line or
   // point size.
@@ -105,7 +106,9 @@ class KOBU3D_API CO3duGLDevice {
   // Binds the set's texture when its colour mode and number ask for one.
   void BindTexture(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set);
   void UnbindTexture();
-  void ApplyMaterial(const CO3duGLTrianglePolygons& set) { ApplyMaterial(&set.m_diffuse, set.m_power); }
+  void ApplyMaterial(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) {
+    ApplyMaterial(entity->Look(set).material, entity->Look(set).power);
+  }
   // material: diffuse, ambient, specular, emissive.
   void ApplyMaterial(const OfuColorValue* material, float power);
   // Vertex colours at the bound buffer's offset drive the diffuse colour.
@@ -117,7 +120,7 @@ class KOBU3D_API CO3duGLDevice {
   void UploadBatch(CO3duGLBatch& batch, std::uint64_t group);
   void SetLineWidth(float width);
   bool ValidTexture(int number) const;
-  bool IsTransparent(const CO3duGLTrianglePolygons& set) const;
+  bool IsTransparent(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) const;
   // Matrices, 2D screen space and polygon mode around an entity's sets;
   // shading adds the texture matrix and, for 2D entities, unlit drawing.
   void BeginEntity(CO3duGLEntity* entity, bool shading);

@@ -43,16 +43,14 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.buffer);
     glVertexPointer(3, GL_FLOAT, stride, BufferOffset(0));
     const std::int64_t indexSize = batch.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
-    glNormalPointer(GL_FLOAT, stride, BufferOffset(3 * sizeof(float)));
+    glNormalPointer(GL_BYTE, stride, BufferOffset(3 * sizeof(float)));
     for (const CO3duGLBatchRange& range : batch.ranges) {
       ApplyMaterial(range.material, range.power);
       SetLineWidth(range.lineWidth);
-      if (!range.normals) glDisableClientState(GL_NORMAL_ARRAY);
       if (range.coloured) BeginVertexColours(batch.colorsAt);
       glDrawRangeElements(range.mode, static_cast<GLuint>(range.start), static_cast<GLuint>(range.end), range.count,
                           batch.indexType, BufferOffset(batch.indicesAt + indexSize * range.first));
       if (range.coloured) EndVertexColours();
-      if (!range.normals) glEnableClientState(GL_NORMAL_ARRAY);
     }
   }
   // Other sets' indices are read from client memory.

@@ -12,39 +12,22 @@
 
 namespace {
 
-// Vertex data in the buffer, whether or not the set's indices let it be
-// drawn now (mending them changes no vertex).
-bool has_vertices(const CO3duGLTrianglePolygons& set) {
-  return set.m_vertexCount > 0 && set.m_positions.GetSize() >= 3 * set.m_vertexCount;
-}
-
-bool same_material(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
-  return std::memcmp(&a.m_diffuse, &b.m_diffuse, 4 * sizeof(OfuColorValue)) == 0 && a.m_power == b.m_power;
-}
-
 // Whether drawing b straight after a, in the same call, is drawing it alone.
-bool draw_alike(const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
+bool draw_alike(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
+  const CO3duGLLook& x = entity.Look(a);
+  const CO3duGLLook& y = entity.Look(b);
   return a.m_glMode == b.m_glMode && a.m_colorMode == b.m_colorMode && a.m_textureNo == b.m_textureNo &&
-         a.m_lineWidth == b.m_lineWidth && a.HasNormals() == b.HasNormals() && a.HasColours() == b.HasColours() &&
-         a.HasTexCoords() == b.HasTexCoords() && same_material(a, b);
+         a.m_lineWidth == b.m_lineWidth && std::memcmp(x.material, y.material, sizeof x.material) == 0 &&
+         x.power == y.power;
 }
 
-void append(std::vector<float>& out, const COfuArray<float>& from, int vertices) {
-  const int count = 3 * vertices;
-  if (from.GetSize() >= count) {
-    out.insert(out.end(), from.GetData(), from.GetData() + count);
-  } else {
-    out.resize(out.size() + static_cast<std::size_t>(count), 0.0f);
+// Appends K floats a vertex of the set (a value held once is repeated).
+template <int K, typename At>
+void append(std::vector<float>& out, const CO3duGLTrianglePolygons& set, At at) {
+  for (int v = 0; v < set.m_vertexCount; ++v) {
+    const float* value = at(set, v);
+    out.insert(out.end(), value, value + K);
   }
-}
-
-template <int K>
-void append(std::vector<float>& out, const CO3duGLVertexFloats<K>& from, int vertices) {
-  if (!from.Holds(vertices)) {
-    out.resize(out.size() + static_cast<std::size_t>(K * vertices), 0.0f);
-    return;
-  }
-  for (int v = 0; v < vertices; ++v) out.insert(out.end(), from.At(v), from.At(v) + K);
 }
 
 }  // namespace
@@ -62,7 +45,7 @@ const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
     entity->m_textured = entity->m_textured || head.m_colorMode == 2 || head.m_colorMode == 3;
     int j = i + 1;
     if (joins(head)) {
-      while (j < n && joins(entity->m_sets[j]) && draw_alike(head, entity->m_sets[j])) ++j;
+      while (j < n && joins(entity->m_sets[j]) && draw_alike(*entity, head, entity->m_sets[j])) ++j;
     }
     runs.push_back(j - i);
     i = j;
@@ -90,32 +73,29 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
   for (int i = 0; i < sets; ++i) {
     CO3duGLTrianglePolygons& set = entity->m_sets[i];
     set.m_first = static_cast<std::int32_t>(vertices);
-    if (!has_vertices(set)) continue;
     vertices += set.m_vertexCount;
-    colours = colours || (set.m_colorMode == 1 && set.HasColours());
-    texCoords = texCoords || (set.m_colorMode == 2 && set.HasTexCoords());
+    colours = colours || set.m_colorMode == 1;
+    texCoords = texCoords || set.m_colorMode == 2;
   }
   std::vector<float>& data = m_staging;
   data.clear();
   data.reserve(static_cast<std::size_t>(vertices) * (6 + (colours ? 4 : 0) + (texCoords ? 2 : 0)));
-  auto section = [&](auto array) {
-    for (int i = 0; i < sets; ++i) {
-      const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-      if (has_vertices(set)) append(data, set.*array, set.m_vertexCount);
-    }
+  const CO3duGLEntity& source = *entity;
+  auto section = [&]<int K>(auto at) {
+    for (int i = 0; i < sets; ++i) append<K>(data, source.m_sets[i], at);
   };
-  section(&CO3duGLTrianglePolygons::m_positions);
+  section.operator()<3>([&](const CO3duGLTrianglePolygons& set, int v) { return source.Positions(set) + 3 * v; });
   entity->m_normalsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
-  section(&CO3duGLTrianglePolygons::m_normals);
+  section.operator()<3>([&](const CO3duGLTrianglePolygons& set, int v) { return source.Normal(set, v); });
   entity->m_colorsAt = -1;
   if (colours) {
     entity->m_colorsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
-    section(&CO3duGLTrianglePolygons::m_colors);
+    section.operator()<4>([&](const CO3duGLTrianglePolygons& set, int v) { return source.Colour(set, v); });
   }
   entity->m_texCoordsAt = -1;
   if (texCoords) {
     entity->m_texCoordsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
-    section(&CO3duGLTrianglePolygons::m_texCoords);
+    section.operator()<2>([&](const CO3duGLTrianglePolygons& set, int v) { return source.TexCoord(set, v); });
   }
   // A buffer of an earlier share group went with it: a new name is needed.
   const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
@@ -150,7 +130,7 @@ void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int coun
   const CO3duGLTrianglePolygons& set = entity->m_sets[first];
   const auto mode = static_cast<GLenum>(set.m_glMode);
   if (set.m_indexed != 0) {
-    glDrawElementsBaseVertex(mode, set.m_indices.GetSize(), GL_UNSIGNED_INT, set.m_indices.GetData(), set.m_first);
+    glDrawElementsBaseVertex(mode, set.m_indexCount, GL_UNSIGNED_INT, entity->Indices(set), set.m_first);
     return;
   }
   if (count == 1) {
@@ -177,8 +157,7 @@ float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) {
   bool empty = true;
   for (int i = 0; i < sets; ++i) {
     const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-    if (!has_vertices(set)) continue;
-    const float* p = set.m_positions.GetData();
+    const float* p = entity->Positions(set);
     for (int v = 0; v < set.m_vertexCount; ++v) {
       for (int k = 0; k < 3; ++k) {
         const float c = p[3 * v + k];

@@ -20,11 +20,12 @@ double extrusion_of(const CO3duGLScene& scene) {
   return scene.m_camera.farClip;
 }
 
-std::vector<float> to_light_space(const CO3duGLTrianglePolygons& set, const OfuMatrix4x4& toLight) {
-  const int n = set.m_positions.GetSize() / 3 < set.m_vertexCount ? set.m_positions.GetSize() / 3 : set.m_vertexCount;
+std::vector<float> to_light_space(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set,
+                                  const OfuMatrix4x4& toLight) {
+  const int n = set.m_vertexCount;
   std::vector<float> points(3 * static_cast<std::size_t>(n > 0 ? n : 0));
   for (int v = 0; v < n; ++v) {
-    const float* p = set.m_positions.GetData() + 3 * v;
+    const float* p = entity.Positions(set) + 3 * v;
     OfuVector3 q(p[0], p[1], p[2]);
     toLight.TransformPoint(q);
     points[3 * v] = static_cast<float>(q.x);
@@ -134,12 +135,11 @@ int CO3duGLDevice::BuildEntityStrips(CO3duGLEntity* entity) {
   COfuArray<float> strip;
   for (int s = 0; s < entity->m_sets.GetSize(); ++s) {
     const CO3duGLTrianglePolygons& set = entity->m_sets[s];
-    if (set.m_diffuse.a != 1.0f || IsTransparent(set)) continue;
+    if (entity->Diffuse(set).a != 1.0f || IsTransparent(entity, set)) continue;
     const int mode = set.m_glMode;
-    const int n = set.m_positions.GetSize() / 3 < set.m_vertexCount ? set.m_positions.GetSize() / 3
-                                                                     : set.m_vertexCount;
+    const int n = set.m_vertexCount;
     if (n <= 0) continue;
-    const std::vector<float> points = to_light_space(set, toLight);
+    const std::vector<float> points = to_light_space(*entity, set, toLight);
     if (set.m_indexed == 0 && mode == GL_TRIANGLES) {
       // No silhouette search over unindexed triangles: each is its own loop.
       for (int t = 0; t < set.m_primitiveCount && 3 * t + 2 < n; ++t) {
@@ -152,7 +152,7 @@ int CO3duGLDevice::BuildEntityStrips(CO3duGLEntity* entity) {
     }
     std::vector<std::uint32_t> triangles;
     if (set.m_indexed != 0) {
-      triangles.assign(set.m_indices.GetData(), set.m_indices.GetData() + set.m_indices.GetSize() / 3 * 3);
+      triangles.assign(entity->Indices(set), entity->Indices(set) + set.m_indexCount / 3 * 3);
     } else if (mode == GL_TRIANGLE_STRIP) {
       triangles = StripTriangles(set.m_primitiveCount, n);
     } else if (mode == GL_TRIANGLE_FAN) {

@@ -1,7 +1,7 @@
 #include "lib3d/gl/gl_device.h"
 
-#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,102 +40,115 @@ int type_of(const CO3duGLTrianglePolygons& set) {
   }
 }
 
-void copy_color(const OfuColorValue& from, OfuColorValue& to) { to = from; }
-
-// Stores v at p; 1 when that changed what p held. An int, so that callers
-// combine several with | and every store still runs.
-int store(float& p, double v) {
-  const float f = static_cast<float>(v);
-  if (p == f) return 0;
-  p = f;
-  return 1;
+// A primitive set's values as floats, K a vertex, in a scratch array kept
+// across uploads (so that uploading a model allocates no temporaries).
+template <int K, typename Get>
+const float* gather(int n, Get get) {
+  thread_local std::vector<float> values;
+  values.resize(static_cast<std::size_t>(K) * static_cast<std::size_t>(n > 0 ? n : 0));
+  for (int i = 0; i < n; ++i) get(i, values.data() + static_cast<std::size_t>(K) * i);
+  return values.data();
 }
 
-// Resizes the array; true when its size changed.
-template <typename T>
-bool resize(COfuArray<T>& array, int size) {
-  if (array.GetSize() == size) return false;
-  array.SetSize(size);
-  return true;
+void put(const OfuVector3& v, float* out) {
+  out[0] = static_cast<float>(v.x);
+  out[1] = static_cast<float>(v.y);
+  out[2] = static_cast<float>(v.z);
 }
 
-// Each fill returns whether the vertex data it wrote changed, so that an
-// unchanged part rewritten does not cost a new upload.
-bool fill_geometry(CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices) {
-  const int n = set.m_vertexCount;
-  bool changed = resize(set.m_positions, 3 * n);
-  // Out of memory: the set keeps no vertices rather than half of them.
-  if (set.m_positions.GetSize() != 3 * n) {
-    set.m_vertexCount = 0;
-    return true;
-  }
-  float* p = set.m_positions.GetData();
-  for (int i = 0; i < n; ++i) {
-    const OfuVector3& v = vertices[i].position;
-    changed = store(p[3 * i], v.x) | store(p[3 * i + 1], v.y) | store(p[3 * i + 2], v.z) | changed;
-  }
-  changed = set.m_normals.Store(n, [&](int i, float* out) {
-    const OfuVector3& v = vertices[i].normal;
-    out[0] = static_cast<float>(v.x);
-    out[1] = static_cast<float>(v.y);
-    out[2] = static_cast<float>(v.z);
-  }) || changed;
-  if (!set.m_normals.Holds(n)) {
-    set.m_vertexCount = 0;
-    return true;
-  }
-  return changed;
+const float* positions_of(const CO3duVertexList& vertices, int n) {
+  return gather<3>(n, [&](int i, float* out) { put(vertices[i].position, out); });
 }
 
-bool fill_material(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
-  copy_color(polys.m_material.diffuse, set.m_diffuse);
-  copy_color(polys.m_material.ambient, set.m_ambient);
-  copy_color(polys.m_material.specular, set.m_specular);
-  copy_color(polys.m_material.emissive, set.m_emissive);
-  set.m_power = polys.m_material.power;
-  bool changed = false;
-  if (polys.m_materialMode >= 0 && polys.m_materialMode <= 3 && set.m_colorMode != polys.m_materialMode) {
-    set.m_colorMode = polys.m_materialMode;
-    changed = true;  // the buffer may need a section of colours
-  }
-  // Vertex alphas are not used: only the material's diffuse alpha makes a
-  // set transparent.
-  return set.m_colors.Store(set.m_vertexCount, [&](int i, float* out) {
-    const OfuColorValue& color = polys.m_vertexList[i].color;
+const float* normals_of(const CO3duVertexList& vertices, int n) {
+  return gather<3>(n, [&](int i, float* out) { put(vertices[i].normal, out); });
+}
+
+// Vertex alphas are not used: only the material's diffuse alpha makes a
+// set transparent.
+const float* colours_of(const CO3duVertexList& vertices, int n) {
+  return gather<4>(n, [&](int i, float* out) {
+    const OfuColorValue& color = vertices[i].color;
     out[0] = color.r;
     out[1] = color.g;
     out[2] = color.b;
     out[3] = 1.0f;
-  }) || changed;
+  });
 }
 
-void fill_type(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+const float* tex_coords_of(const CO3duVertexList& vertices, int n) {
+  return gather<2>(n, [&](int i, float* out) {
+    out[0] = static_cast<float>(vertices[i].texture.x);
+    out[1] = static_cast<float>(vertices[i].texture.y);
+  });
+}
+
+bool indexed_type(int type) { return type == O3DU_INDEXED_TRIANGLES || type == O3DU_INDEXED_LINES; }
+
+// Floats and indices the set will take in its entity's pools.
+void count_pools(const CO3duTrianglePolys& polys, std::size_t& floats, std::size_t& indices) {
+  const CO3duVertexList& vertices = polys.m_vertexList;
+  const int n = vertices.GetSize();
+  const auto spread = [n](bool alike, int k, int once) { return static_cast<std::size_t>(alike ? once : k * n); };
+  floats += static_cast<std::size_t>(3 * n);
+  floats += spread(CO3duGLEntity::Alike<3>(normals_of(vertices, n), n), 3, 3);
+  floats += spread(CO3duGLEntity::Alike<4>(colours_of(vertices, n), n), 4, 0);
+  floats += spread(CO3duGLEntity::Alike<2>(tex_coords_of(vertices, n), n), 2, 0);
+  if (indexed_type(polys.m_type)) indices += 3 * static_cast<std::size_t>(polys.m_indexList.GetSize());
+}
+
+// Each fill returns whether the vertex data it wrote changed, so that an
+// unchanged part rewritten does not cost a new upload.
+bool fill_geometry(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices) {
+  const int n = set.m_vertexCount;
+  // Out of memory: the set keeps no vertices rather than half of them.
+  const bool changed = entity.StorePositions(set, positions_of(vertices, n));
+  if (set.m_vertexCount != n) return true;
+  return entity.StoreNormals(set, normals_of(vertices, n)) || changed;
+}
+
+bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+  CO3duGLLook look = entity.LookOf(set);
+  look.material[0] = polys.m_material.diffuse;
+  look.material[1] = polys.m_material.ambient;
+  look.material[2] = polys.m_material.specular;
+  look.material[3] = polys.m_material.emissive;
+  look.power = polys.m_material.power;
+  bool changed = false;
+  if (polys.m_materialMode >= 0 && polys.m_materialMode <= 3 && set.m_colorMode != polys.m_materialMode) {
+    set.m_colorMode = static_cast<std::int8_t>(polys.m_materialMode);
+    changed = true;  // the buffer may need a section of colours
+  }
+  changed = entity.StoreColours(set, colours_of(polys.m_vertexList, set.m_vertexCount), look) || changed;
+  entity.StoreLook(set, look);
+  return changed;
+}
+
+void fill_type(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
   set.m_lineWidth = polys.m_lineWidth;
   const int entries = polys.m_indexList.GetSize();
   set.m_indicesInRange = 1;
   if (!apply_type(set, polys.m_type, entries) || set.m_indexed == 0) return;
-  set.m_indices.SetSize(3 * entries);
-  if (set.m_indices.GetSize() != 3 * entries) {
-    set.m_indicesInRange = 0;
-    return;
-  }
-  std::uint32_t* out = set.m_indices.GetData();
+  thread_local std::vector<std::uint32_t> indices;
+  indices.resize(3 * static_cast<std::size_t>(entries));
   const auto n = static_cast<std::uint32_t>(set.m_vertexCount);
   for (int i = 0; i < entries; ++i) {
     for (int k = 0; k < 3; ++k) {
-      out[3 * i + k] = polys.m_indexList[i].index[k];
-      if (out[3 * i + k] >= n) set.m_indicesInRange = 0;
+      const std::uint32_t index = polys.m_indexList[i].index[k];
+      indices[3 * static_cast<std::size_t>(i) + k] = index;
+      if (index >= n) set.m_indicesInRange = 0;
     }
   }
+  if (!entity.StoreIndices(set, indices.data(), 3 * entries)) set.m_indicesInRange = 0;
 }
 
-bool fill_texture(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
   bool changed = set.m_textureNo != polys.m_textureNo;
   set.m_textureNo = polys.m_textureNo;
-  return set.m_texCoords.Store(set.m_vertexCount, [&](int i, float* out) {
-    out[0] = static_cast<float>(polys.m_vertexList[i].texture.x);
-    out[1] = static_cast<float>(polys.m_vertexList[i].texture.y);
-  }) || changed;
+  CO3duGLLook look = entity.LookOf(set);
+  changed = entity.StoreTexCoords(set, tex_coords_of(polys.m_vertexList, set.m_vertexCount), look) || changed;
+  entity.StoreLook(set, look);
+  return changed;
 }
 
 int polygon_mode_of(int mode) {
@@ -156,13 +169,13 @@ CO3duGLDevice::CO3duGLDevice(CO3duGLScene* scene)
 
 CO3duGLDevice::~CO3duGLDevice() = default;
 
-void CO3duGLDevice::UploadSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+void CO3duGLDevice::UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+  entity.Release(set);
   set.m_vertexCount = polys.m_vertexList.GetSize();
-  fill_geometry(set, polys.m_vertexList);
-  fill_material(set, polys);
-  set.m_indices.RemoveAll();
-  fill_type(set, polys);
-  fill_texture(set, polys);
+  fill_geometry(entity, set, polys.m_vertexList);
+  fill_material(entity, set, polys);
+  fill_type(entity, set, polys);
+  fill_texture(entity, set, polys);
 }
 
 int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons) {
@@ -172,7 +185,14 @@ int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& pol
     entity->m_sets.RemoveAll();
     return 0;
   }
-  for (int i = 0; i < count; ++i) UploadSet(entity->m_sets[i], polygons[i]);
+  std::size_t floats = 0, indices = 0;
+  for (int i = 0; i < count; ++i) count_pools(polygons[i], floats, indices);
+  entity->Reserve(floats, indices);
+  for (int i = 0; i < count; ++i) {
+    entity->m_sets[i] = CO3duGLTrianglePolygons::Fresh();
+    UploadSet(*entity, entity->m_sets[i], polygons[i]);
+  }
+  entity->Compact();
   entity->VertexDataChanged();
   return 1;
 }
@@ -186,7 +206,7 @@ _OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrim
   }
   entity->m_drawMode = primitive.m_drawMode;
   entity->m_matrix = primitive.m_matrix;
-  entity->m_texMatrix = primitive.m_textureMatrix;
+  entity->SetTexMatrix(primitive.m_textureMatrix);
   entity->m_flag2D = primitive.m_2D;
   _OfuPosition* node = structure->AddTail(entity);
   const int mode = polygon_mode_of(primitive.m_polygonMode);
@@ -195,21 +215,22 @@ _OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrim
   return node;
 }
 
-bool CO3duGLDevice::UpdateSet(CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts) {
+bool CO3duGLDevice::UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                              long parts) {
   bool changed = false;
   if ((parts & O3DU_PART_GEOMETRY) != 0) {
     if (set.m_vertexCount != polys.m_vertexList.GetSize()) {
-      UploadSet(set, polys);
+      UploadSet(entity, set, polys);
       return true;
     }
-    changed = fill_geometry(set, polys.m_vertexList);
+    changed = fill_geometry(entity, set, polys.m_vertexList);
   }
   // Per-vertex parts are read only from a primitive set that has a vertex
   // for each of the set's.
   const bool vertices = polys.m_vertexList.GetSize() >= set.m_vertexCount;
-  if ((parts & O3DU_PART_MATERIAL) != 0 && vertices) changed = fill_material(set, polys) || changed;
-  if ((parts & O3DU_PART_TYPE) != 0) fill_type(set, polys);
-  if ((parts & O3DU_PART_TEXTURE) != 0 && vertices) changed = fill_texture(set, polys) || changed;
+  if ((parts & O3DU_PART_MATERIAL) != 0 && vertices) changed = fill_material(entity, set, polys) || changed;
+  if ((parts & O3DU_PART_TYPE) != 0) fill_type(entity, set, polys);
+  if ((parts & O3DU_PART_TEXTURE) != 0 && vertices) changed = fill_texture(entity, set, polys) || changed;
   return changed;
 }
 
@@ -230,13 +251,16 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   // left out.
   const int matched = count < entity->m_sets.GetSize() ? count : entity->m_sets.GetSize();
   bool changed = false;
-  for (int i = 0; i < matched; ++i) changed = UpdateSet(entity->m_sets[i], primitive.m_polygonList[i], parts) || changed;
+  for (int i = 0; i < matched; ++i) {
+    changed = UpdateSet(*entity, entity->m_sets[i], primitive.m_polygonList[i], parts) || changed;
+  }
+  entity->Compact();
   if (changed) entity->VertexDataChanged();
   if ((parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TYPE | O3DU_PART_TEXTURE)) != 0) entity->m_runs.clear();
   if ((parts & O3DU_PART_TYPE) != 0) entity->m_boundsStale = true;  // line widths
   if ((parts & O3DU_PART_DRAW_MODE) != 0) entity->m_drawMode = primitive.m_drawMode;
   if ((parts & O3DU_PART_MATRIX) != 0) entity->m_matrix = primitive.m_matrix;
-  if ((parts & O3DU_PART_TEX_MATRIX) != 0) entity->m_texMatrix = primitive.m_textureMatrix;
+  if ((parts & O3DU_PART_TEX_MATRIX) != 0) entity->SetTexMatrix(primitive.m_textureMatrix);
   entity->m_flag2D = primitive.m_2D;
   if ((parts & O3DU_PART_POLYGON_MODE) != 0) {
     const int mode = polygon_mode_of(primitive.m_polygonMode);
@@ -247,47 +271,49 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   }
 }
 
-void CO3duGLDevice::ReadSet(const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys, long parts) {
-  polys.m_vertexList.SetSize(set.m_vertexCount, -1);
-  if (polys.m_vertexList.GetSize() != set.m_vertexCount) return;
+void CO3duGLDevice::ReadSet(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys,
+                            long parts) {
+  const int n = set.m_vertexCount;
+  polys.m_vertexList.SetSize(n, -1);
+  if (polys.m_vertexList.GetSize() != n) return;
   if ((parts & O3DU_PART_GEOMETRY) != 0) {
-    const int n = set.m_positions.GetSize() / 3 < set.m_vertexCount ? set.m_positions.GetSize() / 3 : set.m_vertexCount;
+    const float* p = entity.Positions(set);
     for (int i = 0; i < n; ++i) {
       _R3idVertex& v = polys.m_vertexList[i];
-      v.position = OfuVector3(set.m_positions[3 * i], set.m_positions[3 * i + 1], set.m_positions[3 * i + 2]);
-      if (i < set.m_normals.GetVertices()) {
-        const float* q = set.m_normals.At(i);
-        v.normal = OfuVector3(q[0], q[1], q[2]);
-      }
+      v.position = OfuVector3(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+      const float* q = entity.Normal(set, i);
+      v.normal = OfuVector3(q[0], q[1], q[2]);
       v.texture = OfuVector2(0, 0);
     }
   }
   if ((parts & O3DU_PART_MATERIAL) != 0) {
-    polys.m_material.diffuse = set.m_diffuse;
-    polys.m_material.ambient = set.m_ambient;
-    polys.m_material.specular = set.m_specular;
-    polys.m_material.emissive = set.m_emissive;
-    polys.m_material.power = set.m_power;
+    const CO3duGLLook& look = entity.Look(set);
+    polys.m_material.diffuse = look.material[0];
+    polys.m_material.ambient = look.material[1];
+    polys.m_material.specular = look.material[2];
+    polys.m_material.emissive = look.material[3];
+    polys.m_material.power = look.power;
     if (set.m_colorMode >= 0 && set.m_colorMode <= 3) polys.m_materialMode = set.m_colorMode;
-    const int n = std::min(set.m_colors.GetVertices(), set.m_vertexCount);
     for (int i = 0; i < n; ++i) {
-      const float* c = set.m_colors.At(i);
+      const float* c = entity.Colour(set, i);
       polys.m_vertexList[i].color = {c[0], c[1], c[2], 1.0f};
     }
   }
   if ((parts & O3DU_PART_TYPE) != 0) {
     polys.m_lineWidth = set.m_lineWidth;
     polys.m_type = type_of(set);
-    const int entries = set.m_indices.GetSize() / 3;
-    polys.m_indexList.SetSize(entries, -1);
+    const std::uint32_t* indices = entity.Indices(set);
+    polys.m_indexList.SetSize(set.m_indexCount / 3, -1);
     for (int i = 0; i < polys.m_indexList.GetSize(); ++i) {
-      for (int k = 0; k < 3; ++k) polys.m_indexList[i].index[k] = set.m_indices[3 * i + k];
+      for (int k = 0; k < 3; ++k) polys.m_indexList[i].index[k] = indices[3 * i + k];
     }
   }
   if ((parts & O3DU_PART_TEXTURE) != 0) {
     polys.m_textureNo = set.m_textureNo;
-    const int n = std::min(set.m_texCoords.GetVertices(), set.m_vertexCount);
-    for (int i = 0; i < n; ++i) polys.m_vertexList[i].texture = OfuVector2(set.m_texCoords.At(i)[0], set.m_texCoords.At(i)[1]);
+    for (int i = 0; i < n; ++i) {
+      const float* t = entity.TexCoord(set, i);
+      polys.m_vertexList[i].texture = OfuVector2(t[0], t[1]);
+    }
   }
 }
 
@@ -297,11 +323,11 @@ void CO3duGLDevice::GetPrimitive(CO3duGLStructure*, _OfuPosition* position, CO3d
   if ((parts & O3DU_PART_LAYER) != 0) primitive.m_layer = static_cast<int>(entity->m_layer);
   primitive.m_polygonList.SetSize(entity->m_sets.GetSize(), -1);
   for (int i = 0; i < primitive.m_polygonList.GetSize(); ++i) {
-    ReadSet(entity->m_sets[i], primitive.m_polygonList[i], parts);
+    ReadSet(*entity, entity->m_sets[i], primitive.m_polygonList[i], parts);
   }
   if ((parts & O3DU_PART_DRAW_MODE) != 0) primitive.m_drawMode = entity->m_drawMode;
   if ((parts & O3DU_PART_MATRIX) != 0) primitive.m_matrix = entity->m_matrix;
-  if ((parts & O3DU_PART_TEX_MATRIX) != 0) primitive.m_textureMatrix = entity->m_texMatrix;
+  if ((parts & O3DU_PART_TEX_MATRIX) != 0) primitive.m_textureMatrix = entity->TexMatrix();
   primitive.m_2D = entity->m_flag2D;
   if ((parts & O3DU_PART_POLYGON_MODE) != 0) {
     primitive.m_polygonMode = entity->m_polygonMode == GL_POINT ? 2 : entity->m_polygonMode == GL_LINE ? 1 : 0;
@@ -311,33 +337,29 @@ void CO3duGLDevice::GetPrimitive(CO3duGLStructure*, _OfuPosition* position, CO3d
 void CO3duGLDevice::MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix) {
   if (entity == nullptr) return;
   const double* m = matrix.m;
-  for (int s = 0; s < entity->m_sets.GetSize(); ++s) {
-    CO3duGLTrianglePolygons& set = entity->m_sets[s];
-    float* p = set.m_positions.GetData();
-    const int n = set.m_positions.GetSize() / 3;
-    for (int i = 0; i < n; ++i) {
-      const double x = p[3 * i], y = p[3 * i + 1], z = p[3 * i + 2];
-      const double w = x * m[3] + y * m[7] + z * m[11] + m[15];
-      p[3 * i] = static_cast<float>((x * m[0] + y * m[4] + z * m[8] + m[12]) / w);
-      p[3 * i + 1] = static_cast<float>((x * m[1] + y * m[5] + z * m[9] + m[13]) / w);
-      p[3 * i + 2] = static_cast<float>((x * m[2] + y * m[6] + z * m[10] + m[14]) / w);
-    }
-    set.m_normals.Transform([m](float* q) {
-      const double x = q[0], y = q[1], z = q[2];
-      double nx = x * m[0] + y * m[4] + z * m[8];
-      double ny = x * m[1] + y * m[5] + z * m[9];
-      double nz = x * m[2] + y * m[6] + z * m[10];
-      const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-      if (length >= 1e-5) {
-        nx /= length;
-        ny /= length;
-        nz /= length;
-      }
-      q[0] = static_cast<float>(nx);
-      q[1] = static_cast<float>(ny);
-      q[2] = static_cast<float>(nz);
-    });
-  }
+  entity->TransformVertices(
+      [m](float* p) {
+        const double x = p[0], y = p[1], z = p[2];
+        const double w = x * m[3] + y * m[7] + z * m[11] + m[15];
+        p[0] = static_cast<float>((x * m[0] + y * m[4] + z * m[8] + m[12]) / w);
+        p[1] = static_cast<float>((x * m[1] + y * m[5] + z * m[9] + m[13]) / w);
+        p[2] = static_cast<float>((x * m[2] + y * m[6] + z * m[10] + m[14]) / w);
+      },
+      [m](float* q) {
+        const double x = q[0], y = q[1], z = q[2];
+        double nx = x * m[0] + y * m[4] + z * m[8];
+        double ny = x * m[1] + y * m[5] + z * m[9];
+        double nz = x * m[2] + y * m[6] + z * m[10];
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length >= 1e-5) {
+          nx /= length;
+          ny /= length;
+          nz /= length;
+        }
+        q[0] = static_cast<float>(nx);
+        q[1] = static_cast<float>(ny);
+        q[2] = static_cast<float>(nz);
+      });
   entity->VertexDataChanged();
   entity->m_shadowDirty = 1;
 }

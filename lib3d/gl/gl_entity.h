@@ -1,80 +1,155 @@
 #pragma once
-// The OpenGL side of one shape: the GL-ready arrays of each polygon set,
-// the model and texture matrices, draw-mode bits, polygon mode, layer, the
+// The OpenGL side of one shape: the GL-ready data of each polygon set, the
+// model and texture matrices, draw-mode bits, polygon mode, layer, the
 // shadow strips built for it and the shape's three property stores.
+//
+// A shape may have thousands of sets (one a face), so a set is a small
+// record naming its data in pools of its entity: every set's floats in
+// one array, indices in another, and its material with its one vertex
+// colour and texture coordinate (most sets have one) in a table of looks
+// that sets share.
 
 #include "lib3d/core/ofu_array.h"
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
 #include "lib3d/gl/ofu_int_map.h"
 #include "lib3d/gl/ofu_property_set.h"
-#include "lib3d/gl/gl_vertex_floats.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 struct CO3duGLBatch;
 
-// One polygon set: its arrays, from which its entity's buffer object is
-// filled, and what drawing it needs.
-class KOBU3D_API CO3duGLTrianglePolygons {
- public:
-  CO3duGLTrianglePolygons() = default;
-  CO3duGLTrianglePolygons(const CO3duGLTrianglePolygons&) = delete;
-  CO3duGLTrianglePolygons& operator=(const CO3duGLTrianglePolygons&) = delete;
-  virtual ~CO3duGLTrianglePolygons() { Destroy(); }
+// What a set looks like besides its shape: its material (diffuse, ambient,
+// specular, emissive, power) and the colour and texture coordinate of
+// every vertex when all its vertices have the same (alpha 1).
+struct CO3duGLLook {
+  OfuColorValue material[4];
+  float power;
+  float colour[4];
+  float texCoord[2];
+};
 
-  void Destroy();
-
-  COfuArray<float> m_positions;  // 3 per vertex
-  CO3duGLVertexFloats<3> m_normals;
-  CO3duGLVertexFloats<4> m_colors;  // alpha 1
-  COfuArray<std::uint32_t> m_indices;
-  OfuColorValue m_diffuse{0.8f, 0.8f, 0.8f, 1.0f};
-  OfuColorValue m_ambient{0.4f, 0.4f, 0.4f, 1.0f};
-  OfuColorValue m_specular{0.5f, 1.0f, 0.5f, 1.0f};
-  OfuColorValue m_emissive{0.0f, 0.0f, 0.0f, 0.0f};
-  float m_power = 80.0f;
-  std::int32_t m_vertexCount = 0;
-  std::int32_t m_primitiveCount = 0;
-  std::int32_t m_glMode = GL_TRIANGLE_STRIP;
-  std::int32_t m_indexed = 0;
-  std::int32_t m_colorMode = 0;
-  float m_lineWidth = 1.0f;
-  CO3duGLVertexFloats<2> m_texCoords;
-  std::int32_t m_textureNo = 0;
-  // 0 when an index names no vertex: such a set is not drawn.
-  std::int32_t m_indicesInRange = 1;
+// One polygon set: where its data lie in its entity's pools, and what
+// drawing it needs. Plain bytes: the sets' array starts them zeroed.
+struct KOBU3D_API CO3duGLTrianglePolygons {
+  // Floats into the entity's m_floats: positions 3 a vertex; normals 3 a
+  // vertex, or one normal for all when m_normalsUniform; colours 4 and
+  // texture coordinates 2 a vertex, or -1 when the look holds the one value.
+  std::int32_t m_positionsAt;
+  std::int32_t m_normalsAt;
+  std::int32_t m_colorsAt;
+  std::int32_t m_texCoordsAt;
+  // Its entries (3 per index triple) in the entity's m_indices.
+  std::int32_t m_indicesAt;
+  std::int32_t m_indexCount;
+  std::int32_t m_look;  // in the entity's m_looks
+  std::int32_t m_vertexCount;
+  std::int32_t m_primitiveCount;
+  std::int32_t m_glMode;
+  std::int32_t m_textureNo;
   // Its first vertex in the entity's buffer object.
-  std::int32_t m_first = 0;
+  std::int32_t m_first;
+  float m_lineWidth;
+  std::int8_t m_indexed;
+  std::int8_t m_colorMode;
+  // 0 when an index names no vertex: such a set is not drawn.
+  std::int8_t m_indicesInRange;
+  std::int8_t m_normalsUniform;
+
+  // A set before its first upload: no regions, no look.
+  static CO3duGLTrianglePolygons Fresh();
 
   // Vertices to draw, and indices (if any) that name only them.
-  bool Drawable() const {
-    return m_vertexCount > 0 && m_positions.GetSize() >= 3 * m_vertexCount && (m_indexed == 0 || m_indicesInRange != 0);
-  }
-  bool HasNormals() const { return m_normals.Holds(m_vertexCount); }
-  bool HasColours() const { return m_colors.Holds(m_vertexCount); }
-  bool HasTexCoords() const { return m_texCoords.Holds(m_vertexCount); }
+  bool Drawable() const { return m_vertexCount > 0 && (m_indexed == 0 || m_indicesInRange != 0); }
+  // Floats its values of each kind take in the pool.
+  std::int32_t NormalFloats() const { return m_normalsUniform != 0 ? 3 : 3 * m_vertexCount; }
+  std::int32_t ColourFloats() const { return m_colorsAt < 0 ? 0 : 4 * m_vertexCount; }
+  std::int32_t TexCoordFloats() const { return m_texCoordsAt < 0 ? 0 : 2 * m_vertexCount; }
 };
 
 class KOBU3D_API CO3duGLEntity {
  public:
+  using Set = CO3duGLTrianglePolygons;
+
   CO3duGLEntity() = default;
   CO3duGLEntity(const CO3duGLEntity&) = delete;
   CO3duGLEntity& operator=(const CO3duGLEntity&) = delete;
   virtual ~CO3duGLEntity();
 
-  // Empties the sets and the shadow strips.
+  // Empties the sets, their pools and the shadow strips.
   void ClearGeometry();
 
-  COfuArray<CO3duGLTrianglePolygons> m_sets;
+  // A set's data (v below its vertex count).
+  const float* Positions(const Set& set) const { return m_floats.data() + set.m_positionsAt; }
+  float* Positions(const Set& set) { return m_floats.data() + set.m_positionsAt; }
+  const float* Normal(const Set& set, int v) const {
+    return m_floats.data() + set.m_normalsAt + (set.m_normalsUniform != 0 ? 0 : 3 * v);
+  }
+  const float* Colour(const Set& set, int v) const {
+    return set.m_colorsAt < 0 ? m_looks[set.m_look].colour : m_floats.data() + set.m_colorsAt + 4 * v;
+  }
+  const float* TexCoord(const Set& set, int v) const {
+    return set.m_texCoordsAt < 0 ? m_looks[set.m_look].texCoord : m_floats.data() + set.m_texCoordsAt + 2 * v;
+  }
+  const std::uint32_t* Indices(const Set& set) const { return m_indices.data() + set.m_indicesAt; }
+  const CO3duGLLook& Look(const Set& set) const { return m_looks[set.m_look]; }
+  const OfuColorValue& Diffuse(const Set& set) const { return Look(set).material[0]; }
+
+  // Writing a set's data (gl_entity_store.cpp). Each returns whether what
+  // the set held changed; a failed allocation leaves the set no vertices.
+  // Frees the set's regions for a new vertex count.
+  void Release(Set& set);
+  bool StorePositions(Set& set, const float* xyz);
+  // values: 3 floats a vertex, for the set's vertex count.
+  bool StoreNormals(Set& set, const float* values);
+  // 4 (colours) or 2 (texture coordinates) floats a vertex; one value for
+  // every vertex goes to look, which StoreLook then gives the set.
+  bool StoreColours(Set& set, const float* values, CO3duGLLook& look);
+  bool StoreTexCoords(Set& set, const float* values, CO3duGLLook& look);
+  // The set's indices (count entries); false when memory ran out.
+  bool StoreIndices(Set& set, const std::uint32_t* values, int count);
+  // The set's look (zero for a set not stored yet), and making it one
+  // equal to look, shared with sets that have it.
+  CO3duGLLook LookOf(const Set& set) const;
+  void StoreLook(Set& set, const CO3duGLLook& look);
+  // Room for sets yet to be stored (floats, indices), so that a shape
+  // uploaded at once takes no spare capacity.
+  void Reserve(std::size_t floats, std::size_t indices);
+  // Drops what no set uses any more once it is much of a pool, and spare
+  // capacity.
+  void Compact();
+  // Whether n vertices' values (K floats each) are all the first one's:
+  // such values are held once.
+  template <int K>
+  static bool Alike(const float* values, int n) {
+    for (int v = 1; v < n; ++v) {
+      if (std::memcmp(values + K * v, values, K * sizeof(float)) != 0) return false;
+    }
+    return true;
+  }
+  // Transforms every stored position by p(float*) and normal by n(float*).
+  template <typename P, typename N>
+  void TransformVertices(P p, N n) {
+    for (int s = 0; s < m_sets.GetSize(); ++s) {
+      const Set& set = m_sets[s];
+      for (int v = 0; v < set.m_vertexCount; ++v) p(m_floats.data() + set.m_positionsAt + 3 * v);
+      for (int k = 0; k < set.NormalFloats(); k += 3) n(m_floats.data() + set.m_normalsAt + k);
+    }
+  }
+
+  const OfuMatrix4x4& TexMatrix() const;
+  void SetTexMatrix(const OfuMatrix4x4& matrix);
+
+  COfuArray<Set> m_sets;
   std::int32_t m_shadowDirty = 1;
   COfuArray<COfuArray<float>> m_silhouetteStrips;
   COfuArray<COfuArray<float>> m_prismStrips;
   OfuMatrix4x4 m_matrix;
-  OfuMatrix4x4 m_texMatrix;
   std::int32_t m_drawMode = 0;
   COfuIntMap<std::int32_t> m_intProps;
   COfuIntMap<std::uint64_t> m_int64Props;
@@ -123,4 +198,24 @@ class KOBU3D_API CO3duGLEntity {
     m_boundsStale = true;
     m_runs.clear();
   }
+
+ private:
+  // Looks a table may have and still be searched whole for a match.
+  static constexpr std::size_t kSearchedLooks = 16;
+  // count floats for a set's values: at when that region has had floats,
+  // else a new region at the end of the pool. -1 when memory ran out.
+  std::int32_t Region(std::int32_t at, std::int32_t had, std::int32_t count);
+  // Per-vertex values of K floats, or (uniform) one for all held in the
+  // look: at is -1 then.
+  template <int K>
+  bool StoreSpread(Set& set, std::int32_t& at, const float* values, float* lookValue);
+
+  std::vector<float> m_floats;
+  std::vector<std::uint32_t> m_indices;
+  std::vector<CO3duGLLook> m_looks;
+  // Floats and indices no set uses any more.
+  std::size_t m_floatGarbage = 0;
+  std::size_t m_indexGarbage = 0;
+  // Null while the texture matrix is the identity.
+  std::unique_ptr<OfuMatrix4x4> m_texMatrix;
 };

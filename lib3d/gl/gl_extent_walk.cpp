@@ -6,7 +6,7 @@ bool ExtentCounts(const CO3duGLEntity* entity) {
   return entity != nullptr && (entity->m_drawMode & (O3DU_DRAW_HIDDEN | O3DU_DRAW_NO_EXTENT)) == 0;
 }
 
-bool ExtentSetCounts(const CO3duGLTrianglePolygons& set, int filter) {
+bool ExtentSetCounts(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set, int filter) {
   const int mode = set.m_glMode;
   if ((filter & O3DU_EXTENT_NO_POINTS) != 0 && mode == GL_POINTS) return false;
   if ((filter & O3DU_EXTENT_NO_LINES) != 0 && (mode == GL_LINES || mode == GL_LINE_LOOP)) return false;
@@ -14,19 +14,16 @@ bool ExtentSetCounts(const CO3duGLTrianglePolygons& set, int filter) {
       (mode == GL_LINE_STRIP || mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN)) {
     return false;
   }
-  return (filter & O3DU_EXTENT_NO_TRANSLUCENT) == 0 || set.m_diffuse.a >= 1.0f;
+  return (filter & O3DU_EXTENT_NO_TRANSLUCENT) == 0 || entity.Diffuse(set).a >= 1.0f;
 }
 
 void VisitEntityVertices(const CO3duGLEntity& entity, const OfuMatrix4x4& matrix, int filter,
                          const ExtentVisitor& visit) {
   for (int s = 0; s < entity.m_sets.GetSize(); ++s) {
     const CO3duGLTrianglePolygons& set = entity.m_sets[s];
-    if (!ExtentSetCounts(set, filter)) continue;
-    // Only the positions the set really holds.
-    const int n = set.m_positions.GetSize() / 3 < set.m_vertexCount ? set.m_positions.GetSize() / 3
-                                                                     : set.m_vertexCount;
-    for (int v = 0; v < n; ++v) {
-      const float* p = set.m_positions.GetData() + 3 * v;
+    if (!ExtentSetCounts(entity, set, filter)) continue;
+    for (int v = 0; v < set.m_vertexCount; ++v) {
+      const float* p = entity.Positions(set) + 3 * v;
       OfuVector3 world(p[0], p[1], p[2]);
       matrix.TransformPoint(world);
       visit(world);

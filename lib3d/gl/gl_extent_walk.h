@@ -22,7 +22,7 @@ using ExtentVisitor = std::function<void(const OfuVector3& world)>;
 // Whether the entity's shape is measured at all.
 bool ExtentCounts(const CO3duGLEntity* entity);
 // Whether one of its sets is measured under the filter bits.
-bool ExtentSetCounts(const CO3duGLTrianglePolygons& set, int filter);
+bool ExtentSetCounts(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set, int filter);
 // Each counted vertex of the entity's counted sets through matrix.
 void VisitEntityVertices(const CO3duGLEntity& entity, const OfuMatrix4x4& matrix, int filter,
                          const ExtentVisitor& visit);

@@ -107,11 +107,11 @@ void CO3duGLModelar::SetMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) {
 }
 
 void CO3duGLModelar::GetTexMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) {
-  if (const CO3duGLEntity* entity = entity_of(position)) matrix = entity->m_texMatrix;
+  if (const CO3duGLEntity* entity = entity_of(position)) matrix = entity->TexMatrix();
 }
 
 void CO3duGLModelar::SetTexMatrix(_OfuPosition* position, OfuMatrix4x4& matrix) {
-  if (CO3duGLEntity* entity = entity_of(position)) entity->m_texMatrix = matrix;
+  if (CO3duGLEntity* entity = entity_of(position)) entity->SetTexMatrix(matrix);
 }
 
 void CO3duGLModelar::SetProp1(_OfuPosition* position, int key, int value) {

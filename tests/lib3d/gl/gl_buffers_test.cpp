@@ -111,6 +111,131 @@ TEST(GlBuffers, SetsDrawnTogetherKeepTheirOwnVerticesAndMaterials) {
   EXPECT_TRUE(Is(view.pixel(25, 32), (Rgb{102, 26, 26})));
 }
 
+// The shape's sets keep their data in pools they share: one set growing or
+// shrinking must leave every other set's values, and its own, as given.
+TEST(GlBuffers, SetsReadBackAsGivenAfterTheirNeighboursChangeSize) {
+  GlView view(64, 64);
+  ASSERT_TRUE(view.ready());
+  const _OfuMaterial red = flat_material(0.8f, 0.2f, 0.2f);
+  const _OfuMaterial green = flat_material(0.2f, 0.8f, 0.2f);
+  const double x0[4] = {-1.9, -0.9, 0.1, 1.1};
+  auto shape_of = [&](int round) {
+    CO3duPrimitive shape;
+    for (int i = 0; i < 4; ++i) {
+      // The first two sets keep their size, the others change it every
+      // round; the first set's normals are one for all in even rounds and
+      // one a vertex in odd ones.
+      const int corners = i < 2 ? 5 : 3 + (i + 2 * round) % 5;
+      CO3duTrianglePolys set = fan(x0[i], x0[i] + 0.8, 0.3, corners, i == 2 ? green : red);
+      if (i == 0 && round % 2 == 1) {
+        for (int v = 0; v < set.m_vertexList.GetSize(); ++v) set.m_vertexList[v].normal.x = 0.001 * v;
+      }
+      // The second set has a colour and texture coordinate of its own at
+      // every vertex, all close to its material's red.
+      if (i == 1) {
+        set.m_materialMode = O3DU_VERTEX_COLOR;
+        for (int v = 0; v < set.m_vertexList.GetSize(); ++v) {
+          set.m_vertexList[v].color = {0.8f, 0.2f, 0.2f + 0.001f * v, 1.0f};
+          set.m_vertexList[v].texture = OfuVector2(0.1 * v, round);
+        }
+      }
+      shape.m_polygonList.Add(set);
+    }
+    return shape;
+  };
+  CO3duPrimitive first = shape_of(0);
+  _OfuPosition* position = view.model().AddPrimitive(first);
+  const long all = O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TYPE | O3DU_PART_TEXTURE;
+  for (int round = 0; round < 6; ++round) {
+    CO3duPrimitive given = shape_of(round);
+    view.model().ChangePrimitive(position, given, all);
+    CO3duPrimitive read;
+    view.model().GetPrimitive(position, read, all);
+    ASSERT_EQ(read.m_polygonList.GetSize(), 4);
+    for (int i = 0; i < 4; ++i) {
+      const CO3duTrianglePolys& want = given.m_polygonList[i];
+      const CO3duTrianglePolys& got = read.m_polygonList[i];
+      ASSERT_EQ(got.m_vertexList.GetSize(), want.m_vertexList.GetSize()) << round << " set " << i;
+      EXPECT_EQ(got.m_material.diffuse.g, want.m_material.diffuse.g) << round << " set " << i;
+      EXPECT_EQ(got.m_materialMode, want.m_materialMode) << round << " set " << i;
+      for (int v = 0; v < want.m_vertexList.GetSize(); ++v) {
+        const _R3idVertex& a = want.m_vertexList[v];
+        const _R3idVertex& b = got.m_vertexList[v];
+        EXPECT_EQ(b.position.x, static_cast<float>(a.position.x)) << round << " set " << i << " vertex " << v;
+        EXPECT_EQ(b.position.z, static_cast<float>(a.position.z)) << round << " set " << i << " vertex " << v;
+        EXPECT_EQ(b.normal.x, static_cast<float>(a.normal.x)) << round << " set " << i << " vertex " << v;
+        EXPECT_EQ(b.normal.y, a.normal.y) << round << " set " << i << " vertex " << v;
+        EXPECT_EQ(b.color.b, a.color.b) << round << " set " << i << " vertex " << v;
+        EXPECT_EQ(b.texture.x, static_cast<float>(a.texture.x)) << round << " set " << i << " vertex " << v;
+        EXPECT_EQ(b.texture.y, static_cast<float>(a.texture.y)) << round << " set " << i << " vertex " << v;
+      }
+    }
+    view.draw();
+    const int at[4] = {9, 25, 39, 54};
+    const Rgb want[4] = {kLitRed, kLitRed, kLitGreen, kLitRed};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Is(view.pixel(at[i], 32), want[i])) << round << " fan " << i;
+    for (int gap : {17, 32, 47}) EXPECT_TRUE(Is(view.pixel(gap, 32), kBlack)) << round << " gap at " << gap;
+  }
+}
+
+// Sets that look alike share one look; changing one set's material or
+// vertex colours must change that set alone, whether the shape is drawn
+// from a batch or (with a set asking for a texture far off to the side)
+// on its own.
+TEST(GlBuffers, ASharedLookChangesForOneSetAlone) {
+  const _OfuMaterial red = flat_material(0.8f, 0.2f, 0.2f);
+  const _OfuMaterial green = flat_material(0.2f, 0.8f, 0.2f);
+  const _OfuMaterial blue = flat_material(0.2f, 0.2f, 0.8f);
+  const Rgb litBlue{51, 51, 204};
+  for (const bool alone : {false, true}) {
+    GlView view(64, 64);
+    ASSERT_TRUE(view.ready());
+    CO3duPrimitive shape;
+    for (double x : {-1.9, -0.9, 0.1, 1.1}) shape.m_polygonList.Add(fan(x, x + 0.8, 0.3, 4, red));
+    if (alone) {
+      shape.m_polygonList.Add(fan(8, 9, 0.3, 4, red));
+      shape.m_polygonList[4].m_materialMode = O3DU_TEXTURE;
+    }
+    _OfuPosition* position = view.add(shape);
+    const int at[4] = {9, 25, 39, 54};
+    auto expect = [&](const char* step, std::array<Rgb, 4> want) {
+      view.draw();
+      for (int i = 0; i < 4; ++i) EXPECT_TRUE(Is(view.pixel(at[i], 32), want[i])) << alone << " " << step << " fan " << i;
+    };
+    expect("shared", {kLitRed, kLitRed, kLitRed, kLitRed});
+
+    shape.m_polygonList[2].m_material = green;
+    view.model().ChangePrimitive(position, shape, O3DU_PART_MATERIAL);
+    expect("one green", {kLitRed, kLitRed, kLitGreen, kLitRed});
+
+    // One set coloured by one colour at every vertex, one by its own
+    // colours (the same blue within a rounding), and one back to red.
+    shape.m_polygonList[2].m_material = red;
+    CO3duTrianglePolys& once = shape.m_polygonList[0];
+    once.m_materialMode = O3DU_VERTEX_COLOR;
+    for (int v = 0; v < once.m_vertexList.GetSize(); ++v) once.m_vertexList[v].color = {0.2f, 0.8f, 0.2f, 1.0f};
+    CO3duTrianglePolys& each = shape.m_polygonList[3];
+    each.m_materialMode = O3DU_VERTEX_COLOR;
+    for (int v = 0; v < each.m_vertexList.GetSize(); ++v) each.m_vertexList[v].color = {0.2f, 0.2f, 0.8f - 0.002f * v, 1.0f};
+    shape.m_polygonList[1].m_material = blue;
+    view.model().ChangePrimitive(position, shape, O3DU_PART_MATERIAL);
+    expect("mixed", {kLitGreen, litBlue, kLitRed, litBlue});
+
+    CO3duPrimitive read;
+    view.model().GetPrimitive(position, read, O3DU_PART_MATERIAL);
+    const float diffuse_g[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+    const float diffuse_b[4] = {0.2f, 0.8f, 0.2f, 0.2f};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(read.m_polygonList[i].m_material.diffuse.g, diffuse_g[i]) << alone << " set " << i;
+      EXPECT_EQ(read.m_polygonList[i].m_material.diffuse.b, diffuse_b[i]) << alone << " set " << i;
+    }
+    for (int v = 0; v < each.m_vertexList.GetSize(); ++v) {
+      EXPECT_EQ(read.m_polygonList[3].m_vertexList[v].color.b, 0.8f - 0.002f * v) << alone << " vertex " << v;
+      EXPECT_EQ(read.m_polygonList[0].m_vertexList[v].color.g, 0.8f) << alone << " vertex " << v;
+    }
+  }
+}
+
 TEST(GlBuffers, CapturesAndContextsMadeAgainDrawTheSameShapes) {
   GlView view(64, 64);
   ASSERT_TRUE(view.ready());

@@ -62,10 +62,9 @@ TEST(PropertySet, GrowsAcrossManyRecords) {
   for (int i = 0; i < 300; ++i) EXPECT_EQ(get(set, "k" + std::to_string(i)), std::string(i % 7 + 1, 'v'));
 }
 
+// Keys 0 to 15 and 272 (17 x 16) fell into one bucket of a hashed map;
+// whatever holds them, lookups must tell them apart.
 TEST(IntMap, KeysSharingABucketStayApart) {
-  for (int key : {0, 1, 15, 272}) EXPECT_EQ(COfuIntMap<int>::BucketOf(key), 0u) << key;
-  EXPECT_EQ(COfuIntMap<int>::BucketOf(16), 1u);
-  EXPECT_EQ(COfuIntMap<int>::BucketOf(271), 16u);
   COfuIntMap<int> map;
   int value = 99;
   EXPECT_EQ(map.Lookup(3, value), 0);
