@@ -138,6 +138,7 @@ class KOBU3D_API CO3duGLEntity {
     for (int s = 0; s < m_sets.GetSize(); ++s) {
       const Set& set = m_sets[s];
       for (int v = 0; v < set.m_vertexCount; ++v) p(m_floats.data() + set.m_positionsAt + 3 * v);
+      if (set.m_normalsAt < 0) continue;
       for (int k = 0; k < set.NormalFloats(); k += 3) n(m_floats.data() + set.m_normalsAt + k);
     }
   }
