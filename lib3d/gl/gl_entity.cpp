@@ -81,6 +81,7 @@ void CO3duGLEntity::Release(Set& set) {
   m_floatGarbage += static_cast<std::size_t>(set.ColourFloats() + set.TexCoordFloats());
   m_indexGarbage += static_cast<std::size_t>(set.m_indexCount);
   set.m_positionsAt = set.m_normalsAt = set.m_colorsAt = set.m_texCoordsAt = -1;
+  set.m_normalsUniform = 0;
   set.m_indexCount = 0;
 }
 

@@ -86,7 +86,6 @@ class KOBU3D_API CO3duGLEntity {
 
   // A set's data (v below its vertex count).
   const float* Positions(const Set& set) const { return m_floats.data() + set.m_positionsAt; }
-  float* Positions(const Set& set) { return m_floats.data() + set.m_positionsAt; }
   const float* Normal(const Set& set, int v) const {
     return m_floats.data() + set.m_normalsAt + (set.m_normalsUniform != 0 ? 0 : 3 * v);
   }
@@ -100,10 +99,10 @@ class KOBU3D_API CO3duGLEntity {
   const CO3duGLLook& Look(const Set& set) const { return m_looks[set.m_look]; }
   const OfuColorValue& Diffuse(const Set& set) const { return Look(set).material[0]; }
 
-  // Writing a set's data (gl_entity_store.cpp). Each returns whether what
-  // the set held changed; a failed allocation leaves the set no vertices.
-  // Frees the set's regions for a new vertex count.
+  // Frees the set's regions, before it takes a new vertex count.
   void Release(Set& set);
+  // Writing a set's data for its vertex count. Each returns whether what
+  // the set held changed; a failed allocation leaves the set no vertices.
   bool StorePositions(Set& set, const float* xyz);
   // values: 3 floats a vertex, for the set's vertex count.
   bool StoreNormals(Set& set, const float* values);
@@ -138,6 +137,7 @@ class KOBU3D_API CO3duGLEntity {
     for (int s = 0; s < m_sets.GetSize(); ++s) {
       const Set& set = m_sets[s];
       for (int v = 0; v < set.m_vertexCount; ++v) p(m_floats.data() + set.m_positionsAt + 3 * v);
+      if (set.m_normalsAt < 0) continue;
       for (int k = 0; k < set.NormalFloats(); k += 3) n(m_floats.data() + set.m_normalsAt + k);
     }
   }
