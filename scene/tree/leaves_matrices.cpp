@@ -81,11 +81,11 @@ void XLeaves::UpdateWorldMatrix() {
 
   world_position = image(box_centre, world);
   radius = vec2_length(box_max.x - box_min.x, box_max.y - box_min.y) / 2;
-  bottom_centre = ScenePoint{box_centre.x, box_centre.y, box_min.z};
-  top_centre = ScenePoint{box_centre.x, box_centre.y, box_max.z == box_min.z ? box_max.z + 1.0 : box_max.z};
+  const ScenePoint bottom_centre{box_centre.x, box_centre.y, box_min.z};
+  const ScenePoint top_centre{box_centre.x, box_centre.y, box_max.z == box_min.z ? box_max.z + 1.0 : box_max.z};
   world_bottom_centre = image(bottom_centre, world);
   world_top_centre = image(top_centre, world);
-  axis_length = vec3_direction_to(world_bottom_centre, world_top_centre, &axis);
+  vec3_direction_to(world_bottom_centre, world_top_centre, &axis);
 }
 
 int XLeaves::DrawAxesGdi(platform::Dc* dc, int axes, double axis_length_units, int frame_selector) {

@@ -233,13 +233,12 @@ class XLeaves {
   ScenePoint box_min{0, 0, 0};
   ScenePoint box_max{0, 0, 0};
   ScenePoint box_centre{0, 0, 0};
-  ScenePoint bottom_centre{0, 0, 0};
-  ScenePoint top_centre{0, 0, 0};
+  // The local box's vertical axis (bottom and top centres) in the world,
+  // as a unit direction too.
   ScenePoint world_bottom_centre{0, 0, 0};
   ScenePoint world_top_centre{0, 0, 0};
   double radius = 0;
   ScenePoint axis{0, 0, 0};
-  double axis_length = 0;
 
  private:
   // A new face at the end of the array. Faces lie side by side in the
