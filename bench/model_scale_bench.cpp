@@ -33,6 +33,7 @@
 #include "bench/scale_floors.h"
 #include "bench/scale_model.h"
 #include "platform/atomic_file.h"
+#include "platform/heap_pages.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
@@ -359,6 +360,7 @@ int open_once(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::restart_with_large_heap_pages(argv);  // as the program runs
   if (argc == 4 && std::string(argv[1]) == "--write") return write_models(std::atoi(argv[2]), argv[3]);
   if (argc == 3 && std::string(argv[1]) == "--open") return open_once(argv[2]);
   register_all();

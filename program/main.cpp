@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "panels/install/panels_install.h"
+#include "platform/heap_pages.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/desktop_opener.h"
 #include "platform/qt/media_sound.h"
@@ -19,6 +20,7 @@
 #include "shell/quit_signals.h"
 
 int main(int argc, char** argv) {
+  platform::restart_with_large_heap_pages(argv);
   QApplication qt(argc, argv);
   install_qt_japanese();
   platform::QtMessagePump pump;
