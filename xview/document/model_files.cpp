@@ -212,7 +212,7 @@ int XView::OpenModelAndShow(const char* path) {
   const int opened = OpenModelFile(path, 1);
   if (opened == 0) return 0;
   ClearModifiedFlags(root);
-  if (root != nullptr) root->UpdateWorldTransforms(1);
+  // The open brought the world matrices up to date.
   if (keep_camera != 0) {
     keep_camera = 0;
   } else if (eye_from_file != 0) {
