@@ -4,17 +4,17 @@
 // coordinates. Faces are drawn with the view's software projection, sorted
 // by depth and hit-tested on screen. A model holds millions of faces, so a
 // face keeps little of its own: its points and normals lie in its item's
-// vertex pools (a flat face keeps no normals), what follows from the
-// matrices (inverse frame, world points) is worked out when asked for, and
+// vertex pools (a flat face keeps no normals, a face on z = 0 no z), what
+// follows from the matrices (inverse frame, world points) is worked out when asked for, and
 // figure segments sit in a block of their own only on faces that have some.
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
 #include "scene/tree/face_normals.h"
+#include "scene/tree/face_points.h"
 #include "scene/tree/figure_segment.h"
 
 class XLeaves;
@@ -34,6 +34,7 @@ class XLeaf {
   XLeaf(const XLeaf&) = delete;
   XLeaf(XLeaf&&) noexcept = default;
   XLeaf& operator=(const XLeaf&) = delete;
+  XLeaf& operator=(XLeaf&&) noexcept = default;
 
   // Copies n points (face frame) and their normals (the polygon normal for
   // every vertex when none are given); a colour >= 0 replaces the face's.
@@ -45,7 +46,7 @@ class XLeaf {
   // Of the outline in the face frame.
   double area() const;
   // Face frame; valid until a face of the item changes its vertices.
-  std::span<const ScenePoint> points() const;
+  FacePoints points() const;
   FaceNormals normals() const;
   // Gives a flat face normals of its own first.
   void SetNormal(int vertex, const ScenePoint& normal);
@@ -112,8 +113,10 @@ class XLeaf {
 
   double local_[12];  // rows of local, three columns each
   std::unique_ptr<std::vector<FigureSegment>> figure_segments_;
-  // Ranges in the item's vertex pools; no normal range (-1) for a flat face.
+  // Ranges in the item's vertex pools (the point range in coordinates, two
+  // or three a point); no normal range (-1) for a flat face.
   std::int32_t first_point_ = 0;
   std::int32_t first_normal_ = -1;
   std::int32_t vertex_count_ = 0;
+  bool points_with_z_ = false;
 };
