@@ -26,6 +26,29 @@ XLeaf::XLeaf(XLeaves* owner_item, int number) : owner(owner_item), face_number(n
   set_local(identity);
 }
 
+XLeaf::Rare& XLeaf::rare() {
+  if (rare_ == nullptr) {
+    rare_ = std::make_unique<Rare>();
+    rare_->texture_id = common_texture_id_;
+  }
+  return *rare_;
+}
+
+int XLeaf::texture_id() const { return rare_ != nullptr ? rare_->texture_id : common_texture_id_; }
+
+void XLeaf::set_texture_id(int id) {
+  if (rare_ == nullptr && (id == -1 || id == 0))
+    common_texture_id_ = static_cast<std::int8_t>(id);
+  else
+    rare().texture_id = id;
+}
+
+int XLeaf::paste_string_index() const { return rare_ != nullptr ? rare_->paste_string_index : -1; }
+
+void XLeaf::set_paste_string_index(int index) {
+  if (rare_ != nullptr || index != -1) rare().paste_string_index = index;
+}
+
 SceneMatrix XLeaf::local() const {
   SceneMatrix m;
   for (int r = 0; r < 4; ++r) {
