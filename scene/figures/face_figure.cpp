@@ -35,17 +35,16 @@ int XLeaf::AddFigureSegment(const KobufigContext* figure, const ScenePoint& a, c
   return figure_segment_count();
 }
 
-void XLeaf::FreeFigureSegments() { figure_segments_.reset(); }
+void XLeaf::FreeFigureSegments() {
+  if (rare_ != nullptr) std::vector<FigureSegment>().swap(rare_->figure_segments);
+}
 
 const std::vector<FigureSegment>& XLeaf::figure_segments() const {
   static const std::vector<FigureSegment> kNone;
-  return figure_segments_ != nullptr ? *figure_segments_ : kNone;
+  return rare_ != nullptr ? rare_->figure_segments : kNone;
 }
 
-std::vector<FigureSegment>& XLeaf::figure_segments_to_change() {
-  if (figure_segments_ == nullptr) figure_segments_ = std::make_unique<std::vector<FigureSegment>>();
-  return *figure_segments_;
-}
+std::vector<FigureSegment>& XLeaf::figure_segments_to_change() { return rare().figure_segments; }
 
 int XLeaf::LoadFigure(const char* file_name) {
   if (file_name == nullptr || file_name[0] == '\0') return 0;

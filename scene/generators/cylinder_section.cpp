@@ -1,5 +1,6 @@
 #include "scene/generators/cylinder_section.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/geometry/small_geometry.h"
@@ -43,6 +44,11 @@ CylinderSection make_cylinder_section(const CylinderSectionInput& input) {
   } else {
     s.inner_slant = input.length;
   }
+  // The rings' full size at once: a model of many cylinders would
+  // otherwise grow each ring in several steps.
+  const double span = (input.end_radians - input.start_radians) / input.step;
+  const int divisions = span > 0 ? static_cast<int>(std::min(span, static_cast<double>(kMostDivisions - 1))) + 1 : 1;
+  for (auto* ring : {&s.bo, &s.to, &s.bi, &s.ti}) ring->reserve(static_cast<std::size_t>(divisions) + 3);
   const double q = input.ratio;
   const auto append = [&](double t) {
     s.bo.push_back(on_ellipse(s.rb, q, t, input.bottom_z));

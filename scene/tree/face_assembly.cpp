@@ -170,8 +170,8 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
                                              textured ? uv.data() : nullptr, textured ? poly.paste.mirror : 0);
     face.first_record = face.last_record = record;
   }
-  if (textured) face.texture_id = poly.paste.texture_id;
-  face.paste_string_index = poly.paste.string_index;
+  if (textured) face.set_texture_id(poly.paste.texture_id);
+  face.set_paste_string_index(poly.paste.string_index);
   return index;
 }
 
@@ -219,8 +219,8 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   const int index = face_count() - 1;
   face.set_local(to_item);
   face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
-  face.texture_id = poly.paste.texture_id;
-  face.paste_string_index = poly.paste.string_index;
+  face.set_texture_id(poly.paste.texture_id);
+  face.set_paste_string_index(poly.paste.string_index);
 
   CBusMDL* bridge = host()->Bridge();
   if (bridge == nullptr) return index;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "common/geometry/scene_point.h"
+#include "scene/tree/face_vertex_iterator.h"
 
 class FaceNormals {
  public:
@@ -15,20 +16,7 @@ class FaceNormals {
   ScenePoint operator[](std::size_t i) const { return own_ != nullptr ? own_[i] : flat_; }
   std::size_t size() const { return static_cast<std::size_t>(count_); }
 
-  class Iterator {
-   public:
-    Iterator(const FaceNormals* normals, std::size_t at) : normals_(normals), at_(at) {}
-    ScenePoint operator*() const { return (*normals_)[at_]; }
-    Iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    bool operator==(const Iterator& other) const { return at_ == other.at_; }
-
-   private:
-    const FaceNormals* normals_;
-    std::size_t at_;
-  };
+  using Iterator = FaceVertexIterator<FaceNormals>;
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, size()); }
 

@@ -1,6 +1,9 @@
 // Rebuilding an item: faces from its generator, then its one shape in the
 // 3D model with the colour and transparency of the nearest reference.
 
+#include <iterator>
+#include <vector>
+
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaf.h"
 #include "scene/host/scene_host.h"
@@ -11,27 +14,30 @@
 
 namespace {
 
-// Room for the vertex pools of the item being built, kept from item to
-// item: a model's open then grows one pair of arrays instead of every
-// item's, and each item ends with one exact block per pool.
-struct PoolRoom {
-  std::vector<ScenePoint> points;
+// Room for the faces and vertex pools of the item being built, kept from
+// item to item: a model's open then grows one set of arrays instead of
+// every item's, and each item ends with one exact block per array.
+struct FaceRoom {
+  std::vector<XLeaf> faces;
+  std::vector<double> points;
   std::vector<ScenePoint> normals;
 };
 
-PoolRoom& pool_room() {
-  thread_local PoolRoom kept;
+FaceRoom& face_room() {
+  thread_local FaceRoom kept;
   return kept;
 }
 
-void lend_room(std::vector<ScenePoint>& pool, std::vector<ScenePoint>& room) {
+template <class T>
+void lend_room(std::vector<T>& pool, std::vector<T>& room) {
   room.clear();
   pool.swap(room);
 }
 
 // The pool keeps an exact copy; the room goes back.
-void take_room_back(std::vector<ScenePoint>& pool, std::vector<ScenePoint>& room) {
-  room.assign(pool.begin(), pool.end());
+template <class T>
+void take_room_back(std::vector<T>& pool, std::vector<T>& room) {
+  room.assign(std::make_move_iterator(pool.begin()), std::make_move_iterator(pool.end()));
   pool.swap(room);
 }
 
@@ -42,7 +48,8 @@ int XLeaves::Build(const COBJECTA* source) {
   if (record_.kind == kObjectNone) return 0;
   ClearFaces();
   ResetMatrices();
-  PoolRoom& room = pool_room();
+  FaceRoom& room = face_room();
+  lend_room(faces_, room.faces);
   lend_room(face_points_, room.points);
   lend_room(face_normals_, room.normals);
   CBusMDL* bridge = host()->Bridge();
@@ -62,9 +69,7 @@ int XLeaves::Build(const COBJECTA* source) {
     face_area = 0;
     for (const XLeaf& face : faces_) face_area += face.area();
   }
-  // The face array grew in steps while the generator ran; a model keeps
-  // many items, so each keeps only what it holds.
-  faces_.shrink_to_fit();
+  take_room_back(faces_, room.faces);
   take_room_back(face_points_, room.points);
   take_room_back(face_normals_, room.normals);
   if (bridge != nullptr) bridge->ClearFaceRecords();

@@ -26,6 +26,29 @@ XLeaf::XLeaf(XLeaves* owner_item, int number) : owner(owner_item), face_number(n
   set_local(identity);
 }
 
+XLeaf::Rare& XLeaf::rare() {
+  if (rare_ == nullptr) {
+    rare_ = std::make_unique<Rare>();
+    rare_->texture_id = common_texture_id_;
+  }
+  return *rare_;
+}
+
+int XLeaf::texture_id() const { return rare_ != nullptr ? rare_->texture_id : common_texture_id_; }
+
+void XLeaf::set_texture_id(int id) {
+  if (rare_ == nullptr && (id == -1 || id == 0))
+    common_texture_id_ = static_cast<std::int8_t>(id);
+  else
+    rare().texture_id = id;
+}
+
+int XLeaf::paste_string_index() const { return rare_ != nullptr ? rare_->paste_string_index : -1; }
+
+void XLeaf::set_paste_string_index(int index) {
+  if (rare_ != nullptr || index != -1) rare().paste_string_index = index;
+}
+
 SceneMatrix XLeaf::local() const {
   SceneMatrix m;
   for (int r = 0; r < 4; ++r) {
@@ -43,11 +66,14 @@ void XLeaf::set_local(const SceneMatrix& m) {
 void XLeaf::FreeVertices() {
   if (owner != nullptr) {
     if (first_normal_ >= 0) owner->DropFaceRange(owner->face_normals_, &XLeaf::first_normal_, first_normal_, vertex_count_);
-    if (vertex_count_ > 0) owner->DropFaceRange(owner->face_points_, &XLeaf::first_point_, first_point_, vertex_count_);
+    if (vertex_count_ > 0)
+      owner->DropFaceRange(owner->face_points_, &XLeaf::first_point_, first_point_,
+                           vertex_count_ * (points_with_z_ ? 3 : 2));
   }
   first_point_ = 0;
   first_normal_ = -1;
   vertex_count_ = 0;
+  points_with_z_ = false;
 }
 
 void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const ScenePoint* given_normals) {
@@ -61,9 +87,16 @@ void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const Sc
   };
   const bool own_normals = given_normals != nullptr && std::any_of(given_normals, given_normals + n, off_flat);
   FreeVertices();
-  std::vector<ScenePoint>& pool = owner->face_points_;
+  // Only +0.0 goes without z: -0.0 would come back with the other sign.
+  const bool with_z = std::any_of(given, given + n, [](const ScenePoint& p) { return p.z != 0 || std::signbit(p.z); });
+  std::vector<double>& pool = owner->face_points_;
   first_point_ = static_cast<std::int32_t>(pool.size());
-  pool.insert(pool.end(), given, given + n);
+  for (int i = 0; i < n; ++i) {
+    pool.push_back(given[i].x);
+    pool.push_back(given[i].y);
+    if (with_z) pool.push_back(given[i].z);
+  }
+  points_with_z_ = with_z;
   if (own_normals) {
     std::vector<ScenePoint>& normal_pool = owner->face_normals_;
     first_normal_ = static_cast<std::int32_t>(normal_pool.size());
@@ -74,7 +107,7 @@ void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const Sc
 }
 
 double XLeaf::area() const {
-  const std::span<const ScenePoint> p = points();
+  const FacePoints p = points();
   const std::size_t n = p.size();
   double sum = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -85,15 +118,15 @@ double XLeaf::area() const {
   return std::abs(sum);
 }
 
-std::span<const ScenePoint> XLeaf::points() const {
+FacePoints XLeaf::points() const {
   if (vertex_count_ == 0) return {};
-  return {owner->face_points_.data() + first_point_, static_cast<std::size_t>(vertex_count_)};
+  return FacePoints(owner->face_points_.data() + first_point_, vertex_count_, points_with_z_);
 }
 
 FaceNormals XLeaf::normals() const {
   if (first_normal_ >= 0) return FaceNormals(owner->face_normals_.data() + first_normal_, vertex_count_);
   ScenePoint flat{0, 0, 0};
-  if (vertex_count_ > 0) poly_normal_area(points().data(), vertex_count_, &flat, nullptr);
+  if (vertex_count_ > 0) poly_normal_area(points().ToVector().data(), vertex_count_, &flat, nullptr);
   return FaceNormals(flat, vertex_count_);
 }
 
@@ -142,7 +175,7 @@ ScenePoint XLeaf::world_normal() const {
 
 std::vector<ScenePoint> XLeaf::WorldPoints() const {
   const SceneMatrix face_world = world();
-  const std::span<const ScenePoint> own = points();
+  const FacePoints own = points();
   std::vector<ScenePoint> in_world(own.size());
   for (std::size_t i = 0; i < own.size(); ++i) mat4_transform_point(&in_world[i], own[i], face_world);
   return in_world;

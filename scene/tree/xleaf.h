@@ -4,17 +4,18 @@
 // coordinates. Faces are drawn with the view's software projection, sorted
 // by depth and hit-tested on screen. A model holds millions of faces, so a
 // face keeps little of its own: its points and normals lie in its item's
-// vertex pools (a flat face keeps no normals), what follows from the
-// matrices (inverse frame, world points) is worked out when asked for, and
-// figure segments sit in a block of their own only on faces that have some.
+// vertex pools (a flat face keeps no normals, a face on z = 0 no z), what
+// follows from the matrices (inverse frame, world points) is worked out when asked for, and
+// figure segments, texture and paste entry sit in a block of their own only
+// on faces that have some.
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "common/geometry/scene_matrix.h"
 #include "scene/tree/face_normals.h"
+#include "scene/tree/face_points.h"
 #include "scene/tree/figure_segment.h"
 
 class XLeaves;
@@ -34,6 +35,7 @@ class XLeaf {
   XLeaf(const XLeaf&) = delete;
   XLeaf(XLeaf&&) noexcept = default;
   XLeaf& operator=(const XLeaf&) = delete;
+  XLeaf& operator=(XLeaf&&) noexcept = default;
 
   // Copies n points (face frame) and their normals (the polygon normal for
   // every vertex when none are given); a colour >= 0 replaces the face's.
@@ -45,7 +47,7 @@ class XLeaf {
   // Of the outline in the face frame.
   double area() const;
   // Face frame; valid until a face of the item changes its vertices.
-  std::span<const ScenePoint> points() const;
+  FacePoints points() const;
   FaceNormals normals() const;
   // Gives a flat face normals of its own first.
   void SetNormal(int vertex, const ScenePoint& normal);
@@ -95,11 +97,16 @@ class XLeaf {
   std::vector<FigureSegment>& figure_segments_to_change();
   int figure_segment_count() const { return static_cast<int>(figure_segments().size()); }
 
+  // Most faces have neither texture nor paste entry: -1 (0 on a split face
+  // without a texture) and -1, kept without a block of their own.
+  int texture_id() const;
+  void set_texture_id(int id);
+  int paste_string_index() const;
+  void set_paste_string_index(int index);
+
   XLeaves* owner = nullptr;
   std::int32_t face_number = 0;
   std::int32_t colour = 0xFFFFFF;
-  std::int32_t texture_id = -1;
-  std::int32_t paste_string_index = -1;
   std::int32_t first_record = -1;
   std::int32_t last_record = -1;
 
@@ -110,10 +117,22 @@ class XLeaf {
   // when nothing remains on screen.
   std::vector<ScreenPoint> ScreenOutline(const std::vector<ScenePoint>& in_world) const;
 
+  // What few faces have: a texture other than -1 or 0, a paste entry, figure
+  // segments.
+  struct Rare {
+    std::int32_t texture_id = -1;
+    std::int32_t paste_string_index = -1;
+    std::vector<FigureSegment> figure_segments;
+  };
+  Rare& rare();
+
   double local_[12];  // rows of local, three columns each
-  std::unique_ptr<std::vector<FigureSegment>> figure_segments_;
-  // Ranges in the item's vertex pools; no normal range (-1) for a flat face.
+  std::unique_ptr<Rare> rare_;
+  // Ranges in the item's vertex pools (the point range in coordinates, two
+  // or three a point); no normal range (-1) for a flat face.
   std::int32_t first_point_ = 0;
   std::int32_t first_normal_ = -1;
   std::int32_t vertex_count_ = 0;
+  bool points_with_z_ = false;
+  std::int8_t common_texture_id_ = -1;  // the texture without a rare block
 };

@@ -32,15 +32,8 @@ void XLeaves::ClearFaces() {
   if (bridge != nullptr && primitive != nullptr) primitive = bridge->RemovePosition(primitive);
   primitive = nullptr;
   std::vector<XLeaf>().swap(faces_);
-  std::vector<ScenePoint>().swap(face_points_);
+  std::vector<double>().swap(face_points_);
   std::vector<ScenePoint>().swap(face_normals_);
-}
-
-void XLeaves::DropFaceRange(std::vector<ScenePoint>& pool, std::int32_t XLeaf::*first, int at, int count) {
-  const auto from = pool.begin() + at;
-  pool.erase(from, from + count);
-  for (XLeaf& face : faces_)
-    if (face.*first > at) face.*first -= count;
 }
 
 int XLeaves::AddLeadingLine(const char* text) {

@@ -251,7 +251,13 @@ class XLeaves {
   // Closes the gap of `count` entries at `at` in a vertex pool: the later
   // ranges of the faces (read through `first`) move down.
   friend class XLeaf;
-  void DropFaceRange(std::vector<ScenePoint>& pool, std::int32_t XLeaf::*first, int at, int count);
+  template <class Pool>
+  void DropFaceRange(Pool& pool, std::int32_t XLeaf::*first, int at, int count) {
+    const auto from = pool.begin() + at;
+    pool.erase(from, from + count);
+    for (XLeaf& face : faces_)
+      if (face.*first > at) face.*first -= count;
+  }
 
   // Part of the item (one heap block less an item); changeable through a
   // const item, as the record always was.
@@ -261,6 +267,7 @@ class XLeaves {
   std::vector<XLeaf> faces_;
   // The points and normals of all faces side by side, one heap block each
   // for the item instead of two per face; flat faces have no normals here.
-  std::vector<ScenePoint> face_points_;
+  // Points are kept as coordinates, without z where a face has none.
+  std::vector<double> face_points_;
   std::vector<ScenePoint> face_normals_;
 };

@@ -83,7 +83,7 @@ TEST_F(Popups, ImageCommandsActOnTheFaceUnderTheRightClick) {
   press_right(over);
   ASSERT_EQ(box.paste_count, 1);
   const XLeaf* face = xview().GetTrunk(1)->item(1)->face(view().popup_pick.face_index);
-  EXPECT_STREQ(xview().StringAt(face->paste_string_index), kTile);
+  EXPECT_STREQ(xview().StringAt(face->paste_string_index()), kTile);
 
   xview().drop_image_file[0] = '\0';
   popups.answer(cmd::kTakeFaceImage);

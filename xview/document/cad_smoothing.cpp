@@ -2,7 +2,6 @@
 // items that meet at one place and face nearly the same way share their
 // averaged normal, which is stored back in each item's outline text.
 #include <cmath>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -91,7 +90,7 @@ void XView::SmoothCadNormals(XTrunk* trunk) {
       XLeaf* face = item->face(f);
       if (!FaceTakesPart(*face)) continue;
       const SceneMatrix world = face->world();
-      const std::span<const ScenePoint> points = face->points();
+      const FacePoints points = face->points();
       const FaceNormals normals = face->normals();
       for (int v = 0; v < face->vertex_count(); ++v) {
         const auto at = static_cast<std::size_t>(v);

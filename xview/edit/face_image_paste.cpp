@@ -65,15 +65,15 @@ void retexture_faces(XView& view, XLeaves& item, PasteItem& entry, int old_index
   for (int r = 0; r < entry.range_count; ++r) {
     for (int k = 0; k < item.face_count(); ++k) {
       XLeaf* face = item.face(k);
-      if (face->paste_string_index != old_index || face->face_number < entry.range_starts[r] ||
+      if (face->paste_string_index() != old_index || face->face_number < entry.range_starts[r] ||
           face->face_number > entry.range_ends[r])
         continue;
       for (int p = std::max(face->first_record, 0); p <= face->last_record && p < polygons; ++p) {
         primitive.m_polygonList[p].m_textureNo = texture > 0 ? texture : 0;
         primitive.m_polygonList[p].m_materialMode = mode;
       }
-      face->paste_string_index = entry.string_index;
-      face->texture_id = texture;
+      face->set_paste_string_index(entry.string_index);
+      face->set_texture_id(texture);
     }
   }
   bridge->Modelar()->ChangePrimitive(item.primitive, primitive, kParts);
@@ -87,7 +87,7 @@ int replace_face_image(XView& view, int t, int i, int f, const char* old_name, c
   if (item == nullptr || f < 0 || f >= item->face_count()) return 1;
   COBJECTA& record = item->record();
   const XLeaf* face = item->face(f);
-  const int old_index = face->paste_string_index;
+  const int old_index = face->paste_string_index();
   PasteItem* entry = nullptr;
   for (int k = 0; k < record.paste_count && entry == nullptr; ++k) {
     PasteItem& candidate = record.paste_items[k];

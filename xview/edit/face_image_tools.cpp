@@ -72,7 +72,7 @@ void XView::PasteImageAt(platform::LParam point) {
   PasteRange range = range_from_keys();
   PickedFace picked;
   if (!pick_face(*this, point, &picked)) return;
-  const char* shown = StringAt(picked.leaf->paste_string_index);
+  const char* shown = StringAt(picked.leaf->paste_string_index());
   const std::string name = shown != nullptr ? shown : "";
   if (name.empty()) range = kFace;
   // The file is copied: a paste may intern strings or rebuild faces.

@@ -90,11 +90,11 @@ TEST_F(FaceAssembly, BothAddersGiveTheSamePlaneInTheirOwnFrames) {
 
   EXPECT_EQ(whole->first_record, 0);
   EXPECT_EQ(whole->last_record, 0);
-  EXPECT_EQ(whole->texture_id, -1);
-  EXPECT_EQ(split->texture_id, 0);
+  EXPECT_EQ(whole->texture_id(), -1);
+  EXPECT_EQ(split->texture_id(), 0);
   EXPECT_EQ(split->first_record, 1);
   EXPECT_GE(split->last_record, 1);
-  EXPECT_EQ(whole->paste_string_index, -1);
+  EXPECT_EQ(whole->paste_string_index(), -1);
 }
 
 TEST_F(FaceAssembly, WithoutABridgeFacesHaveNoRecords) {
@@ -216,7 +216,7 @@ TEST_F(FaceAssembly, ImageWithoutSizeSpansTheFaceOnce) {
   item->AddFace(kWide, 4, &colour, nullptr, &pasted.paste, 1000);
   EXPECT_EQ(colour.texture_id, 5);
   EXPECT_EQ(colour.paste_kind, 'R');
-  EXPECT_EQ(item->face(0)->texture_id, 5);
+  EXPECT_EQ(item->face(0)->texture_id(), 5);
   const FaceRecord& r = records()[0];
   expect_uv(r, 0, 0, 0);
   expect_uv(r, 1, 1, 0);

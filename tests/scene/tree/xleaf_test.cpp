@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <span>
 #include <vector>
 
 #include "platform/dc/raster_dc.h"
@@ -91,7 +91,7 @@ TEST(XLeaf, DepthAndWorldPlane) {
   EXPECT_NEAR(f.face->world_normal().x, -1, 1e-12);
 }
 
-std::vector<ScenePoint> copy(std::span<const ScenePoint> points) { return {points.begin(), points.end()}; }
+std::vector<ScenePoint> copy(const FacePoints& points) { return points.ToVector(); }
 
 std::vector<ScenePoint> copy(const FaceNormals& normals) {
   std::vector<ScenePoint> out;
@@ -167,6 +167,33 @@ TEST(XLeaf, FacesKeepTheirVerticesWhenANeighbourChangesItsCount) {
   }
 }
 
+// The pool drops z only for faces wholly on z = +0.0: a face slightly off
+// the plane, or on -0.0, reads back bit for bit, and freeing one of
+// either layout leaves the others' points where they were.
+TEST(XLeaf, PointsOffThePlaneKeepTheirZExactly) {
+  SceneFixture s;
+  XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "i");
+  const ScenePoint on_plane[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  const ScenePoint slightly_off[] = {{0, 0, 0}, {10, 0, 1e-13}, {0, 10, -4.9e-324}};
+  const ScenePoint negative_zero[] = {{0, 0, -0.0}, {7, 0, -0.0}, {0, 7, -0.0}};
+  const std::vector<std::vector<ScenePoint>> given = {
+      {on_plane, on_plane + 3}, {slightly_off, slightly_off + 3}, {negative_zero, negative_zero + 3}};
+  const auto same_bits = [](const std::vector<ScenePoint>& got, const std::vector<ScenePoint>& want, int face) {
+    ASSERT_EQ(got.size(), want.size()) << face;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof(ScenePoint)), 0) << face << " " << i;
+  };
+  for (int freed = 0; freed < 3; ++freed) {
+    item->ClearFaces();
+    for (int f = 0; f < 3; ++f) item->AddFace(on_plane, 3, nullptr, nullptr, nullptr, 1000 + f);
+    for (int f = 0; f < 3; ++f) item->face(f)->SetVertices(given[static_cast<std::size_t>(f)].data(), 3, -1, nullptr);
+    for (int f = 0; f < 3; ++f) same_bits(copy(item->face(f)->points()), given[static_cast<std::size_t>(f)], f);
+    item->face(freed)->FreeVertices();
+    for (int f = 0; f < 3; ++f)
+      if (f != freed) same_bits(copy(item->face(f)->points()), given[static_cast<std::size_t>(f)], f);
+  }
+}
+
 TEST(XLeaf, FlatFacesAnswerThePolygonNormalUntilANormalIsSet) {
   ThreeFaces f;
   XLeaf* flat = f.item->face(0);
@@ -223,7 +250,7 @@ TEST(XLeaf, WorldPointsAndInverseFollowTheItemAfterDrawing) {
   const std::vector<ScenePoint> moved = f.face->WorldPoints();
   ASSERT_EQ(moved.size(), drawn.size());
   const SceneMatrix back = f.face->inverse_world();
-  const std::span<const ScenePoint> own = f.face->points();
+  const FacePoints own = f.face->points();
   for (std::size_t i = 0; i < moved.size(); ++i) {
     EXPECT_NEAR(moved[i].x, drawn[i].x, 1e-9);
     EXPECT_NEAR(moved[i].y, drawn[i].y + 30, 1e-9);

@@ -84,7 +84,7 @@ std::vector<int> FaceImageFixture::faces_showing(int trunk, int index, const cha
   std::vector<int> numbers;
   XLeaves& leaves = item(trunk, index);
   for (int k = 0; k < leaves.face_count(); ++k) {
-    const char* shown = view.StringAt(leaves.face(k)->paste_string_index);
+    const char* shown = view.StringAt(leaves.face(k)->paste_string_index());
     if (shown != nullptr && std::string(shown) == file) numbers.push_back(leaves.face(k)->face_number);
   }
   return numbers;

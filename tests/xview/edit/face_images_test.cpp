@@ -218,15 +218,15 @@ TEST_F(FaceImageTest, ReplacingInPlaceKeepsTheReflectionOfAnEntryWithItsFurtherS
     ASSERT_LT(front.last_record, primitive.m_polygonList.GetSize());
     for (int p = front.first_record; p <= front.last_record; ++p) {
       EXPECT_EQ(primitive.m_polygonList[p].m_materialMode, further == 1 ? O3DU_SPHERE_MAP : O3DU_TEXTURE) << further;
-      EXPECT_EQ(primitive.m_polygonList[p].m_textureNo, front.texture_id) << further;
+      EXPECT_EQ(primitive.m_polygonList[p].m_textureNo, front.texture_id()) << further;
     }
-    EXPECT_GT(front.texture_id, 0);
+    EXPECT_GT(front.texture_id(), 0);
   }
 }
 
 TEST_F(FaceImageTest, AFigureEntryReplacedByAnImageBecomesAnImageEntry) {
   set_pastes(v, 1, "A;5000;K:\\plan.mpw;;;;;;0;0;0;0;0;0|");
-  const std::string shown = view.StringAt(face(v, 1, kFront).paste_string_index);
+  const std::string shown = view.StringAt(face(v, 1, kFront).paste_string_index());
   view.ReplaceFaceImage(v, 1, front_index(v, 1), shown.c_str(), kB);
   EXPECT_EQ(list(v, 1), "C;5000;K:\\b.png;0;0;;;;0;0;0;0;0;0;|");
   EXPECT_EQ(faces_showing(v, 1, kB), Faces{kFront});
@@ -274,7 +274,7 @@ TEST_F(FaceImageTest, DeletingAnItemsImagesTakesFiguresAndTextsToo) {
   EXPECT_EQ(record(t, 1).paste_count, 0);
   EXPECT_EQ(list(t, 1), "");
   for (int k = 0; k < item(t, 1).face_count(); ++k)
-    EXPECT_EQ(view.StringAt(item(t, 1).face(k)->paste_string_index), nullptr);
+    EXPECT_EQ(view.StringAt(item(t, 1).face(k)->paste_string_index()), nullptr);
   EXPECT_EQ(view.current_tool, 0x572C);
   EXPECT_EQ(owner.with(JCOM_REFRESH_ATTR).size(), 1u);
   EXPECT_EQ(view.GetTrunk(t)->modified, 1);

@@ -262,7 +262,7 @@ TEST_F(InterferenceTest, ItemsOffTheVerticalAreMeasuredAlongTheirOwnAxis) {
 TEST_F(InterferenceTest, ChordThroughACornerReachesTheOppositeEdge) {
   const XLeaf* face = cube({0, 0, 0}, 400)->item(1)->face(0);
   ASSERT_EQ(face->vertex_count(), 4);
-  const ScenePoint* p = face->points().data();
+  const std::vector<ScenePoint> p = face->points().ToVector();
   const ScenePoint mid{(p[2].x + p[3].x) / 2, (p[2].y + p[3].y) / 2, 0};
   ScenePoint chord[2];
   ASSERT_EQ(XView::FaceLineChord(face, p[1], mid, chord), 1);
