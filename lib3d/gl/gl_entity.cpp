@@ -116,7 +116,7 @@ void CO3duGLEntity::Reserve(std::size_t floats, std::size_t indices) {
 
 std::int32_t CO3duGLEntity::Region(std::int32_t at, std::int32_t had, std::int32_t count) {
   if (at >= 0 && had == count) return at;
-  if (at >= 0) m_floatGarbage += static_cast<std::size_t>(had);
+  if (at >= 0) m_floatGarbage += static_cast<std::uint32_t>(had);
   const std::size_t end = m_floats.size();
   try {
     m_floats.resize(end + static_cast<std::size_t>(count));
@@ -127,9 +127,9 @@ std::int32_t CO3duGLEntity::Region(std::int32_t at, std::int32_t had, std::int32
 }
 
 void CO3duGLEntity::Release(Set& set) {
-  const auto n = static_cast<std::size_t>(set.m_vertexCount);
+  const auto n = static_cast<std::uint32_t>(set.m_vertexCount);
   if (set.m_positionsAt >= 0) m_floatGarbage += 3 * n;
-  if (set.m_normalsAt >= 0) m_floatGarbage += static_cast<std::size_t>(set.NormalFloats());
+  if (set.m_normalsAt >= 0) m_floatGarbage += static_cast<std::uint32_t>(set.NormalFloats());
   if (set.m_regions >= 0) {
     CO3duGLSetRegions& regions = m_rare->regions[static_cast<std::size_t>(set.m_regions)];
     if (regions.colorsAt >= 0) m_floatGarbage += 4 * n;
@@ -188,7 +188,7 @@ bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, c
     if (n > 0) std::memcpy(first, values, sizeof first);
     const bool changed = current >= 0;
     if (changed) {
-      m_floatGarbage += static_cast<std::size_t>(had);
+      m_floatGarbage += static_cast<std::uint32_t>(had);
       m_rare->regions[static_cast<std::size_t>(set.m_regions)].*at = -1;
     }
     return write(lookValue, first, K) || changed;

@@ -103,7 +103,7 @@ class KOBU3D_API CO3duGLEntity {
   CO3duGLEntity() = default;
   CO3duGLEntity(const CO3duGLEntity&) = delete;
   CO3duGLEntity& operator=(const CO3duGLEntity&) = delete;
-  virtual ~CO3duGLEntity();
+  ~CO3duGLEntity();
 
   // Empties the sets, their pools and the shadow strips.
   void ClearGeometry();
@@ -190,15 +190,17 @@ class KOBU3D_API CO3duGLEntity {
   CO3duGLOwnDrawing* OwnDrawing() const { return m_own.get(); }
   CO3duGLOwnDrawing& MakeOwnDrawing();
 
+  // Members in falling order of alignment: an entity a shape, so padding
+  // counts.
   COfuArray<Set> m_sets;
-  std::int32_t m_shadowDirty = 1;
   OfuMatrix4x4 m_matrix;
-  std::int32_t m_drawMode = 0;
   COfuIntMap<std::int32_t> m_intProps;
   COfuIntMap<std::uint64_t> m_int64Props;
+  COfuPropertySet m_props;
+  std::int32_t m_shadowDirty = 1;
+  std::int32_t m_drawMode = 0;
   std::int32_t m_flag2D = 0;
   std::int32_t m_polygonMode = GL_FILL;
-  COfuPropertySet m_props;
   std::uint32_t m_layer = 0;
 
   // Bounds of every set's positions (entity coordinates), for culling the
@@ -260,7 +262,7 @@ class KOBU3D_API CO3duGLEntity {
   std::vector<float> m_floats;
   std::vector<CO3duGLLook> m_looks;
   // Floats no set uses any more.
-  std::size_t m_floatGarbage = 0;
+  std::uint32_t m_floatGarbage = 0;
   std::unique_ptr<RarePools> m_rare;
   std::unique_ptr<CO3duGLShadowStrips> m_strips;
   std::unique_ptr<CO3duGLOwnDrawing> m_own;
