@@ -5,6 +5,7 @@
 // keys it has and no more.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,14 +36,11 @@ class COfuIntMap {
     if (at != End() && at->key == key) return &at->value;
     const std::uint32_t count = Count();
     const std::size_t offset = static_cast<std::size_t>(at - Begin());
-    if (m_block == nullptr || count == m_block->capacity) {
-      // One more slot at a time while small: most maps stay this small.
-      const std::uint32_t capacity = count < kExact ? count + 1 : count + count / 2;
-      void* grown = std::realloc(m_block, sizeof(Head) + capacity * sizeof(Entry));
+    if (m_block == nullptr || count == Capacity(count)) {
+      void* grown = std::realloc(m_block, sizeof(Head) + Capacity(count + 1) * sizeof(Entry));
       if (grown == nullptr) return nullptr;
       m_block = static_cast<Head*>(grown);
       m_block->count = count;
-      m_block->capacity = capacity;
       at = Begin() + offset;
     }
     std::memmove(at + 1, at, (count - offset) * sizeof(Entry));
@@ -70,11 +68,12 @@ class COfuIntMap {
     std::int32_t key;
     VALUE value;
   };
-  // The block: this, then capacity entries.
-  struct alignas(alignof(Entry) > 8 ? alignof(Entry) : 8) Head {
+  // The block: this, then Capacity(count) entries.
+  struct alignas(Entry) Head {
     std::uint32_t count;
-    std::uint32_t capacity;
   };
+  // Exact while small (most maps stay so), then powers of two.
+  static std::uint32_t Capacity(std::uint32_t count) { return count <= kExact ? count : std::bit_ceil(count); }
 
   std::uint32_t Count() const { return m_block == nullptr ? 0 : m_block->count; }
   Entry* Begin() const { return m_block == nullptr ? nullptr : reinterpret_cast<Entry*>(m_block + 1); }
