@@ -25,7 +25,7 @@ void for_each_corner(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons&
   const int n = set.m_vertexCount;
   if (set.m_indexed != 0) {
     const int per = set.m_glMode == GL_LINES ? 2 : 3;
-    const int count = set.m_indexCount / per * per;
+    const int count = entity.IndexCount(set) / per * per;
     const std::uint32_t* indices = entity.Indices(set);
     for (int i = 0; i < count; ++i) corner(static_cast<int>(indices[i]));
     return;
@@ -208,7 +208,7 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
   for (const CO3duGLEntity* entity : batch.members) {
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-      if (!set.Drawable()) continue;
+      if (!CO3duGLEntity::Drawable(set)) continue;
       std::size_t r = 0;
       while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
       if (r == ranges.size()) {

@@ -18,8 +18,9 @@ bool CO3duGLDevice::ValidTexture(int number) const {
 
 bool CO3duGLDevice::IsTransparent(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) const {
   if (entity->Diffuse(set).a < 1.0f) return true;
-  return (set.m_colorMode == 2 || set.m_colorMode == 3) && ValidTexture(set.m_textureNo) &&
-         (*m_textures)[set.m_textureNo - 1].infoHeader.biBitCount == 32;
+  const int texture = entity->Look(set).textureNo;
+  return (set.m_colorMode == 2 || set.m_colorMode == 3) && ValidTexture(texture) &&
+         (*m_textures)[texture - 1].infoHeader.biBitCount == 32;
 }
 
 int CO3duGLDevice::DrawWithHooks(_OfuPosition* node, _OfuPosition*& cursor, EntityDrawer drawer, bool markShadow,
@@ -123,16 +124,18 @@ void CO3duGLDevice::SetLineWidth(float width) {
 }
 
 void CO3duGLDevice::BindTexture(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) {
-  if ((set.m_colorMode != 2 && set.m_colorMode != 3) || !ValidTexture(set.m_textureNo)) return;
+  const int texture = entity->Look(set).textureNo;
+  if ((set.m_colorMode != 2 && set.m_colorMode != 3) || !ValidTexture(texture)) return;
   m_textureOn = true;
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(set.m_textureNo));
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (set.m_colorMode == 2) {
-    if (entity->m_texCoordsAt < 0) return;
+    const std::int64_t at = entity->OwnDrawing()->texCoordsAt;
+    if (at < 0) return;
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, BufferOffset(entity->m_texCoordsAt));
+    glTexCoordPointer(2, GL_FLOAT, 0, BufferOffset(at));
   } else {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -204,10 +207,11 @@ int CO3duGLDevice::DrawRunPlain(const CO3duGLEntity* entity, int first, int coun
   const CO3duGLTrianglePolygons& set = entity->m_sets[first];
   if (IsTransparent(entity, set)) return 0;
   if (!Drawable(set)) return 1;
-  const bool coloured = set.m_colorMode == 1 && entity->m_colorsAt >= 0;
+  const std::int64_t colorsAt = entity->OwnDrawing()->colorsAt;
+  const bool coloured = set.m_colorMode == 1 && colorsAt >= 0;
   BindTexture(entity, set);
   ApplyMaterial(entity, set);
-  if (coloured) BeginVertexColours(entity->m_colorsAt);
+  if (coloured) BeginVertexColours(colorsAt);
   DrawRunLit(entity, first, count);
   if (coloured) EndVertexColours();
   UnbindTexture();
@@ -280,7 +284,7 @@ void CO3duGLDevice::DrawSetImmediate(const CO3duGLEntity* entity, const CO3duGLT
     glVertex3fv(positions + 3 * k);
   };
   if (set.m_indexed != 0) {
-    const int triples = set.m_indexCount / 3;
+    const int triples = entity->IndexCount(set) / 3;
     const std::uint32_t* indices = entity->Indices(set);
     for (int t = 0; t < triples; ++t) {
       glBegin(GL_TRIANGLES);

@@ -16,7 +16,7 @@ namespace {
 bool draw_alike(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& a, const CO3duGLTrianglePolygons& b) {
   const CO3duGLLook& x = entity.Look(a);
   const CO3duGLLook& y = entity.Look(b);
-  return a.m_glMode == b.m_glMode && a.m_colorMode == b.m_colorMode && a.m_textureNo == b.m_textureNo &&
+  return a.m_glMode == b.m_glMode && a.m_colorMode == b.m_colorMode && x.textureNo == y.textureNo &&
          a.m_lineWidth == b.m_lineWidth && std::memcmp(x.material, y.material, sizeof x.material) == 0 &&
          x.power == y.power;
 }
@@ -32,17 +32,18 @@ void append(std::vector<float>& out, const CO3duGLTrianglePolygons& set, At at) 
 
 }  // namespace
 
-bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) { return set.Drawable(); }
+bool CO3duGLDevice::Drawable(const CO3duGLTrianglePolygons& set) { return CO3duGLEntity::Drawable(set); }
 
 const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
-  std::vector<std::int32_t>& runs = entity->m_runs;
+  CO3duGLOwnDrawing& own = entity->MakeOwnDrawing();
+  std::vector<std::int32_t>& runs = own.runs;
   const int n = entity->m_sets.GetSize();
   if (!runs.empty()) return runs;
-  entity->m_textured = false;
+  own.textured = false;
   auto joins = [](const CO3duGLTrianglePolygons& set) { return Drawable(set) && set.m_indexed == 0; };
   for (int i = 0; i < n;) {
     const CO3duGLTrianglePolygons& head = entity->m_sets[i];
-    entity->m_textured = entity->m_textured || head.m_colorMode == 2 || head.m_colorMode == 3;
+    own.textured = own.textured || head.m_colorMode == 2 || head.m_colorMode == 3;
     int j = i + 1;
     if (joins(head)) {
       while (j < n && joins(entity->m_sets[j]) && draw_alike(*entity, head, entity->m_sets[j])) ++j;
@@ -55,7 +56,7 @@ const std::vector<std::int32_t>& CO3duGLDevice::Runs(CO3duGLEntity* entity) {
 
 bool CO3duGLDevice::HasTexturedSet(CO3duGLEntity* entity) {
   Runs(entity);
-  return entity->m_textured;
+  return entity->OwnDrawing()->textured;
 }
 
 void CO3duGLDevice::ReleaseRetired(CO3duGLStructure* structure) {
@@ -67,12 +68,14 @@ void CO3duGLDevice::ReleaseRetired(CO3duGLStructure* structure) {
 }
 
 void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
+  CO3duGLOwnDrawing& own = entity->MakeOwnDrawing();
   const int sets = entity->m_sets.GetSize();
   std::int64_t vertices = 0;
   bool colours = false, texCoords = false;
+  own.firsts.resize(static_cast<std::size_t>(sets));
   for (int i = 0; i < sets; ++i) {
-    CO3duGLTrianglePolygons& set = entity->m_sets[i];
-    set.m_first = static_cast<std::int32_t>(vertices);
+    const CO3duGLTrianglePolygons& set = entity->m_sets[i];
+    own.firsts[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(vertices);
     vertices += set.m_vertexCount;
     colours = colours || set.m_colorMode == 1;
     texCoords = texCoords || set.m_colorMode == 2;
@@ -85,29 +88,29 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
     for (int i = 0; i < sets; ++i) append<K>(data, source.m_sets[i], at);
   };
   section.operator()<3>([&](const CO3duGLTrianglePolygons& set, int v) { return source.Positions(set) + 3 * v; });
-  entity->m_normalsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
+  own.normalsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
   section.operator()<3>([&](const CO3duGLTrianglePolygons& set, int v) { return source.Normal(set, v); });
-  entity->m_colorsAt = -1;
+  own.colorsAt = -1;
   if (colours) {
-    entity->m_colorsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
+    own.colorsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
     section.operator()<4>([&](const CO3duGLTrianglePolygons& set, int v) { return source.Colour(set, v); });
   }
-  entity->m_texCoordsAt = -1;
+  own.texCoordsAt = -1;
   if (texCoords) {
-    entity->m_texCoordsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
+    own.texCoordsAt = static_cast<std::int64_t>(data.size() * sizeof(float));
     section.operator()<2>([&](const CO3duGLTrianglePolygons& set, int v) { return source.TexCoord(set, v); });
   }
   // A buffer of an earlier share group went with it: a new name is needed.
   const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
-  if (entity->m_buffer == 0 || entity->m_bufferGroup != group) {
+  if (own.buffer == 0 || own.group != group) {
     GLuint name = 0;
     glGenBuffers(1, &name);
-    entity->m_buffer = name;
-    entity->m_bufferGroup = group;
+    own.buffer = name;
+    own.group = group;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, entity->m_buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, own.buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  entity->m_bufferStale = false;
+  own.stale = false;
   // The staging copy of a very large entity is not kept for the next.
   if (data.capacity() > (std::size_t{1} << 22)) std::vector<float>().swap(data);
 }
@@ -115,33 +118,36 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
 bool CO3duGLDevice::BindEntityBuffer(CO3duGLEntity* entity) {
   const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
   if (group == 0) return false;
-  if (entity->m_bufferStale || entity->m_bufferGroup != group || entity->m_buffer == 0) {
+  const CO3duGLOwnDrawing* own = entity->OwnDrawing();
+  if (own == nullptr || own->stale || own->group != group || own->buffer == 0) {
     UploadEntity(entity);
+    own = entity->OwnDrawing();
   } else {
-    glBindBuffer(GL_ARRAY_BUFFER, entity->m_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, own->buffer);
   }
-  if (entity->m_buffer == 0) return false;
+  if (own->buffer == 0) return false;
   glVertexPointer(3, GL_FLOAT, 0, BufferOffset(0));
-  glNormalPointer(GL_FLOAT, 0, BufferOffset(entity->m_normalsAt));
+  glNormalPointer(GL_FLOAT, 0, BufferOffset(own->normalsAt));
   return true;
 }
 
 void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int count) {
   const CO3duGLTrianglePolygons& set = entity->m_sets[first];
   const auto mode = static_cast<GLenum>(set.m_glMode);
+  const std::int32_t* firsts = entity->OwnDrawing()->firsts.data();
   if (set.m_indexed != 0) {
-    glDrawElementsBaseVertex(mode, set.m_indexCount, GL_UNSIGNED_INT, entity->Indices(set), set.m_first);
+    glDrawElementsBaseVertex(mode, entity->IndexCount(set), GL_UNSIGNED_INT, entity->Indices(set), firsts[first]);
     return;
   }
   if (count == 1) {
-    glDrawArrays(mode, set.m_first, set.m_vertexCount);
+    glDrawArrays(mode, firsts[first], set.m_vertexCount);
     return;
   }
   m_firsts.resize(static_cast<std::size_t>(count));
   m_counts.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const CO3duGLTrianglePolygons& s = entity->m_sets[first + k];
-    m_firsts[static_cast<std::size_t>(k)] = s.m_first;
+    m_firsts[static_cast<std::size_t>(k)] = firsts[first + k];
     m_counts[static_cast<std::size_t>(k)] = s.m_vertexCount;
   }
   glMultiDrawArrays(mode, m_firsts.data(), m_counts.data(), count);

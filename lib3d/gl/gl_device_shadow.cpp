@@ -104,8 +104,7 @@ void CO3duGLDevice::BuildShadows(CO3duGLStructure* structure, int force) {
     if (m_pScene->m_pModelar->DrawStart(cursor) == 0) continue;
     if (force == 0 && entity->m_shadowDirty == 0) continue;
     entity->m_shadowDirty = 0;
-    entity->m_silhouetteStrips.RemoveAll();
-    entity->m_prismStrips.RemoveAll();
+    entity->DropStrips();
     if ((entity->m_drawMode & (O3DU_DRAW_HIDDEN | O3DU_DRAW_NO_SHADOW)) != 0 || entity->m_polygonMode != GL_FILL) {
       continue;
     }
@@ -142,25 +141,25 @@ int CO3duGLDevice::BuildEntityStrips(CO3duGLEntity* entity) {
     const std::vector<float> points = to_light_space(*entity, set, toLight);
     if (set.m_indexed == 0 && mode == GL_TRIANGLES) {
       // No silhouette search over unindexed triangles: each is its own loop.
-      for (int t = 0; t < set.m_primitiveCount && 3 * t + 2 < n; ++t) {
+      for (int t = 0; t < entity->PrimitiveCount(set) && 3 * t + 2 < n; ++t) {
         const float* p = points.data() + 9 * t;
         if (!MakePrismStrip(p, p + 3, p + 6, twoSided, extrusion, strip)) continue;
-        add_strip(entity->m_prismStrips, strip);
-        if (silhouettes) add_strip(entity->m_silhouetteStrips, strip);
+        add_strip(entity->MakeStrips().prisms, strip);
+        if (silhouettes) add_strip(entity->MakeStrips().silhouettes, strip);
       }
       continue;
     }
     std::vector<std::uint32_t> triangles;
     if (set.m_indexed != 0) {
-      triangles.assign(entity->Indices(set), entity->Indices(set) + set.m_indexCount / 3 * 3);
+      triangles.assign(entity->Indices(set), entity->Indices(set) + entity->IndexCount(set) / 3 * 3);
     } else if (mode == GL_TRIANGLE_STRIP) {
-      triangles = StripTriangles(set.m_primitiveCount, n);
+      triangles = StripTriangles(entity->PrimitiveCount(set), n);
     } else if (mode == GL_TRIANGLE_FAN) {
-      triangles = FanTriangles(set.m_primitiveCount, n);
+      triangles = FanTriangles(entity->PrimitiveCount(set), n);
     } else {
       continue;  // points and lines cast no shadow
     }
-    if (set.m_primitiveCount == 0) continue;
+    if (entity->PrimitiveCount(set) == 0) continue;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
       const std::uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
       if (i0 >= static_cast<std::uint32_t>(n) || i1 >= static_cast<std::uint32_t>(n) ||
@@ -168,14 +167,14 @@ int CO3duGLDevice::BuildEntityStrips(CO3duGLEntity* entity) {
         continue;
       }
       if (MakePrismStrip(&points[3 * i0], &points[3 * i1], &points[3 * i2], twoSided, extrusion, strip)) {
-        add_strip(entity->m_prismStrips, strip);
+        add_strip(entity->MakeStrips().prisms, strip);
       }
     }
     if (!silhouettes) continue;
     for (int side = 0; side < (twoSided ? 2 : 1); ++side) {
       for (const std::vector<int>& loop : FindSilhouetteLoops(points.data(), n, triangles, side == 1)) {
         MakeLoopStrip(points.data(), loop, extrusion, strip);
-        add_strip(entity->m_silhouetteStrips, strip);
+        add_strip(entity->MakeStrips().silhouettes, strip);
       }
     }
   }
@@ -217,7 +216,7 @@ void CO3duGLDevice::StencilVolumes(CO3duGLStructure* structure) {
 void CO3duGLDevice::DrawEntityVolumes(CO3duGLEntity* entity, const OfuVector3& eye, bool perspective) {
   if (entity->m_flag2D != 0) return;
   const COfuArray<COfuArray<float>>& strips =
-      m_pScene->m_shadowAccuracy == 1 ? entity->m_silhouetteStrips : entity->m_prismStrips;
+      m_pScene->m_shadowAccuracy == 1 ? entity->SilhouetteStrips() : entity->PrismStrips();
   // Counts wrap instead of saturating, so any number of overlapping
   // volumes nets out right.
   glStencilOp(GL_KEEP, GL_KEEP, GL_INCR_WRAP);
@@ -225,8 +224,8 @@ void CO3duGLDevice::DrawEntityVolumes(CO3duGLEntity* entity, const OfuVector3& e
   if (perspective) {
     // An eye inside a volume sees every pixel through one more wall exit
     // than entry: start that pixel's count one higher.
-    for (int i = 0; i < entity->m_prismStrips.GetSize(); ++i) {
-      const COfuArray<float>& prism = entity->m_prismStrips[i];
+    for (int i = 0; i < entity->PrismStrips().GetSize(); ++i) {
+      const COfuArray<float>& prism = entity->PrismStrips()[i];
       if (prism.GetSize() < 24) continue;
       const OfuVector3 p0 = point_of(prism, 1), p1 = point_of(prism, 3), p2 = point_of(prism, 5);
       OfuVector3 normal;

@@ -5,24 +5,22 @@
 
 namespace {
 
-// GL mode and primitive count of a polygon-set type; false for an unknown
-// type (mode and count stay).
-bool apply_type(CO3duGLTrianglePolygons& set, int type, int indexCount) {
-  const int n = set.m_vertexCount;
+// GL mode of a polygon-set type; false for an unknown type (the mode
+// stays).
+bool apply_type(CO3duGLTrianglePolygons& set, int type) {
   set.m_indexed = 0;
   switch (type) {
-    case O3DU_POINTS: set.m_glMode = GL_POINTS; set.m_primitiveCount = n; break;
-    case O3DU_LINE_LIST: set.m_glMode = GL_LINES; set.m_primitiveCount = n / 2; break;
-    case O3DU_LINE_STRIP: set.m_glMode = GL_LINE_STRIP; set.m_primitiveCount = n - 1; break;
-    case O3DU_TRIANGLE_LIST: set.m_glMode = GL_TRIANGLES; set.m_primitiveCount = n / 3; break;
-    case O3DU_TRIANGLE_STRIP: set.m_glMode = GL_TRIANGLE_STRIP; set.m_primitiveCount = n - 2; break;
-    case O3DU_TRIANGLE_FAN: set.m_glMode = GL_TRIANGLE_FAN; set.m_primitiveCount = n - 2; break;
+    case O3DU_POINTS: set.m_glMode = GL_POINTS; break;
+    case O3DU_LINE_LIST: set.m_glMode = GL_LINES; break;
+    case O3DU_LINE_STRIP: set.m_glMode = GL_LINE_STRIP; break;
+    case O3DU_TRIANGLE_LIST: set.m_glMode = GL_TRIANGLES; break;
+    case O3DU_TRIANGLE_STRIP: set.m_glMode = GL_TRIANGLE_STRIP; break;
+    case O3DU_TRIANGLE_FAN: set.m_glMode = GL_TRIANGLE_FAN; break;
     case O3DU_INDEXED_TRIANGLES:
     case O3DU_INDEXED_LINES:
       set.m_glMode = type == O3DU_INDEXED_TRIANGLES ? GL_TRIANGLES : GL_LINES;
       set.m_indexed = 1;
-      set.m_primitiveCount = indexCount;
-      return true;
+      break;
     default: return false;
   }
   return true;
@@ -128,7 +126,7 @@ void fill_type(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duT
   set.m_lineWidth = polys.m_lineWidth;
   const int entries = polys.m_indexList.GetSize();
   set.m_indicesInRange = 1;
-  if (!apply_type(set, polys.m_type, entries) || set.m_indexed == 0) return;
+  if (!apply_type(set, polys.m_type) || set.m_indexed == 0) return;
   thread_local std::vector<std::uint32_t> indices;
   indices.resize(3 * static_cast<std::size_t>(entries));
   const auto n = static_cast<std::uint32_t>(set.m_vertexCount);
@@ -143,9 +141,9 @@ void fill_type(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duT
 }
 
 bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
-  bool changed = set.m_textureNo != polys.m_textureNo;
-  set.m_textureNo = polys.m_textureNo;
   CO3duGLLook look = entity.LookOf(set);
+  bool changed = look.textureNo != polys.m_textureNo;
+  look.textureNo = polys.m_textureNo;
   changed = entity.StoreTexCoords(set, tex_coords_of(polys.m_vertexList, set.m_vertexCount), look) || changed;
   entity.StoreLook(set, look);
   return changed;
@@ -256,7 +254,7 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   }
   entity->Compact();
   if (changed) entity->VertexDataChanged();
-  if ((parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TYPE | O3DU_PART_TEXTURE)) != 0) entity->m_runs.clear();
+  if ((parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TYPE | O3DU_PART_TEXTURE)) != 0) entity->RunsChanged();
   if ((parts & O3DU_PART_TYPE) != 0) entity->m_boundsStale = true;  // line widths
   if ((parts & O3DU_PART_DRAW_MODE) != 0) entity->m_drawMode = primitive.m_drawMode;
   if ((parts & O3DU_PART_MATRIX) != 0) entity->m_matrix = primitive.m_matrix;
@@ -303,13 +301,13 @@ void CO3duGLDevice::ReadSet(const CO3duGLEntity& entity, const CO3duGLTrianglePo
     polys.m_lineWidth = set.m_lineWidth;
     polys.m_type = type_of(set);
     const std::uint32_t* indices = entity.Indices(set);
-    polys.m_indexList.SetSize(set.m_indexCount / 3, -1);
+    polys.m_indexList.SetSize(entity.IndexCount(set) / 3, -1);
     for (int i = 0; i < polys.m_indexList.GetSize(); ++i) {
       for (int k = 0; k < 3; ++k) polys.m_indexList[i].index[k] = indices[3 * i + k];
     }
   }
   if ((parts & O3DU_PART_TEXTURE) != 0) {
-    polys.m_textureNo = set.m_textureNo;
+    polys.m_textureNo = entity.Look(set).textureNo;
     for (int i = 0; i < n; ++i) {
       const float* t = entity.TexCoord(set, i);
       polys.m_vertexList[i].texture = OfuVector2(t[0], t[1]);

@@ -21,7 +21,7 @@ bool write(float* out, const float* values, std::size_t count) {
 
 CO3duGLTrianglePolygons CO3duGLTrianglePolygons::Fresh() {
   CO3duGLTrianglePolygons set{};
-  set.m_positionsAt = set.m_normalsAt = set.m_colorsAt = set.m_texCoordsAt = set.m_look = -1;
+  set.m_positionsAt = set.m_normalsAt = set.m_look = set.m_regions = -1;
   set.m_glMode = GL_TRIANGLE_STRIP;
   set.m_lineWidth = 1.0f;
   set.m_indicesInRange = 1;
@@ -38,12 +38,41 @@ CO3duGLEntity::~CO3duGLEntity() {
 void CO3duGLEntity::ClearGeometry() {
   m_sets.RemoveAll();
   std::vector<float>().swap(m_floats);
-  std::vector<std::uint32_t>().swap(m_indices);
   std::vector<CO3duGLLook>().swap(m_looks);
-  m_floatGarbage = m_indexGarbage = 0;
-  m_silhouetteStrips.RemoveAll();
-  m_prismStrips.RemoveAll();
+  m_floatGarbage = 0;
+  m_rare.reset();
+  m_strips.reset();
   VertexDataChanged();
+}
+
+const CO3duGLSetRegions& CO3duGLEntity::NoRegions() {
+  static const CO3duGLSetRegions none;
+  return none;
+}
+
+CO3duGLSetRegions* CO3duGLEntity::MakeRegions(Set& set) {
+  try {
+    if (m_rare == nullptr) m_rare = std::make_unique<RarePools>();
+    if (set.m_regions < 0) {
+      m_rare->regions.emplace_back();
+      set.m_regions = static_cast<std::int32_t>(m_rare->regions.size() - 1);
+    }
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return &m_rare->regions[static_cast<std::size_t>(set.m_regions)];
+}
+
+std::int32_t CO3duGLEntity::PrimitiveCount(const Set& set) const {
+  const std::int32_t n = set.m_vertexCount;
+  if (set.m_indexed != 0) return IndexCount(set) / 3;
+  switch (set.m_glMode) {
+    case GL_POINTS: return n;
+    case GL_LINES: return n / 2;
+    case GL_LINE_STRIP: return n - 1;
+    case GL_TRIANGLES: return n / 3;
+    default: return n - 2;  // strips and fans
+  }
 }
 
 const OfuMatrix4x4& CO3duGLEntity::TexMatrix() const { return m_texMatrix != nullptr ? *m_texMatrix : identity(); }
@@ -58,14 +87,36 @@ void CO3duGLEntity::SetTexMatrix(const OfuMatrix4x4& matrix) {
   }
 }
 
+const CO3duGLEntity::Strips& CO3duGLEntity::SilhouetteStrips() const {
+  static const Strips none;
+  return m_strips != nullptr ? m_strips->silhouettes : none;
+}
+
+const CO3duGLEntity::Strips& CO3duGLEntity::PrismStrips() const {
+  static const Strips none;
+  return m_strips != nullptr ? m_strips->prisms : none;
+}
+
+CO3duGLShadowStrips& CO3duGLEntity::MakeStrips() {
+  if (m_strips == nullptr) m_strips = std::make_unique<CO3duGLShadowStrips>();
+  return *m_strips;
+}
+
+CO3duGLOwnDrawing& CO3duGLEntity::MakeOwnDrawing() {
+  if (m_own == nullptr) m_own = std::make_unique<CO3duGLOwnDrawing>();
+  return *m_own;
+}
+
 void CO3duGLEntity::Reserve(std::size_t floats, std::size_t indices) {
   m_floats.reserve(m_floats.size() + floats);
-  m_indices.reserve(m_indices.size() + indices);
+  if (indices == 0) return;
+  if (m_rare == nullptr) m_rare = std::make_unique<RarePools>();
+  m_rare->indices.reserve(m_rare->indices.size() + indices);
 }
 
 std::int32_t CO3duGLEntity::Region(std::int32_t at, std::int32_t had, std::int32_t count) {
   if (at >= 0 && had == count) return at;
-  if (at >= 0) m_floatGarbage += static_cast<std::size_t>(had);
+  if (at >= 0) m_floatGarbage += static_cast<std::uint32_t>(had);
   const std::size_t end = m_floats.size();
   try {
     m_floats.resize(end + static_cast<std::size_t>(count));
@@ -76,13 +127,19 @@ std::int32_t CO3duGLEntity::Region(std::int32_t at, std::int32_t had, std::int32
 }
 
 void CO3duGLEntity::Release(Set& set) {
-  if (set.m_positionsAt >= 0) m_floatGarbage += static_cast<std::size_t>(3 * set.m_vertexCount);
-  if (set.m_normalsAt >= 0) m_floatGarbage += static_cast<std::size_t>(set.NormalFloats());
-  m_floatGarbage += static_cast<std::size_t>(set.ColourFloats() + set.TexCoordFloats());
-  m_indexGarbage += static_cast<std::size_t>(set.m_indexCount);
-  set.m_positionsAt = set.m_normalsAt = set.m_colorsAt = set.m_texCoordsAt = -1;
+  const auto n = static_cast<std::uint32_t>(set.m_vertexCount);
+  if (set.m_positionsAt >= 0) m_floatGarbage += 3 * n;
+  if (set.m_normalsAt >= 0) m_floatGarbage += static_cast<std::uint32_t>(set.NormalFloats());
+  if (set.m_regions >= 0) {
+    CO3duGLSetRegions& regions = m_rare->regions[static_cast<std::size_t>(set.m_regions)];
+    if (regions.colorsAt >= 0) m_floatGarbage += 4 * n;
+    if (regions.texCoordsAt >= 0) m_floatGarbage += 2 * n;
+    m_rare->indexGarbage += static_cast<std::size_t>(regions.indexCount);
+    // The set keeps its slot for its next regions.
+    regions = CO3duGLSetRegions{};
+  }
+  set.m_positionsAt = set.m_normalsAt = -1;
   set.m_normalsUniform = 0;
-  set.m_indexCount = 0;
 }
 
 bool CO3duGLEntity::StorePositions(Set& set, const float* xyz) {
@@ -121,33 +178,38 @@ bool CO3duGLEntity::StoreNormals(Set& set, const float* values) {
 }
 
 template <int K>
-bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t& at, const float* values, float* lookValue) {
+bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values,
+                                float* lookValue) {
   const int n = set.m_vertexCount;
-  const std::int32_t had = at < 0 ? 0 : K * n;
+  const std::int32_t current = Regions(set).*at;
+  const std::int32_t had = current < 0 ? 0 : K * n;
   if (Alike<K>(values, n)) {
     float first[K] = {};
     if (n > 0) std::memcpy(first, values, sizeof first);
-    m_floatGarbage += static_cast<std::size_t>(had);
-    const bool changed = at >= 0;
-    at = -1;
+    const bool changed = current >= 0;
+    if (changed) {
+      m_floatGarbage += static_cast<std::uint32_t>(had);
+      m_rare->regions[static_cast<std::size_t>(set.m_regions)].*at = -1;
+    }
     return write(lookValue, first, K) || changed;
   }
-  const std::int32_t region = Region(at, had, K * n);
+  CO3duGLSetRegions* regions = MakeRegions(set);
+  const std::int32_t region = regions == nullptr ? -1 : Region(current, had, K * n);
   if (region < 0) {
     set.m_vertexCount = 0;
     return true;
   }
-  const bool changed = at != region;
-  at = region;
+  regions->*at = region;
+  const bool changed = current != region;
   return write(m_floats.data() + region, values, static_cast<std::size_t>(K * n)) || changed;
 }
 
 bool CO3duGLEntity::StoreColours(Set& set, const float* values, CO3duGLLook& look) {
-  return StoreSpread<4>(set, set.m_colorsAt, values, look.colour);
+  return StoreSpread<4>(set, &CO3duGLSetRegions::colorsAt, values, look.colour);
 }
 
 bool CO3duGLEntity::StoreTexCoords(Set& set, const float* values, CO3duGLLook& look) {
-  return StoreSpread<2>(set, set.m_texCoordsAt, values, look.texCoord);
+  return StoreSpread<2>(set, &CO3duGLSetRegions::texCoordsAt, values, look.texCoord);
 }
 
 CO3duGLLook CO3duGLEntity::LookOf(const Set& set) const {
@@ -179,20 +241,47 @@ void CO3duGLEntity::StoreLook(Set& set, const CO3duGLLook& look) {
 }
 
 bool CO3duGLEntity::StoreIndices(Set& set, const std::uint32_t* values, int count) {
-  if (count != set.m_indexCount || count == 0) {
-    m_indexGarbage += static_cast<std::size_t>(set.m_indexCount);
-    set.m_indexCount = 0;
-    const std::size_t end = m_indices.size();
+  if (count == 0 && IndexCount(set) == 0) return true;
+  CO3duGLSetRegions* regions = MakeRegions(set);
+  if (regions == nullptr) return false;
+  std::vector<std::uint32_t>& pool = m_rare->indices;
+  if (count != regions->indexCount || count == 0) {
+    m_rare->indexGarbage += static_cast<std::size_t>(regions->indexCount);
+    regions->indexCount = 0;
+    const std::size_t end = pool.size();
     try {
-      m_indices.resize(end + static_cast<std::size_t>(count));
+      pool.resize(end + static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
       return false;
     }
-    set.m_indicesAt = static_cast<std::int32_t>(end);
-    set.m_indexCount = count;
+    regions->indicesAt = static_cast<std::int32_t>(end);
+    regions->indexCount = count;
   }
-  if (count > 0) std::memcpy(m_indices.data() + set.m_indicesAt, values, static_cast<std::size_t>(count) * sizeof *values);
+  if (count > 0) std::memcpy(pool.data() + regions->indicesAt, values, static_cast<std::size_t>(count) * sizeof *values);
   return true;
+}
+
+void CO3duGLEntity::CompactFloats() {
+  const int sets = m_sets.GetSize();
+  std::vector<float> floats;
+  floats.reserve(m_floats.size() - m_floatGarbage);
+  auto move = [&](std::int32_t& at, std::int32_t count) {
+    if (at < 0) return;
+    const auto to = static_cast<std::int32_t>(floats.size());
+    floats.insert(floats.end(), m_floats.begin() + at, m_floats.begin() + at + count);
+    at = to;
+  };
+  for (int s = 0; s < sets; ++s) {
+    Set& set = m_sets[s];
+    move(set.m_positionsAt, 3 * set.m_vertexCount);
+    move(set.m_normalsAt, set.NormalFloats());
+    if (set.m_regions < 0) continue;
+    CO3duGLSetRegions& regions = m_rare->regions[static_cast<std::size_t>(set.m_regions)];
+    move(regions.colorsAt, 4 * set.m_vertexCount);
+    move(regions.texCoordsAt, 2 * set.m_vertexCount);
+  }
+  m_floats.swap(floats);
+  m_floatGarbage = 0;
 }
 
 void CO3duGLEntity::Compact() {
@@ -210,44 +299,24 @@ void CO3duGLEntity::Compact() {
     }
     m_looks.swap(kept);
   }
-  if (2 * m_floatGarbage > m_floats.size()) {
-    std::size_t live = 0;
-    for (int s = 0; s < sets; ++s) {
-      const Set& set = m_sets[s];
-      live += static_cast<std::size_t>(3 * set.m_vertexCount + set.NormalFloats() + set.ColourFloats() +
-                                       set.TexCoordFloats());
-    }
-    std::vector<float> floats;
-    floats.reserve(live);
-    auto move = [&](std::int32_t& at, std::int32_t count) {
-      if (at < 0) return;
-      const auto to = static_cast<std::int32_t>(floats.size());
-      floats.insert(floats.end(), m_floats.begin() + at, m_floats.begin() + at + count);
-      at = to;
-    };
-    for (int s = 0; s < sets; ++s) {
-      Set& set = m_sets[s];
-      move(set.m_positionsAt, 3 * set.m_vertexCount);
-      move(set.m_normalsAt, set.NormalFloats());
-      move(set.m_colorsAt, set.ColourFloats());
-      move(set.m_texCoordsAt, set.TexCoordFloats());
-    }
-    m_floats.swap(floats);
-    m_floatGarbage = 0;
-  }
-  if (2 * m_indexGarbage > m_indices.size()) {
+  if (2 * m_floatGarbage > m_floats.size()) CompactFloats();
+  m_floats.shrink_to_fit();
+  m_looks.shrink_to_fit();
+  if (m_rare == nullptr) return;
+  std::vector<std::uint32_t>& pool = m_rare->indices;
+  if (2 * m_rare->indexGarbage > pool.size()) {
     std::vector<std::uint32_t> indices;
     for (int s = 0; s < sets; ++s) {
-      Set& set = m_sets[s];
+      if (m_sets[s].m_regions < 0) continue;
+      CO3duGLSetRegions& regions = m_rare->regions[static_cast<std::size_t>(m_sets[s].m_regions)];
       const auto to = static_cast<std::int32_t>(indices.size());
-      indices.insert(indices.end(), m_indices.begin() + set.m_indicesAt,
-                     m_indices.begin() + set.m_indicesAt + set.m_indexCount);
-      set.m_indicesAt = to;
+      indices.insert(indices.end(), pool.begin() + regions.indicesAt,
+                     pool.begin() + regions.indicesAt + regions.indexCount);
+      regions.indicesAt = to;
     }
-    m_indices.swap(indices);
-    m_indexGarbage = 0;
+    pool.swap(indices);
+    m_rare->indexGarbage = 0;
   }
-  m_floats.shrink_to_fit();
-  m_indices.shrink_to_fit();
-  m_looks.shrink_to_fit();
+  pool.shrink_to_fit();
+  m_rare->regions.shrink_to_fit();
 }

@@ -25,36 +25,39 @@
 struct CO3duGLBatch;
 
 // What a set looks like besides its shape: its material (diffuse, ambient,
-// specular, emissive, power) and the colour and texture coordinate of
-// every vertex when all its vertices have the same (alpha 1).
+// specular, emissive, power), its texture number, and the colour and
+// texture coordinate of every vertex when all its vertices have the same
+// (alpha 1).
 struct CO3duGLLook {
   OfuColorValue material[4];
   float power;
   float colour[4];
   float texCoord[2];
+  std::int32_t textureNo;
+};
+
+// Where a set's rarely used data lie: per-vertex colours and texture
+// coordinates (floats into the entity's m_floats, -1 when the look holds
+// the one value) and indices (entries into the entity's index pool).
+struct CO3duGLSetRegions {
+  std::int32_t colorsAt = -1;
+  std::int32_t texCoordsAt = -1;
+  std::int32_t indicesAt = 0;
+  std::int32_t indexCount = 0;
 };
 
 // One polygon set: where its data lie in its entity's pools, and what
 // drawing it needs. Plain bytes: the sets' array starts them zeroed.
 struct KOBU3D_API CO3duGLTrianglePolygons {
   // Floats into the entity's m_floats: positions 3 a vertex; normals 3 a
-  // vertex, or one normal for all when m_normalsUniform; colours 4 and
-  // texture coordinates 2 a vertex, or -1 when the look holds the one value.
+  // vertex, or one normal for all when m_normalsUniform.
   std::int32_t m_positionsAt;
   std::int32_t m_normalsAt;
-  std::int32_t m_colorsAt;
-  std::int32_t m_texCoordsAt;
-  // Its entries (3 per index triple) in the entity's m_indices.
-  std::int32_t m_indicesAt;
-  std::int32_t m_indexCount;
-  std::int32_t m_look;  // in the entity's m_looks
   std::int32_t m_vertexCount;
-  std::int32_t m_primitiveCount;
-  std::int32_t m_glMode;
-  std::int32_t m_textureNo;
-  // Its first vertex in the entity's buffer object.
-  std::int32_t m_first;
+  std::int32_t m_look;     // in the entity's m_looks
+  std::int32_t m_regions;  // its CO3duGLSetRegions in the entity, -1 none
   float m_lineWidth;
+  std::uint8_t m_glMode;
   std::int8_t m_indexed;
   std::int8_t m_colorMode;
   // 0 when an index names no vertex: such a set is not drawn.
@@ -64,22 +67,43 @@ struct KOBU3D_API CO3duGLTrianglePolygons {
   // A set before its first upload: no regions, no look.
   static CO3duGLTrianglePolygons Fresh();
 
-  // Vertices to draw, and indices (if any) that name only them.
-  bool Drawable() const { return m_vertexCount > 0 && (m_indexed == 0 || m_indicesInRange != 0); }
-  // Floats its values of each kind take in the pool.
+  // Floats its normals take in the pool.
   std::int32_t NormalFloats() const { return m_normalsUniform != 0 ? 3 : 3 * m_vertexCount; }
-  std::int32_t ColourFloats() const { return m_colorsAt < 0 ? 0 : 4 * m_vertexCount; }
-  std::int32_t TexCoordFloats() const { return m_texCoordsAt < 0 ? 0 : 2 * m_vertexCount; }
+};
+
+// An entity's data for drawing it on its own (outside a batch), made at its
+// first such drawing: its buffer object of the renderer's share group, the
+// sets' first vertices in it, and its runs of sets that draw alike.
+struct CO3duGLOwnDrawing {
+  // Positions, then normals, then (when a set needs them) colours and
+  // texture coordinates, each section indexed by firsts.
+  std::uint32_t buffer = 0;
+  std::uint64_t group = 0;
+  bool stale = true;
+  bool textured = false;  // a set asks for a texture (made with the runs)
+  std::int64_t colorsAt = -1;     // byte offset of the colours, -1 none
+  std::int64_t texCoordsAt = -1;  // of the texture coordinates, -1 none
+  std::int64_t normalsAt = 0;
+  std::vector<std::int32_t> firsts;
+  // The length of each run, in order; made again when empty.
+  std::vector<std::int32_t> runs;
+};
+
+// Shadow volume strips of an entity (gl_device_shadow.cpp).
+struct CO3duGLShadowStrips {
+  COfuArray<COfuArray<float>> silhouettes;
+  COfuArray<COfuArray<float>> prisms;
 };
 
 class KOBU3D_API CO3duGLEntity {
  public:
   using Set = CO3duGLTrianglePolygons;
+  using Strips = COfuArray<COfuArray<float>>;
 
   CO3duGLEntity() = default;
   CO3duGLEntity(const CO3duGLEntity&) = delete;
   CO3duGLEntity& operator=(const CO3duGLEntity&) = delete;
-  virtual ~CO3duGLEntity();
+  ~CO3duGLEntity();
 
   // Empties the sets, their pools and the shadow strips.
   void ClearGeometry();
@@ -90,14 +114,25 @@ class KOBU3D_API CO3duGLEntity {
     return m_floats.data() + set.m_normalsAt + (set.m_normalsUniform != 0 ? 0 : 3 * v);
   }
   const float* Colour(const Set& set, int v) const {
-    return set.m_colorsAt < 0 ? m_looks[set.m_look].colour : m_floats.data() + set.m_colorsAt + 4 * v;
+    const std::int32_t at = Regions(set).colorsAt;
+    return at < 0 ? m_looks[set.m_look].colour : m_floats.data() + at + 4 * v;
   }
   const float* TexCoord(const Set& set, int v) const {
-    return set.m_texCoordsAt < 0 ? m_looks[set.m_look].texCoord : m_floats.data() + set.m_texCoordsAt + 2 * v;
+    const std::int32_t at = Regions(set).texCoordsAt;
+    return at < 0 ? m_looks[set.m_look].texCoord : m_floats.data() + at + 2 * v;
   }
-  const std::uint32_t* Indices(const Set& set) const { return m_indices.data() + set.m_indicesAt; }
+  const std::uint32_t* Indices(const Set& set) const {
+    return m_rare == nullptr ? nullptr : m_rare->indices.data() + Regions(set).indicesAt;
+  }
+  std::int32_t IndexCount(const Set& set) const { return Regions(set).indexCount; }
   const CO3duGLLook& Look(const Set& set) const { return m_looks[set.m_look]; }
   const OfuColorValue& Diffuse(const Set& set) const { return Look(set).material[0]; }
+  // Vertices to draw, and indices (if any) that name only them.
+  static bool Drawable(const Set& set) {
+    return set.m_vertexCount > 0 && (set.m_indexed == 0 || set.m_indicesInRange != 0);
+  }
+  // Points, lines or triangles its mode makes of its vertices or indices.
+  std::int32_t PrimitiveCount(const Set& set) const;
 
   // Frees the set's regions, before it takes a new vertex count.
   void Release(Set& set);
@@ -145,33 +180,29 @@ class KOBU3D_API CO3duGLEntity {
   const OfuMatrix4x4& TexMatrix() const;
   void SetTexMatrix(const OfuMatrix4x4& matrix);
 
+  // Shadow strips: empty ones cost nothing.
+  const Strips& SilhouetteStrips() const;
+  const Strips& PrismStrips() const;
+  CO3duGLShadowStrips& MakeStrips();
+  void DropStrips() { m_strips.reset(); }
+
+  // The data for drawing it on its own: null until first asked for.
+  CO3duGLOwnDrawing* OwnDrawing() const { return m_own.get(); }
+  CO3duGLOwnDrawing& MakeOwnDrawing();
+
+  // Members in falling order of alignment: an entity a shape, so padding
+  // counts.
   COfuArray<Set> m_sets;
-  std::int32_t m_shadowDirty = 1;
-  COfuArray<COfuArray<float>> m_silhouetteStrips;
-  COfuArray<COfuArray<float>> m_prismStrips;
   OfuMatrix4x4 m_matrix;
-  std::int32_t m_drawMode = 0;
   COfuIntMap<std::int32_t> m_intProps;
   COfuIntMap<std::uint64_t> m_int64Props;
+  COfuPropertySet m_props;
+  std::int32_t m_shadowDirty = 1;
+  std::int32_t m_drawMode = 0;
   std::int32_t m_flag2D = 0;
   std::int32_t m_polygonMode = GL_FILL;
-  COfuPropertySet m_props;
   std::uint32_t m_layer = 0;
 
-  // The vertex data of every set in one buffer object of the renderer's
-  // share group (m_bufferGroup), uploaded at the first drawing after a
-  // change: positions, then normals, then (when a set needs them) colours
-  // and texture coordinates, each section indexed by the sets' m_first.
-  std::uint32_t m_buffer = 0;
-  std::uint64_t m_bufferGroup = 0;
-  bool m_bufferStale = true;
-  std::int64_t m_colorsAt = -1;     // byte offset of the colours, -1 none
-  std::int64_t m_texCoordsAt = -1;  // of the texture coordinates, -1 none
-  std::int64_t m_normalsAt = 0;
-  // Sets that draw alike, in order: the length of each run. Made again when
-  // a set changes (m_runs empty).
-  std::vector<std::int32_t> m_runs;
-  bool m_textured = false;  // a set asks for a texture (made with the runs)
   // Bounds of every set's positions (entity coordinates), for culling the
   // pick; m_boundsStale when positions changed.
   float m_boundsMin[3] = {0, 0, 0};
@@ -191,31 +222,50 @@ class KOBU3D_API CO3duGLEntity {
   std::uint32_t m_batchFrame = 0;
   bool m_batchDirty = true;
 
+  // Which sets draw alike may have changed: the runs are made again.
+  void RunsChanged() {
+    if (m_own != nullptr) m_own->runs.clear();
+  }
   // Geometry, colours or texture coordinates changed.
   void VertexDataChanged() {
     m_batchDirty = true;
-    m_bufferStale = true;
     m_boundsStale = true;
-    m_runs.clear();
+    if (m_own != nullptr) m_own->stale = true;
+    RunsChanged();
   }
 
  private:
   // Looks a table may have and still be searched whole for a match.
   static constexpr std::size_t kSearchedLooks = 16;
+  // What few sets have: their regions, the indices, and indices no set
+  // uses any more.
+  struct RarePools {
+    std::vector<CO3duGLSetRegions> regions;
+    std::vector<std::uint32_t> indices;
+    std::size_t indexGarbage = 0;
+  };
+  static const CO3duGLSetRegions& NoRegions();
+  const CO3duGLSetRegions& Regions(const Set& set) const {
+    return set.m_regions < 0 ? NoRegions() : m_rare->regions[static_cast<std::size_t>(set.m_regions)];
+  }
+  // The set's regions, made when it has none; null when memory ran out.
+  CO3duGLSetRegions* MakeRegions(Set& set);
   // count floats for a set's values: at when that region has had floats,
   // else a new region at the end of the pool. -1 when memory ran out.
   std::int32_t Region(std::int32_t at, std::int32_t had, std::int32_t count);
   // Per-vertex values of K floats, or (uniform) one for all held in the
-  // look: at is -1 then.
+  // look: the set's region of them (colorsAt or texCoordsAt) is -1 then.
   template <int K>
-  bool StoreSpread(Set& set, std::int32_t& at, const float* values, float* lookValue);
+  bool StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values, float* lookValue);
+  void CompactFloats();
 
   std::vector<float> m_floats;
-  std::vector<std::uint32_t> m_indices;
   std::vector<CO3duGLLook> m_looks;
-  // Floats and indices no set uses any more.
-  std::size_t m_floatGarbage = 0;
-  std::size_t m_indexGarbage = 0;
+  // Floats no set uses any more.
+  std::uint32_t m_floatGarbage = 0;
+  std::unique_ptr<RarePools> m_rare;
+  std::unique_ptr<CO3duGLShadowStrips> m_strips;
+  std::unique_ptr<CO3duGLOwnDrawing> m_own;
   // Null while the texture matrix is the identity.
   std::unique_ptr<OfuMatrix4x4> m_texMatrix;
 };

@@ -8,7 +8,8 @@ CO3duGLStructure::~CO3duGLStructure() {
 void CO3duGLStructure::DeleteEntity(CO3duGLEntity* entity) {
   if (entity == nullptr) return;
   m_batches.Leave(entity);
-  if (entity->m_buffer != 0) Retire(entity->m_bufferGroup, entity->m_buffer);
+  const CO3duGLOwnDrawing* own = entity->OwnDrawing();
+  if (own != nullptr && own->buffer != 0) Retire(own->group, own->buffer);
   delete entity;
 }
 

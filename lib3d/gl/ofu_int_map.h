@@ -1,25 +1,30 @@
 #pragma once
 // COfuIntMap: int32 keys to values, for the few properties a shape carries
-// (mostly one to three). The entries are kept in key order in one array
-// that grows with them, so that a shape pays for the keys it has and no
-// more.
+// (mostly one to three). The entries are kept in key order in one block
+// that grows with them, behind one pointer, so that a shape pays for the
+// keys it has and no more.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <new>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 template <class VALUE>
 class COfuIntMap {
+  static_assert(std::is_trivially_copyable_v<VALUE>, "entries are moved as bytes");
+
  public:
   COfuIntMap() = default;
   COfuIntMap(const COfuIntMap&) = delete;
   COfuIntMap& operator=(const COfuIntMap&) = delete;
+  ~COfuIntMap() { RemoveAll(); }
 
   // 1 and the value when the key is present, else 0 (value untouched).
   int Lookup(std::int32_t key, VALUE& value) const {
-    const auto at = Find(key);
-    if (at == m_entries.end() || at->key != key) return 0;
+    const Entry* at = Find(key);
+    if (at == End() || at->key != key) return 0;
     value = at->value;
     return 1;
   }
@@ -27,45 +32,55 @@ class COfuIntMap {
   // The key's value, created as 0 when absent; null when memory ran out.
   // Valid until the next key is added.
   VALUE* Reference(std::int32_t key) {
-    auto at = Find(key);
-    if (at != m_entries.end() && at->key == key) return &at->value;
-    try {
-      // One more slot at a time: most maps stay this small.
-      if (m_entries.size() == m_entries.capacity() && m_entries.size() < kExact) {
-        const auto offset = at - m_entries.begin();
-        m_entries.reserve(m_entries.size() + 1);
-        at = m_entries.begin() + offset;
-      }
-      return &m_entries.insert(at, Entry{key, VALUE()})->value;
-    } catch (const std::bad_alloc&) {
-      return nullptr;
+    Entry* at = Find(key);
+    if (at != End() && at->key == key) return &at->value;
+    const std::uint32_t count = Count();
+    const std::size_t offset = static_cast<std::size_t>(at - Begin());
+    if (m_block == nullptr || count == Capacity(count)) {
+      void* grown = std::realloc(m_block, sizeof(Head) + Capacity(count + 1) * sizeof(Entry));
+      if (grown == nullptr) return nullptr;
+      m_block = static_cast<Head*>(grown);
+      m_block->count = count;
+      at = Begin() + offset;
     }
+    std::memmove(at + 1, at, (count - offset) * sizeof(Entry));
+    at->key = key;
+    at->value = VALUE();
+    ++m_block->count;
+    return &at->value;
   }
 
   void Set(std::int32_t key, VALUE value) {
     if (VALUE* slot = Reference(key)) *slot = value;
   }
 
-  int GetCount() const { return static_cast<int>(m_entries.size()); }
+  int GetCount() const { return static_cast<int>(Count()); }
 
-  void RemoveAll() { std::vector<Entry>().swap(m_entries); }
+  void RemoveAll() {
+    std::free(m_block);
+    m_block = nullptr;
+  }
 
  private:
-  static constexpr std::size_t kExact = 4;
+  static constexpr std::uint32_t kExact = 4;
 
   struct Entry {
     std::int32_t key;
     VALUE value;
   };
+  // The block: this, then Capacity(count) entries.
+  struct alignas(Entry) Head {
+    std::uint32_t count;
+  };
+  // Exact while small (most maps stay so), then powers of two.
+  static std::uint32_t Capacity(std::uint32_t count) { return count <= kExact ? count : std::bit_ceil(count); }
 
-  typename std::vector<Entry>::const_iterator Find(std::int32_t key) const {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), key,
-                            [](const Entry& entry, std::int32_t k) { return entry.key < k; });
-  }
-  typename std::vector<Entry>::iterator Find(std::int32_t key) {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), key,
-                            [](const Entry& entry, std::int32_t k) { return entry.key < k; });
+  std::uint32_t Count() const { return m_block == nullptr ? 0 : m_block->count; }
+  Entry* Begin() const { return m_block == nullptr ? nullptr : reinterpret_cast<Entry*>(m_block + 1); }
+  Entry* End() const { return Begin() + Count(); }
+  Entry* Find(std::int32_t key) const {
+    return std::lower_bound(Begin(), End(), key, [](const Entry& entry, std::int32_t k) { return entry.key < k; });
   }
 
-  std::vector<Entry> m_entries;
+  Head* m_block = nullptr;
 };

@@ -22,25 +22,25 @@ void write_u32(std::uint8_t* p, std::uint32_t v) {
 COfuPropertySet::~COfuPropertySet() { Clear(); }
 
 void COfuPropertySet::Clear() {
-  std::free(m_pBuffer);
-  m_pBuffer = nullptr;
-  m_used = m_capacity = 0;
+  std::free(m_block);
+  m_block = nullptr;
 }
 
 bool COfuPropertySet::ReadRecord(std::uint64_t offset, Record& record) const {
-  if (offset + kHead > m_used) return false;
+  const std::uint64_t used = GetUsed();
+  if (offset + kHead > used) return false;
   record.offset = offset;
-  record.keyLength = read_u32(m_pBuffer + offset);
-  record.valueLength = read_u32(m_pBuffer + offset + 4);
-  return offset + kHead + record.keyLength + record.valueLength <= m_used;
+  record.keyLength = read_u32(Bytes() + offset);
+  record.valueLength = read_u32(Bytes() + offset + 4);
+  return offset + kHead + record.keyLength + record.valueLength <= used;
 }
 
 long long COfuPropertySet::Find(const void* key, std::uint32_t keyLength, Record* found) const {
-  if (key == nullptr || keyLength == 0 || m_pBuffer == nullptr) return -1;
+  if (key == nullptr || keyLength == 0 || m_block == nullptr) return -1;
   Record record{};
   for (std::uint64_t offset = 0; ReadRecord(offset, record);
        offset += kHead + record.keyLength + record.valueLength) {
-    if (record.keyLength == keyLength && std::memcmp(m_pBuffer + offset + kHead, key, keyLength) == 0) {
+    if (record.keyLength == keyLength && std::memcmp(Bytes() + offset + kHead, key, keyLength) == 0) {
       if (found != nullptr) *found = record;
       return static_cast<long long>(offset);
     }
@@ -54,29 +54,30 @@ std::uint32_t COfuPropertySet::Get(const void* key, std::uint32_t keyLength, voi
   Record record{};
   if (Find(key, keyLength, &record) < 0) return 0;
   if (outLength < record.valueLength) return kTooSmall;
-  std::memcpy(out, m_pBuffer + record.offset + kHead + record.keyLength, record.valueLength);
+  std::memcpy(out, Bytes() + record.offset + kHead + record.keyLength, record.valueLength);
   return record.valueLength;
 }
 
 int COfuPropertySet::Set(const void* key, std::uint32_t keyLength, const void* value, std::uint32_t valueLength) {
   if (key == nullptr || keyLength == 0 || value == nullptr || valueLength == 0) return 0;
   Remove(key, keyLength);
-  const std::uint64_t needed = m_used + kHead + keyLength + valueLength;
-  if (needed > m_capacity) {
+  const std::uint64_t used = GetUsed();
+  const std::uint64_t needed = used + kHead + keyLength + valueLength;
+  if (m_block == nullptr || needed > m_block->capacity) {
     const std::uint64_t capacity = needed + kSpare;
-    auto* grown = static_cast<std::uint8_t*>(std::calloc(capacity, 1));
+    auto* grown = static_cast<Head*>(std::calloc(sizeof(Head) + capacity, 1));
     if (grown == nullptr) return 0;
-    if (m_used > 0) std::memcpy(grown, m_pBuffer, m_used);
-    std::free(m_pBuffer);
-    m_pBuffer = grown;
-    m_capacity = capacity;
+    if (used > 0) std::memcpy(grown + 1, Bytes(), used);
+    std::free(m_block);
+    m_block = grown;
+    m_block->capacity = capacity;
   }
-  std::uint8_t* record = m_pBuffer + m_used;
+  std::uint8_t* record = Bytes() + used;
   write_u32(record, keyLength);
   write_u32(record + 4, valueLength);
   std::memcpy(record + kHead, key, keyLength);
   std::memcpy(record + kHead + keyLength, value, valueLength);
-  m_used = needed;
+  m_block->used = needed;
   return 1;
 }
 
@@ -85,8 +86,8 @@ int COfuPropertySet::Remove(const void* key, std::uint32_t keyLength) {
   if (Find(key, keyLength, &record) < 0) return 0;
   const std::uint64_t length = kHead + record.keyLength + record.valueLength;
   const std::uint64_t after = record.offset + length;
-  std::memmove(m_pBuffer + record.offset, m_pBuffer + after, m_used - after);
-  m_used -= length;
-  std::memset(m_pBuffer + m_used, 0, length);
+  std::memmove(Bytes() + record.offset, Bytes() + after, m_block->used - after);
+  m_block->used -= length;
+  std::memset(Bytes() + m_block->used, 0, length);
   return 1;
 }

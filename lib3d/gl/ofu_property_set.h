@@ -1,7 +1,8 @@
 #pragma once
 // COfuPropertySet: byte-keyed values of one shape, kept as a sequence of
 // records (key length, value length as little-endian uint32, key bytes,
-// value bytes) in one buffer. Meant for a handful of small values.
+// value bytes) in one buffer behind one pointer. Meant for a handful of
+// small values.
 
 #include "lib3d/export.h"
 
@@ -14,7 +15,7 @@ class KOBU3D_API COfuPropertySet {
   COfuPropertySet() = default;
   COfuPropertySet(const COfuPropertySet&) = delete;
   COfuPropertySet& operator=(const COfuPropertySet&) = delete;
-  virtual ~COfuPropertySet();
+  ~COfuPropertySet();
 
   // The value's length after copying it out; 0 for a null or empty
   // argument or an absent key; kTooSmall (nothing copied) when the output
@@ -27,7 +28,7 @@ class KOBU3D_API COfuPropertySet {
   int Remove(const void* key, std::uint32_t keyLength);
   void Clear();
 
-  std::uint64_t GetUsed() const { return m_used; }
+  std::uint64_t GetUsed() const { return m_block == nullptr ? 0 : m_block->used; }
 
  private:
   struct Record {
@@ -39,7 +40,12 @@ class KOBU3D_API COfuPropertySet {
   long long Find(const void* key, std::uint32_t keyLength, Record* record) const;
   bool ReadRecord(std::uint64_t offset, Record& record) const;
 
-  std::uint8_t* m_pBuffer = nullptr;
-  std::uint64_t m_used = 0;
-  std::uint64_t m_capacity = 0;
+  // The buffer: this, then capacity bytes.
+  struct Head {
+    std::uint64_t used;
+    std::uint64_t capacity;
+  };
+  std::uint8_t* Bytes() const { return reinterpret_cast<std::uint8_t*>(m_block + 1); }
+
+  Head* m_block = nullptr;
 };

@@ -236,6 +236,60 @@ TEST(GlBuffers, ASharedLookChangesForOneSetAlone) {
   }
 }
 
+// Indices live in a pool of their own that is packed when sets change
+// size: each set must keep drawing and reading back its own list, from a
+// batch or (a set asking for a texture far off to the side) on its own.
+TEST(GlBuffers, IndexListsStayWithTheirSetsAsOthersChangeLength) {
+  const _OfuMaterial red = flat_material(0.8f, 0.2f, 0.2f);
+  const double x0[3] = {-1.9, -0.5, 0.9};
+  auto shape_of = [&](int round, bool alone) {
+    CO3duPrimitive shape;
+    for (int i = 0; i < 3; ++i) {
+      // The quad of a fan as two triangles; the first set's list keeps its
+      // length, the others repeat a triangle every other round.
+      CO3duTrianglePolys set = fan(x0[i], x0[i] + 0.8, 0.3, 4, red);
+      set.m_type = O3DU_INDEXED_TRIANGLES;
+      const int triangles = i == 0 ? 2 : 2 + (round + i) % 2 * (i + 1);
+      for (int t = 0; t < triangles; ++t) {
+        _R3idVertexIndex triangle{};
+        triangle.index[0] = 0;
+        triangle.index[1] = t % 2 == 0 ? 1 : 2;
+        triangle.index[2] = t % 2 == 0 ? 2 : 3;
+        set.m_indexList.Add(triangle);
+      }
+      shape.m_polygonList.Add(set);
+    }
+    if (alone) {
+      shape.m_polygonList.Add(fan(8, 9, 0.3, 4, red));
+      shape.m_polygonList[3].m_materialMode = O3DU_TEXTURE;
+    }
+    return shape;
+  };
+  for (const bool alone : {false, true}) {
+    GlView view(64, 64);
+    ASSERT_TRUE(view.ready());
+    CO3duPrimitive first = shape_of(0, alone);
+    _OfuPosition* position = view.add(first);
+    for (int round = 0; round < 5; ++round) {
+      CO3duPrimitive given = shape_of(round, alone);
+      view.model().ChangePrimitive(position, given, O3DU_PART_TYPE);
+      CO3duPrimitive read;
+      view.model().GetPrimitive(position, read, O3DU_PART_TYPE);
+      for (int i = 0; i < 3; ++i) {
+        const CO3duVertexIndexList& want = given.m_polygonList[i].m_indexList;
+        const CO3duVertexIndexList& got = read.m_polygonList[i].m_indexList;
+        ASSERT_EQ(got.GetSize(), want.GetSize()) << alone << " " << round << " set " << i;
+        for (int t = 0; t < want.GetSize(); ++t) {
+          for (int k = 0; k < 3; ++k) EXPECT_EQ(got[t].index[k], want[t].index[k]) << alone << " " << round << " set " << i;
+        }
+      }
+      view.draw();
+      for (const int x : {9, 31, 52}) EXPECT_TRUE(Is(view.pixel(x, 32), kLitRed)) << alone << " " << round << " at " << x;
+      for (const int gap : {20, 41}) EXPECT_TRUE(Is(view.pixel(gap, 32), kBlack)) << alone << " " << round << " gap " << gap;
+    }
+  }
+}
+
 TEST(GlBuffers, CapturesAndContextsMadeAgainDrawTheSameShapes) {
   GlView view(64, 64);
   ASSERT_TRUE(view.ready());

@@ -502,7 +502,7 @@ TEST(GlModelar, GeometryOfAnotherVertexCountReuploadsTheWholeSet) {
   set.m_vertexList.SetSize(5, -1);
   _OfuPosition* shape = view.add(lines);
   auto* entity = static_cast<CO3duGLEntity*>(shape->data);
-  EXPECT_EQ(entity->m_sets[0].m_primitiveCount, 2);  // the fifth vertex starts no line
+  EXPECT_EQ(entity->PrimitiveCount(entity->m_sets[0]), 2);  // the fifth vertex starts no line
 
   CO3duPrimitive fan;
   fan.m_polygonList.SetSize(1, -1);
@@ -522,7 +522,7 @@ TEST(GlModelar, GeometryOfAnotherVertexCountReuploadsTheWholeSet) {
   EXPECT_EQ(r.m_materialMode, O3DU_TEXTURE);
   EXPECT_EQ(r.m_vertexList[5].texture.y, 0.75);
   EXPECT_EQ(r.m_vertexList[5].color.r, 0.5f);
-  EXPECT_EQ(entity->m_sets[0].m_primitiveCount, 4);
+  EXPECT_EQ(entity->PrimitiveCount(entity->m_sets[0]), 4);
 
   // A GL mode outside the table reads back as indexed triangles.
   entity->m_sets[0].m_glMode = GL_QUADS;

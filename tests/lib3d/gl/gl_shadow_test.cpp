@@ -140,16 +140,16 @@ TEST(GlShadow, AClosedBoxCastsOneSilhouetteLoopOrAPrismPerLitTriangle) {
   auto* box = static_cast<CO3duGLEntity*>(s.box->data);
   // Lit from +y and +z: the top and back faces, two triangles each; the
   // side faces are edge-on.
-  EXPECT_EQ(box->m_silhouetteStrips.GetSize(), 1);
-  EXPECT_EQ(box->m_prismStrips.GetSize(), 4);
-  ASSERT_EQ(box->m_silhouetteStrips.GetSize(), 1);
-  EXPECT_EQ(box->m_silhouetteStrips[0].GetSize(), 3 * (2 * 6 + 2));  // a loop of six corners
+  EXPECT_EQ(box->SilhouetteStrips().GetSize(), 1);
+  EXPECT_EQ(box->PrismStrips().GetSize(), 4);
+  ASSERT_EQ(box->SilhouetteStrips().GetSize(), 1);
+  EXPECT_EQ(box->SilhouetteStrips()[0].GetSize(), 3 * (2 * 6 + 2));  // a loop of six corners
 
   // Two-sided: the faces turned away cast as well.
   s.view.model().SetCullMode(1);
   s.view.draw();
-  EXPECT_EQ(box->m_prismStrips.GetSize(), 8);
-  EXPECT_EQ(box->m_silhouetteStrips.GetSize(), 2);
+  EXPECT_EQ(box->PrismStrips().GetSize(), 8);
+  EXPECT_EQ(box->SilhouetteStrips().GetSize(), 2);
 }
 
 TEST(GlShadow, ShapesThatCastNothing) {
@@ -175,12 +175,12 @@ TEST(GlShadow, ShapesThatCastNothing) {
     s.Shadow(1);
     s.view.draw();
     auto* box = static_cast<CO3duGLEntity*>(s.box->data);
-    ASSERT_GT(box->m_prismStrips.GetSize(), 0);
+    ASSERT_GT(box->PrismStrips().GetSize(), 0);
     c.change(s.view.model(), s.box);
     static_cast<CO3duGLEntity*>(s.box->data)->m_shadowDirty = 1;
     s.view.draw();
-    EXPECT_EQ(box->m_prismStrips.GetSize(), 0);  // the old strips are gone
-    EXPECT_EQ(box->m_silhouetteStrips.GetSize(), 0);
+    EXPECT_EQ(box->PrismStrips().GetSize(), 0);  // the old strips are gone
+    EXPECT_EQ(box->SilhouetteStrips().GetSize(), 0);
     const auto [sx, sy] = s.PixelOf(OfuVector3(0, -2, -1));
     const Rgb withCaster = s.view.pixel(sx, sy);
     s.Shadow(0);
