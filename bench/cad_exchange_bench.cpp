@@ -75,7 +75,7 @@ Made Count(const XView& view) {
     if (trunk == nullptr || trunk == view.root) continue;
     ++made.trunks;
     for (int k = 0; k < trunk->item_count(); ++k) {
-      const XLeaves* item = trunk->item(k);
+      XLeaves* item = trunk->item(k);
       if (item->record().kind != kObjectPoly) continue;
       ++made.polys;
       made.faces += item->face_count();

@@ -2,6 +2,7 @@
 // 3D model with the colour and transparency of the nearest reference.
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "scene/bridge/cbusmdl.h"
@@ -34,12 +35,41 @@ void lend_room(std::vector<T>& pool, std::vector<T>& room) {
   pool.swap(room);
 }
 
-// The pool keeps an exact copy; the room goes back.
+// The pool keeps an exact copy, or nothing when its faces are left out;
+// the room goes back.
 template <class T>
-void take_room_back(std::vector<T>& pool, std::vector<T>& room) {
-  room.assign(std::make_move_iterator(pool.begin()), std::make_move_iterator(pool.end()));
+void take_room_back(std::vector<T>& pool, std::vector<T>& room, bool keep) {
+  if (keep) {
+    room.assign(std::make_move_iterator(pool.begin()), std::make_move_iterator(pool.end()));
+  } else {
+    room.clear();
+  }
   pool.swap(room);
 }
+
+// The bridge's face records swapped with a store of their own for one
+// regeneration: its records are numbered from 0 as the build's were, and
+// a build under way (the bridge's present records) is left alone.
+class OwnFaceRecords {
+ public:
+  explicit OwnFaceRecords(CBusMDL* bridge) : bridge_(bridge) {
+    if (bridge_ == nullptr) return;
+    spare().ClearFaceRecords();
+    std::swap(bridge_->face_records, spare());
+  }
+  ~OwnFaceRecords() {
+    if (bridge_ != nullptr) std::swap(bridge_->face_records, spare());
+  }
+  OwnFaceRecords(const OwnFaceRecords&) = delete;
+  OwnFaceRecords& operator=(const OwnFaceRecords&) = delete;
+
+ private:
+  static FaceRecordStore& spare() {
+    thread_local FaceRecordStore kept;
+    return kept;
+  }
+  CBusMDL* bridge_;
+};
 
 }  // namespace
 
@@ -69,11 +99,36 @@ int XLeaves::Build(const COBJECTA* source) {
     face_area = 0;
     for (const XLeaf& face : faces_) face_area += face.area();
   }
-  take_room_back(faces_, room.faces);
-  take_room_back(face_points_, room.points);
-  take_room_back(face_normals_, room.normals);
+  const bool keep = !FacesCanBeLeftOut();
+  take_room_back(faces_, room.faces, keep);
+  take_room_back(face_points_, room.points, keep);
+  take_room_back(face_normals_, room.normals, keep);
+  faces_when_asked_ = !keep;
   if (bridge != nullptr) bridge->ClearFaceRecords();
   return 0;
+}
+
+bool XLeaves::FacesCanBeLeftOut() const {
+  return primitive != nullptr && record_.paste_count == 0 && host()->CadImportFlag() == 0;
+}
+
+void XLeaves::RegenerateFaces() {
+  faces_when_asked_ = false;  // the generator reads back the faces it adds
+  const ItemGenerator generate = generator_for_kind(record_.kind);
+  if (generate == nullptr) return;
+  // The generator sets the measures again; the build's stay.
+  const double kept[] = {bottom_area, volume, length, height};
+  {
+    const OwnFaceRecords records(host()->Bridge());
+    generate(this);
+  }
+  bottom_area = kept[0];
+  volume = kept[1];
+  length = kept[2];
+  height = kept[3];
+  faces_.shrink_to_fit();
+  face_points_.shrink_to_fit();
+  face_normals_.shrink_to_fit();
 }
 
 void XLeaves::ApplyReferenceLook(CBusMDL& bridge) {

@@ -57,6 +57,9 @@ int XLeaves::SetParam(int index, double value) {
     view->SetLightFactor(value);
     change = kChangeLight;
   } else {
+    // Faces keep the colour they were built with; worked out later, they
+    // would take the new one.
+    if (record_.GetParamByIndex(index, nullptr) & kChangeColour) EnsureFaces();
     change = record_.SetParamByIndex(index, value);
   }
   const bool is_head = this->index == 0;

@@ -31,6 +31,7 @@ void XLeaves::ClearFaces() {
   CBusMDL* bridge = host()->Bridge();
   if (bridge != nullptr && primitive != nullptr) primitive = bridge->RemovePosition(primitive);
   primitive = nullptr;
+  faces_when_asked_ = false;
   std::vector<XLeaf>().swap(faces_);
   std::vector<double>().swap(face_points_);
   std::vector<ScenePoint>().swap(face_normals_);

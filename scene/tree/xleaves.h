@@ -66,10 +66,26 @@ class XLeaves {
   void ClearFaces();
   int AddLeadingLine(const char* text);
   void GrowFaces();
-  int face_count() const { return static_cast<int>(faces_.size()); }
-  // Faces stay changeable through a const item, as when each had its own
-  // heap block.
-  XLeaf* face(int index) const { return const_cast<XLeaf*>(&faces_[static_cast<std::size_t>(index)]); }
+  // Reading the faces may work them out first (see EnsureFaces), so the
+  // readers take a changeable item.
+  int face_count() {
+    EnsureFaces();
+    return static_cast<int>(faces_.size());
+  }
+  XLeaf* face(int index) {
+    EnsureFaces();
+    return &faces_[static_cast<std::size_t>(index)];
+  }
+  // A build that made the item's shape leaves its faces out when they can
+  // be worked out again from the record alone: the shape is drawn, picked
+  // and saved without them, and a model of many items holds faces only for
+  // the few items something asks about. This works them out as the build's
+  // generator pass made them (same numbers, records, points, bit for bit),
+  // without touching the shape; they then stay until the next build.
+  void EnsureFaces() {
+    if (faces_when_asked_) RegenerateFaces();
+  }
+  bool faces_when_asked() const { return faces_when_asked_; }
 
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
@@ -245,6 +261,12 @@ class XLeaves {
   // array (a model holds too many for one heap block each), so a face
   // pointer holds only until the next face is added.
   XLeaf& NewFace(int face_number);
+  // Whether the faces of the build just made can be left out: the item has
+  // a shape, and its generator pass depends on the record alone (pastes
+  // bring textures, figure files and texts; a CAD import rewrites the
+  // outline text the faces were made from).
+  bool FacesCanBeLeftOut() const;
+  void RegenerateFaces();
   // Colour and transparency of the nearest refer trunk's head, else of the
   // own trunk's head when that has a colour, on the new shape.
   void ApplyReferenceLook(CBusMDL& bridge);
@@ -270,4 +292,5 @@ class XLeaves {
   // Points are kept as coordinates, without z where a face has none.
   std::vector<double> face_points_;
   std::vector<ScenePoint> face_normals_;
+  bool faces_when_asked_ = false;
 };

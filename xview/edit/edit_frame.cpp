@@ -42,7 +42,7 @@ void XView::SetEditFrame(int trunk_index, int item_index, int face_index, const 
   const SceneMatrix* to_world = nullptr;
   const SceneMatrix* from_world = nullptr;
   SceneMatrix face_world, face_inverse;
-  const XLeaves* item = item_index >= 0 && item_index < trunk->item_count() ? trunk->item(item_index) : nullptr;
+  XLeaves* item = item_index >= 0 && item_index < trunk->item_count() ? trunk->item(item_index) : nullptr;
   if (move_target_kind == 1 || move_target_kind == 2) {
     const int elder = trunk->GetElderIndex();
     const XLeaves* holder = trunk->parent != nullptr && elder < trunk->parent->item_count()

@@ -17,7 +17,7 @@ void XView::MoveByFaceAlignment() {
   if (registered == nullptr || target == nullptr || moved_index >= registered->item_count()) return;
   XLeaves* moved = registered->item(moved_index);
   if (moved_index > 0 && r[2] >= moved->face_count()) return;
-  const XLeaves* target_item = target->item(r[4]);
+  XLeaves* target_item = target->item(r[4]);
   if (target_item == nullptr || r[5] >= target_item->face_count()) return;
   FacePlane plane{};
   if (target_item->face(r[5])->GetWorldPlane(&plane) == 0) return;

@@ -14,7 +14,7 @@ bool related(const XTrunk* a, const XTrunk* b) {
   return (a->parent != nullptr && a->parent->parent == b) || (b->parent != nullptr && b->parent->parent == a);
 }
 
-bool items_collide(const XLeaves& p, const XLeaves& q) {
+bool items_collide(XLeaves& p, XLeaves& q) {
   if (XView::ItemsMayInterfere(&p, &q) == 0) return false;
   for (int k = 0; k < p.face_count(); ++k) {
     const XLeaf* f = p.face(k);
@@ -39,10 +39,10 @@ bool XView::ShowsHighlightMark(const XTrunk* trunk) {
 int XView::TrunksCollide(const XTrunk* a, const XTrunk* b) {
   if (a == nullptr || b == nullptr) return 0;
   for (int i = 1; i < a->item_count(); ++i) {
-    const XLeaves* p = a->item(i);
+    XLeaves* p = a->item(i);
     if (p == nullptr) continue;
     for (int j = 1; j < b->item_count(); ++j) {
-      const XLeaves* q = b->item(j);
+      XLeaves* q = b->item(j);
       if (q != nullptr && items_collide(*p, *q)) return 1;
     }
   }

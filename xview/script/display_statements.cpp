@@ -32,6 +32,7 @@ Rgb ReadColour(const std::string& field) {
 bool Recolour(XLeaves& item, const Rgb& colour) {
   MaterialColor& own = item.record().colour;
   if (own.red == colour.red && own.green == colour.green && own.blue == colour.blue) return false;
+  item.EnsureFaces();  // they keep the colour they were built with
   own.red = colour.red;
   own.green = colour.green;
   own.blue = colour.blue;

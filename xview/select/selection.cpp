@@ -15,7 +15,7 @@ bool XView::HasSelectedFace() const {
   if (selection[0] <= 0 || selection[0] >= trunk_count) return false;
   const XTrunk* trunk = GetTrunk(selection[0]);
   if (trunk == nullptr || selection[1] <= 0 || selection[1] >= trunk->item_count()) return false;
-  const XLeaves* item = trunk->item(selection[1]);
+  XLeaves* item = trunk->item(selection[1]);
   return item != nullptr && selection[2] > 0 && selection[2] < item->face_count();
 }
 

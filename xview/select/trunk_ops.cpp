@@ -91,7 +91,7 @@ int XView::CreateCameraObject() {
   AddLeavesFromRecord(index, record, -1);
   DeleteObjectRecord(record);
   XTrunk* selected = GetSelectedTrunk();
-  const XLeaves* item = selected != nullptr && selection[0] > 0 ? selected->item(selection[1]) : nullptr;
+  XLeaves* item = selected != nullptr && selection[0] > 0 ? selected->item(selection[1]) : nullptr;
   if (item != nullptr && selection[1] > 0 && selection[2] > 0 && selection[2] < item->face_count()) {
     ScenePoint local{0, 0, 0};
     WorldToLeaves(eye, selection[0], 0, &local);

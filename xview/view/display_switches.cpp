@@ -28,7 +28,7 @@ void XView::CountModelElements() {
     const bool really_shown = trunk->display == 1 && trunk->shown != 0;
     int faces = 0, triangles = 0;
     for (int i = 0; i < trunk->item_count(); ++i) {
-      const XLeaves* item = trunk->item(i);
+      XLeaves* item = trunk->item(i);
       faces += item->face_count();
       for (int f = 0; f < item->face_count(); ++f)
         if (const XLeaf* face = item->face(f)) triangles += std::max(face->vertex_count() - 2, 0);

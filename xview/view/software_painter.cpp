@@ -29,7 +29,7 @@ void XView::PaintFacesSoftware(platform::Dc* dc) {
     const XTrunk* trunk = GetTrunk(t);
     if (trunk == nullptr || trunk->display == 0) continue;
     for (int i = 1; i < trunk->item_count(); ++i) {
-      const XLeaves* item = trunk->item(i);
+      XLeaves* item = trunk->item(i);
       for (int f = 0; f < item->face_count(); ++f) faces.push_back(item->face(f));
     }
   }

@@ -22,7 +22,7 @@ class Polygons : public GeneratorTest {
   }
 
   // The first record point of the first face of a number.
-  ScenePoint FirstPoint(const XLeaves& item, int number) const {
+  ScenePoint FirstPoint(XLeaves& item, int number) const {
     for (int f = 0; f < item.face_count(); ++f)
       if (item.face(f)->face_number == number) return bridge.face_records[item.face(f)->first_record].points[0];
     ADD_FAILURE() << "no face " << number;

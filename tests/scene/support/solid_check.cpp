@@ -39,7 +39,7 @@ void add_polygon(const ScenePoint* points, int count, SolidMeasure* measure) {
   }
 }
 
-SolidMeasure measure_solid(const XLeaves& item, const FaceRecordStore& records) {
+SolidMeasure measure_solid(XLeaves& item, const FaceRecordStore& records) {
   SolidMeasure measure;
   for (int f = 0; f < item.face_count(); ++f) {
     const XLeaf& face = *item.face(f);

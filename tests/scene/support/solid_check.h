@@ -34,7 +34,7 @@ struct SolidMeasure {
 
 // The records of every face of the item (faces without records count by
 // their number only).
-SolidMeasure measure_solid(const XLeaves& item, const FaceRecordStore& records);
+SolidMeasure measure_solid(XLeaves& item, const FaceRecordStore& records);
 
 // The same measures over a plain polygon (a fan from its first point).
 void add_polygon(const ScenePoint* points, int count, SolidMeasure* measure);

@@ -165,7 +165,7 @@ TEST_F(Exchange, WrittenBoxesComeBackAsPolygonsInPlace) {
   for (int b = 1; b <= 2; ++b) {
     for (int f = 0; f < boxes->item(b)->face_count(); ++f, ++item) {
       SCOPED_TRACE(std::to_string(b) + "/" + std::to_string(f));
-      const XLeaves& poly = *part->item(item);
+      XLeaves& poly = *part->item(item);
       EXPECT_EQ(poly.record().kind, kObjectPoly);
       EXPECT_EQ(poly.record().colour.red, b == 1 ? 255 : 0);
       ASSERT_EQ(poly.face_count(), 1);

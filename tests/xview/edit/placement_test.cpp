@@ -182,7 +182,7 @@ TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {
 namespace {
 
 TEST_F(PlacementTest, FaceAlignmentWithTheHeadItemShiftsTheWholeTrunk) {
-  const XLeaves& wall = *view.GetTrunk(back)->item(1);
+  XLeaves& wall = *view.GetTrunk(back)->item(1);
   int facing = -1;
   for (int k = 0; k < wall.face_count(); ++k) {
     FacePlane plane{};

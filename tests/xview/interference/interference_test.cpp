@@ -157,8 +157,8 @@ TEST_F(InterferenceTest, FacesInParallelPlanesNeverInterfere) {
 // z: P's top face meets Q's sides at x = -100 and y = -100 over part of
 // their chords only, and misses those at x = 300 and y = 300.
 TEST_F(InterferenceTest, PartlyOverlappingChordsMeetWhicheverWayTheFacesRun) {
-  const XLeaves& p = *cube({0, 0, 0}, 400)->item(1);
-  const XLeaves& q = *cube({100, 100, 300}, 400)->item(1);
+  XLeaves& p = *cube({0, 0, 0}, 400)->item(1);
+  XLeaves& q = *cube({100, 100, 300}, 400)->item(1);
   const auto normal = [](const XLeaf* f) {
     ScenePoint n{};
     mat4_transform_direction(&n, {0, 0, 1}, f->world());
