@@ -116,16 +116,18 @@ void XLeaves::RegenerateFaces() {
   faces_when_asked_ = false;  // the generator reads back the faces it adds
   const ItemGenerator generate = generator_for_kind(record_.kind);
   if (generate == nullptr) return;
-  // The generator sets the measures again; the build's stay.
-  const double kept[] = {bottom_area, volume, length, height};
+  // The generator sets these again; the build's stay.
+  const double measures[] = {bottom_area, volume, length, height};
+  const std::int32_t pen = outline_pen;
   {
     const OwnFaceRecords records(host()->Bridge());
     generate(this);
   }
-  bottom_area = kept[0];
-  volume = kept[1];
-  length = kept[2];
-  height = kept[3];
+  bottom_area = measures[0];
+  volume = measures[1];
+  length = measures[2];
+  height = measures[3];
+  outline_pen = pen;
   faces_.shrink_to_fit();
   face_points_.shrink_to_fit();
   face_normals_.shrink_to_fit();
