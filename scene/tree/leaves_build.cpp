@@ -42,7 +42,7 @@ void take_room_back(std::vector<T>& pool, std::vector<T>& room, bool keep) {
   if (keep) {
     room.assign(std::make_move_iterator(pool.begin()), std::make_move_iterator(pool.end()));
   } else {
-    room.clear();
+    pool.clear();
   }
   pool.swap(room);
 }
