@@ -1,6 +1,7 @@
 // Rebuilding an item: faces from its generator, then its one shape in the
 // 3D model with the colour and transparency of the nearest reference.
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -100,12 +101,21 @@ int XLeaves::Build(const COBJECTA* source) {
     for (const XLeaf& face : faces_) face_area += face.area();
   }
   const bool keep = !FacesCanBeLeftOut();
+  if (!keep) left_out_tally_ = face_tally();
   take_room_back(faces_, room.faces, keep);
   take_room_back(face_points_, room.points, keep);
   take_room_back(face_normals_, room.normals, keep);
   faces_when_asked_ = !keep;
   if (bridge != nullptr) bridge->ClearFaceRecords();
   return 0;
+}
+
+XLeaves::FaceTally XLeaves::face_tally() const {
+  if (faces_when_asked_) return left_out_tally_;
+  FaceTally tally;
+  tally.faces = static_cast<std::int32_t>(faces_.size());
+  for (const XLeaf& face : faces_) tally.triangles += std::max(face.vertex_count() - 2, 0);
+  return tally;
 }
 
 bool XLeaves::FacesCanBeLeftOut() const {

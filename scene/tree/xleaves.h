@@ -86,6 +86,13 @@ class XLeaves {
     if (faces_when_asked_) RegenerateFaces();
   }
   bool faces_when_asked() const { return faces_when_asked_; }
+  // How many faces and triangles (a face of n points counts n - 2) the item
+  // has, without working left-out faces out.
+  struct FaceTally {
+    std::int32_t faces = 0;
+    std::int32_t triangles = 0;
+  };
+  FaceTally face_tally() const;
 
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
@@ -293,4 +300,5 @@ class XLeaves {
   std::vector<double> face_points_;
   std::vector<ScenePoint> face_normals_;
   bool faces_when_asked_ = false;
+  FaceTally left_out_tally_;  // of the faces the last build left out
 };

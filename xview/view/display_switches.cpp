@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "scene/tree/xleaves.h"
-#include "scene/tree/xleaf.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -28,10 +27,9 @@ void XView::CountModelElements() {
     const bool really_shown = trunk->display == 1 && trunk->shown != 0;
     int faces = 0, triangles = 0;
     for (int i = 0; i < trunk->item_count(); ++i) {
-      XLeaves* item = trunk->item(i);
-      faces += item->face_count();
-      for (int f = 0; f < item->face_count(); ++f)
-        if (const XLeaf* face = item->face(f)) triangles += std::max(face->vertex_count() - 2, 0);
+      const XLeaves::FaceTally tally = trunk->item(i)->face_tally();
+      faces += tally.faces;
+      triangles += tally.triangles;
     }
     const int amounts[4] = {1, trunk->item_count() - 1, faces, triangles};
     for (int k = 0; k < 4; ++k) {

@@ -159,6 +159,12 @@ TEST_F(FacesWhenAsked, OpenDrawPickAndSaveWorkOutNoFacesBeyondThePickedItem) {
   view.Redraw(0);
   EXPECT_EQ(WithFaces(), 0);
 
+  // The statistics count left-out faces as the faces themselves would.
+  view.CountModelElements();
+  EXPECT_EQ(WithFaces(), 0);
+  const std::vector<int> left_out(std::begin(view.statistics), std::end(view.statistics));
+  EXPECT_GT(left_out[10], left_out[7]);  // shown triangles outnumber shown faces
+
   int trunk = -1, item = -1, face = -1;
   view.PickAt(pack_window_point(kWidth / 2, kHeight / 2), &trunk, &item, &face, 1, 0, nullptr);
   ASSERT_GT(trunk, 0);
@@ -178,6 +184,8 @@ TEST_F(FacesWhenAsked, OpenDrawPickAndSaveWorkOutNoFacesBeyondThePickedItem) {
   view.engine = 1;
   view.Redraw(0);
   EXPECT_EQ(WithFaces(), static_cast<int>(Items().size()));
+  view.CountModelElements();
+  EXPECT_EQ(std::vector<int>(std::begin(view.statistics), std::end(view.statistics)), left_out);
 }
 
 TEST_F(FacesWhenAsked, FacesWorkedOutLaterAreTheBuildsOwnBitForBit) {
