@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -195,22 +194,59 @@ void CO3duGLBatches::SettleMembers() {
   m_pending.clear();
 }
 
-std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
-  struct Piece {
-    std::size_t range;
-    const CO3duGLEntity* entity;
-    const CO3duGLTrianglePolygons* set;
+void CO3duGLBatches::BeginWeld(std::size_t count) {
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * count) ++bits;
+  const std::size_t slots = std::size_t{1} << bits;
+  if (m_weld.size() < slots) m_weld.resize(slots, WeldSlot{0, 0});
+  if (++m_weldStamp == 0) {
+    std::fill(m_weld.begin(), m_weld.end(), WeldSlot{0, 0});
+    m_weldStamp = 1;
+  }
+  m_weldShift = 64 - bits;
+  m_weldMask = slots - 1;
+}
+
+std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
+  constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15u, k2 = 0xC2B2AE3D27D4EB4Fu;
+  const auto words = [](const float* values, std::uint64_t h) {
+    std::uint64_t w[2];
+    std::memcpy(w, values, sizeof w);
+    h = (h ^ w[0]) * k1;
+    return (h ^ w[1]) * k2;
   };
-  std::vector<Piece> pieces;
+  const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
+  const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
+  std::uint64_t h = words(vertex, 0);
+  if (colour != nullptr) h = words(colour, h);
+  for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 31)) * k1 >> m_weldShift);; i = (i + 1) & m_weldMask) {
+    WeldSlot& slot = m_weld[i];
+    if (slot.stamp != m_weldStamp) {
+      slot = {m_weldStamp, candidate};
+      return candidate;
+    }
+    const auto at = static_cast<std::size_t>(slot.vertex);
+    if (std::memcmp(vertices + kStride * at, vertex, kStride * sizeof(float)) == 0 &&
+        (colour == nullptr || std::memcmp(colours + 4 * at, colour, 4 * sizeof(float)) == 0))
+      return slot.vertex;
+  }
+}
+
+std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   ranges.clear();
-  // Per range: its vertices in end, its indices in count.
+  m_pieces.clear();
+  m_chainTails.clear();
+  // Each range's pieces chained in member and set order, the range's first
+  // in its first; its indices in count.
+  std::size_t upper = 0;  // vertices before welding
   for (const CO3duGLEntity* entity : batch.members) {
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
       if (!CO3duGLEntity::Drawable(set)) continue;
       std::size_t r = 0;
       while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
+      const auto piece = static_cast<std::int32_t>(m_pieces.size());
       if (r == ranges.size()) {
         CO3duGLBatchRange range;
         const CO3duGLLook& look = entity->Look(set);
@@ -219,54 +255,86 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
         range.lineWidth = set.m_lineWidth;
         range.mode = list_mode(set);
         range.coloured = coloured(set);
+        range.first = piece;
         ranges.push_back(range);
+        m_chainTails.push_back(piece);
+      } else {
+        m_pieces[static_cast<std::size_t>(m_chainTails[r])].next = piece;
+        m_chainTails[r] = piece;
       }
       ranges[r].count += corner_count(*entity, set);
-      ranges[r].end += set.m_vertexCount;
-      pieces.push_back({r, entity, &set});
+      upper += static_cast<std::size_t>(set.m_vertexCount);
+      m_pieces.push_back({entity, &set, set.m_vertexCount, -1});
     }
   }
-  // Each range's vertices and indices in one stretch.
-  std::int32_t vertexCount = 0, indexCount = 0;
+  std::size_t indexCount = 0;
   bool anyColoured = false;
-  std::vector<std::int32_t> nextVertex(ranges.size()), nextIndex(ranges.size());
-  for (std::size_t r = 0; r < ranges.size(); ++r) {
-    CO3duGLBatchRange& range = ranges[r];
-    range.start = nextVertex[r] = vertexCount;
-    vertexCount += range.end;
-    range.end = vertexCount - 1;
-    range.first = nextIndex[r] = indexCount;
-    indexCount += range.count;
+  for (const CO3duGLBatchRange& range : ranges) {
+    indexCount += static_cast<std::size_t>(range.count);
     anyColoured = anyColoured || range.coloured;
   }
-  const auto vertices = static_cast<std::size_t>(vertexCount);
-  data.assign(vertices * (kStride + (anyColoured ? 4 : 0)), 0.0f);
-  batch.colorsAt = anyColoured ? static_cast<std::int64_t>(vertices * kStride * sizeof(float)) : -1;
-  float* colours = anyColoured ? data.data() + vertices * kStride : nullptr;
-  indices.assign(static_cast<std::size_t>(indexCount), 0);
-  const CO3duGLEntity* transformed = nullptr;
-  std::optional<WorldTransform> world;
-  for (const Piece& piece : pieces) {
-    if (piece.entity != transformed) {
-      world.emplace(piece.entity->m_matrix);
-      transformed = piece.entity;
+  // Vertices go to data as they come and stay when no equal one of their
+  // member and range came before; colours to a section after room for all.
+  data.resize(upper * (kStride + (anyColoured ? 4 : 0)));
+  float* colours = anyColoured ? data.data() + upper * kStride : nullptr;
+  indices.resize(indexCount);
+  std::int32_t vertexCount = 0;
+  indexCount = 0;
+  for (CO3duGLBatchRange& range : ranges) {
+    std::int32_t p = range.first;
+    range.start = vertexCount;
+    range.first = static_cast<std::int32_t>(indexCount);
+    float* rangeColours = range.coloured ? colours : nullptr;
+    while (p >= 0) {
+      const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
+      std::size_t weld = 0;
+      for (std::int32_t q = p; q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity;
+           q = m_pieces[static_cast<std::size_t>(q)].next)
+        weld += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
+      BeginWeld(weld);
+      const WorldTransform world(entity.m_matrix);
+      for (; p >= 0 && m_pieces[static_cast<std::size_t>(p)].entity == &entity; p = m_pieces[static_cast<std::size_t>(p)].next) {
+        const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
+        const float* positions = entity.Positions(set);
+        // A normal shared by the set's vertices is turned once.
+        std::int8_t shared[3];
+        if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
+        m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
+        for (int k = 0; k < set.m_vertexCount; ++k) {
+          float* out = data.data() + static_cast<std::size_t>(vertexCount) * kStride;
+          world.Point(positions + 3 * k, out);
+          auto* normal = reinterpret_cast<std::int8_t*>(out + 3);
+          if (set.m_normalsUniform != 0) {
+            std::memcpy(normal, shared, sizeof shared);
+          } else {
+            world.Normal(entity.Normal(set, k), normal);
+          }
+          normal[3] = 0;
+          if (rangeColours != nullptr)
+            std::memcpy(rangeColours + 4 * vertexCount, entity.Colour(set, k), 4 * sizeof(float));
+          const std::int32_t v = Weld(data.data(), rangeColours, vertexCount);
+          if (v == vertexCount) ++vertexCount;
+          m_setVertices[static_cast<std::size_t>(k)] = v;
+        }
+        for_each_corner(entity, set, [&](int k) {
+          indices[indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
+        });
+      }
     }
-    const CO3duGLTrianglePolygons& set = *piece.set;
-    const CO3duGLBatchRange& range = ranges[piece.range];
-    const std::int32_t base = nextVertex[piece.range];
-    nextVertex[piece.range] += set.m_vertexCount;
-    const CO3duGLEntity& entity = *piece.entity;
-    const float* positions = entity.Positions(set);
-    for (int k = 0; k < set.m_vertexCount; ++k) {
-      const std::size_t at = static_cast<std::size_t>(base + k);
-      float* out = data.data() + at * kStride;
-      world->Point(positions + 3 * k, out);
-      world->Normal(entity.Normal(set, k), reinterpret_cast<std::int8_t*>(out + 3));
-      if (range.coloured) std::memcpy(colours + 4 * at, entity.Colour(set, k), 4 * sizeof(float));
-    }
-    std::int32_t& next = nextIndex[piece.range];
-    for_each_corner(entity, set, [&](int k) { indices[static_cast<std::size_t>(next++)] = static_cast<std::uint32_t>(base + k); });
+    range.end = vertexCount - 1;
   }
+  const auto vertices = static_cast<std::size_t>(vertexCount);
+  batch.colorsAt = anyColoured ? static_cast<std::int64_t>(vertices * kStride * sizeof(float)) : -1;
+  if (anyColoured) {
+    // Vertices of uncoloured ranges take no colour.
+    for (const CO3duGLBatchRange& range : ranges) {
+      if (!range.coloured)
+        std::fill(colours + 4 * range.start, colours + 4 * (range.end + 1), 0.0f);
+    }
+    std::copy(colours, colours + 4 * vertices, data.data() + vertices * kStride);
+  }
+  data.resize(vertices * (kStride + (anyColoured ? 4 : 0)));
+  if (m_weld.size() > (std::size_t{1} << 20)) std::vector<WeldSlot>().swap(m_weld);
   // Mostly 16-bit indices, packed over the 32-bit ones from the start.
   batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   if (batch.indexType == GL_UNSIGNED_INT) return indices.size() * sizeof(std::uint32_t);

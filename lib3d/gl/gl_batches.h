@@ -3,9 +3,11 @@
 // that a frame draws once with their own matrix. Their vertices are kept
 // in world coordinates in one static buffer object per batch, with the
 // indices of their points, lines and triangles as lists, so that a frame
-// draws thousands of shapes in a few calls. A batch is made again only when a member changes, leaves or
-// joins. This side keeps the membership and makes the vertex data; the
-// device uploads and draws it.
+// draws thousands of shapes in a few calls. Within one shape, vertices of
+// equal bytes are kept once (smooth faces share their corners); never
+// across shapes, so a batch is made again only when a member changes,
+// leaves or joins. This side keeps the membership and makes the vertex
+// data; the device uploads and draws it.
 
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
@@ -106,19 +108,49 @@ class KOBU3D_API CO3duGLBatches {
     m_pending.clear();
   }
 
-  // The batch's vertex data in world coordinates (kStride floats each),
-  // then its colours when a range needs them, and its indices (of
+  // The batch's vertex data in world coordinates (kStride floats each,
+  // each range's in one stretch, a member's equal vertices in a range
+  // once), then its colours when a range needs them, and its indices (of
   // indexType, packed from the start of indices); sets its ranges, colorsAt
   // and indexType. Returns the bytes of indices.
-  static std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
+  std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
 
   const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
 
  private:
+  // A drawable set of a member, in its range's chain of pieces.
+  struct Piece {
+    const CO3duGLEntity* entity;
+    const CO3duGLTrianglePolygons* set;
+    std::int32_t vertices;  // the set's
+    std::int32_t next;      // the range's next piece, -1 none
+  };
+  // A slot of the weld table: a batch vertex, valid only when stamped with
+  // the present weld.
+  struct WeldSlot {
+    std::uint32_t stamp;
+    std::int32_t vertex;
+  };
+
   void SettleMembers();
   void Join(CO3duGLEntity* entity);
+  // Starts keeping apart the vertices of one member in one range, up to
+  // count of them.
+  void BeginWeld(std::size_t count);
+  // The vertex of this weld equal to the candidate (its kStride floats in
+  // vertices and, when colours is not null, its 4 in colours); the
+  // candidate when there is none, which it then becomes.
+  std::int32_t Weld(const float* vertices, const float* colours, std::int32_t candidate);
 
   std::vector<std::unique_ptr<CO3duGLBatch>> m_batches;
   std::vector<CO3duGLEntity*> m_pending;
   std::uint32_t m_frame = 0;
+  // Build's scratch, kept from batch to batch.
+  std::vector<Piece> m_pieces;
+  std::vector<std::int32_t> m_chainTails;  // of each range's pieces
+  std::vector<WeldSlot> m_weld;
+  std::uint32_t m_weldStamp = 0;
+  int m_weldShift = 64;  // a hash's top bits name its first slot
+  std::size_t m_weldMask = 0;
+  std::vector<std::int32_t> m_setVertices;  // a set's vertex k -> batch vertex
 };
