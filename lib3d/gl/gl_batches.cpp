@@ -198,37 +198,63 @@ void CO3duGLBatches::BeginWeld(std::size_t count) {
   int bits = 4;
   while ((std::size_t{1} << bits) < 2 * count) ++bits;
   const std::size_t slots = std::size_t{1} << bits;
-  if (m_weld.size() < slots) m_weld.resize(slots, WeldSlot{0, 0});
+  if (m_weld.size() < slots) {
+    m_weld.resize(slots, WeldSlot{0, 0});
+    m_sources.resize(slots, SourceSlot{0, 0, nullptr, nullptr, nullptr});
+  }
   if (++m_weldStamp == 0) {
     std::fill(m_weld.begin(), m_weld.end(), WeldSlot{0, 0});
+    std::fill(m_sources.begin(), m_sources.end(), SourceSlot{0, 0, nullptr, nullptr, nullptr});
     m_weldStamp = 1;
   }
   m_weldShift = 64 - bits;
   m_weldMask = slots - 1;
 }
 
+namespace {
+
+std::uint64_t hash_floats(const float* values, int count, std::uint64_t h) {
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, values + i, sizeof bits);
+    h = (h ^ bits) * 0x9E3779B97F4A7C15u;
+  }
+  return h;
+}
+
+bool same_floats(const float* a, const float* b, int count) {
+  return a == b || std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(float)) == 0;
+}
+
+}  // namespace
+
 std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
-  constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15u, k2 = 0xC2B2AE3D27D4EB4Fu;
-  const auto words = [](const float* values, std::uint64_t h) {
-    std::uint64_t w[2];
-    std::memcpy(w, values, sizeof w);
-    h = (h ^ w[0]) * k1;
-    return (h ^ w[1]) * k2;
-  };
   const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
   const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
-  std::uint64_t h = words(vertex, 0);
-  if (colour != nullptr) h = words(colour, h);
-  for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 31)) * k1 >> m_weldShift);; i = (i + 1) & m_weldMask) {
+  std::uint64_t h = hash_floats(vertex, kStride, 0);
+  if (colour != nullptr) h = hash_floats(colour, 4, h);
+  for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     WeldSlot& slot = m_weld[i];
     if (slot.stamp != m_weldStamp) {
       slot = {m_weldStamp, candidate};
       return candidate;
     }
     const auto at = static_cast<std::size_t>(slot.vertex);
-    if (std::memcmp(vertices + kStride * at, vertex, kStride * sizeof(float)) == 0 &&
-        (colour == nullptr || std::memcmp(colours + 4 * at, colour, 4 * sizeof(float)) == 0))
+    if (same_floats(vertices + kStride * at, vertex, kStride) &&
+        (colour == nullptr || same_floats(colours + 4 * at, colour, 4)))
       return slot.vertex;
+  }
+}
+
+CO3duGLBatches::SourceSlot& CO3duGLBatches::Source(const float* position, const float* normal, const float* colour) {
+  std::uint64_t h = hash_floats(normal, 3, hash_floats(position, 3, 0));
+  if (colour != nullptr) h = hash_floats(colour, 4, h);
+  for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
+    SourceSlot& slot = m_sources[i];
+    if (slot.stamp != m_weldStamp ||
+        (same_floats(slot.position, position, 3) && same_floats(slot.normal, normal, 3) &&
+         (colour == nullptr || same_floats(slot.colour, colour, 4))))
+      return slot;
   }
 }
 
@@ -301,20 +327,26 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
         if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
         m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
         for (int k = 0; k < set.m_vertexCount; ++k) {
-          float* out = data.data() + static_cast<std::size_t>(vertexCount) * kStride;
-          world.Point(positions + 3 * k, out);
-          auto* normal = reinterpret_cast<std::int8_t*>(out + 3);
-          if (set.m_normalsUniform != 0) {
-            std::memcpy(normal, shared, sizeof shared);
-          } else {
-            world.Normal(entity.Normal(set, k), normal);
+          const float* position = positions + 3 * k;
+          const float* normalIn = entity.Normal(set, k);
+          const float* colour = rangeColours != nullptr ? entity.Colour(set, k) : nullptr;
+          SourceSlot& source = Source(position, normalIn, colour);
+          if (source.stamp != m_weldStamp) {
+            float* out = data.data() + static_cast<std::size_t>(vertexCount) * kStride;
+            world.Point(position, out);
+            auto* normal = reinterpret_cast<std::int8_t*>(out + 3);
+            if (set.m_normalsUniform != 0) {
+              std::memcpy(normal, shared, sizeof shared);
+            } else {
+              world.Normal(normalIn, normal);
+            }
+            normal[3] = 0;
+            if (colour != nullptr) std::memcpy(rangeColours + 4 * vertexCount, colour, 4 * sizeof(float));
+            const std::int32_t v = Weld(data.data(), rangeColours, vertexCount);
+            if (v == vertexCount) ++vertexCount;
+            source = {m_weldStamp, v, position, normalIn, colour};
           }
-          normal[3] = 0;
-          if (rangeColours != nullptr)
-            std::memcpy(rangeColours + 4 * vertexCount, entity.Colour(set, k), 4 * sizeof(float));
-          const std::int32_t v = Weld(data.data(), rangeColours, vertexCount);
-          if (v == vertexCount) ++vertexCount;
-          m_setVertices[static_cast<std::size_t>(k)] = v;
+          m_setVertices[static_cast<std::size_t>(k)] = source.vertex;
         }
         for_each_corner(entity, set, [&](int k) {
           indices[indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
@@ -334,7 +366,10 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
     std::copy(colours, colours + 4 * vertices, data.data() + vertices * kStride);
   }
   data.resize(vertices * (kStride + (anyColoured ? 4 : 0)));
-  if (m_weld.size() > (std::size_t{1} << 20)) std::vector<WeldSlot>().swap(m_weld);
+  if (m_weld.size() > (std::size_t{1} << 20)) {
+    std::vector<WeldSlot>().swap(m_weld);
+    std::vector<SourceSlot>().swap(m_sources);
+  }
   // Mostly 16-bit indices, packed over the 32-bit ones from the start.
   batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   if (batch.indexType == GL_UNSIGNED_INT) return indices.size() * sizeof(std::uint32_t);

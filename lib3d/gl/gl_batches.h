@@ -131,6 +131,17 @@ class KOBU3D_API CO3duGLBatches {
     std::uint32_t stamp;
     std::int32_t vertex;
   };
+  // A slot of the source table: the batch vertex made from the item-space
+  // values at position, normal and colour (null without vertex colours),
+  // valid only when stamped with the present weld. Equal values make equal
+  // vertices, so they are turned to world space once.
+  struct SourceSlot {
+    std::uint32_t stamp;
+    std::int32_t vertex;
+    const float* position;
+    const float* normal;
+    const float* colour;
+  };
 
   void SettleMembers();
   void Join(CO3duGLEntity* entity);
@@ -141,6 +152,9 @@ class KOBU3D_API CO3duGLBatches {
   // vertices and, when colours is not null, its 4 in colours); the
   // candidate when there is none, which it then becomes.
   std::int32_t Weld(const float* vertices, const float* colours, std::int32_t candidate);
+  // The source slot of these values in this weld: not stamped when no
+  // vertex of this weld had them yet.
+  SourceSlot& Source(const float* position, const float* normal, const float* colour);
 
   std::vector<std::unique_ptr<CO3duGLBatch>> m_batches;
   std::vector<CO3duGLEntity*> m_pending;
@@ -149,6 +163,7 @@ class KOBU3D_API CO3duGLBatches {
   std::vector<Piece> m_pieces;
   std::vector<std::int32_t> m_chainTails;  // of each range's pieces
   std::vector<WeldSlot> m_weld;
+  std::vector<SourceSlot> m_sources;  // as many as m_weld
   std::uint32_t m_weldStamp = 0;
   int m_weldShift = 64;  // a hash's top bits name its first slot
   std::size_t m_weldMask = 0;
