@@ -71,6 +71,19 @@ bool same_range(const CO3duGLBatchRange& range, const CO3duGLEntity& entity, con
          range.coloured == coloured(set) && std::memcmp(range.material, look.material, sizeof range.material) == 0;
 }
 
+std::uint64_t hash_floats(const float* values, int count, std::uint64_t h) {
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, values + i, sizeof bits);
+    h = (h ^ bits) * 0x9E3779B97F4A7C15u;
+  }
+  return h;
+}
+
+bool same_floats(const float* a, const float* b, int count) {
+  return a == b || std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(float)) == 0;
+}
+
 // Positions by the model matrix, normals by its inverse transpose (as
 // OpenGL's modelview does), both as floats.
 class WorldTransform {
@@ -211,23 +224,6 @@ void CO3duGLBatches::BeginWeld(std::size_t count) {
   m_weldMask = slots - 1;
 }
 
-namespace {
-
-std::uint64_t hash_floats(const float* values, int count, std::uint64_t h) {
-  for (int i = 0; i < count; ++i) {
-    std::uint32_t bits;
-    std::memcpy(&bits, values + i, sizeof bits);
-    h = (h ^ bits) * 0x9E3779B97F4A7C15u;
-  }
-  return h;
-}
-
-bool same_floats(const float* a, const float* b, int count) {
-  return a == b || std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(float)) == 0;
-}
-
-}  // namespace
-
 std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
   const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
   const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
@@ -258,14 +254,12 @@ CO3duGLBatches::SourceSlot& CO3duGLBatches::Source(const float* position, const 
   }
 }
 
-std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
+std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   ranges.clear();
   m_pieces.clear();
   m_chainTails.clear();
-  // Each range's pieces chained in member and set order, the range's first
-  // in its first; its indices in count.
-  std::size_t upper = 0;  // vertices before welding
+  std::size_t vertices = 0;
   for (const CO3duGLEntity* entity : batch.members) {
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
@@ -289,10 +283,60 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
         m_chainTails[r] = piece;
       }
       ranges[r].count += corner_count(*entity, set);
-      upper += static_cast<std::size_t>(set.m_vertexCount);
+      vertices += static_cast<std::size_t>(set.m_vertexCount);
       m_pieces.push_back({entity, &set, set.m_vertexCount, -1});
     }
   }
+  return vertices;
+}
+
+std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
+  const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
+  const auto next = [this](std::int32_t q) { return m_pieces[static_cast<std::size_t>(q)].next; };
+  const auto ours = [&](std::int32_t q) { return q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity; };
+  std::size_t count = 0;
+  for (std::int32_t q = p; ours(q); q = next(q)) count += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
+  BeginWeld(count);
+  const WorldTransform world(entity.m_matrix);
+  for (; ours(p); p = next(p)) {
+    const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
+    const float* positions = entity.Positions(set);
+    // A normal shared by the set's vertices is turned once.
+    std::int8_t shared[3];
+    if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
+    m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
+    for (int k = 0; k < set.m_vertexCount; ++k) {
+      const float* position = positions + 3 * k;
+      const float* normalIn = entity.Normal(set, k);
+      const float* colour = out.colours != nullptr ? entity.Colour(set, k) : nullptr;
+      SourceSlot& source = Source(position, normalIn, colour);
+      if (source.stamp != m_weldStamp) {
+        float* vertex = out.vertices + static_cast<std::size_t>(out.vertexCount) * kStride;
+        world.Point(position, vertex);
+        auto* normal = reinterpret_cast<std::int8_t*>(vertex + 3);
+        if (set.m_normalsUniform != 0) {
+          std::memcpy(normal, shared, sizeof shared);
+        } else {
+          world.Normal(normalIn, normal);
+        }
+        normal[3] = 0;
+        if (colour != nullptr) std::memcpy(out.colours + 4 * out.vertexCount, colour, 4 * sizeof(float));
+        const std::int32_t v = Weld(out.vertices, out.colours, out.vertexCount);
+        if (v == out.vertexCount) ++out.vertexCount;
+        source = {m_weldStamp, v, position, normalIn, colour};
+      }
+      m_setVertices[static_cast<std::size_t>(k)] = source.vertex;
+    }
+    for_each_corner(entity, set, [&](int k) {
+      out.indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
+    });
+  }
+  return p;
+}
+
+std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
+  const std::size_t upper = ChainPieces(batch);
+  std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   std::size_t indexCount = 0;
   bool anyColoured = false;
   for (const CO3duGLBatchRange& range : ranges) {
@@ -304,57 +348,16 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
   data.resize(upper * (kStride + (anyColoured ? 4 : 0)));
   float* colours = anyColoured ? data.data() + upper * kStride : nullptr;
   indices.resize(indexCount);
-  std::int32_t vertexCount = 0;
-  indexCount = 0;
+  Out out{data.data(), nullptr, indices.data()};
   for (CO3duGLBatchRange& range : ranges) {
-    std::int32_t p = range.first;
-    range.start = vertexCount;
-    range.first = static_cast<std::int32_t>(indexCount);
-    float* rangeColours = range.coloured ? colours : nullptr;
-    while (p >= 0) {
-      const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
-      std::size_t weld = 0;
-      for (std::int32_t q = p; q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity;
-           q = m_pieces[static_cast<std::size_t>(q)].next)
-        weld += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
-      BeginWeld(weld);
-      const WorldTransform world(entity.m_matrix);
-      for (; p >= 0 && m_pieces[static_cast<std::size_t>(p)].entity == &entity; p = m_pieces[static_cast<std::size_t>(p)].next) {
-        const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
-        const float* positions = entity.Positions(set);
-        // A normal shared by the set's vertices is turned once.
-        std::int8_t shared[3];
-        if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
-        m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
-        for (int k = 0; k < set.m_vertexCount; ++k) {
-          const float* position = positions + 3 * k;
-          const float* normalIn = entity.Normal(set, k);
-          const float* colour = rangeColours != nullptr ? entity.Colour(set, k) : nullptr;
-          SourceSlot& source = Source(position, normalIn, colour);
-          if (source.stamp != m_weldStamp) {
-            float* out = data.data() + static_cast<std::size_t>(vertexCount) * kStride;
-            world.Point(position, out);
-            auto* normal = reinterpret_cast<std::int8_t*>(out + 3);
-            if (set.m_normalsUniform != 0) {
-              std::memcpy(normal, shared, sizeof shared);
-            } else {
-              world.Normal(normalIn, normal);
-            }
-            normal[3] = 0;
-            if (colour != nullptr) std::memcpy(rangeColours + 4 * vertexCount, colour, 4 * sizeof(float));
-            const std::int32_t v = Weld(data.data(), rangeColours, vertexCount);
-            if (v == vertexCount) ++vertexCount;
-            source = {m_weldStamp, v, position, normalIn, colour};
-          }
-          m_setVertices[static_cast<std::size_t>(k)] = source.vertex;
-        }
-        for_each_corner(entity, set, [&](int k) {
-          indices[indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
-        });
-      }
-    }
-    range.end = vertexCount - 1;
+    std::int32_t p = range.first;  // the range's first piece
+    range.start = out.vertexCount;
+    range.first = static_cast<std::int32_t>(out.indexCount);
+    out.colours = range.coloured ? colours : nullptr;
+    while (p >= 0) p = AddMember(p, out);
+    range.end = out.vertexCount - 1;
   }
+  const std::int32_t vertexCount = out.vertexCount;
   const auto vertices = static_cast<std::size_t>(vertexCount);
   batch.colorsAt = anyColoured ? static_cast<std::int64_t>(vertices * kStride * sizeof(float)) : -1;
   if (anyColoured) {

@@ -143,8 +143,26 @@ class KOBU3D_API CO3duGLBatches {
     const float* colour;
   };
 
+  // Where Build puts a batch's vertices, their colours (null for a range
+  // without), and indices, and how many of each so far.
+  struct Out {
+    float* vertices;
+    float* colours;
+    std::uint32_t* indices;
+    std::int32_t vertexCount = 0;
+    std::size_t indexCount = 0;
+  };
+
   void SettleMembers();
   void Join(CO3duGLEntity* entity);
+  // Makes the batch's ranges (their first piece in first, their indices in
+  // count) and chains each range's pieces in member and set order; returns
+  // the vertices of the pieces.
+  std::size_t ChainPieces(CO3duGLBatch& batch);
+  // Puts out the member of piece p in p's range: its pieces' vertices, a
+  // vertex equal to one before kept once, and indices; returns the range's
+  // next piece of another member, -1 none.
+  std::int32_t AddMember(std::int32_t p, Out& out);
   // Starts keeping apart the vertices of one member in one range, up to
   // count of them.
   void BeginWeld(std::size_t count);
