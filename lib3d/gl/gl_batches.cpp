@@ -295,7 +295,8 @@ std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
   const auto next = [this](std::int32_t q) { return m_pieces[static_cast<std::size_t>(q)].next; };
   const auto ours = [&](std::int32_t q) { return q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity; };
   std::size_t count = 0;
-  for (std::int32_t q = p; ours(q); q = next(q)) count += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
+  for (std::int32_t q = p; ours(q); q = next(q))
+    count += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
   BeginWeld(count);
   const WorldTransform world(entity.m_matrix);
   for (; ours(p); p = next(p)) {
