@@ -144,6 +144,26 @@ Loaded& ensure(int items) {
   return l;
 }
 
+// Buffer bytes and vertices of the view's batches per triangle they draw.
+struct BatchUse {
+  double bytes_per_tri = 0, vertices_per_tri = 0;
+};
+BatchUse batch_use(CO3duGLModelar& model) {
+  double bytes = 0, vertices = 0, triangles = 0;
+  for (const auto& batch : model.m_structure.m_batches.All()) {
+    const int index_size = batch->indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+    double indices = 0;
+    for (const CO3duGLBatchRange& range : batch->ranges) {
+      vertices += range.end - range.start + 1;
+      indices += range.count;
+      if (range.mode == GL_TRIANGLES) triangles += range.count / 3;
+    }
+    bytes += static_cast<double>(batch->indicesAt) + indices * index_size;
+  }
+  if (triangles == 0) return {};
+  return {bytes / triangles, vertices / triangles};
+}
+
 double seconds_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -201,6 +221,9 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
   state.counters["model_B_per_tri"] = static_cast<double>(growth - empty) * 1024 / triangles;
   state.counters["empty_MiB"] = static_cast<double>(empty) / 1024;
+  const BatchUse batches = batch_use(l.model());
+  state.counters["batch_B_per_tri"] = batches.bytes_per_tri;
+  state.counters["batch_v_per_tri"] = batches.vertices_per_tri;
   // The first picture must cover what the bare draw of its triangles covers.
   OfuColorValue background;
   l.model().GetBkColor(background);

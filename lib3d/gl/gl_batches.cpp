@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -70,6 +69,19 @@ bool same_range(const CO3duGLBatchRange& range, const CO3duGLEntity& entity, con
   const CO3duGLLook& look = entity.Look(set);
   return range.mode == list_mode(set) && range.lineWidth == set.m_lineWidth && range.power == look.power &&
          range.coloured == coloured(set) && std::memcmp(range.material, look.material, sizeof range.material) == 0;
+}
+
+std::uint64_t hash_floats(const float* values, int count, std::uint64_t h) {
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, values + i, sizeof bits);
+    h = (h ^ bits) * 0x9E3779B97F4A7C15u;
+  }
+  return h;
+}
+
+bool same_floats(const float* a, const float* b, int count) {
+  return a == b || std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(float)) == 0;
 }
 
 // Positions by the model matrix, normals by its inverse transpose (as
@@ -195,22 +207,66 @@ void CO3duGLBatches::SettleMembers() {
   m_pending.clear();
 }
 
-std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
-  struct Piece {
-    std::size_t range;
-    const CO3duGLEntity* entity;
-    const CO3duGLTrianglePolygons* set;
-  };
-  std::vector<Piece> pieces;
+void CO3duGLBatches::BeginWeld(std::size_t count) {
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * count) ++bits;
+  const std::size_t slots = std::size_t{1} << bits;
+  if (m_weld.size() < slots) {
+    m_weld.resize(slots, WeldSlot{0, 0});
+    m_sources.resize(slots, SourceSlot{0, 0, nullptr, nullptr, nullptr});
+  }
+  if (++m_weldStamp == 0) {
+    std::fill(m_weld.begin(), m_weld.end(), WeldSlot{0, 0});
+    std::fill(m_sources.begin(), m_sources.end(), SourceSlot{0, 0, nullptr, nullptr, nullptr});
+    m_weldStamp = 1;
+  }
+  m_weldShift = 64 - bits;
+  m_weldMask = slots - 1;
+}
+
+std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
+  const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
+  const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
+  std::uint64_t h = hash_floats(vertex, kStride, 0);
+  if (colour != nullptr) h = hash_floats(colour, 4, h);
+  for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
+    WeldSlot& slot = m_weld[i];
+    if (slot.stamp != m_weldStamp) {
+      slot = {m_weldStamp, candidate};
+      return candidate;
+    }
+    const auto at = static_cast<std::size_t>(slot.vertex);
+    if (same_floats(vertices + kStride * at, vertex, kStride) &&
+        (colour == nullptr || same_floats(colours + 4 * at, colour, 4)))
+      return slot.vertex;
+  }
+}
+
+CO3duGLBatches::SourceSlot& CO3duGLBatches::Source(const float* position, const float* normal, const float* colour) {
+  std::uint64_t h = hash_floats(normal, 3, hash_floats(position, 3, 0));
+  if (colour != nullptr) h = hash_floats(colour, 4, h);
+  for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
+    SourceSlot& slot = m_sources[i];
+    if (slot.stamp != m_weldStamp ||
+        (same_floats(slot.position, position, 3) && same_floats(slot.normal, normal, 3) &&
+         (colour == nullptr || same_floats(slot.colour, colour, 4))))
+      return slot;
+  }
+}
+
+std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   ranges.clear();
-  // Per range: its vertices in end, its indices in count.
+  m_pieces.clear();
+  m_chainTails.clear();
+  std::size_t vertices = 0;
   for (const CO3duGLEntity* entity : batch.members) {
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
       if (!CO3duGLEntity::Drawable(set)) continue;
       std::size_t r = 0;
       while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
+      const auto piece = static_cast<std::int32_t>(m_pieces.size());
       if (r == ranges.size()) {
         CO3duGLBatchRange range;
         const CO3duGLLook& look = entity->Look(set);
@@ -219,53 +275,104 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
         range.lineWidth = set.m_lineWidth;
         range.mode = list_mode(set);
         range.coloured = coloured(set);
+        range.first = piece;
         ranges.push_back(range);
+        m_chainTails.push_back(piece);
+      } else {
+        m_pieces[static_cast<std::size_t>(m_chainTails[r])].next = piece;
+        m_chainTails[r] = piece;
       }
       ranges[r].count += corner_count(*entity, set);
-      ranges[r].end += set.m_vertexCount;
-      pieces.push_back({r, entity, &set});
+      vertices += static_cast<std::size_t>(set.m_vertexCount);
+      m_pieces.push_back({entity, &set, set.m_vertexCount, -1});
     }
   }
-  // Each range's vertices and indices in one stretch.
-  std::int32_t vertexCount = 0, indexCount = 0;
+  return vertices;
+}
+
+std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
+  const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
+  const auto next = [this](std::int32_t q) { return m_pieces[static_cast<std::size_t>(q)].next; };
+  const auto ours = [&](std::int32_t q) { return q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity; };
+  std::size_t count = 0;
+  for (std::int32_t q = p; ours(q); q = next(q))
+    count += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
+  BeginWeld(count);
+  const WorldTransform world(entity.m_matrix);
+  for (; ours(p); p = next(p)) {
+    const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
+    const float* positions = entity.Positions(set);
+    // A normal shared by the set's vertices is turned once.
+    std::int8_t shared[3];
+    if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
+    m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
+    for (int k = 0; k < set.m_vertexCount; ++k) {
+      const float* position = positions + 3 * k;
+      const float* normalIn = entity.Normal(set, k);
+      const float* colour = out.colours != nullptr ? entity.Colour(set, k) : nullptr;
+      SourceSlot& source = Source(position, normalIn, colour);
+      if (source.stamp != m_weldStamp) {
+        float* vertex = out.vertices + static_cast<std::size_t>(out.vertexCount) * kStride;
+        world.Point(position, vertex);
+        auto* normal = reinterpret_cast<std::int8_t*>(vertex + 3);
+        if (set.m_normalsUniform != 0) {
+          std::memcpy(normal, shared, sizeof shared);
+        } else {
+          world.Normal(normalIn, normal);
+        }
+        normal[3] = 0;
+        if (colour != nullptr) std::memcpy(out.colours + 4 * out.vertexCount, colour, 4 * sizeof(float));
+        const std::int32_t v = Weld(out.vertices, out.colours, out.vertexCount);
+        if (v == out.vertexCount) ++out.vertexCount;
+        source = {m_weldStamp, v, position, normalIn, colour};
+      }
+      m_setVertices[static_cast<std::size_t>(k)] = source.vertex;
+    }
+    for_each_corner(entity, set, [&](int k) {
+      out.indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
+    });
+  }
+  return p;
+}
+
+std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
+  const std::size_t upper = ChainPieces(batch);
+  std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
+  std::size_t indexCount = 0;
   bool anyColoured = false;
-  std::vector<std::int32_t> nextVertex(ranges.size()), nextIndex(ranges.size());
-  for (std::size_t r = 0; r < ranges.size(); ++r) {
-    CO3duGLBatchRange& range = ranges[r];
-    range.start = nextVertex[r] = vertexCount;
-    vertexCount += range.end;
-    range.end = vertexCount - 1;
-    range.first = nextIndex[r] = indexCount;
-    indexCount += range.count;
+  for (const CO3duGLBatchRange& range : ranges) {
+    indexCount += static_cast<std::size_t>(range.count);
     anyColoured = anyColoured || range.coloured;
   }
+  // Vertices go to data as they come and stay when no equal one of their
+  // member and range came before; colours to a section after room for all.
+  data.resize(upper * (kStride + (anyColoured ? 4 : 0)));
+  float* colours = anyColoured ? data.data() + upper * kStride : nullptr;
+  indices.resize(indexCount);
+  Out out{data.data(), nullptr, indices.data()};
+  for (CO3duGLBatchRange& range : ranges) {
+    std::int32_t p = range.first;  // the range's first piece
+    range.start = out.vertexCount;
+    range.first = static_cast<std::int32_t>(out.indexCount);
+    out.colours = range.coloured ? colours : nullptr;
+    while (p >= 0) p = AddMember(p, out);
+    range.end = out.vertexCount - 1;
+  }
+  const std::int32_t vertexCount = out.vertexCount;
   const auto vertices = static_cast<std::size_t>(vertexCount);
-  data.assign(vertices * (kStride + (anyColoured ? 4 : 0)), 0.0f);
   batch.colorsAt = anyColoured ? static_cast<std::int64_t>(vertices * kStride * sizeof(float)) : -1;
-  float* colours = anyColoured ? data.data() + vertices * kStride : nullptr;
-  indices.assign(static_cast<std::size_t>(indexCount), 0);
-  const CO3duGLEntity* transformed = nullptr;
-  std::optional<WorldTransform> world;
-  for (const Piece& piece : pieces) {
-    if (piece.entity != transformed) {
-      world.emplace(piece.entity->m_matrix);
-      transformed = piece.entity;
+  if (anyColoured) {
+    // Vertices of uncoloured ranges take no colour.
+    for (const CO3duGLBatchRange& range : ranges) {
+      if (!range.coloured)
+        std::fill(colours + 4 * range.start, colours + 4 * (range.end + 1), 0.0f);
     }
-    const CO3duGLTrianglePolygons& set = *piece.set;
-    const CO3duGLBatchRange& range = ranges[piece.range];
-    const std::int32_t base = nextVertex[piece.range];
-    nextVertex[piece.range] += set.m_vertexCount;
-    const CO3duGLEntity& entity = *piece.entity;
-    const float* positions = entity.Positions(set);
-    for (int k = 0; k < set.m_vertexCount; ++k) {
-      const std::size_t at = static_cast<std::size_t>(base + k);
-      float* out = data.data() + at * kStride;
-      world->Point(positions + 3 * k, out);
-      world->Normal(entity.Normal(set, k), reinterpret_cast<std::int8_t*>(out + 3));
-      if (range.coloured) std::memcpy(colours + 4 * at, entity.Colour(set, k), 4 * sizeof(float));
-    }
-    std::int32_t& next = nextIndex[piece.range];
-    for_each_corner(entity, set, [&](int k) { indices[static_cast<std::size_t>(next++)] = static_cast<std::uint32_t>(base + k); });
+    std::copy(colours, colours + 4 * vertices, data.data() + vertices * kStride);
+  }
+  data.resize(vertices * (kStride + (anyColoured ? 4 : 0)));
+  if (m_weld.size() > (std::size_t{1} << 20)) {
+    std::vector<WeldSlot>().swap(m_weld);
+    std::vector<SourceSlot>().swap(m_sources);
   }
   // Mostly 16-bit indices, packed over the 32-bit ones from the start.
   batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;

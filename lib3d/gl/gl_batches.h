@@ -3,9 +3,11 @@
 // that a frame draws once with their own matrix. Their vertices are kept
 // in world coordinates in one static buffer object per batch, with the
 // indices of their points, lines and triangles as lists, so that a frame
-// draws thousands of shapes in a few calls. A batch is made again only when a member changes, leaves or
-// joins. This side keeps the membership and makes the vertex data; the
-// device uploads and draws it.
+// draws thousands of shapes in a few calls. Within one shape, vertices of
+// equal bytes are kept once (smooth faces share their corners); never
+// across shapes, so a batch is made again only when a member changes,
+// leaves or joins. This side keeps the membership and makes the vertex
+// data; the device uploads and draws it.
 
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
@@ -106,19 +108,82 @@ class KOBU3D_API CO3duGLBatches {
     m_pending.clear();
   }
 
-  // The batch's vertex data in world coordinates (kStride floats each),
-  // then its colours when a range needs them, and its indices (of
+  // The batch's vertex data in world coordinates (kStride floats each,
+  // each range's in one stretch, a member's equal vertices in a range
+  // once), then its colours when a range needs them, and its indices (of
   // indexType, packed from the start of indices); sets its ranges, colorsAt
   // and indexType. Returns the bytes of indices.
-  static std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
+  std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
 
   const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
 
  private:
+  // A drawable set of a member, in its range's chain of pieces.
+  struct Piece {
+    const CO3duGLEntity* entity;
+    const CO3duGLTrianglePolygons* set;
+    std::int32_t vertices;  // the set's
+    std::int32_t next;      // the range's next piece, -1 none
+  };
+  // A slot of the weld table: a batch vertex, valid only when stamped with
+  // the present weld.
+  struct WeldSlot {
+    std::uint32_t stamp;
+    std::int32_t vertex;
+  };
+  // A slot of the source table: the batch vertex made from the item-space
+  // values at position, normal and colour (null without vertex colours),
+  // valid only when stamped with the present weld. Equal values make equal
+  // vertices, so they are turned to world space once.
+  struct SourceSlot {
+    std::uint32_t stamp;
+    std::int32_t vertex;
+    const float* position;
+    const float* normal;
+    const float* colour;
+  };
+
+  // Where Build puts a batch's vertices, their colours (null for a range
+  // without), and indices, and how many of each so far.
+  struct Out {
+    float* vertices;
+    float* colours;
+    std::uint32_t* indices;
+    std::int32_t vertexCount = 0;
+    std::size_t indexCount = 0;
+  };
+
   void SettleMembers();
   void Join(CO3duGLEntity* entity);
+  // Makes the batch's ranges (their first piece in first, their indices in
+  // count) and chains each range's pieces in member and set order; returns
+  // the vertices of the pieces.
+  std::size_t ChainPieces(CO3duGLBatch& batch);
+  // Puts out the member of piece p in p's range: its pieces' vertices, a
+  // vertex equal to one before kept once, and indices; returns the range's
+  // next piece of another member, -1 none.
+  std::int32_t AddMember(std::int32_t p, Out& out);
+  // Starts keeping apart the vertices of one member in one range, up to
+  // count of them.
+  void BeginWeld(std::size_t count);
+  // The vertex of this weld equal to the candidate (its kStride floats in
+  // vertices and, when colours is not null, its 4 in colours); the
+  // candidate when there is none, which it then becomes.
+  std::int32_t Weld(const float* vertices, const float* colours, std::int32_t candidate);
+  // The source slot of these values in this weld: not stamped when no
+  // vertex of this weld had them yet.
+  SourceSlot& Source(const float* position, const float* normal, const float* colour);
 
   std::vector<std::unique_ptr<CO3duGLBatch>> m_batches;
   std::vector<CO3duGLEntity*> m_pending;
   std::uint32_t m_frame = 0;
+  // Build's scratch, kept from batch to batch.
+  std::vector<Piece> m_pieces;
+  std::vector<std::int32_t> m_chainTails;  // of each range's pieces
+  std::vector<WeldSlot> m_weld;
+  std::vector<SourceSlot> m_sources;  // as many as m_weld
+  std::uint32_t m_weldStamp = 0;
+  int m_weldShift = 64;  // a hash's top bits name its first slot
+  std::size_t m_weldMask = 0;
+  std::vector<std::int32_t> m_setVertices;  // a set's vertex k -> batch vertex
 };

@@ -1,14 +1,14 @@
 // Drawing the batches of plain entities: each from its own static buffer
-// object of world-space vertices and their indices, one call a range of
-// sets that draw alike.
+// object of world-space vertices (a member's equal ones once) and their
+// indices, one call a range of sets that draw alike.
 #define GL_GLEXT_PROTOTYPES 1
 #include "lib3d/gl/gl_device.h"
 #include "lib3d/gl/gl_modelar.h"
 
-void CO3duGLDevice::UploadBatch(CO3duGLBatch& batch, std::uint64_t group) {
+void CO3duGLDevice::UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, std::uint64_t group) {
   std::vector<float>& data = m_staging;
   std::vector<std::uint32_t>& indices = m_indexStaging;
-  const std::size_t indexBytes = CO3duGLBatches::Build(batch, data, indices);
+  const std::size_t indexBytes = batches.Build(batch, data, indices);
   if (batch.buffer == 0 || batch.group != group) {
     GLuint name = 0;
     glGenBuffers(1, &name);
@@ -36,7 +36,7 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
   for (const std::unique_ptr<CO3duGLBatch>& owned : batches.All()) {
     CO3duGLBatch& batch = *owned;
     if (batch.stale || batch.group != group || batch.buffer == 0) {
-      UploadBatch(batch, group);
+      UploadBatch(batches, batch, group);
     } else {
       glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
     }

@@ -2,12 +2,16 @@
 // kept between frames: whatever changes a member after a frame (its matrix,
 // material, visibility, transparency, removal, a new shape) must show on
 // the next frame, members must keep their own matrices and lighting, and
-// shapes in one batch must not disturb those in another.
+// shapes in one batch must not disturb those in another. A shape's equal
+// vertices are kept once: that must change no pixel.
 #include "tests/lib3d/gl_test_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,6 +56,153 @@ struct Row {
   GlView& view;
   std::vector<_OfuPosition*> shapes;
 };
+
+// A ball of fan faces, as items are made: smooth (a corner's normal points
+// from the centre, so neighbouring faces share their corners), in bands of
+// red and green. With vertex colours, each face's corners take a colour of
+// the face's own, so that faces share no corner.
+struct Ball {
+  static constexpr int kSlices = 12;
+  static constexpr int kStacks = 8;
+  double radius = 1;
+  bool coloured = false;
+
+  // The corner on ring r (0 and kStacks the poles) at slice j.
+  _R3idVertex corner(int r, int j) const {
+    double n[3] = {0, 0, r == 0 ? 1.0 : -1.0};
+    if (r > 0 && r < kStacks) {
+      const double theta = std::numbers::pi * r / kStacks, phi = 2 * std::numbers::pi * (j % kSlices) / kSlices;
+      n[0] = std::sin(theta) * std::cos(phi);
+      n[1] = std::sin(theta) * std::sin(phi);
+      n[2] = std::cos(theta);
+    }
+    _R3idVertex v;
+    v.position = OfuVector3(radius * n[0], radius * n[1], radius * n[2]);
+    v.normal = OfuVector3(n[0], n[1], n[2]);
+    return v;
+  }
+  // Faces in order, counter-clockwise from outside.
+  std::vector<CO3duTrianglePolys> faces() const {
+    std::vector<CO3duTrianglePolys> out;
+    for (int s = 0; s < kStacks; ++s) {
+      for (int j = 0; j < kSlices; ++j) {
+        CO3duTrianglePolys face;
+        face.m_type = O3DU_TRIANGLE_FAN;
+        face.m_material = s % 2 == 0 ? flat_material(0.8f, 0.2f, 0.2f) : flat_material(0.2f, 0.8f, 0.2f);
+        const std::pair<int, int> corners[4] = {{s, j}, {s + 1, j}, {s + 1, j + 1}, {s, j + 1}};
+        for (auto [r, k] : corners) {
+          if ((r == 0 && k == j + 1) || (r == kStacks && k == j + 1)) continue;  // a pole once
+          _R3idVertex v = corner(r, k);
+          if (coloured) v.color = {0.3f + 0.3f * static_cast<float>(j % 3), 0.5f, 0.9f, 1};
+          face.m_vertexList.Add(v);
+        }
+        if (coloured) face.m_materialMode = O3DU_VERTEX_COLOR;
+        out.push_back(face);
+      }
+    }
+    return out;
+  }
+  // Distinct corners of faces that draw alike: the vertices a batch keeps
+  // for the ball as one shape.
+  int distinct_corners() const {
+    std::set<std::tuple<int, int, int, int>> seen;  // band, ring, slice, colour
+    for (int s = 0; s < kStacks; ++s) {
+      for (int j = 0; j < kSlices; ++j) {
+        for (auto [r, k] : {std::pair{s, j}, {s + 1, j}, {s + 1, j + 1}, {s, j + 1}}) {
+          const bool pole = r == 0 || r == kStacks;
+          seen.insert({s % 2, r, pole ? 0 : k % kSlices, coloured ? j % 3 : 0});
+        }
+      }
+    }
+    return static_cast<int>(seen.size());
+  }
+  CO3duPrimitive shape(double x) const {
+    CO3duPrimitive p;
+    for (const CO3duTrianglePolys& face : faces()) p.m_polygonList.Add(face);
+    p.m_matrix = moved(x, 0);
+    return p;
+  }
+};
+
+int batch_vertices(GlView& view) {
+  int vertices = 0;
+  for (const auto& batch : view.model().m_structure.m_batches.All())
+    for (const CO3duGLBatchRange& range : batch->ranges) vertices += range.end - range.start + 1;
+  return vertices;
+}
+
+long lit_pixels(const GlView& view) {
+  long lit = 0;
+  for (int y = 0; y < view.height(); ++y)
+    for (int x = 0; x < view.width(); ++x) lit += view.pixel(x, y) != kBlack;
+  return lit;
+}
+
+TEST(GlBatches, AShapesSharedVerticesAreKeptOnceWithTheSamePixels) {
+  for (const bool coloured : {false, true}) {
+    SCOPED_TRACE(coloured ? "vertex colours" : "materials");
+    const Ball ball{1.2, coloured};
+    GlView welded(64, 64), apart(64, 64);
+    ASSERT_TRUE(welded.ready() && apart.ready());
+    welded.add(ball.shape(0));
+    // Each face a shape of its own: nothing to share.
+    int corners = 0;
+    for (const CO3duTrianglePolys& face : ball.faces()) {
+      CO3duPrimitive p;
+      p.m_polygonList.Add(face);
+      apart.add(p);
+      corners += face.m_vertexList.GetSize();
+    }
+    welded.draw();
+    apart.draw();
+    EXPECT_EQ(batch_vertices(welded), ball.distinct_corners());
+    EXPECT_EQ(batch_vertices(apart), corners);
+    EXPECT_GT(lit_pixels(welded), 500);
+    EXPECT_TRUE(welded.frame() == apart.frame());
+  }
+}
+
+TEST(GlBatches, AChangedMemberRedrawsAsIfMadeAnew) {
+  // Two balls sharing a batch; after each change to the first, the picture
+  // must be the one of a view made with both as they now are.
+  Ball first{0.9}, second{0.9, true};
+  CO3duPrimitive a = first.shape(-1), b = second.shape(1);
+  GlView view(64, 64);
+  ASSERT_TRUE(view.ready());
+  _OfuPosition* changed = view.add(a);
+  view.add(b);
+  view.draw();
+  const auto same_as_new = [&](const char* what) {
+    GlView fresh(64, 64);
+    ASSERT_TRUE(fresh.ready());
+    fresh.add(a);
+    fresh.add(b);
+    fresh.draw();
+    EXPECT_TRUE(view.frame() == fresh.frame()) << what;
+    EXPECT_GT(lit_pixels(view), 400) << what;
+  };
+  same_as_new("first picture");
+
+  a.m_matrix = moved(-1.1, 0.4);
+  view.model().SetMatrix(changed, a.m_matrix);
+  view.draw();
+  same_as_new("moved");
+
+  for (int i = 0; i < a.m_polygonList.GetSize(); ++i) a.m_polygonList[i].m_material = flat_material(0.2f, 0.2f, 0.8f);
+  view.model().ChangePrimitive(changed, a, O3DU_PART_MATERIAL);
+  view.draw();
+  same_as_new("recoloured");
+
+  // Smaller, with per-vertex colours: other vertices to share.
+  first = Ball{0.6, true};
+  CO3duPrimitive smaller = first.shape(0);
+  smaller.m_matrix = a.m_matrix;
+  a = smaller;
+  view.model().ChangePrimitive(changed, a, O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL);
+  view.draw();
+  same_as_new("new geometry");
+  EXPECT_EQ(batch_vertices(view), first.distinct_corners() + second.distinct_corners());
+}
 
 TEST(GlBatches, ChangesToAMemberAfterAFrameShowOnTheNextFrame) {
   GlView view(64, 64);
