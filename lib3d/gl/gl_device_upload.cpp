@@ -192,7 +192,6 @@ _OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrim
   const int mode = polygon_mode_of(primitive.m_polygonMode);
   if (mode >= 0) entity->m_polygonMode = mode;
   entity->m_shadowDirty = 1;
-  entity->SetSource(structure->m_entitySource);
   return node;
 }
 

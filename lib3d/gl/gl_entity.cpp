@@ -42,7 +42,7 @@ CO3duGLEntity::~CO3duGLEntity() {
 
 void CO3duGLEntity::ClearGeometry() {
   m_sets.RemoveAll();
-  std::vector<float>().swap(m_floats);
+  FloatPool().swap(m_floats);
   m_floatsDropped = false;
   std::vector<CO3duGLLook>().swap(m_looks);
   m_floatGarbage = 0;
@@ -272,7 +272,7 @@ bool CO3duGLEntity::StoreIndices(Set& set, const std::uint32_t* values, int coun
 
 void CO3duGLEntity::CompactFloats() {
   const int sets = m_sets.GetSize();
-  std::vector<float> floats;
+  FloatPool floats;
   floats.reserve(m_floats.size() - m_floatGarbage);
   auto move = [&](std::int32_t& at, std::int32_t count) {
     if (at < 0) return;
@@ -374,7 +374,7 @@ bool CO3duGLEntity::DropFloats() {
   if (m_floatGarbage != 0) CompactFloats();
   m_droppedCount = static_cast<std::uint32_t>(m_floats.size());
   m_droppedHash = FloatsHash();
-  std::vector<float>().swap(m_floats);
+  FloatPool().swap(m_floats);
   m_floatsDropped = true;
   return true;
 }
@@ -389,6 +389,11 @@ void CO3duGLEntity::RefillSet(const Set& set, const CO3duTrianglePolys& polys) {
   };
   const int n = set.m_vertexCount;
   put.operator()<3>(set.m_positionsAt, n, gl_vertex_floats::position);
+  // StorePositions kept the fresh pool's 0 for a -0, as it keeps equal floats.
+  if (set.m_positionsAt >= 0) {
+    float* p = m_floats.data() + set.m_positionsAt;
+    for (int i = 0; i < 3 * n; ++i) p[i] = p[i] == 0.0f ? 0.0f : p[i];
+  }
   // A uniform normal is the first vertex's (zero without vertices).
   put.operator()<3>(set.m_normalsAt, set.m_normalsUniform != 0 ? (n > 0 ? 1 : 0) : n, gl_vertex_floats::normal);
   const CO3duGLSetRegions& regions = Regions(set);

@@ -17,6 +17,7 @@
 #include "lib3d/core/ofu_array.h"
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
+#include "lib3d/gl/gl_float_arena.h"
 #include "lib3d/gl/ofu_int_map.h"
 #include "lib3d/gl/ofu_property_set.h"
 
@@ -296,7 +297,9 @@ class KOBU3D_API CO3duGLEntity {
   void RefillSet(const Set& set, const CO3duTrianglePolys& polys);
   std::uint64_t FloatsHash() const;
 
-  std::vector<float> m_floats;
+  // In the arena, so that the floats of a batch's members go back together.
+  using FloatPool = std::vector<float, gl_float_arena::Allocator<float>>;
+  FloatPool m_floats;
   CO3duGLEntitySource* m_source = nullptr;
   // Of the dropped floats: how many, and a hash that the refill must meet.
   std::uint64_t m_droppedHash = 0;

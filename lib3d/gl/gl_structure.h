@@ -10,7 +10,6 @@
 #include "lib3d/export.h"
 #include "lib3d/gl/gl_batches.h"
 #include "lib3d/gl/gl_entity.h"
-#include "lib3d/gl/gl_entity_source.h"
 #include "lib3d/gl/gl_pick_index.h"
 #include "lib3d/model/o3du_modelar.h"
 
@@ -57,9 +56,6 @@ class KOBU3D_API CO3duGLStructure {
   std::vector<Retired> m_retired;
   // Goes stale whenever a shape comes, goes or moves in the depth order.
   CO3duGLPickIndex m_pickIndex;
-  // Who can make the floats of shapes added from now on again (null: no
-  // one); it outlives them.
-  CO3duGLEntitySource* m_entitySource = nullptr;
   // The plain shapes' batches: their buffer objects retire as above.
   CO3duGLBatches m_batches;
   void Retire(std::uint64_t group, std::uint32_t buffer) { m_retired.push_back({group, buffer}); }

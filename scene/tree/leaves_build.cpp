@@ -60,6 +60,7 @@ int XLeaves::Build(const COBJECTA* source) {
     ParseLimits(record_.limit);
     if (bridge != nullptr) {
       primitive = bridge->BuildPrimitive(this);
+      bridge->LetItemShapeGiveBack(primitive);
       FaceColours colours;
       for (const FaceRecord& face_record : bridge->face_records.records()) colours.push_back(face_record.colour);
       face_colours = std::move(colours);

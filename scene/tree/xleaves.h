@@ -18,6 +18,7 @@
 #include "scene/tree/xleaf.h"
 
 class CBusMDL;
+class CO3duPolygonList;
 struct EllipsoidBand;
 class XTrunk;
 struct PasteItem;
@@ -74,6 +75,10 @@ class XLeaves {
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
   int Build(const COBJECTA* source);
+  // The sets of the item's shape as its build made them, made again by its
+  // generator without changing the item (faces, measures) or a build
+  // under way; false without a generator or bridge.
+  bool RemakeShapeSets(CO3duPolygonList& sets);
 
   // --- Parameters ---
   double GetParam(int index);

@@ -4,10 +4,10 @@
 // container that kept them sees.
 #include "lib3d/gl/gl_entity_source.h"
 #include "tests/lib3d/gl_test_scene.h"
+#include "tests/lib3d/same_sets.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -15,6 +15,7 @@ namespace {
 
 using lib3d_test::flat_material;
 using lib3d_test::GlView;
+using lib3d_test::same_sets;
 
 // Makes an entity's sets again from a copy of the primitive it was added
 // from, as an owner rebuilds its shape.
@@ -93,11 +94,12 @@ struct Pair {
 
   Pair() {
     if (!ready()) return;
-    given.model().m_structure.m_entitySource = &source;
     for (const CO3duPrimitive& shape : every_kind()) {
       keptShapes.push_back(kept.add(shape));
       givenShapes.push_back(given.add(shape));
-      source.kept[CO3duGLStructure::EntityOf(givenShapes.back())] = shape;
+      CO3duGLEntity* entity = CO3duGLStructure::EntityOf(givenShapes.back());
+      entity->SetSource(&source);
+      source.kept[entity] = shape;
     }
   }
   bool ready() const { return kept.ready() && given.ready(); }
@@ -112,26 +114,6 @@ struct Pair {
     given.draw();
   }
 };
-
-::testing::AssertionResult SameSets(const CO3duPrimitive& a, const CO3duPrimitive& b) {
-  if (a.m_polygonList.GetSize() != b.m_polygonList.GetSize()) return ::testing::AssertionFailure() << "set count";
-  for (int i = 0; i < a.m_polygonList.GetSize(); ++i) {
-    const CO3duTrianglePolys& x = a.m_polygonList[i];
-    const CO3duTrianglePolys& y = b.m_polygonList[i];
-    const int n = x.m_vertexList.GetSize();
-    const bool same = x.m_type == y.m_type && x.m_materialMode == y.m_materialMode &&
-                      x.m_lineWidth == y.m_lineWidth && x.m_textureNo == y.m_textureNo &&
-                      std::memcmp(&x.m_material, &y.m_material, sizeof x.m_material) == 0 &&
-                      n == y.m_vertexList.GetSize() && x.m_indexList.GetSize() == y.m_indexList.GetSize() &&
-                      (n == 0 || std::memcmp(&x.m_vertexList[0], &y.m_vertexList[0], n * sizeof(_R3idVertex)) == 0);
-    if (!same) return ::testing::AssertionFailure() << "set " << i;
-    for (int k = 0; k < x.m_indexList.GetSize(); ++k) {
-      if (std::memcmp(&x.m_indexList[k], &y.m_indexList[k], sizeof(_R3idVertexIndex)) != 0)
-        return ::testing::AssertionFailure() << "set " << i << " index " << k;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 CO3duPrimitive read(GlView& view, _OfuPosition* shape) {
   CO3duPrimitive p;
@@ -153,8 +135,8 @@ TEST(GlRefill, BatchedShapesGiveTheirFloatsBackAndReadThemBackBitForBit) {
   EXPECT_FALSE(pair.Given(6).FloatsDropped());
   EXPECT_EQ(pair.kept.frame(), pair.given.frame());
   for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_TRUE(SameSets(read(pair.given, pair.givenShapes[i]), before[i])) << i;
-    EXPECT_TRUE(SameSets(read(pair.kept, pair.keptShapes[i]), before[i])) << i;
+    EXPECT_TRUE(same_sets(read(pair.given, pair.givenShapes[i]), before[i])) << i;
+    EXPECT_TRUE(same_sets(read(pair.kept, pair.keptShapes[i]), before[i])) << i;
   }
   EXPECT_EQ(pair.source.refills, 5);
   EXPECT_EQ(pair.Dropped(), 0);
@@ -220,7 +202,7 @@ TEST(GlRefill, PickExtentsShadowsAndMaterialsReadTheSameAfterADrop) {
   }
   pair.Draw();
   EXPECT_EQ(pair.kept.frame(), pair.given.frame());
-  EXPECT_TRUE(SameSets(read(pair.kept, pair.keptShapes[0]), read(pair.given, pair.givenShapes[0])));
+  EXPECT_TRUE(same_sets(read(pair.kept, pair.keptShapes[0]), read(pair.given, pair.givenShapes[0])));
 }
 
 TEST(GlRefill, AShapeEditedAfterADropDrawsItsEditAndKeepsItsFloats) {
@@ -238,7 +220,7 @@ TEST(GlRefill, AShapeEditedAfterADropDrawsItsEditAndKeepsItsFloats) {
   pair.Draw();
   EXPECT_EQ(pair.kept.frame(), pair.given.frame());
   EXPECT_FALSE(pair.Given(1).FloatsDropped());
-  EXPECT_TRUE(SameSets(read(pair.given, pair.givenShapes[1]), read(pair.kept, pair.keptShapes[1])));
+  EXPECT_TRUE(same_sets(read(pair.given, pair.givenShapes[1]), read(pair.kept, pair.keptShapes[1])));
 }
 
 }  // namespace
