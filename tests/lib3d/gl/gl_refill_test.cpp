@@ -205,6 +205,25 @@ TEST(GlRefill, PickExtentsShadowsAndMaterialsReadTheSameAfterADrop) {
   EXPECT_TRUE(same_sets(read(pair.kept, pair.keptShapes[0]), read(pair.given, pair.givenShapes[0])));
 }
 
+TEST(GlRefill, ShapesKeepTheirFloatsWhileShadowsAreCast) {
+  Pair pair;
+  ASSERT_TRUE(pair.ready());
+  OfuLight light;
+  light.type = 1;
+  light.direction = OfuVector3(0.3, 1, -1);
+  light.on = 1;
+  pair.given.model().SetShadowLight(light);
+  pair.given.draw();
+  EXPECT_EQ(pair.Dropped(), 0);
+  light.on = 0;
+  pair.given.model().SetShadowLight(light);
+  OfuMatrix4x4 m;
+  m.m[12] = 1.3;
+  pair.given.model().SetMatrix(pair.givenShapes[1], m);  // its batch is made again
+  pair.given.draw();
+  EXPECT_EQ(pair.Dropped(), 5);
+}
+
 TEST(GlRefill, AShapeEditedAfterADropDrawsItsEditAndKeepsItsFloats) {
   Pair pair;
   ASSERT_TRUE(pair.ready());
