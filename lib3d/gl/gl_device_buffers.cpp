@@ -153,29 +153,4 @@ void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int coun
   glMultiDrawArrays(mode, m_firsts.data(), m_counts.data(), count);
 }
 
-float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) {
-  if (!entity->m_boundsStale) return entity->m_widest;
-  float width = 1.0f;
-  const int sets = entity->m_sets.GetSize();
-  for (int i = 0; i < sets; ++i) width = std::max(width, entity->m_sets[i].m_lineWidth);
-  entity->m_widest = width;
-  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  bool empty = true;
-  for (int i = 0; i < sets; ++i) {
-    const CO3duGLTrianglePolygons& set = entity->m_sets[i];
-    const float* p = entity->Positions(set);
-    for (int v = 0; v < set.m_vertexCount; ++v) {
-      for (int k = 0; k < 3; ++k) {
-        const float c = p[3 * v + k];
-        if (empty || c < lo[k]) lo[k] = c;
-        if (empty || c > hi[k]) hi[k] = c;
-      }
-      empty = false;
-    }
-  }
-  std::copy(lo, lo + 3, entity->m_boundsMin);
-  std::copy(hi, hi + 3, entity->m_boundsMax);
-  entity->m_boundsEmpty = empty;
-  entity->m_boundsStale = false;
-  return width;
-}
+float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) { return entity->UpdateBounds(); }

@@ -1,5 +1,7 @@
 #include "lib3d/gl/gl_device.h"
 
+#include "lib3d/gl/gl_vertex_floats.h"
+
 #include <cmath>
 #include <vector>
 
@@ -40,45 +42,25 @@ int type_of(const CO3duGLTrianglePolygons& set) {
 
 // A primitive set's values as floats, K a vertex, in a scratch array kept
 // across uploads (so that uploading a model allocates no temporaries).
-template <int K, typename Get>
-const float* gather(int n, Get get) {
+template <int K>
+const float* gather(const CO3duVertexList& vertices, int n, void (*convert)(const _R3idVertex&, float*)) {
   thread_local std::vector<float> values;
   values.resize(static_cast<std::size_t>(K) * static_cast<std::size_t>(n > 0 ? n : 0));
-  for (int i = 0; i < n; ++i) get(i, values.data() + static_cast<std::size_t>(K) * i);
+  for (int i = 0; i < n; ++i) convert(vertices[i], values.data() + static_cast<std::size_t>(K) * i);
   return values.data();
 }
 
-void put(const OfuVector3& v, float* out) {
-  out[0] = static_cast<float>(v.x);
-  out[1] = static_cast<float>(v.y);
-  out[2] = static_cast<float>(v.z);
-}
-
 const float* positions_of(const CO3duVertexList& vertices, int n) {
-  return gather<3>(n, [&](int i, float* out) { put(vertices[i].position, out); });
+  return gather<3>(vertices, n, gl_vertex_floats::position);
 }
-
 const float* normals_of(const CO3duVertexList& vertices, int n) {
-  return gather<3>(n, [&](int i, float* out) { put(vertices[i].normal, out); });
+  return gather<3>(vertices, n, gl_vertex_floats::normal);
 }
-
-// Vertex alphas are not used: only the material's diffuse alpha makes a
-// set transparent.
 const float* colours_of(const CO3duVertexList& vertices, int n) {
-  return gather<4>(n, [&](int i, float* out) {
-    const OfuColorValue& color = vertices[i].color;
-    out[0] = color.r;
-    out[1] = color.g;
-    out[2] = color.b;
-    out[3] = 1.0f;
-  });
+  return gather<4>(vertices, n, gl_vertex_floats::colour);
 }
-
 const float* tex_coords_of(const CO3duVertexList& vertices, int n) {
-  return gather<2>(n, [&](int i, float* out) {
-    out[0] = static_cast<float>(vertices[i].texture.x);
-    out[1] = static_cast<float>(vertices[i].texture.y);
-  });
+  return gather<2>(vertices, n, gl_vertex_floats::tex_coord);
 }
 
 bool indexed_type(int type) { return type == O3DU_INDEXED_TRIANGLES || type == O3DU_INDEXED_LINES; }

@@ -1,5 +1,10 @@
 #include "lib3d/gl/gl_entity.h"
 
+#include "lib3d/gl/gl_entity_source.h"
+#include "lib3d/gl/gl_vertex_floats.h"
+
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -37,7 +42,8 @@ CO3duGLEntity::~CO3duGLEntity() {
 
 void CO3duGLEntity::ClearGeometry() {
   m_sets.RemoveAll();
-  std::vector<float>().swap(m_floats);
+  FloatPool().swap(m_floats);
+  m_floatsDropped = false;
   std::vector<CO3duGLLook>().swap(m_looks);
   m_floatGarbage = 0;
   m_rare.reset();
@@ -108,6 +114,7 @@ CO3duGLOwnDrawing& CO3duGLEntity::MakeOwnDrawing() {
 }
 
 void CO3duGLEntity::Reserve(std::size_t floats, std::size_t indices) {
+  EnsureFloats();
   m_floats.reserve(m_floats.size() + floats);
   if (indices == 0) return;
   if (m_rare == nullptr) m_rare = std::make_unique<RarePools>();
@@ -115,6 +122,7 @@ void CO3duGLEntity::Reserve(std::size_t floats, std::size_t indices) {
 }
 
 std::int32_t CO3duGLEntity::Region(std::int32_t at, std::int32_t had, std::int32_t count) {
+  EnsureFloats();
   if (at >= 0 && had == count) return at;
   if (at >= 0) m_floatGarbage += static_cast<std::uint32_t>(had);
   const std::size_t end = m_floats.size();
@@ -127,6 +135,7 @@ std::int32_t CO3duGLEntity::Region(std::int32_t at, std::int32_t had, std::int32
 }
 
 void CO3duGLEntity::Release(Set& set) {
+  EnsureFloats();
   const auto n = static_cast<std::uint32_t>(set.m_vertexCount);
   if (set.m_positionsAt >= 0) m_floatGarbage += 3 * n;
   if (set.m_normalsAt >= 0) m_floatGarbage += static_cast<std::uint32_t>(set.NormalFloats());
@@ -263,7 +272,7 @@ bool CO3duGLEntity::StoreIndices(Set& set, const std::uint32_t* values, int coun
 
 void CO3duGLEntity::CompactFloats() {
   const int sets = m_sets.GetSize();
-  std::vector<float> floats;
+  FloatPool floats;
   floats.reserve(m_floats.size() - m_floatGarbage);
   auto move = [&](std::int32_t& at, std::int32_t count) {
     if (at < 0) return;
@@ -299,6 +308,7 @@ void CO3duGLEntity::Compact() {
     }
     m_looks.swap(kept);
   }
+  // A dropped pool has no garbage: it was compacted before it went.
   if (2 * m_floatGarbage > m_floats.size()) CompactFloats();
   m_floats.shrink_to_fit();
   m_looks.shrink_to_fit();
@@ -319,4 +329,88 @@ void CO3duGLEntity::Compact() {
   }
   pool.shrink_to_fit();
   m_rare->regions.shrink_to_fit();
+}
+
+float CO3duGLEntity::UpdateBounds() {
+  if (!m_boundsStale) return m_widest;
+  float width = 1.0f;
+  const int sets = m_sets.GetSize();
+  for (int i = 0; i < sets; ++i) width = std::max(width, m_sets[i].m_lineWidth);
+  m_widest = width;
+  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool empty = true;
+  for (int i = 0; i < sets; ++i) {
+    const Set& set = m_sets[i];
+    const float* p = Positions(set);
+    for (int v = 0; v < set.m_vertexCount; ++v) {
+      for (int k = 0; k < 3; ++k) {
+        const float c = p[3 * v + k];
+        if (empty || c < lo[k]) lo[k] = c;
+        if (empty || c > hi[k]) hi[k] = c;
+      }
+      empty = false;
+    }
+  }
+  std::copy(lo, lo + 3, m_boundsMin);
+  std::copy(hi, hi + 3, m_boundsMax);
+  m_boundsEmpty = empty;
+  m_boundsStale = false;
+  return width;
+}
+
+std::uint64_t CO3duGLEntity::FloatsHash() const {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const float f : m_floats) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    hash = (hash ^ bits) * 0x100000001b3ull;
+  }
+  return hash;
+}
+
+bool CO3duGLEntity::DropFloats() {
+  if (m_floatsDropped || !m_refillable || m_floats.empty() || !m_source->Owns(*this)) return false;
+  UpdateBounds();
+  if (m_floatGarbage != 0) CompactFloats();
+  m_droppedCount = static_cast<std::uint32_t>(m_floats.size());
+  m_droppedHash = FloatsHash();
+  FloatPool().swap(m_floats);
+  m_floatsDropped = true;
+  return true;
+}
+
+void CO3duGLEntity::RefillSet(const Set& set, const CO3duTrianglePolys& polys) {
+  // Straight into the pool: a refill may come in the middle of an upload,
+  // whose scratch values it must leave alone.
+  const CO3duVertexList& vertices = polys.m_vertexList;
+  auto put = [&]<int K>(std::int32_t at, int count, void (*convert)(const _R3idVertex&, float*)) {
+    if (at < 0) return;
+    for (int v = 0; v < count; ++v) convert(vertices[v], m_floats.data() + at + K * v);
+  };
+  const int n = set.m_vertexCount;
+  put.operator()<3>(set.m_positionsAt, n, gl_vertex_floats::position);
+  // StorePositions kept the fresh pool's 0 for a -0, as it keeps equal floats.
+  if (set.m_positionsAt >= 0) {
+    float* p = m_floats.data() + set.m_positionsAt;
+    for (int i = 0; i < 3 * n; ++i) p[i] = p[i] == 0.0f ? 0.0f : p[i];
+  }
+  // A uniform normal is the first vertex's (zero without vertices).
+  put.operator()<3>(set.m_normalsAt, set.m_normalsUniform != 0 ? (n > 0 ? 1 : 0) : n, gl_vertex_floats::normal);
+  const CO3duGLSetRegions& regions = Regions(set);
+  put.operator()<4>(regions.colorsAt, n, gl_vertex_floats::colour);
+  put.operator()<2>(regions.texCoordsAt, n, gl_vertex_floats::tex_coord);
+}
+
+void CO3duGLEntity::RefillFloats() {
+  m_floatsDropped = false;
+  CO3duPolygonList sets;
+  bool whole = m_source->Refill(*this, sets) && sets.GetSize() == m_sets.GetSize();
+  for (int i = 0; whole && i < m_sets.GetSize(); ++i) whole = sets[i].m_vertexList.GetSize() == m_sets[i].m_vertexCount;
+  m_floats.assign(m_droppedCount, 0.0f);
+  for (int i = 0; whole && i < m_sets.GetSize(); ++i) RefillSet(m_sets[i], sets[i]);
+  if (whole && FloatsHash() == m_droppedHash) return;
+  // The owner no longer has what the sets were made from: they draw as what
+  // it gives now, and are not given back again.
+  assert(!"an entity's source gave other floats than it was uploaded with");
+  VertexDataChanged();
 }

@@ -8,10 +8,16 @@
 // one array, indices in another, and its material with its one vertex
 // colour and texture coordinate (most sets have one) in a table of looks
 // that sets share.
+//
+// The floats may be given back (DropFloats) when the entity's source can
+// make them again; every reader and writer of floats then gets them back
+// first (EnsureFloats), so no one reads a dropped pool. Set records,
+// looks, indices and bounds stay.
 
 #include "lib3d/core/ofu_array.h"
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
+#include "lib3d/gl/gl_float_arena.h"
 #include "lib3d/gl/ofu_int_map.h"
 #include "lib3d/gl/ofu_property_set.h"
 
@@ -23,6 +29,8 @@
 #include <vector>
 
 struct CO3duGLBatch;
+class CO3duGLEntitySource;
+class CO3duTrianglePolys;
 
 // What a set looks like besides its shape: its material (diffuse, ambient,
 // specular, emissive, power), its texture number, and the colour and
@@ -109,17 +117,17 @@ class KOBU3D_API CO3duGLEntity {
   void ClearGeometry();
 
   // A set's data (v below its vertex count).
-  const float* Positions(const Set& set) const { return m_floats.data() + set.m_positionsAt; }
+  const float* Positions(const Set& set) const { return Floats() + set.m_positionsAt; }
   const float* Normal(const Set& set, int v) const {
-    return m_floats.data() + set.m_normalsAt + (set.m_normalsUniform != 0 ? 0 : 3 * v);
+    return Floats() + set.m_normalsAt + (set.m_normalsUniform != 0 ? 0 : 3 * v);
   }
   const float* Colour(const Set& set, int v) const {
     const std::int32_t at = Regions(set).colorsAt;
-    return at < 0 ? m_looks[set.m_look].colour : m_floats.data() + at + 4 * v;
+    return at < 0 ? m_looks[set.m_look].colour : Floats() + at + 4 * v;
   }
   const float* TexCoord(const Set& set, int v) const {
     const std::int32_t at = Regions(set).texCoordsAt;
-    return at < 0 ? m_looks[set.m_look].texCoord : m_floats.data() + at + 2 * v;
+    return at < 0 ? m_looks[set.m_look].texCoord : Floats() + at + 2 * v;
   }
   const std::uint32_t* Indices(const Set& set) const {
     return m_rare == nullptr ? nullptr : m_rare->indices.data() + Regions(set).indicesAt;
@@ -169,6 +177,7 @@ class KOBU3D_API CO3duGLEntity {
   // Transforms every stored position by p(float*) and normal by n(float*).
   template <typename P, typename N>
   void TransformVertices(P p, N n) {
+    EnsureFloats();
     for (int s = 0; s < m_sets.GetSize(); ++s) {
       const Set& set = m_sets[s];
       for (int v = 0; v < set.m_vertexCount; ++v) p(m_floats.data() + set.m_positionsAt + 3 * v);
@@ -176,6 +185,25 @@ class KOBU3D_API CO3duGLEntity {
       for (int k = 0; k < set.NormalFloats(); k += 3) n(m_floats.data() + set.m_normalsAt + k);
     }
   }
+
+  // The owner that can make the floats again (it outlives the entity).
+  // The entity is refillable from it until its vertex data change by other
+  // means (VertexDataChanged).
+  void SetSource(CO3duGLEntitySource* source) {
+    m_source = source;
+    m_refillable = source != nullptr;
+  }
+  // Gives the floats back when the source can make them again, the bounds
+  // worked out first; whether they were dropped.
+  bool DropFloats();
+  bool FloatsDropped() const { return m_floatsDropped; }
+  // Gets dropped floats back from the source; every float access calls it.
+  void EnsureFloats() const {
+    if (m_floatsDropped) const_cast<CO3duGLEntity*>(this)->RefillFloats();
+  }
+
+  // Works out the bounds when stale; returns the widest line or point.
+  float UpdateBounds();
 
   const OfuMatrix4x4& TexMatrix() const;
   void SetTexMatrix(const OfuMatrix4x4& matrix);
@@ -228,6 +256,7 @@ class KOBU3D_API CO3duGLEntity {
   }
   // Geometry, colours or texture coordinates changed.
   void VertexDataChanged() {
+    m_refillable = false;
     m_batchDirty = true;
     m_boundsStale = true;
     if (m_own != nullptr) m_own->stale = true;
@@ -258,8 +287,25 @@ class KOBU3D_API CO3duGLEntity {
   template <int K>
   bool StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values, float* lookValue);
   void CompactFloats();
+  const float* Floats() const {
+    EnsureFloats();
+    return m_floats.data();
+  }
+  // Entities are never const objects: a const reader may refill them.
+  void RefillFloats();
+  // The floats of a refilled set, written where the set's records say.
+  void RefillSet(const Set& set, const CO3duTrianglePolys& polys);
+  std::uint64_t FloatsHash() const;
 
-  std::vector<float> m_floats;
+  // In the arena, so that the floats of a batch's members go back together.
+  using FloatPool = std::vector<float, gl_float_arena::Allocator<float>>;
+  FloatPool m_floats;
+  CO3duGLEntitySource* m_source = nullptr;
+  // Of the dropped floats: how many, and a hash that the refill must meet.
+  std::uint64_t m_droppedHash = 0;
+  std::uint32_t m_droppedCount = 0;
+  bool m_floatsDropped = false;
+  bool m_refillable = false;
   std::vector<CO3duGLLook> m_looks;
   // Floats no set uses any more.
   std::uint32_t m_floatGarbage = 0;

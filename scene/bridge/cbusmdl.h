@@ -20,6 +20,7 @@
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "scene/bridge/face_records.h"
+#include "scene/bridge/item_shape_source.h"
 #include "scene/bridge/shape_scratch.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/text/stroke_list_store.h"
@@ -110,6 +111,13 @@ class CBusMDL {
   // the item's one shape; the item's local bounding box spans the face
   // points. Null without a face record: stroke lists alone make no shape.
   _OfuPosition* BuildPrimitive(XLeaves* item);
+  // The collected faces, then stroke lists, as sets 0.. of a list that
+  // holds exactly that many; the face points widen box.
+  void FillItemSets(CO3duPolygonList& sets, BoundingBox& box) const;
+  // The item's shape was made from its generator's records alone: once
+  // drawn from a batch it may give its floats back, which the generator
+  // then makes again (item_shape_source.h).
+  void LetItemShapeGiveBack(_OfuPosition* position);
   // Face i of an item as polygon i: a fan of count points (3 doubles each)
   // with their normals and texture coordinates (2 doubles each, or null),
   // the material of the colour block with specular power 100 and the
@@ -272,6 +280,8 @@ class CBusMDL {
   int m_reinitialize = 1;
   scene::SceneHost* m_host;
   std::unique_ptr<sub_CO3duGLModelar> m_model;
+  // Makes item shapes' floats again (it outlives the model).
+  ItemShapeSource m_shapeSource{*this};
   O3duDC m_dc;
   double m_lastDrawTime = 0.0;
   _OfuPosition* m_importedPart = nullptr;

@@ -6,27 +6,30 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xleaves.h"
 
-_OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
+void CBusMDL::FillItemSets(CO3duPolygonList& sets, BoundingBox& box) const {
   const int faces = face_records.count();
-  if (!m_model || item == nullptr || faces == 0) return nullptr;
-  const int strokes = stroke_lists.count();
-  CO3duPrimitive& primitive = shape_scratch.Begin(faces + strokes);
-  BoundingBox box;
-  bbox_reset(&box);
   for (int i = 0; i < faces; ++i) {
     const FaceRecord& face = face_records[i];
     const int n = face.point_count();
     const std::size_t count = static_cast<std::size_t>(n);
-    FillFacePolygon(primitive.m_polygonList[i], face.colour, face.mirror, n, face.points.data(),
+    FillFacePolygon(sets[i], face.colour, face.mirror, n, face.points.data(),
                     face.normals.size() >= count ? face.normals.data() : nullptr,
                     face.texture_coords.size() >= 2 * count ? face.texture_coords.data() : nullptr, box);
   }
-  for (int k = 0; k < strokes; ++k) {
+  for (int k = 0; k < stroke_lists.count(); ++k) {
     const StrokeList& list = stroke_lists.list(k);
     const int n = std::min(list.point_count, list.point_capacity());
-    FillStrokePolygon(primitive.m_polygonList[faces + k], list.colour, list.width, list.ambient, list.transparency, n,
-                      list.points.data());
+    FillStrokePolygon(sets[faces + k], list.colour, list.width, list.ambient, list.transparency, n, list.points.data());
   }
+}
+
+_OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
+  const int faces = face_records.count();
+  if (!m_model || item == nullptr || faces == 0) return nullptr;
+  CO3duPrimitive& primitive = shape_scratch.Begin(faces + stroke_lists.count());
+  BoundingBox box;
+  bbox_reset(&box);
+  FillItemSets(primitive.m_polygonList, box);
   _OfuPosition* position = AddItemShape(primitive, reinterpret_cast<std::uintptr_t>(item), faces,
                                         face_records[0].colour.trans, item->record().hit_setting);
   if (position == nullptr) return nullptr;

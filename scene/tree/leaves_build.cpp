@@ -48,30 +48,6 @@ void take_room_back(std::vector<T>& pool, std::vector<T>& room, bool keep) {
   pool.swap(room);
 }
 
-// The bridge's face records swapped with a store of their own for one
-// regeneration: its records are numbered from 0 as the build's were, and
-// a build under way (the bridge's present records) is left alone.
-class OwnFaceRecords {
- public:
-  explicit OwnFaceRecords(CBusMDL* bridge) : bridge_(bridge) {
-    if (bridge_ == nullptr) return;
-    spare().ClearFaceRecords();
-    std::swap(bridge_->face_records, spare());
-  }
-  ~OwnFaceRecords() {
-    if (bridge_ != nullptr) std::swap(bridge_->face_records, spare());
-  }
-  OwnFaceRecords(const OwnFaceRecords&) = delete;
-  OwnFaceRecords& operator=(const OwnFaceRecords&) = delete;
-
- private:
-  static FaceRecordStore& spare() {
-    thread_local FaceRecordStore kept;
-    return kept;
-  }
-  CBusMDL* bridge_;
-};
-
 }  // namespace
 
 int XLeaves::Build(const COBJECTA* source) {
@@ -91,6 +67,7 @@ int XLeaves::Build(const COBJECTA* source) {
     ParseLimits(record_.limit);
     if (bridge != nullptr) {
       primitive = bridge->BuildPrimitive(this);
+      bridge->LetItemShapeGiveBack(primitive);
       FaceColours colours;
       for (const FaceRecord& face_record : bridge->face_records.records()) colours.push_back(face_record.colour);
       face_colours = std::move(colours);
@@ -124,23 +101,37 @@ bool XLeaves::FacesCanBeLeftOut() const {
 
 void XLeaves::RegenerateFaces() {
   faces_when_asked_ = false;  // the generator reads back the faces it adds
+  RerunGenerator(nullptr);
+  faces_.shrink_to_fit();
+  face_points_.shrink_to_fit();
+  face_normals_.shrink_to_fit();
+}
+
+bool XLeaves::RerunGenerator(const std::function<void(CBusMDL&)>& use) {
   const ItemGenerator generate = generator_for_kind(record_.kind);
-  if (generate == nullptr) return;
-  // The generator sets these again; the build's stay.
-  const double measures[] = {bottom_area, volume, length, height};
+  if (generate == nullptr) return false;
+  const double measures[] = {bottom_area, volume, length, height, radius};
   const std::int32_t pen = outline_pen;
-  {
-    const OwnFaceRecords records(host()->Bridge());
-    generate(this);
+  CBusMDL* bridge = host()->Bridge();
+  FaceRecordStore records;
+  StrokeListStore strokes;
+  if (bridge != nullptr) {
+    std::swap(bridge->face_records, records);
+    std::swap(bridge->stroke_lists, strokes);
+  }
+  const bool made = generate(this) == 1;
+  if (bridge != nullptr) {
+    if (made && use) use(*bridge);
+    std::swap(bridge->face_records, records);
+    std::swap(bridge->stroke_lists, strokes);
   }
   bottom_area = measures[0];
   volume = measures[1];
   length = measures[2];
   height = measures[3];
+  radius = measures[4];
   outline_pen = pen;
-  faces_.shrink_to_fit();
-  face_points_.shrink_to_fit();
-  face_normals_.shrink_to_fit();
+  return made;
 }
 
 void XLeaves::ApplyReferenceLook(CBusMDL& bridge) {

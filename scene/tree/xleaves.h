@@ -5,6 +5,7 @@
 // The operations live in several files beside this one, one concern each.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "scene/tree/xleaf.h"
 
 class CBusMDL;
+class CO3duPolygonList;
 struct EllipsoidBand;
 class XTrunk;
 struct PasteItem;
@@ -86,6 +88,11 @@ class XLeaves {
     if (faces_when_asked_) RegenerateFaces();
   }
   bool faces_when_asked() const { return faces_when_asked_; }
+  // Whether the faces of the build just made can be left out: the item has
+  // a shape, and its generator pass depends on the record alone (pastes
+  // bring textures, figure files and texts; a CAD import rewrites the
+  // outline text the faces were made from).
+  bool FacesCanBeLeftOut() const;
   // How many faces and triangles (a face of n points counts n - 2) the item
   // has, without working left-out faces out.
   struct FaceTally {
@@ -97,6 +104,10 @@ class XLeaves {
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
   int Build(const COBJECTA* source);
+  // The sets of the item's shape as its build made them, made again by its
+  // generator without changing the item (faces, measures) or a build
+  // under way; false without a generator or bridge.
+  bool RemakeShapeSets(CO3duPolygonList& sets);
 
   // --- Parameters ---
   double GetParam(int index);
@@ -268,12 +279,12 @@ class XLeaves {
   // array (a model holds too many for one heap block each), so a face
   // pointer holds only until the next face is added.
   XLeaf& NewFace(int face_number);
-  // Whether the faces of the build just made can be left out: the item has
-  // a shape, and its generator pass depends on the record alone (pastes
-  // bring textures, figure files and texts; a CAD import rewrites the
-  // outline text the faces were made from).
-  bool FacesCanBeLeftOut() const;
   void RegenerateFaces();
+  // Runs the item's generator once more outside a build: the faces it adds
+  // join the item's, the build's measures and pen stay, and the bridge's
+  // records of a build under way are set aside while `use` reads the run's
+  // own. False without a generator or when it fails.
+  bool RerunGenerator(const std::function<void(CBusMDL&)>& use);
   // Colour and transparency of the nearest refer trunk's head, else of the
   // own trunk's head when that has a colour, on the new shape.
   void ApplyReferenceLook(CBusMDL& bridge);
