@@ -1,5 +1,6 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
+#include "common/geometry/trig_memo.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ SceneMatrix* mat4_scaling(SceneMatrix* out, const ScenePoint* v, double sign) {
 SceneMatrix* mat4_rotation(SceneMatrix* out, int axis, double degrees, double sign) {
   mat4_scaled_identity(out, 1);
   const double t = degrees * sign / 180.0 * kScenePi;
-  const double c = std::cos(t), s = std::sin(t);
+  const auto [c, s] = cos_sin(t);
   double* m = out->m;
   switch (axis & 0xFF) {
     case 'X': case 'x':
