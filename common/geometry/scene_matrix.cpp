@@ -40,9 +40,8 @@ CodeEntry decode(int code) {
 }  // namespace
 
 void mat4_scaled_identity(SceneMatrix* m, double s) {
-  for (double& e : m->m) e = 0;
-  m->m[0] = m->m[5] = m->m[10] = s;
-  m->m[15] = 1;
+  // Written whole: stores in place, no call to clear the block first.
+  *m = SceneMatrix{{s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1}};
 }
 
 void mat4_copy(SceneMatrix* dst, const SceneMatrix& src) { *dst = src; }
