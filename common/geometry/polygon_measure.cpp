@@ -95,19 +95,32 @@ void ellipsoid_set(Ellipsoid* e, double rx, double ry, double rz, double cx, dou
   *e = Ellipsoid{rx, ry, rz, cx, cy, cz};
 }
 
+CosSin ellipsoid_azimuth(double azimuth) {
+  const double a = deg_normalize(azimuth);
+  return CosSin{deg_cos(a), deg_sin(a)};
+}
+
+CosSin ellipsoid_elevation(double elevation) {
+  const double el = std::clamp(elevation, -90.0, 90.0);
+  return CosSin{deg_cos(el), deg_sin(el)};
+}
+
 double ellipsoid_point(const Ellipsoid& e, double azimuth, double elevation, ScenePoint* point, ScenePoint* normal,
                        int side) {
-  const double a = deg_normalize(azimuth);
-  const double el = std::clamp(elevation, -90.0, 90.0);
-  const double ca = deg_cos(a), sa = deg_sin(a), ce = deg_cos(el), se = deg_sin(el);
+  return ellipsoid_point_at(e, ellipsoid_azimuth(azimuth), ellipsoid_elevation(elevation), point, normal, side);
+}
+
+double ellipsoid_point_at(const Ellipsoid& e, const CosSin& azimuth, const CosSin& elevation, ScenePoint* point,
+                          ScenePoint* normal, int side) {
+  const double ca = azimuth.cos, sa = azimuth.sin, ce = elevation.cos, se = elevation.sin;
   const ScenePoint p{e.rx * ca * ce + e.cx, e.ry * sa * ce + e.cy, e.rz * se + e.cz};
+  if (point) *point = p;
+  if (!normal) return point ? p.z : se;
   const ScenePoint raw{e.ry * e.rz * ca * ce, e.rx * e.rz * sa * ce, e.rx * e.ry * se};
   ScenePoint unit;
   double length = 0;
   vec3_unit(&unit, raw, &length);
   if (side < 0) unit = ScenePoint{-unit.x, -unit.y, -unit.z};
-  if (point) *point = p;
-  if (!normal) return point ? p.z : se;
   *normal = unit;
   return side >= 0 ? length : unit.z;
 }

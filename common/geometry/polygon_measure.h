@@ -4,6 +4,7 @@
 // ellipsoid.
 
 #include "common/geometry/scene_point.h"
+#include "common/geometry/trig_memo.h"
 
 // Unit vector of the sum of Pi x Pi+1 over the closed ring (zeros when that
 // sum is shorter than 1e-12); area = sum (xi+1 - xi)(yi+1 + yi) / 2, negative
@@ -36,3 +37,9 @@ void ellipsoid_set(Ellipsoid* e, double rx, double ry, double rz, double cx, dou
 // reversed normal's z (side < 0).
 double ellipsoid_point(const Ellipsoid& e, double azimuth, double elevation, ScenePoint* point, ScenePoint* normal,
                        int side);
+// The same from the cosines and sines of the two angles, for callers that
+// meet each angle many times; the angles' own give ellipsoid_point's values.
+CosSin ellipsoid_azimuth(double azimuth);
+CosSin ellipsoid_elevation(double elevation);
+double ellipsoid_point_at(const Ellipsoid& e, const CosSin& azimuth, const CosSin& elevation, ScenePoint* point,
+                          ScenePoint* normal, int side);

@@ -1,5 +1,6 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
+#include "common/geometry/trig_memo.h"
 
 #include <cmath>
 
@@ -39,23 +40,45 @@ CodeEntry decode(int code) {
 }  // namespace
 
 void mat4_scaled_identity(SceneMatrix* m, double s) {
-  for (double& e : m->m) e = 0;
-  m->m[0] = m->m[5] = m->m[10] = s;
-  m->m[15] = 1;
+  // Written whole: stores in place, no call to clear the block first.
+  *m = SceneMatrix{{s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1}};
 }
 
 void mat4_copy(SceneMatrix* dst, const SceneMatrix& src) { *dst = src; }
 
 void mat4_multiply(SceneMatrix* out, const SceneMatrix& a, const SceneMatrix& b) {
+  // Row by row, as rows of b weighted by the row of a: whole rows at a time
+  // for the vector unit, yet every element summed from zero in the order
+  // k = 0..3, as element by element.
   SceneMatrix t;
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[4 * i + k] * b.m[4 * k + j];
-      t.m[4 * i + j] = s;
-    }
+    double row[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (int j = 0; j < 4; ++j) row[j] += a.m[4 * i + k] * b.m[4 * k + j];
+    for (int j = 0; j < 4; ++j) t.m[4 * i + j] = row[j];
   }
   *out = t;
+}
+
+void mat4_affine_inverse(SceneMatrix* out, const SceneMatrix& m) {
+  const auto a = [&m](int r, int c) { return m.m[4 * r + c]; };
+  // Cofactors of the 3x3 part, transposed, then divided by its determinant.
+  double inv[9] = {a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2),
+                   a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2),
+                   a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2),
+                   a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1),
+                   a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)};
+  const double det = a(0, 0) * inv[0] + a(0, 1) * inv[3] + a(0, 2) * inv[6];
+  for (double& e : inv) e /= det;
+  const double t[3] = {a(3, 0), a(3, 1), a(3, 2)};
+  SceneMatrix r;
+  for (int row = 0; row < 3; ++row) {
+    for (int c = 0; c < 3; ++c) r.m[4 * row + c] = inv[3 * row + c];
+    r.m[4 * row + 3] = 0;
+  }
+  for (int c = 0; c < 3; ++c) r.m[12 + c] = -(t[0] * inv[c] + t[1] * inv[3 + c] + t[2] * inv[6 + c]);
+  r.m[15] = 1;
+  *out = r;
 }
 
 SceneMatrix* mat4_translation(SceneMatrix* out, const ScenePoint* v, double factor) {
@@ -84,7 +107,7 @@ SceneMatrix* mat4_scaling(SceneMatrix* out, const ScenePoint* v, double sign) {
 SceneMatrix* mat4_rotation(SceneMatrix* out, int axis, double degrees, double sign) {
   mat4_scaled_identity(out, 1);
   const double t = degrees * sign / 180.0 * kScenePi;
-  const double c = std::cos(t), s = std::sin(t);
+  const auto [c, s] = cos_sin(t);
   double* m = out->m;
   switch (axis & 0xFF) {
     case 'X': case 'x':

@@ -36,6 +36,9 @@ void mat4_scaled_identity(SceneMatrix* m, double s);
 void mat4_copy(SceneMatrix* dst, const SceneMatrix& src);
 // out = a * b; out may be a or b.
 void mat4_multiply(SceneMatrix* out, const SceneMatrix& a, const SceneMatrix& b);
+// The inverse of an affine matrix (last column 0 0 0 1) whose 3x3 part is
+// invertible, as every placement's is; out may be m.
+void mat4_affine_inverse(SceneMatrix* out, const SceneMatrix& m);
 // Identity with row 3 = factor * v; plain identity when v is null.
 SceneMatrix* mat4_translation(SceneMatrix* out, const ScenePoint* v, double factor);
 // Diagonal (vx, vy, vz, 1) for sign > 0, reciprocals otherwise; components

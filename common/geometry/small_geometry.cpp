@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/geometry/trig_memo.h"
 #include "platform/clock.h"
 
 namespace {
@@ -23,8 +24,8 @@ int double_to_int_saturated(double v) {
   return static_cast<int>(v);
 }
 
-double deg_sin(double degrees) { return std::sin(to_radians(degrees)); }
-double deg_cos(double degrees) { return std::cos(to_radians(degrees)); }
+double deg_sin(double degrees) { return cos_sin(to_radians(degrees)).sin; }
+double deg_cos(double degrees) { return cos_sin(to_radians(degrees)).cos; }
 
 double deg_normalize(double degrees) {
   if (!std::isfinite(degrees)) return std::numeric_limits<double>::quiet_NaN();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/geometry/trig_memo.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaf.h"
 #include "scene/generators/bend_item.h"
@@ -25,7 +26,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180;
 constexpr long long kMostCells = 4'000'000;
 
 Bend bend_at(double radius, double degrees) {
-  return {radius, std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)};
+  const CosSin cs = cos_sin(degrees * kDegToRad);
+  return {radius, cs.cos, cs.sin};
 }
 
 void bend_ring(std::vector<ScenePoint>& ring, const Bend& bend) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/geometry/small_geometry.h"
+#include "common/geometry/trig_memo.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ double cut_thickness(double thickness, double radius) {
   return thickness;
 }
 
-ScenePoint on_ellipse(double r, double q, double t, double z) { return {r * std::cos(t), r * q * std::sin(t), z}; }
+ScenePoint on_ellipse(double r, double q, double t, double z) {
+  const CosSin cs = cos_sin(t);
+  return {r * cs.cos, r * q * cs.sin, z};
+}
 
 }  // namespace
 

@@ -84,8 +84,22 @@ class BandBuilder {
     p.y = 0;
     return p;
   }
-  double Chord(const Ellipsoid& e, double lambda_a, double elevation_a, double lambda_b, double elevation_b) const {
-    return vec3_distance(Point(e, lambda_a, elevation_a), Point(e, lambda_b, elevation_b));
+  // The cosines and sines of the cells' own angles, worked out once a band
+  // rather than at every corner: longitudes A and B of each column, then
+  // elevations A and B of each row.
+  void TurnAngles();
+  const CosSin& TurnA(int i) const { return turns_[static_cast<std::size_t>(i)]; }
+  const CosSin& TurnB(int i) const { return turns_[static_cast<std::size_t>(n_lambda_ + i)]; }
+  const CosSin& TiltA(int j) const { return turns_[static_cast<std::size_t>(2 * n_lambda_ + j)]; }
+  const CosSin& TiltB(int j) const { return turns_[static_cast<std::size_t>(2 * n_lambda_ + n_phi_ + j)]; }
+  static ScenePoint PointAt(const Ellipsoid& e, const CosSin& azimuth, const CosSin& elevation) {
+    ScenePoint p;
+    ellipsoid_point_at(e, azimuth, elevation, &p, nullptr, 1);
+    return p;
+  }
+  static double Chord(const Ellipsoid& e, const CosSin& azimuth_a, const CosSin& elevation_a, const CosSin& azimuth_b,
+                      const CosSin& elevation_b) {
+    return vec3_distance(PointAt(e, azimuth_a, elevation_a), PointAt(e, azimuth_b, elevation_b));
   }
 
   void SurfaceBand(int j, bool inner);
@@ -103,6 +117,9 @@ class BandBuilder {
   int shell_mode_ = kShellOuter;
   double d_lambda_ = 0, d_phi_ = 0;
   int n_lambda_ = 1, n_phi_ = 1;
+  std::vector<CosSin> turns_;
+  CosSin level_{};       // elevation 0
+  CosSin meridian_0_{};  // longitude 0
   // Texture lengths of the outer and inner surfaces: meridian, equator,
   // average band height.
   double meridian_[2] = {}, equator_[2] = {}, band_height_[2] = {};
@@ -129,10 +146,11 @@ int BandBuilder::Build() {
   n_phi_ = step_count(limits_.phi1 - limits_.phi0, d_phi_);
   n_lambda_ = step_count(limits_.lambda1 - limits_.lambda0, d_lambda_);
 
+  TurnAngles();
   for (int side = 0; side < 2; ++side) {
     const Ellipsoid& e = side == 0 ? outer_ : inner_;
-    for (int j = 0; j < n_phi_; ++j) meridian_[side] += Chord(e, 0, ElevationB(j), 0, ElevationA(j));
-    for (int i = 0; i < n_lambda_; ++i) equator_[side] += Chord(e, LambdaA(i), 0, LambdaB(i), 0);
+    for (int j = 0; j < n_phi_; ++j) meridian_[side] += Chord(e, meridian_0_, TiltB(j), meridian_0_, TiltA(j));
+    for (int i = 0; i < n_lambda_; ++i) equator_[side] += Chord(e, TurnA(i), level_, TurnB(i), level_);
     band_height_[side] = meridian_[side] / n_phi_;
   }
 
@@ -152,21 +170,32 @@ int BandBuilder::Build() {
   return 1;
 }
 
+void BandBuilder::TurnAngles() {
+  turns_.clear();
+  turns_.reserve(static_cast<std::size_t>(2 * (n_lambda_ + n_phi_)));
+  for (int i = 0; i < n_lambda_; ++i) turns_.push_back(ellipsoid_azimuth(LambdaA(i)));
+  for (int i = 0; i < n_lambda_; ++i) turns_.push_back(ellipsoid_azimuth(LambdaB(i)));
+  for (int j = 0; j < n_phi_; ++j) turns_.push_back(ellipsoid_elevation(ElevationA(j)));
+  for (int j = 0; j < n_phi_; ++j) turns_.push_back(ellipsoid_elevation(ElevationB(j)));
+  level_ = ellipsoid_elevation(0);
+  meridian_0_ = ellipsoid_azimuth(0);
+}
+
 // One band of the outer (counter-clockwise seen from outside) or the inner
 // surface (the same cells reversed, seen from the hollow).
 void BandBuilder::SurfaceBand(int j, bool inner) {
   const int side = inner ? 1 : 0;
   const Ellipsoid& e = inner ? inner_ : outer_;
   const int sign = inner ? -1 : 1;
-  const double ea = ElevationA(j);
-  const double eb = ElevationB(j);
+  const CosSin& ea = TiltA(j);
+  const CosSin& eb = TiltB(j);
   const double height = band_height_[side];
   const double v_origin = meridian_[side] - (j + 1) * height;
   double u_origin = inner ? equator_[side] : 0;
   for (int i = 0; i < n_lambda_; ++i) {
-    const double la = LambdaA(i);
-    const double lb = LambdaB(i);
-    const double du = std::max(Chord(e, la, 0, lb, 0), kMinimumTextureStep);
+    const CosSin& la = TurnA(i);
+    const CosSin& lb = TurnB(i);
+    const double du = std::max(Chord(e, la, level_, lb, level_), kMinimumTextureStep);
     if (inner) u_origin -= du;
     const int number = inner ? face_numbers::kInner + i : band_.face_base + i;
     int clear = 0;
@@ -174,12 +203,12 @@ void BandBuilder::SurfaceBand(int j, bool inner) {
                                                    face_numbers::kWrappedQuad, &clear);
     if (!inner) u_origin += du;
     if (clear != 0) continue;
-    const double corners[4][2] = {{la, eb}, {lb, eb}, {lb, ea}, {la, ea}};
-    const double inner_corners[4][2] = {{lb, eb}, {la, eb}, {la, ea}, {lb, ea}};
+    const CosSin* corners[4][2] = {{&la, &eb}, {&lb, &eb}, {&lb, &ea}, {&la, &ea}};
+    const CosSin* inner_corners[4][2] = {{&lb, &eb}, {&la, &eb}, {&la, &ea}, {&lb, &ea}};
     const auto& order = inner ? inner_corners : corners;
     ScenePoint points[4];
     ScenePoint normals[4];
-    for (int k = 0; k < 4; ++k) ellipsoid_point(e, order[k][0], order[k][1], &points[k], &normals[k], sign);
+    for (int k = 0; k < 4; ++k) ellipsoid_point_at(e, *order[k][0], *order[k][1], &points[k], &normals[k], sign);
     AddCell(points, normals, number, paste);
   }
 }

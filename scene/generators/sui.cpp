@@ -8,6 +8,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
 #include "common/geometry/small_geometry.h"
+#include "common/geometry/trig_memo.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/generators/face_steps.h"
 #include "scene/generators/generator_numbers.h"
@@ -33,7 +34,10 @@ struct Ring {
 
 Ring make_ring(double radius, double ratio, double start, double end, double step, int divisions) {
   Ring ring;
-  const auto at = [&](double a) { return ScenePoint{radius * std::cos(a), radius * ratio * std::sin(a), 0}; };
+  const auto at = [&](double a) {
+    const CosSin cs = cos_sin(a);
+    return ScenePoint{radius * cs.cos, radius * ratio * cs.sin, 0};
+  };
   ring.points.push_back(at(start));
   for (int j = 0; j < divisions; ++j) {
     double a1 = start + (j + 1) * step;

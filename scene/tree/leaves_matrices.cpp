@@ -33,7 +33,7 @@ void XLeaves::UpdateLocalMatrices() {
   world_update_mark = 1;
   if (local_valid == 1) return;
   const COBJECTA& r = record_;
-  placement_matrices(point_of(r.position), point_of(r.rotation), &placement, &inverse_placement);
+  placement_matrices(point_of(r.position), point_of(r.rotation), &placement, nullptr);
   frame_item = owner->head();
   if (r.elder_name != nullptr && r.elder_name[0] != '\0') {
     for (int i = 1; i < owner->item_count(); ++i) {
@@ -47,7 +47,6 @@ void XLeaves::UpdateLocalMatrices() {
       frame_item = elder;
       elder->UpdateLocalMatrices();
       mat4_multiply(&placement, placement, elder->placement);
-      mat4_multiply(&inverse_placement, elder->inverse_placement, inverse_placement);
       break;
     }
   }
@@ -63,10 +62,14 @@ SceneMatrix XLeaves::world_no_base() const {
 }
 
 SceneMatrix XLeaves::inverse_world_no_base() const {
-  const XLeaves* head = owner->head();
-  if (head == this) return inverse_placement;
+  SceneMatrix m = world_no_base();
+  mat4_affine_inverse(&m, m);
+  return m;
+}
+
+SceneMatrix XLeaves::inverse_world() const {
   SceneMatrix m;
-  mat4_multiply(&m, head->inverse_world, inverse_placement);
+  mat4_affine_inverse(&m, world);
   return m;
 }
 
@@ -74,10 +77,9 @@ void XLeaves::UpdateWorldMatrix() {
   owner->ClearItemMarks();
   UpdateLocalMatrices();
   const COBJECTA& r = record_;
-  SceneMatrix base, inverse_base;
-  item_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, &inverse_base);
+  SceneMatrix base;
+  item_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, nullptr);
   mat4_multiply(&world, base, world_no_base());
-  mat4_multiply(&inverse_world, inverse_world_no_base(), inverse_base);
 
   world_position = image(box_centre, world);
   radius = vec2_length(box_max.x - box_min.x, box_max.y - box_min.y) / 2;

@@ -16,17 +16,17 @@ constexpr int kNegMove = transform_code("-M");
 void placement_matrices(const ScenePoint& position, const ScenePoint& rotation, SceneMatrix* placement,
                         SceneMatrix* inverse) {
   mat4_compose_codes(0, placement, &position, &rotation, 0, kY, kX, kZ, kMove);
-  mat4_compose_codes(0, inverse, &position, &rotation, 0, kNegMove, kNegZ, kNegX, kNegY);
+  if (inverse != nullptr) mat4_compose_codes(0, inverse, &position, &rotation, 0, kNegMove, kNegZ, kNegX, kNegY);
 }
 
 void trunk_base_matrices(const ScenePoint& base_position, const ScenePoint& base_rotation, SceneMatrix* base,
                          SceneMatrix* inverse) {
   mat4_compose_codes(0, base, &base_position, &base_rotation, 0, kNegMove, kNegZ, kNegX, kNegY);
-  mat4_compose_codes(0, inverse, &base_position, &base_rotation, 0, kY, kX, kZ, kMove);
+  if (inverse != nullptr) mat4_compose_codes(0, inverse, &base_position, &base_rotation, 0, kY, kX, kZ, kMove);
 }
 
 void item_base_matrices(const ScenePoint& base_position, const ScenePoint& base_rotation, SceneMatrix* base,
                         SceneMatrix* inverse) {
   mat4_compose_codes(0, base, &base_position, &base_rotation, 0, kNegMove, kY, kX, kZ);
-  mat4_compose_codes(0, inverse, &base_position, &base_rotation, 0, kNegZ, kNegX, kNegY, kMove);
+  if (inverse != nullptr) mat4_compose_codes(0, inverse, &base_position, &base_rotation, 0, kNegZ, kNegX, kNegY, kMove);
 }

@@ -2,16 +2,10 @@
 // The matrices of one placement (position and rotation in degrees) and of
 // one base placement, for row vectors with the left factor acting first.
 // Trunks and items share the placement; their base placements turn in
-// opposite senses, as the model files have always read them.
+// opposite senses, as the model files have always read them. An inverse
+// given as null is not worked out.
 
 #include "common/geometry/scene_matrix.h"
-
-struct PlacementMatrices {
-  SceneMatrix placement;
-  SceneMatrix inverse_placement;
-  SceneMatrix base;
-  SceneMatrix inverse_base;
-};
 
 // placement = Ry(ry) Rx(rx) Rz(rz) T(d), its inverse T(-d) Rz(-rz) Rx(-rx) Ry(-ry).
 void placement_matrices(const ScenePoint& position, const ScenePoint& rotation, SceneMatrix* placement,

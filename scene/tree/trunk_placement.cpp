@@ -36,7 +36,7 @@ void XTrunk::SetPlacement(const ScenePoint* position, const ScenePoint* rotation
 void XTrunk::ComputeHeadPlacement() {
   XLeaves& h = *head();
   const COBJECTA& r = h.record();
-  placement_matrices(point_of(r.position), point_of(r.rotation), &h.placement, &h.inverse_placement);
+  placement_matrices(point_of(r.position), point_of(r.rotation), &h.placement, nullptr);
 }
 
 void XTrunk::AttachToElder() {
@@ -44,16 +44,14 @@ void XTrunk::AttachToElder() {
   XLeaves& h = *head();
   const XLeaves& elder = *parent->item(GetElderIndex());
   mat4_multiply(&h.placement, h.placement, elder.world_no_base());
-  mat4_multiply(&h.inverse_placement, elder.inverse_world_no_base(), h.inverse_placement);
 }
 
 void XTrunk::FinishWorldTransforms() {
   XLeaves& h = *head();
   const COBJECTA& r = h.record();
-  SceneMatrix base, inverse_base;
-  trunk_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, &inverse_base);
+  SceneMatrix base;
+  trunk_base_matrices(point_of(r.base_position), point_of(r.base_rotation), &base, nullptr);
   mat4_multiply(&h.world, base, h.placement);
-  mat4_multiply(&h.inverse_world, h.inverse_placement, inverse_base);
   mat4_transform_point(&h.world_position, h.box_centre, h.world);
   InvalidateItemMatrices();
   for (int i = 1; i < item_count(); ++i) {
@@ -80,9 +78,6 @@ void XTrunk::UpdateCameraFixedTransforms(int recursive) {
     const ViewProjection* vp = view->Projection();
     mat4_multiply(&h.placement, h.placement, rotation_z(-90));
     mat4_multiply(&h.placement, h.placement, vp->view_to_model);
-    SceneMatrix inverse;
-    mat4_multiply(&inverse, vp->model_to_view, rotation_z(90));
-    mat4_multiply(&h.inverse_placement, inverse, h.inverse_placement);
   } else if (parent != nullptr && parent->camera_pass == 1) {
     ComputeHeadPlacement();
     camera_pass = 1;

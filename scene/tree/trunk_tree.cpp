@@ -54,11 +54,11 @@ void XTrunk::MoveChildrenToParent(int with_placement) {
   // The root has no parent to take its children.
   if (parent == nullptr || children_.empty()) return;
   const COBJECTA& own = head_record();
-  SceneMatrix move, unused;
+  SceneMatrix move;
   mat4_scaled_identity(&move, 1.0);
   if (with_placement == 1)
     placement_matrices(ScenePoint{own.position[0], own.position[1], own.position[2]},
-                       ScenePoint{own.rotation[0], own.rotation[1], own.rotation[2]}, &move, &unused);
+                       ScenePoint{own.rotation[0], own.rotation[1], own.rotation[2]}, &move, nullptr);
   const bool pass_elder = own.elder_name != nullptr && own.elder_name[0] != '\0';
   const std::vector<XTrunk*> moving = children_;
   for (XTrunk* c : moving) {

@@ -161,7 +161,7 @@ SceneMatrix XLeaf::inverse_local() const {
 
 SceneMatrix XLeaf::inverse_world() const {
   SceneMatrix m;
-  mat4_multiply(&m, owner->inverse_world, inverse_local());
+  mat4_multiply(&m, owner->inverse_world(), inverse_local());
   return m;
 }
 

@@ -23,7 +23,7 @@ scene::SceneHost* XLeaves::host() const { return owner->view; }
 
 void XLeaves::ResetMatrices() {
   primitive = nullptr;
-  for (SceneMatrix* m : {&placement, &inverse_placement, &world, &inverse_world}) mat4_scaled_identity(m, 1.0);
+  for (SceneMatrix* m : {&placement, &world}) mat4_scaled_identity(m, 1.0);
   local_valid = 0;
 }
 

@@ -125,10 +125,13 @@ class XLeaves {
   void UpdateLocalMatrices();
   void UpdateWorldMatrix();
   // The world frame without the item's base placement (the head item's is
-  // its placement), and its inverse: worked out from the kept matrices and
-  // the head item's, as the updates compose them.
+  // its placement), worked out from the kept matrices and the head item's
+  // as the updates compose them, and its inverse.
   SceneMatrix world_no_base() const;
   SceneMatrix inverse_world_no_base() const;
+  // The inverse of the world matrix, worked out when asked: picks and edits
+  // want it seldom, and an item is lighter without it.
+  SceneMatrix inverse_world() const;
   // Hands the world matrix to the item's shape.
   void PushMatrixToModel();
   int DrawAxesGdi(platform::Dc* dc, int axes, double length, int frame_selector);
@@ -253,13 +256,11 @@ class XLeaves {
 
   // The placement relative to the head item (along the elder chain; the
   // head item's is relative to the world) and the world matrix, base
-  // placement included, each with its inverse. The base matrices are
-  // worked out from the record when the world matrix is.
+  // placement included. The base matrix is worked out from the record when
+  // the world matrix is.
   SceneMatrix placement;
-  SceneMatrix inverse_placement;
   _OfuPosition* primitive = nullptr;
   SceneMatrix world;
-  SceneMatrix inverse_world;
   std::int32_t local_valid = 0;
 
   std::vector<std::string> leading_lines;

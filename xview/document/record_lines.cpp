@@ -60,13 +60,15 @@ int XView::ReadItemLine(const char* line, int tag) {
     ClearPendingLines();
   }
   XTrunk* trunk = GetTrunk(current_trunk);
-  COBJECTA scratch(nullptr, this, trunk);
-  scratch.ParseLine(line);
-  const int item = AddLeavesFromRecord(current_trunk, &scratch, tag);
-  if (XLeaves* leaves = trunk->item(item)) {
-    for (const std::string& pending : pending_lines) leaves->AddLeadingLine(pending.c_str());
-    ClearPendingLines();
-  }
+  // Read straight into the new item's record: no record to copy and free
+  // for every line of a model.
+  const int item = trunk->AddItem();
+  XLeaves* leaves = trunk->item(item);
+  leaves->line_number = tag;
+  leaves->record().ParseLine(line);
+  leaves->Build(&leaves->record());
+  for (const std::string& pending : pending_lines) leaves->AddLeadingLine(pending.c_str());
+  ClearPendingLines();
   return item;
 }
 

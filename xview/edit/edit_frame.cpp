@@ -41,20 +41,20 @@ void XView::SetEditFrame(int trunk_index, int item_index, int face_index, const 
   if (trunk == nullptr) return;
   const SceneMatrix* to_world = nullptr;
   const SceneMatrix* from_world = nullptr;
-  SceneMatrix face_world, face_inverse;
+  SceneMatrix face_world, inverse;
   XLeaves* item = item_index >= 0 && item_index < trunk->item_count() ? trunk->item(item_index) : nullptr;
   if (move_target_kind == 1 || move_target_kind == 2) {
     const int elder = trunk->GetElderIndex();
     const XLeaves* holder = trunk->parent != nullptr && elder < trunk->parent->item_count()
                                 ? trunk->parent->item(elder)
                                 : nullptr;
-    if (holder != nullptr) to_world = &holder->world, from_world = &holder->inverse_world;
+    if (holder != nullptr) inverse = holder->inverse_world(), to_world = &holder->world, from_world = &inverse;
   } else if (move_target_kind == 4 && item != nullptr && face_index >= 0 && face_index < item->face_count()) {
     const XLeaf* face = item->face(face_index);
-    face_world = face->world(), face_inverse = face->inverse_world();
-    to_world = &face_world, from_world = &face_inverse;
+    face_world = face->world(), inverse = face->inverse_world();
+    to_world = &face_world, from_world = &inverse;
   } else if (item != nullptr) {
-    to_world = &item->world, from_world = &item->inverse_world;
+    inverse = item->inverse_world(), to_world = &item->world, from_world = &inverse;
   }
   if (to_world == nullptr) return;
   ScenePoint origin{0, 0, 0}, up{0, 0, 0};

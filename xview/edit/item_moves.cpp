@@ -95,6 +95,6 @@ int XView::WorldToLeaves(const ScenePoint& world_point, int trunk_index, int ite
   *out = {0, 0, 0};
   const XTrunk* trunk = trunk_index >= 1 ? GetTrunk(trunk_index) : nullptr;
   if (trunk == nullptr || item_index < 0 || item_index >= trunk->item_count()) return 0;
-  mat4_transform_point(out, world_point, trunk->item(item_index)->inverse_world);
+  mat4_transform_point(out, world_point, trunk->item(item_index)->inverse_world());
   return 1;
 }

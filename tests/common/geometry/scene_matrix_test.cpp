@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -54,6 +55,29 @@ TEST(TransformCodes, PlacementTimesItsInverseIsIdentity) {
     expect_matrix_near(product, identity(), 1e-9, "placement * inverse");
     mat4_multiply(&product, inverse, forward);
     expect_matrix_near(product, identity(), 1e-9, "inverse * placement");
+  }
+}
+
+TEST(TransformCodes, AffineInverseMatchesTheComposedInverse) {
+  const ScenePoint scale{2, -0.5, 4};
+  const ScenePoint placements[][2] = {
+      {{10, -20, 3.5}, {30, 45, 60}}, {{0, 0, 0}, {90, -90, 180}}, {{1e3, 2e3, -5e2}, {-17.25, 359, 0.001}}};
+  for (const auto& [v, a] : placements) {
+    SceneMatrix forward, composed, inverse;
+    mat4_compose_codes(0, &forward, &v, &a, 0, kYxzM[0], kYxzM[1], kYxzM[2], kYxzM[3]);
+    mat4_compose_codes(0, &composed, &v, &a, 0, transform_code("-M"), transform_code("-z"), transform_code("-x"),
+                       transform_code("-y"));
+    mat4_affine_inverse(&inverse, forward);
+    expect_matrix_near(inverse, composed, 1e-9, "rigid");
+    // A scaled frame too, written into its own input.
+    SceneMatrix scaled, product;
+    mat4_multiply(&scaled, *mat4_scaling(&scaled, &scale, 1), forward);
+    mat4_affine_inverse(&inverse, scaled);
+    mat4_affine_inverse(&scaled, scaled);
+    expect_matrix_near(scaled, inverse, 0, "in place");
+    mat4_multiply(&product, *mat4_scaling(&product, &scale, 1), forward);
+    mat4_multiply(&product, product, inverse);
+    expect_matrix_near(product, identity(), 1e-9, "scaled * inverse");
   }
 }
 
@@ -183,6 +207,28 @@ TEST(TransformCodes, MultiplyMayWriteIntoAnInput) {
   expect_matrix_near(got, want, 0, "out is b");
   mat4_copy(&got, want);
   expect_matrix_near(got, want, 0, "copy");
+}
+
+// Every element summed from zero over k = 0..3 in that order: frames built
+// from products must come out the same bit for bit, signed zeros included.
+TEST(TransformCodes, MultiplySumsEachElementInOrderFromZero) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> value(-1e3, 1e3);
+  for (int round = 0; round < 200; ++round) {
+    SceneMatrix a, b, got;
+    for (int k = 0; k < 16; ++k) {
+      a[k] = round % 3 == 0 && k % 5 == 0 ? -0.0 : value(random) / (1 + k);
+      b[k] = round % 4 == 0 && k % 3 == 0 ? -0.0 : value(random) * (1 + k);
+    }
+    mat4_multiply(&got, a, b);
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        double s = 0;
+        for (int k = 0; k < 4; ++k) s += a[4 * i + k] * b[4 * k + j];
+        EXPECT_EQ(std::memcmp(&s, &got.m[4 * i + j], sizeof s), 0) << "round " << round << " element " << 4 * i + j;
+      }
+    }
+  }
 }
 
 TEST(TransformCodes, RowVectorProductsAndDirections) {

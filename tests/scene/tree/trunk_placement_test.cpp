@@ -20,7 +20,7 @@ TEST(TrunkPlacement, HeadPositionAndTurnMapThePoint) {
   s.root->UpdateWorldTransforms(1);
   expect_point(image({1, 0, 0}, t->head()->world), 10, 1, 0);
   // The inverse takes it back.
-  expect_point(image({10, 1, 0}, t->head()->inverse_world), 1, 0, 0);
+  expect_point(image({10, 1, 0}, t->head()->inverse_world()), 1, 0, 0);
 }
 
 TEST(TrunkPlacement, AnUnknownElderHangsOnTheHeadItem) {
@@ -76,9 +76,9 @@ TEST(TrunkPlacement, FramesWithoutBaseFollowAMovedElder) {
   s.root->UpdateWorldTransforms(1);
   expect_point(image({0, 0, 0}, b->world_no_base()), 95, 15, 0);
   expect_point(image({95, 15, 0}, b->inverse_world_no_base()), 0, 0, 0);
-  expect_point(image(image({3, -4, 7}, b->world), b->inverse_world), 3, -4, 7);
+  expect_point(image(image({3, -4, 7}, b->world), b->inverse_world()), 3, -4, 7);
   expect_point(image({0, 0, 0}, child->head()->world), 95, 16, 0);
-  expect_point(image({95, 16, 0}, child->head()->inverse_world), 0, 0, 0);
+  expect_point(image({95, 16, 0}, child->head()->inverse_world()), 0, 0, 0);
   expect_point(image({0, 0, 0}, parent->head()->world_no_base()), 100, 0, 0);
   expect_point(image({100, 0, 0}, parent->head()->inverse_world_no_base()), 0, 0, 0);
 }
