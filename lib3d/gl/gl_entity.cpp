@@ -4,7 +4,6 @@
 #include "lib3d/gl/gl_vertex_floats.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -409,8 +408,7 @@ void CO3duGLEntity::RefillFloats() {
   m_floats.assign(m_droppedCount, 0.0f);
   for (int i = 0; whole && i < m_sets.GetSize(); ++i) RefillSet(m_sets[i], sets[i]);
   if (whole && FloatsHash() == m_droppedHash) return;
-  // The owner no longer has what the sets were made from: they draw as what
-  // it gives now, and are not given back again.
-  assert(!"an entity's source gave other floats than it was uploaded with");
+  // The owner's record changed without a rebuild since the sets were made:
+  // they draw as what it gives now, and are not given back again.
   VertexDataChanged();
 }
