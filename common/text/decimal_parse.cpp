@@ -42,6 +42,20 @@ unsigned long long read_digits(std::string_view t, int base, unsigned long long 
   return value;
 }
 
+// A whole number of at most 15 digits not followed by a fraction or an
+// exponent: exact as a double, so it reads as from_chars reads it. Model
+// lines are mostly such numbers.
+bool read_short_integer(std::string_view t, double* value) {
+  std::size_t i = 0;
+  std::int64_t v = 0;
+  while (i < t.size() && i < 15 && t[i] >= '0' && t[i] <= '9') v = v * 10 + (t[i++] - '0');
+  if (i == 0) return false;
+  if (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.' || t[i] == 'e' || t[i] == 'E'))
+    return false;
+  *value = static_cast<double>(v);
+  return true;
+}
+
 }  // namespace
 
 double text_to_double(std::string_view text) {
@@ -49,6 +63,7 @@ double text_to_double(std::string_view text) {
   // from_chars takes no sign of its own here, so a second sign gives 0.
   if (text.empty() || text[0] == '-' || text[0] == '+') return 0.0;
   double value = 0.0;
+  if (read_short_integer(text, &value)) return negative ? -value : value;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Overflow gives infinity and underflow zero, as the C library does.

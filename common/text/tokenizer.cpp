@@ -126,7 +126,8 @@ int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* bu
       for (int k = 0; k < seps.count() && found < 0; ++k) {
         std::string_view sep = seps[k];
         if (sep.empty() || (static_cast<unsigned char>(sep[0]) == c &&
-                            std::strncmp(text + i + 1, sep.data() + 1, sep.size() - 1) == 0))
+                            (sep.size() == 1 ||
+                             std::strncmp(text + i + 1, sep.data() + 1, sep.size() - 1) == 0)))
           found = k;
       }
       if (found >= 0) {

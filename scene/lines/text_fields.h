@@ -3,5 +3,5 @@
 
 #include <string_view>
 
-// The field as a heap text replacing old; "" stays an empty (not absent) text.
+// The field as a heap text replacing old; an empty field leaves null.
 char* set_text_field(char* old, std::string_view field);

@@ -23,6 +23,8 @@ class FieldReader {
   bool Done() const { return pos_ < 0; }
 
  private:
+  // The next field as Next ends it, with its length.
+  char* Next(std::size_t* length);
   char* text_;
   char* end_;  // the text's NUL: an always-empty field
   const TokSeps& separators_;

@@ -113,8 +113,12 @@ void XTrunk::DeleteOneItem(int index) {
 
 int XTrunk::FindItemByName(const char* name, int start) const {
   if (name == nullptr) return 0;
-  for (int i = std::max(start, 0); i < item_count(); ++i)
-    if (str_compare_nocase(item(i)->record().name, name) == 0) return i;
+  // An item read without a name holds null: it answers to "" as it would
+  // once saved and read again.
+  for (int i = std::max(start, 0); i < item_count(); ++i) {
+    const char* own = item(i)->record().name;
+    if (str_compare_nocase(own != nullptr ? own : "", name) == 0) return i;
+  }
   return 0;
 }
 

@@ -216,6 +216,25 @@ TEST(NumberText, DecimalParsing) {
   EXPECT_DOUBLE_EQ(text_to_double("--1"), 0);
   EXPECT_TRUE(std::isinf(text_to_double("1e999")));
   EXPECT_EQ(text_to_double("1e-999"), 0.0);
+  // Whole numbers around the short-integer path read as the general one.
+  const struct {
+    const char* text;
+    double value;
+  } numbers[] = {{"200", 200},
+                 {"007", 7},
+                 {"200 ", 200},
+                 {"12x", 12},
+                 {"0x10", 0},
+                 {"12.5", 12.5},
+                 {"12e2", 1200},
+                 {"12E-1", 1.2},
+                 {"12.", 12},
+                 {"123456789012345", 123456789012345.0},
+                 {"9007199254740993", 9007199254740992.0},
+                 {"12345678901234567890", 12345678901234567890.0},
+                 {"-25", -25}};
+  for (const auto& n : numbers) EXPECT_EQ(text_to_double(n.text), n.value) << n.text;
+  EXPECT_TRUE(std::signbit(text_to_double("-0")));
   EXPECT_EQ(text_to_int(" +42abc"), 42);
   EXPECT_EQ(text_to_int("-2147483649"), -2147483647 - 1);
   EXPECT_EQ(text_to_int("x1"), 0);

@@ -20,8 +20,7 @@ TEST(LineParser, ShortPositionalLineTakesDefaults) {
   EXPECT_EQ(r.draw_mode, 1);
   EXPECT_EQ(r.line_width, 0);
   EXPECT_EQ(r.colour.rgb, 0);
-  ASSERT_NE(r.name, nullptr);  // empty, not absent
-  EXPECT_STREQ(r.name, "");
+  EXPECT_EQ(r.name, nullptr);  // an empty text is absent
   EXPECT_EQ(r.thickness_switch, 0);
   EXPECT_EQ(r.paste_count, 0);
 }
@@ -264,8 +263,7 @@ TEST(LineParser, ColumnCounts) {
   r.ParseLine("box,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
   EXPECT_EQ(r.dometop, 20);
   EXPECT_EQ(r.dispmode, 0);
-  ASSERT_NE(r.comment, nullptr);
-  EXPECT_STREQ(r.comment, "");
+  EXPECT_EQ(r.comment, nullptr);
   EXPECT_EQ(r.shadow, 0);
 }
 
@@ -286,10 +284,10 @@ TEST(LineParser, LegacyPoseAndStageEntries) {
   r.ParsePoseLine((longest + ",1").c_str());
   EXPECT_EQ(r.name, longest);
   r.ParsePoseLine((longest + "n,1").c_str());
-  EXPECT_STREQ(r.name, "");
+  EXPECT_EQ(r.name, nullptr);
   EXPECT_EQ(r.position[0], 1);
   r.ParseStageLine(("1,2," + longest + "n,7").c_str());
-  EXPECT_STREQ(r.elder_name, "");
+  EXPECT_EQ(r.elder_name, nullptr);
   EXPECT_EQ(r.position[0], 7);
 }
 

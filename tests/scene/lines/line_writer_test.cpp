@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,6 +134,30 @@ TEST(ItemLineWriter, TextsReadBackInTheirOwnColumns) {
     EXPECT_EQ(back.shadow, 1) << line;
     const bool changed = std::string(c.name) != c.read_back;
     EXPECT_EQ(blanked_field_bytes() > blanked, changed) << c.name;
+  }
+}
+
+TEST(ItemLineWriter, AbsentTextsStayNullAndWriteAsEmptyColumns) {
+  // Empty text columns leave the record's texts null (no heap block each);
+  // the line written from it is the one a record holding "" writes.
+  const std::string line =
+      "box\t1\t2\t3\t0\t0\t0\t0\t0\t0\t0\t0\t0\t200\t150\t100\t\t\t\t\t\t1\t200\t180\t150";
+  for (const char* separator : {"\t", ","}) {
+    std::string text = line;
+    if (*separator == ',') std::replace(text.begin(), text.end(), '\t', ',');
+    COBJECTA r(nullptr, nullptr, nullptr);
+    r.ParseLine(text.c_str());
+    for (const char* field : {r.name, r.elder_name, r.poldat, r.limit, r.action, r.comment})
+      EXPECT_EQ(field, nullptr) << text;
+    COBJECTA empty(nullptr, nullptr, nullptr);
+    empty.CopyFrom(&r);
+    for (char** field : {&empty.name, &empty.elder_name, &empty.poldat, &empty.limit, &empty.action,
+                         &empty.comment})
+      *field = strdup("");
+    EXPECT_EQ(item_line(r), item_line(empty)) << text;
+    COBJECTA back(nullptr, nullptr, nullptr);
+    back.ParseLine(item_line(r).c_str());
+    EXPECT_EQ(item_line(back), item_line(r));
   }
 }
 

@@ -106,6 +106,10 @@ TEST(TrunkTree, ItemsByNameAndFunctionFlags) {
   EXPECT_EQ(t->FindItemByName("door", 2), 2);
   EXPECT_EQ(t->FindItemByName("wall", 0), 0);
   EXPECT_EQ(t->FindItemByName(nullptr, 0), 0);
+  // A name absent as null (a read line) or as "" answers to "" alike.
+  EXPECT_EQ(t->FindItemByName("", 1), 0);
+  SceneFixture::AddItem(t, nullptr);
+  EXPECT_EQ(t->FindItemByName("", 1), 3);
   t->item(1)->record().camera_flags = 4 | 16;
   EXPECT_EQ(t->ItemHasFunctionFlag(1, 16), 1);
   EXPECT_EQ(t->ItemHasFunctionFlag(1, 8), 0);
