@@ -104,10 +104,11 @@ SceneMatrix* mat4_scaling(SceneMatrix* out, const ScenePoint* v, double sign) {
   return out;
 }
 
+CosSin mat4_rotation_cos_sin(double degrees, double sign) { return cos_sin(degrees * sign / 180.0 * kScenePi); }
+
 SceneMatrix* mat4_rotation(SceneMatrix* out, int axis, double degrees, double sign) {
   mat4_scaled_identity(out, 1);
-  const double t = degrees * sign / 180.0 * kScenePi;
-  const auto [c, s] = cos_sin(t);
+  const auto [c, s] = mat4_rotation_cos_sin(degrees, sign);
   double* m = out->m;
   switch (axis & 0xFF) {
     case 'X': case 'x':

@@ -12,6 +12,7 @@
 
 #include "common/geometry/scene_point.h"
 #include "common/geometry/small_geometry.h"
+#include "common/geometry/trig_memo.h"
 
 struct SceneMatrix {
   double m[16];
@@ -48,6 +49,8 @@ SceneMatrix* mat4_scaling(SceneMatrix* out, const ScenePoint* v, double sign);
 // read from the low byte ('X'/'x', 'Y'/'y', 'Z'/'z'); any other gives the
 // identity.
 SceneMatrix* mat4_rotation(SceneMatrix* out, int axis, double degrees, double sign);
+// The cosine and sine mat4_rotation puts in its matrix.
+CosSin mat4_rotation_cos_sin(double degrees, double sign);
 SceneMatrix* mat4_rotation_rad(SceneMatrix* out, int axis, double radians);
 
 // The elementary matrix of one code: "0" zeros, "1" identity, "M"/"-M"

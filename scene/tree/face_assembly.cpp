@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/geometry/matrix_steps.h"
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/polygon_split.h"
 #include "common/geometry/scene_vectors.h"
@@ -69,35 +70,27 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
   return true;
 }
 
-SceneMatrix rotation(int axis, double degrees) {
+SceneMatrix identity() {
   SceneMatrix m;
-  mat4_rotation(&m, axis, degrees, 1.0);
+  mat4_scaled_identity(&m, 1.0);
   return m;
-}
-
-SceneMatrix translation(const ScenePoint& v, double sign) {
-  SceneMatrix m;
-  mat4_translation(&m, &v, sign);
-  return m;
-}
-
-SceneMatrix product(std::initializer_list<SceneMatrix> factors) {
-  SceneMatrix out;
-  mat4_scaled_identity(&out, 1.0);
-  for (const SceneMatrix& f : factors) mat4_multiply(&out, out, f);
-  return out;
 }
 
 // Face normals: the tip 1000 units along each given normal (or the polygon
-// normal) mapped with its point.
-void map_normals(const CleanPolygon& poly, const SceneMatrix& to_face, std::vector<ScenePoint>& out) {
+// normal) mapped with its point; `mapped` holds the points already mapped,
+// when the caller has them.
+void map_normals(const CleanPolygon& poly, const SceneMatrix& to_face, const ScenePoint* mapped,
+                 std::vector<ScenePoint>& out) {
   out.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) {
     const ScenePoint& p = poly.points[i];
     const ScenePoint& n = poly.normals.empty() ? poly.normal : poly.normals[i];
     const ScenePoint tip{p.x + n.x * kNormalReach, p.y + n.y * kNormalReach, p.z + n.z * kNormalReach};
     ScenePoint a, b;
-    mat4_transform_point(&a, p, to_face);
+    if (mapped != nullptr)
+      a = mapped[i];
+    else
+      mat4_transform_point(&a, p, to_face);
     mat4_transform_point(&b, tip, to_face);
     vec3_direction_to(a, b, &out[i]);
   }
@@ -139,22 +132,29 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   const double az = std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
   const ScenePoint& p0 = poly.points[0];
-  SceneMatrix to_face = product({translation(p0, -1), rotation('Z', -az), rotation('X', -ax)});
-  SceneMatrix to_item = product({rotation('X', ax), rotation('Z', az), translation(p0, 1)});
+  // Composed step by step as products from the identity would be, bit for
+  // bit, without the products by the elementary matrices' zeros.
+  SceneMatrix to_face = identity();
+  mat4_then_translate(&to_face, p0, -1);
+  mat4_then_rotate(&to_face, 'Z', -az);
+  mat4_then_rotate(&to_face, 'X', -ax);
+  SceneMatrix to_item = identity();
+  mat4_then_rotate(&to_item, 'X', ax);
+  mat4_then_rotate(&to_item, 'Z', az);
+  mat4_then_translate(&to_item, p0, 1);
   ScenePoint first_edge;
   mat4_transform_point(&first_edge, poly.points[1], to_face);
   const double theta = std::atan2(first_edge.y, first_edge.x) * kRadToDeg;
-  to_face = product({to_face, rotation('Z', -theta)});
-  to_item = product({rotation('Z', theta), to_item});
+  mat4_identity_times(&to_face);
+  mat4_then_rotate(&to_face, 'Z', -theta);
+  mat4_rotate_first(&to_item, 'Z', theta);
 
   const int n_points = static_cast<int>(poly.points.size());
   std::vector<ScenePoint>& face_points = work.face_points;
   face_points.resize(poly.points.size());
-  for (std::size_t i = 0; i < poly.points.size(); ++i) {
-    mat4_transform_point(&face_points[i], poly.points[i], to_face);
-    face_points[i].z = 0;
-  }
-  map_normals(poly, to_face, work.face_normals);
+  for (std::size_t i = 0; i < poly.points.size(); ++i) mat4_transform_point(&face_points[i], poly.points[i], to_face);
+  map_normals(poly, to_face, face_points.data(), work.face_normals);
+  for (ScenePoint& p : face_points) p.z = 0;
 
   XLeaf& face = NewFace(face_number);
   const int index = face_count() - 1;
@@ -185,7 +185,9 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   double az = -std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
   if (std::fabs(n.x) < 1e-10 && std::fabs(n.y) < 1e-10) az = n.z < 0 ? 180 : 0;
-  const SceneMatrix turn = product({rotation('Z', az), rotation('X', ax)});
+  SceneMatrix turn = identity();
+  mat4_then_rotate(&turn, 'Z', az);
+  mat4_then_rotate(&turn, 'X', ax);
 
   const int n_points = static_cast<int>(poly.points.size());
   std::vector<ScenePoint>& face_points = work.face_points;
@@ -196,15 +198,20 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     shift.x = std::max(shift.x, -p.x);
     shift.y = std::max(shift.y, -p.y);
   }
-  const SceneMatrix to_face = product({turn, translation(shift, 1)});
-  const SceneMatrix to_item = product({translation(shift, -1), rotation('X', -ax), rotation('Z', -az)});
+  SceneMatrix to_face = turn;
+  mat4_identity_times(&to_face);
+  mat4_then_translate(&to_face, shift, 1);
+  SceneMatrix to_item = identity();
+  mat4_then_translate(&to_item, shift, -1);
+  mat4_then_rotate(&to_item, 'X', -ax);
+  mat4_then_rotate(&to_item, 'Z', -az);
   for (ScenePoint& p : face_points) {
     p.x += shift.x;
     p.y += shift.y;
     p.z += shift.z;
   }
   std::vector<ScenePoint>& face_normals = work.face_normals;
-  map_normals(poly, to_face, face_normals);
+  map_normals(poly, to_face, nullptr, face_normals);
 
   std::vector<double>& uv = work.uv;
   uv.assign(2 * poly.points.size(), 0.0);
