@@ -1,5 +1,7 @@
 #include "lib3d/gl/gl_batches.h"
 
+#include "lib3d/gl/float_bits_hash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -69,15 +71,6 @@ bool same_range(const CO3duGLBatchRange& range, const CO3duGLEntity& entity, con
   const CO3duGLLook& look = entity.Look(set);
   return range.mode == list_mode(set) && range.lineWidth == set.m_lineWidth && range.power == look.power &&
          range.coloured == coloured(set) && std::memcmp(range.material, look.material, sizeof range.material) == 0;
-}
-
-std::uint64_t hash_floats(const float* values, int count, std::uint64_t h) {
-  for (int i = 0; i < count; ++i) {
-    std::uint32_t bits;
-    std::memcpy(&bits, values + i, sizeof bits);
-    h = (h ^ bits) * 0x9E3779B97F4A7C15u;
-  }
-  return h;
 }
 
 bool same_floats(const float* a, const float* b, int count) {
@@ -227,8 +220,8 @@ void CO3duGLBatches::BeginWeld(std::size_t count) {
 std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
   const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
   const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
-  std::uint64_t h = hash_floats(vertex, kStride, 0);
-  if (colour != nullptr) h = hash_floats(colour, 4, h);
+  std::uint64_t h = hash_float_bits(vertex, kStride, 0);
+  if (colour != nullptr) h = hash_float_bits(colour, 4, h);
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     WeldSlot& slot = m_weld[i];
     if (slot.stamp != m_weldStamp) {
@@ -243,8 +236,8 @@ std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, s
 }
 
 CO3duGLBatches::SourceSlot& CO3duGLBatches::Source(const float* position, const float* normal, const float* colour) {
-  std::uint64_t h = hash_floats(normal, 3, hash_floats(position, 3, 0));
-  if (colour != nullptr) h = hash_floats(colour, 4, h);
+  std::uint64_t h = hash_float_bits(normal, 3, hash_float_bits(position, 3, 0));
+  if (colour != nullptr) h = hash_float_bits(colour, 4, h);
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     SourceSlot& slot = m_sources[i];
     if (slot.stamp != m_weldStamp ||

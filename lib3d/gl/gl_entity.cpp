@@ -1,5 +1,6 @@
 #include "lib3d/gl/gl_entity.h"
 
+#include "lib3d/gl/float_bits_hash.h"
 #include "lib3d/gl/gl_entity_source.h"
 #include "lib3d/gl/gl_vertex_floats.h"
 
@@ -358,13 +359,7 @@ float CO3duGLEntity::UpdateBounds() {
 }
 
 std::uint64_t CO3duGLEntity::FloatsHash() const {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const float f : m_floats) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    hash = (hash ^ bits) * 0x100000001b3ull;
-  }
-  return hash;
+  return hash_float_bits(m_floats.data(), m_floats.size());
 }
 
 bool CO3duGLEntity::DropFloats() {
