@@ -19,6 +19,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,12 +33,14 @@
 #include "bench/owned_view.h"
 #include "bench/scale_floors.h"
 #include "bench/scale_model.h"
+#include "common/text/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/heap_pages.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/model_text.h"
 
 namespace {
 
@@ -72,13 +75,57 @@ fs::path model_file(int items) {
   return path;
 }
 
-std::unique_ptr<bench::OwnedView> open_view(const fs::path& path) {
+double seconds_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+std::unique_ptr<bench::OwnedView> new_view() {
   auto owned = std::make_unique<bench::OwnedView>(kWidth, kHeight);
-  XView& view = owned->view;
-  view.LayoutWindows(0, kWidth, kHeight);
-  view.flight_time = 0;  // placed at once: the open is timed, not a flight
-  view.OpenModelAndShow(path.string().c_str());
+  owned->view.LayoutWindows(0, kWidth, kHeight);
+  owned->view.flight_time = 0;  // placed at once: the open is timed, not a flight
   return owned;
+}
+
+std::unique_ptr<bench::OwnedView> open_view(const fs::path& path) {
+  auto owned = new_view();
+  owned->view.OpenModelAndShow(path.string().c_str());
+  return owned;
+}
+
+// The open's reading stage alone, in a view of its own: the file's bytes
+// as the open takes them, and every line through the view's own reader
+// into trunks and item records, as the open reads its file into the root;
+// item lines stop at their record, where the open goes on to build each
+// item's shape.
+double read_records(const fs::path& path) {
+  const auto owned = new_view();
+  XView& view = owned->view;
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::string text = model_text_of(view.ReadModelFileText(path.string()).value(), false);
+  view.BeginRead();
+  view.PushBlock(view.root, "");
+  std::string line = "{";
+  view.ParseModelLine(line.data(), 0);
+  int pos = 0, line_number = 0;
+  while (pos >= 0 && text[static_cast<std::size_t>(pos)] != '\0') {
+    int len = 0;
+    const int next = text_next_line(text.c_str(), pos, &len);
+    ++line_number;
+    if (len > 0) {
+      line.assign(text, static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+      if (is_item_line(line)) {
+        view.ReadItemRecord(line.c_str(), line_number);
+      } else {
+        view.ParseModelLine(line.data(), line_number);
+      }
+    }
+    pos = next;
+  }
+  line = "}";
+  view.ParseModelLine(line.data(), 0);
+  view.PopBlock("");
+  view.EndRead();
+  return seconds_since(t0);
 }
 
 void first_picture(XView& view) { view.Redraw(0); }
@@ -164,8 +211,35 @@ BatchUse batch_use(CO3duGLModelar& model) {
   return {bytes / triangles, vertices / triangles};
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+// The floor of reading: the file read and cut into fields.
+long read_and_split(const fs::path& path, std::string& text, std::vector<std::string_view>& fields) {
+  text = read_file(path);
+  return split_fields(text, fields);
+}
+
+// The open's two stages beside their floors, each the best of a few runs:
+// reading the file into records against reading and cutting it into
+// fields, and the rest of the open (from records to what the first picture
+// draws, the view's own creation left out) against triangle arrays built
+// from those fields.
+struct Stages {
+  double read_s = 1e300, split_s = 1e300, plain_s = 1e300;
+};
+Stages time_stages(const fs::path& path, int runs) {
+  Stages best;
+  std::string text;
+  std::vector<std::string_view> fields;
+  Soup soup;
+  for (int r = 0; r < runs; ++r) {
+    best.read_s = std::min(best.read_s, read_records(path));
+    auto t = std::chrono::steady_clock::now();
+    read_and_split(path, text, fields);
+    best.split_s = std::min(best.split_s, seconds_since(t));
+    t = std::chrono::steady_clock::now();
+    build_plain(fields, soup);
+    best.plain_s = std::min(best.plain_s, seconds_since(t));
+  }
+  return best;
 }
 
 // Resident growth of an empty view from its creation to its first picture,
@@ -193,16 +267,21 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const fs::path path = model_file(items);
   const long empty = empty_growth_kib();
-  double open_s = 0, picture_s = 0;
+  double open_s = 0, view_s = 0, picture_s = 0;
   long peak = 0, growth = 0;
+  Stages stages;
   for (auto _ : state) {
     state.PauseTiming();
     loaded().drop();
+    stages = time_stages(path, 3);
+    ::malloc_trim(0);  // the open's growth is measured from a trimmed heap
     const long before = status_kib("VmRSS");
     reset_peak();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    auto owned = open_view(path);
+    auto owned = new_view();
+    view_s = seconds_since(t0);
+    owned->view.OpenModelAndShow(path.string().c_str());
     open_s = seconds_since(t0);
     const auto t1 = std::chrono::steady_clock::now();
     first_picture(owned->view);
@@ -216,6 +295,11 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   Loaded& l = loaded();
   const double triangles = static_cast<double>(l.triangles.count());
   state.counters["open_s"] = open_s;
+  const double build_s = open_s - view_s - stages.read_s;
+  state.counters["read_s"] = stages.read_s;
+  state.counters["read_x"] = stages.read_s / stages.split_s;
+  state.counters["build_s"] = build_s;
+  state.counters["build_x"] = build_s / stages.plain_s;
   state.counters["picture_s"] = picture_s;
   state.counters["triangles"] = triangles;
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
@@ -308,19 +392,17 @@ void BM_AtomicWrite(benchmark::State& state) {
 
 void BM_ReadAndSplit(benchmark::State& state) {
   const fs::path path = model_file(static_cast<int>(state.range(0)));
+  std::string text;
   std::vector<std::string_view> fields;
   long count = 0;
-  for (auto _ : state) {
-    const std::string text = read_file(path);
-    benchmark::DoNotOptimize(count = split_fields(text, fields));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(count = read_and_split(path, text, fields));
   state.counters["fields"] = static_cast<double>(count);
 }
 
 void BM_BuildPlain(benchmark::State& state) {
-  const std::string text = read_file(model_file(static_cast<int>(state.range(0))));
+  std::string text;
   std::vector<std::string_view> fields;
-  split_fields(text, fields);
+  read_and_split(model_file(static_cast<int>(state.range(0))), text, fields);
   Soup soup;
   for (auto _ : state) build_plain(fields, soup);
   state.counters["triangles"] = static_cast<double>(soup.triangles());

@@ -798,6 +798,11 @@ class XView : public scene::SceneHost {
   void ClearPendingLines();
   int ReadSettingLine(const char* text);
   int ReadTrunkLine(const char* line);
+  // The item line into a new item's record in the current trunk (one is
+  // made when there is none), with the lines pending before it; its shape
+  // is not built.
+  XLeaves* ReadItemRecord(const char* line, int tag);
+  // The item read and its shape built; its index in the trunk.
   int ReadItemLine(const char* line, int tag);
   void ReadDupLine(const char* line);
   int DuplicateTrunkGrid(int index, const double* step, const double* turn, const double* counts, int with_children);

@@ -50,7 +50,7 @@ int XView::ReadTrunkLine(const char* line) {
   return index;
 }
 
-int XView::ReadItemLine(const char* line, int tag) {
+XLeaves* XView::ReadItemRecord(const char* line, int tag) {
   if (GetTrunk(current_trunk) == nullptr) {
     current_trunk = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
     if (indices.first_created == -1) indices.first_created = current_trunk;
@@ -62,14 +62,18 @@ int XView::ReadItemLine(const char* line, int tag) {
   XTrunk* trunk = GetTrunk(current_trunk);
   // Read straight into the new item's record: no record to copy and free
   // for every line of a model.
-  const int item = trunk->AddItem();
-  XLeaves* leaves = trunk->item(item);
+  XLeaves* leaves = trunk->item(trunk->AddItem());
   leaves->line_number = tag;
   leaves->record().ParseLine(line);
-  leaves->Build(&leaves->record());
   for (const std::string& pending : pending_lines) leaves->AddLeadingLine(pending.c_str());
   ClearPendingLines();
-  return item;
+  return leaves;
+}
+
+int XView::ReadItemLine(const char* line, int tag) {
+  XLeaves* leaves = ReadItemRecord(line, tag);
+  leaves->Build(&leaves->record());
+  return leaves->index;
 }
 
 void XView::ReadDupLine(const char* line) {
