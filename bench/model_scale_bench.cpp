@@ -5,7 +5,10 @@
 // file read and cut into fields, triangle arrays built straight from the
 // item lines, one bare draw of the same triangles in the same context, a
 // ray cast over every triangle, and a plain atomic write of the same bytes.
-// Peak memory is taken around each open. After timing: the first picture
+// The open is also told in its two stages, each beside its floor: reading
+// the file into records (read_s, read_x) and building what the first
+// picture draws from them (build_s, build_x). Peak memory is taken around
+// each open. After timing: the first picture
 // covers the pixels the bare draw covers, the pick names the trunk and item
 // the ray cast finds, and the saved file holds every item line.
 //
@@ -221,7 +224,8 @@ long read_and_split(const fs::path& path, std::string& text, std::vector<std::st
 // reading the file into records against reading and cutting it into
 // fields, and the rest of the open (from records to what the first picture
 // draws, the view's own creation left out) against triangle arrays built
-// from those fields.
+// from those fields. The reading starts from a trimmed heap as the open
+// does, so that both pay alike for the pages their records take.
 struct Stages {
   double read_s = 1e300, split_s = 1e300, plain_s = 1e300;
 };
@@ -231,6 +235,7 @@ Stages time_stages(const fs::path& path, int runs) {
   std::vector<std::string_view> fields;
   Soup soup;
   for (int r = 0; r < runs; ++r) {
+    ::malloc_trim(0);  // from a trimmed heap, as the open reads
     best.read_s = std::min(best.read_s, read_records(path));
     auto t = std::chrono::steady_clock::now();
     read_and_split(path, text, fields);
