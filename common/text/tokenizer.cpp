@@ -23,6 +23,10 @@ TokSeps::TokSeps(std::initializer_list<const char*> separators) : stop_(kScanSto
     if (s == nullptr || count_ == 7) break;
     add(s);
   }
+  if (single_bytes_) {
+    stop_ = first_;
+    stop_[0] |= (std::uint64_t{1} << 0) | (std::uint64_t{1} << '"');
+  }
 }
 
 TokSeps::TokSeps(const char* s1, const char* s2, const char* s3, const char* s4, const char* s5,
@@ -32,6 +36,7 @@ TokSeps::TokSeps(const char* s1, const char* s2, const char* s3, const char* s4,
 void TokSeps::add(const char* s) {
   std::string_view sep(s, ::strnlen(s, 31));
   seps_[count_++] = sep;
+  if (sep.size() != 1 || static_cast<unsigned char>(sep[0]) >= 0x40 || sep[0] == '"') single_bytes_ = false;
   if (sep.empty()) {
     first_.fill(~std::uint64_t{0});
     stop_.fill(~std::uint64_t{0});
@@ -86,9 +91,8 @@ void copy_default(char* buffer, int size, const char* default_text) {
   buffer[n] = '\0';
 }
 
-}  // namespace
-
-void tok_trim_blanks(const char* text, int* start, int* end) {
+// Inlined into the field scan: it runs once a field.
+inline void trim_blanks(const char* text, int* start, int* end) {
   int s = *start;
   int e = *end;
   while (s < e && is_front_trim(text[s])) ++s;
@@ -97,6 +101,10 @@ void tok_trim_blanks(const char* text, int* start, int* end) {
   *start = s;
   *end = e;
 }
+
+}  // namespace
+
+void tok_trim_blanks(const char* text, int* start, int* end) { trim_blanks(text, start, end); }
 
 int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer, int size,
              const char* default_text) {
@@ -122,6 +130,10 @@ int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* bu
     if (c == 0) break;
     if (c == '"') quoted = !quoted;
     if (!quoted && seps.may_start(c)) {
+      if (seps.single_bytes()) {
+        next = i + 1;
+        break;
+      }
       int found = -1;
       for (int k = 0; k < seps.count() && found < 0; ++k) {
         std::string_view sep = seps[k];
@@ -140,7 +152,7 @@ int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* bu
 
   int field_start = start;
   int field_end = i;
-  tok_trim_blanks(text, &field_start, &field_end);
+  trim_blanks(text, &field_start, &field_end);
   *pos = field_start;
   *len = field_end - field_start;
   if (*len > 0) {

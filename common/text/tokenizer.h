@@ -25,6 +25,10 @@ class TokSeps {
   // True for bytes the field scan must look at: the end, a quote, a lead
   // byte or a possible separator start.
   bool stops(unsigned char c) const { return (stop_[c >> 6] >> (c & 63)) & 1u; }
+  // True when every separator is one byte below 0x40 other than the quote:
+  // no trail byte can be one, so the scan need not stop at lead bytes, and
+  // a separator byte outside quotes ends the field at once.
+  bool single_bytes() const { return single_bytes_; }
 
  private:
   void add(const char* s);
@@ -32,6 +36,7 @@ class TokSeps {
   std::array<std::uint64_t, 4> first_{};
   std::array<std::uint64_t, 4> stop_{};
   int count_ = 0;
+  bool single_bytes_ = true;
 };
 
 // Shift-JIS byte classes: -1 negative position, 0 end of text, 1 single

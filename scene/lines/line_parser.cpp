@@ -1,4 +1,5 @@
 // The positional form of trunk, refer and item lines.
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -51,8 +52,18 @@ int COBJECTA::ParseLine(const char* line) {
     HoldColourInRange();
     return 1;
   }
-  std::string copy(line);
-  FieldReader columns(copy.data(), column_separators());
+  // The fields are cut in a private copy; most lines fit on the stack.
+  const std::size_t length = std::strlen(line);
+  std::array<char, 512> local;
+  std::string heap;
+  char* copy = local.data();
+  if (length < local.size()) {
+    std::memcpy(copy, line, length + 1);
+  } else {
+    heap.assign(line, length);
+    copy = heap.data();
+  }
+  FieldReader columns(copy, column_separators());
   SetTypeFromWord(columns.Next());
   for (int i = 0; i < 3; ++i) position[i] = columns.NextDouble();
   for (int i = 0; i < 3; ++i) rotation[i] = columns.NextDouble();

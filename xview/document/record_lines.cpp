@@ -28,19 +28,16 @@ void PlaceUnder(XView& view, XTrunk* trunk, XTrunk* parent) {
 int XView::ReadTrunkLine(const char* line) {
   const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
   XTrunk* trunk = GetTrunk(index);
-  {
-    COBJECTA scratch(nullptr, this, trunk);
-    scratch.ParseLine(line);
-    COBJECTA& head = trunk->head_record();
-    head.CopyFrom(&scratch);
-    trunk->head()->ParseLimits(head.limit);
-    trunk->EnsureName();
-    trunk->lock_holder = lock_holder;
-    trunk->id = RoundHalfUp(scratch.domebtm);
-    trunk->display = double_to_int_saturated(1 - std::floor(scratch.dometop + 0.5));
-    trunk->shown = trunk->display;
-    trunk->sw = 0;
-  }
+  // Read straight into the head record, as an item line into its item's.
+  COBJECTA& head = trunk->head_record();
+  head.ParseLine(line);
+  trunk->head()->ParseLimits(head.limit);
+  trunk->EnsureName();
+  trunk->lock_holder = lock_holder;
+  trunk->id = RoundHalfUp(head.domebtm);
+  trunk->display = double_to_int_saturated(1 - std::floor(head.dometop + 0.5));
+  trunk->shown = trunk->display;
+  trunk->sw = 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   PlaceUnder(*this, trunk, parent);
   const int first_created = indices.first_created;

@@ -129,11 +129,11 @@ int XView::FitViewToModel(double seconds) {
   ScenePoint toward_eye{0, 0, 0};
   if (vec3_direction_to(projection->look_at, projection->eye, &toward_eye) <= 0)
     vec3_normalize_to(kDefaultTowardEye, &toward_eye);
-  // A model just opened is not measured before its first draw; the
-  // clipping planes need the measure too.
-  if (bridge && bridge->m_extentRadius == 0) MeasureModel();
   BoundingBox box;
   const bool measured = model_world_box(*this, &box);
+  // A model just opened is not measured before its first draw; the
+  // clipping planes need the measure too.
+  if (measured && bridge && bridge->m_extentRadius == 0) keep_model_extent(*this, box);
   ScenePoint centre{0, 0, 0};
   if (measured)
     centre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};

@@ -5,6 +5,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
+#include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
@@ -41,6 +42,15 @@ bool model_world_box(XView& view, BoundingBox* box) {
     }
   }
   return any;
+}
+
+void keep_model_extent(XView& view, const BoundingBox& box) {
+  if (!view.bridge) return;
+  const ScenePoint centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+  view.bridge->m_extentCentre[0] = centre.x;
+  view.bridge->m_extentCentre[1] = centre.y;
+  view.bridge->m_extentCentre[2] = centre.z;
+  view.bridge->m_extentRadius = std::hypot(centre.x - box.min.x, centre.y - box.min.y, centre.z - box.min.z);
 }
 
 double fit_distance(const BoundingBox& box, const ScenePoint& toward_eye, double tan_half_height, double aspect) {

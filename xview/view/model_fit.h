@@ -16,6 +16,10 @@ inline constexpr double kFarthestNearClip = 400.0;
 // the model has no items.
 bool model_world_box(XView& view, BoundingBox* box);
 
+// Keeps the box as the model's extent in the view's bridge (its centre and
+// the distance from it to a corner), for the clipping planes.
+void keep_model_extent(XView& view, const BoundingBox& box);
+
 // The least distance from the box's centre, along the unit direction
 // toward the eye, at which every corner of the box lies inside a view of
 // the half height tan_half_height (at unit distance) and the aspect
