@@ -122,12 +122,17 @@ void paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem*
 
 XLeaf& XLeaves::NewFace(int face_number) { return faces_.emplace_back(this, face_number); }
 
+int XLeaves::CountShapeOnlyFace(const std::vector<ScenePoint>& face_points) {
+  face_area += face_outline_area(face_points);
+  left_out_tally_.triangles += static_cast<std::int32_t>(face_points.size()) - 2;
+  return left_out_tally_.faces++;
+}
+
 int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
                      const PasteItem* paste, int face_number) {
   FaceScratch& work = scratch();
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
-  GrowFaces();
   const ScenePoint& n = poly.normal;
   const double az = std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -138,38 +143,41 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   mat4_then_translate(&to_face, p0, -1);
   mat4_then_rotate(&to_face, 'Z', -az);
   mat4_then_rotate(&to_face, 'X', -ax);
-  SceneMatrix to_item = identity();
-  mat4_then_rotate(&to_item, 'X', ax);
-  mat4_then_rotate(&to_item, 'Z', az);
-  mat4_then_translate(&to_item, p0, 1);
   ScenePoint first_edge;
   mat4_transform_point(&first_edge, poly.points[1], to_face);
   const double theta = std::atan2(first_edge.y, first_edge.x) * kRadToDeg;
   mat4_identity_times(&to_face);
   mat4_then_rotate(&to_face, 'Z', -theta);
-  mat4_rotate_first(&to_item, 'Z', theta);
 
   const int n_points = static_cast<int>(poly.points.size());
   std::vector<ScenePoint>& face_points = work.face_points;
   face_points.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) mat4_transform_point(&face_points[i], poly.points[i], to_face);
+  const bool textured = poly.paste.texture_id != 0;
+  std::vector<double>& uv = work.uv;
+  if (textured) paste_texture_coords(face_points, &poly.paste, uv);
+  CBusMDL* bridge = host()->Bridge();
+  const int record = bridge == nullptr ? -1
+                                       : bridge->AddFaceRecord(poly.points.data(), n_points, colour,
+                                                               poly.normals.empty() ? nullptr : poly.normals.data(),
+                                                               textured ? uv.data() : nullptr,
+                                                               textured ? poly.paste.mirror : 0);
+  if (shape_only_) return CountShapeOnlyFace(face_points);
+
   map_normals(poly, to_face, face_points.data(), work.face_normals);
   for (ScenePoint& p : face_points) p.z = 0;
+  SceneMatrix to_item = identity();
+  mat4_then_rotate(&to_item, 'X', ax);
+  mat4_then_rotate(&to_item, 'Z', az);
+  mat4_then_translate(&to_item, p0, 1);
+  mat4_rotate_first(&to_item, 'Z', theta);
 
+  GrowFaces();
   XLeaf& face = NewFace(face_number);
   const int index = face_count() - 1;
   face.set_local(to_item);
   face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, work.face_normals.data());
-
-  const bool textured = poly.paste.texture_id != 0;
-  std::vector<double>& uv = work.uv;
-  if (textured) paste_texture_coords(face_points, &poly.paste, uv);
-  if (CBusMDL* bridge = host()->Bridge()) {
-    const int record = bridge->AddFaceRecord(poly.points.data(), n_points, colour,
-                                             poly.normals.empty() ? nullptr : poly.normals.data(),
-                                             textured ? uv.data() : nullptr, textured ? poly.paste.mirror : 0);
-    face.first_record = face.last_record = record;
-  }
+  if (bridge != nullptr) face.first_record = face.last_record = record;
   if (textured) face.set_texture_id(poly.paste.texture_id);
   face.set_paste_string_index(poly.paste.string_index);
   return index;
@@ -180,7 +188,6 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   FaceScratch& work = scratch();
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
-  GrowFaces();
   const ScenePoint& n = poly.normal;
   double az = -std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -222,12 +229,21 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     paste_texture_coords(face_points, &poly.paste, uv);
   }
 
-  XLeaf& face = NewFace(face_number);
-  const int index = face_count() - 1;
-  face.set_local(to_item);
-  face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
-  face.set_texture_id(poly.paste.texture_id);
-  face.set_paste_string_index(poly.paste.string_index);
+  // The face's records are cut from its frame, so only the face itself is
+  // left out of a shape-only build.
+  XLeaf* face = nullptr;
+  int index = 0;
+  if (shape_only_) {
+    index = CountShapeOnlyFace(face_points);
+  } else {
+    GrowFaces();
+    face = &NewFace(face_number);
+    index = face_count() - 1;
+    face->set_local(to_item);
+    face->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
+    face->set_texture_id(poly.paste.texture_id);
+    face->set_paste_string_index(poly.paste.string_index);
+  }
 
   CBusMDL* bridge = host()->Bridge();
   if (bridge == nullptr) return index;
@@ -248,8 +264,9 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     }
     const int record = bridge->AddFaceRecord(item_points.data(), piece->count, colour, item_normals.data(),
                                              piece->texture_coords, poly.paste.mirror);
-    if (face.first_record < 0) face.first_record = record;
-    face.last_record = record;
+    if (face == nullptr) continue;
+    if (face->first_record < 0) face->first_record = record;
+    face->last_record = record;
   }
   polygon_rec_free(chain);
   return index;
