@@ -70,6 +70,30 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
   return true;
 }
 
+// The polygon's area from the triangles fanned out from its first point:
+// the area its face frame measures (that of the polygon laid flat along
+// its normal), but for rounding, without the frame.
+double polygon_area(const std::vector<ScenePoint>& points) {
+  const ScenePoint& o = points[0];
+  double x = 0, y = 0, z = 0;
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    const ScenePoint a{points[i].x - o.x, points[i].y - o.y, points[i].z - o.z};
+    const ScenePoint b{points[i + 1].x - o.x, points[i + 1].y - o.y, points[i + 1].z - o.z};
+    x += a.y * b.z - a.z * b.y;
+    y += a.z * b.x - a.x * b.z;
+    z += a.x * b.y - a.y * b.x;
+  }
+  return std::sqrt(x * x + y * y + z * z) / 2;
+}
+
+// The polygon's face record; -1 without a bridge.
+int add_record(CBusMDL* bridge, const CleanPolygon& poly, MaterialColor* colour, const double* uv) {
+  if (bridge == nullptr) return -1;
+  return bridge->AddFaceRecord(poly.points.data(), static_cast<int>(poly.points.size()), colour,
+                               poly.normals.empty() ? nullptr : poly.normals.data(), uv,
+                               uv != nullptr ? poly.paste.mirror : 0);
+}
+
 SceneMatrix identity() {
   SceneMatrix m;
   mat4_scaled_identity(&m, 1.0);
@@ -122,9 +146,8 @@ void paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem*
 
 XLeaf& XLeaves::NewFace(int face_number) { return faces_.emplace_back(this, face_number); }
 
-int XLeaves::CountShapeOnlyFace(const std::vector<ScenePoint>& face_points) {
-  face_area += face_outline_area(face_points);
-  left_out_tally_.triangles += static_cast<std::int32_t>(face_points.size()) - 2;
+int XLeaves::CountShapeOnlyFace(int point_count) {
+  left_out_tally_.triangles += point_count - 2;
   return left_out_tally_.faces++;
 }
 
@@ -133,6 +156,16 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   FaceScratch& work = scratch();
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
+  face_area += polygon_area(poly.points);
+  const int n_points = static_cast<int>(poly.points.size());
+  CBusMDL* bridge = host()->Bridge();
+  // The record holds the polygon as given; only texture coordinates, which
+  // come with pastes (never in a shape-only build), need the face frame.
+  if (shape_only_) {
+    add_record(bridge, poly, colour, nullptr);
+    return CountShapeOnlyFace(n_points);
+  }
+
   const ScenePoint& n = poly.normal;
   const double az = std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -143,34 +176,26 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   mat4_then_translate(&to_face, p0, -1);
   mat4_then_rotate(&to_face, 'Z', -az);
   mat4_then_rotate(&to_face, 'X', -ax);
+  SceneMatrix to_item = identity();
+  mat4_then_rotate(&to_item, 'X', ax);
+  mat4_then_rotate(&to_item, 'Z', az);
+  mat4_then_translate(&to_item, p0, 1);
   ScenePoint first_edge;
   mat4_transform_point(&first_edge, poly.points[1], to_face);
   const double theta = std::atan2(first_edge.y, first_edge.x) * kRadToDeg;
   mat4_identity_times(&to_face);
   mat4_then_rotate(&to_face, 'Z', -theta);
+  mat4_rotate_first(&to_item, 'Z', theta);
 
-  const int n_points = static_cast<int>(poly.points.size());
   std::vector<ScenePoint>& face_points = work.face_points;
   face_points.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) mat4_transform_point(&face_points[i], poly.points[i], to_face);
+  map_normals(poly, to_face, face_points.data(), work.face_normals);
+  for (ScenePoint& p : face_points) p.z = 0;
   const bool textured = poly.paste.texture_id != 0;
   std::vector<double>& uv = work.uv;
   if (textured) paste_texture_coords(face_points, &poly.paste, uv);
-  CBusMDL* bridge = host()->Bridge();
-  const int record = bridge == nullptr ? -1
-                                       : bridge->AddFaceRecord(poly.points.data(), n_points, colour,
-                                                               poly.normals.empty() ? nullptr : poly.normals.data(),
-                                                               textured ? uv.data() : nullptr,
-                                                               textured ? poly.paste.mirror : 0);
-  if (shape_only_) return CountShapeOnlyFace(face_points);
-
-  map_normals(poly, to_face, face_points.data(), work.face_normals);
-  for (ScenePoint& p : face_points) p.z = 0;
-  SceneMatrix to_item = identity();
-  mat4_then_rotate(&to_item, 'X', ax);
-  mat4_then_rotate(&to_item, 'Z', az);
-  mat4_then_translate(&to_item, p0, 1);
-  mat4_rotate_first(&to_item, 'Z', theta);
+  const int record = add_record(bridge, poly, colour, textured ? uv.data() : nullptr);
 
   GrowFaces();
   XLeaf& face = NewFace(face_number);
@@ -188,6 +213,7 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   FaceScratch& work = scratch();
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
+  face_area += polygon_area(poly.points);
   const ScenePoint& n = poly.normal;
   double az = -std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -234,7 +260,7 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   XLeaf* face = nullptr;
   int index = 0;
   if (shape_only_) {
-    index = CountShapeOnlyFace(face_points);
+    index = CountShapeOnlyFace(n_points);
   } else {
     GrowFaces();
     face = &NewFace(face_number);

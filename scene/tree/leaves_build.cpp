@@ -64,11 +64,9 @@ int XLeaves::Build(const COBJECTA* source) {
 
   const ItemGenerator generate = generator_for_kind(record_.kind);
   const double area_before = face_area;
+  face_area = 0;  // the face adders sum it
   shape_only_ = CanBuildShapeOnly();
-  if (shape_only_) {
-    left_out_tally_ = {};
-    face_area = 0;  // summed by the face adders
-  }
+  if (shape_only_) left_out_tally_ = {};
   const bool made = generate != nullptr && generate(this) == 1;
   if (made) {
     ParseLimits(record_.limit);
@@ -81,11 +79,7 @@ int XLeaves::Build(const COBJECTA* source) {
       if (record_.draw_mode != 1) bridge->SetDrawMode(primitive, record_.draw_mode, record_.line_width);
       ApplyReferenceLook(*bridge);
     }
-    if (!shape_only_) {
-      face_area = 0;
-      for (const XLeaf& face : faces_) face_area += face.area();
-    }
-  } else if (shape_only_) {
+  } else {
     face_area = area_before;
   }
   const bool keep = !FacesCanBeLeftOut();
@@ -132,7 +126,7 @@ void XLeaves::RegenerateFaces() {
 bool XLeaves::RerunGenerator(const std::function<void(CBusMDL&)>& use) {
   const ItemGenerator generate = generator_for_kind(record_.kind);
   if (generate == nullptr) return false;
-  const double measures[] = {bottom_area, volume, length, height, radius};
+  const double measures[] = {bottom_area, volume, length, height, radius, face_area};
   const std::int32_t pen = outline_pen;
   CBusMDL* bridge = host()->Bridge();
   FaceRecordStore records;
@@ -152,6 +146,7 @@ bool XLeaves::RerunGenerator(const std::function<void(CBusMDL&)>& use) {
   length = measures[2];
   height = measures[3];
   radius = measures[4];
+  face_area = measures[5];
   outline_pen = pen;
   return made;
 }

@@ -106,7 +106,17 @@ void XLeaf::SetVertices(const ScenePoint* given, int n, int new_colour, const Sc
   if (new_colour >= 0) colour = new_colour;
 }
 
-double XLeaf::area() const { return face_outline_area(points()); }
+double XLeaf::area() const {
+  const FacePoints p = points();
+  const std::size_t n = p.size();
+  double sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const ScenePoint& a = p[i];
+    const ScenePoint& b = p[(i + 1) % n];
+    sum += (a.x - b.x) * (a.y + b.y) / 2;
+  }
+  return std::abs(sum);
+}
 
 FacePoints XLeaf::points() const {
   if (vertex_count_ == 0) return {};

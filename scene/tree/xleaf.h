@@ -9,8 +9,6 @@
 // figure segments, texture and paste entry sit in a block of their own only
 // on faces that have some.
 
-#include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,20 +22,6 @@ class XLeaves;
 struct kobufig_context;
 namespace platform {
 class Dc;
-}
-
-// The area of an outline in a face frame, from x and y; a face measures
-// its own with it, and a build that keeps no face its polygon's.
-template <class Points>
-double face_outline_area(const Points& p) {
-  const std::size_t n = p.size();
-  double sum = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const ScenePoint& a = p[i];
-    const ScenePoint& b = p[(i + 1) % n];
-    sum += (a.x - b.x) * (a.y + b.y) / 2;
-  }
-  return std::fabs(sum);
 }
 
 struct FacePlane {

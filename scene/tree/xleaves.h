@@ -259,7 +259,7 @@ class XLeaves {
   double volume = 0;
   double length = 0;
   double height = 0;
-  double face_area = 0;
+  double face_area = 0;  // of the polygons the last build's generator handed over
 
   // The placement relative to the head item (along the elder chain; the
   // head item's is relative to the world) and the world matrix, base
@@ -287,9 +287,9 @@ class XLeaves {
   // array (a model holds too many for one heap block each), so a face
   // pointer holds only until the next face is added.
   XLeaf& NewFace(int face_number);
-  // Counts a face a shape-only build leaves unmade (its points in its
-  // frame) as the kept face would count; its index.
-  int CountShapeOnlyFace(const std::vector<ScenePoint>& face_points);
+  // Counts a face of so many points that a shape-only build leaves unmade;
+  // its index.
+  int CountShapeOnlyFace(int point_count);
   void RegenerateFaces();
   // Runs the item's generator once more outside a build: the faces it adds
   // join the item's, the build's measures and pen stay, and the bridge's
@@ -324,7 +324,7 @@ class XLeaves {
   bool faces_when_asked_ = false;
   // A build whose faces are to be left out makes the shape alone: the face
   // adders hand the bridge its records and count the faces (face_count(),
-  // the tally, face_area) without making them. See Build.
+  // the tally) without making them. See Build.
   bool shape_only_ = false;
   FaceTally left_out_tally_;  // of the faces the last build left out
 };

@@ -1,7 +1,7 @@
-// A build whose faces are to be left out makes the shape alone; when no
+// A build whose faces are to be left out makes the shape alone. When no
 // shape comes of it after all (this suite's bridge has no target, so it
-// makes none), the item keeps the faces a generator pass makes, bit for
-// bit, with the measures, face area and tally of that pass.
+// makes none), the item is left as a full build leaves it: the same faces
+// bit for bit, the same measures, face area and tally.
 
 #include <array>
 #include <string>
@@ -42,33 +42,47 @@ const Case kCases[] = {
     {"box", {{13, "300"}, {14, "200"}, {15, "100"}, {31, "A;3;clear;|"}}, false},
 };
 
-TEST_F(ShapeOnlyBuild, WithoutAShapeTheItemKeepsTheFacesOfAGeneratorPass) {
+struct Built {
+  std::vector<FaceBits> faces;
+  std::array<double, 5> measures;
+  std::array<int, 2> tally;
+  std::vector<MaterialColor> colours;
+};
+
+Built take(XLeaves& item) {
+  const XLeaves::FaceTally tally = item.face_tally();
+  return {face_bits(item),
+          {item.bottom_area, item.volume, item.length, item.height, item.face_area},
+          {tally.faces, tally.triangles},
+          item.face_colours.blocks()};
+}
+
+void expect_same(const Built& a, const Built& b) {
+  EXPECT_EQ(a.faces, b.faces);
+  EXPECT_EQ(a.measures, b.measures);
+  EXPECT_EQ(a.tally, b.tally);
+  ASSERT_EQ(a.colours.size(), b.colours.size());
+  for (std::size_t i = 0; i < a.colours.size(); ++i) EXPECT_EQ(a.colours[i].rgb, b.colours[i].rgb);
+}
+
+TEST_F(ShapeOnlyBuild, WithoutAShapeTheItemIsLeftAsAFullBuildLeavesIt) {
   for (const Case& c : kCases) {
     XLeaves* item = Item(c.kind, c.columns);
     SCOPED_TRACE(make_line(c.kind, c.columns));
+    // A CAD import keeps every face.
+    scene.host.cad_import = 1;
+    EXPECT_FALSE(item->CanBuildShapeOnly());
+    item->Build(nullptr);
+    const Built full = take(*item);
+    ASSERT_FALSE(full.faces.empty());
+
+    scene.host.cad_import = 0;
     EXPECT_EQ(item->CanBuildShapeOnly(), c.shape_only);
     item->Build(nullptr);
     ASSERT_EQ(item->primitive, nullptr);
     EXPECT_FALSE(item->faces_when_asked());
-    const std::vector<FaceBits> built = face_bits(*item);
-    ASSERT_FALSE(built.empty());
-    const XLeaves::FaceTally tally = item->face_tally();
-    const std::array<double, 5> measures{item->bottom_area, item->volume, item->length, item->height,
-                                         item->face_area};
-    EXPECT_EQ(face_area_sum(*item), item->face_area);
-
-    item->ClearFaces();
-    bridge.ClearFaceRecords();
-    ASSERT_EQ(generator_for_kind(item->record().kind)(item), 1);
-    EXPECT_EQ(face_bits(*item), built);
-    EXPECT_EQ(item->face_tally().faces, tally.faces);
-    EXPECT_EQ(item->face_tally().triangles, tally.triangles);
-    EXPECT_EQ((std::array<double, 5>{item->bottom_area, item->volume, item->length, item->height,
-                                     face_area_sum(*item)}),
-              measures);
-    // The pass's records, one per face or piece of one.
-    EXPECT_EQ(item->face(item->face_count() - 1)->last_record, bridge.face_records.count() - 1);
-    bridge.ClearFaceRecords();
+    expect_same(take(*item), full);
+    expect_same_area(face_area_sum(*item), item->face_area);
   }
 }
 

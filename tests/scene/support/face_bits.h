@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,12 @@ inline double face_area_sum(XLeaves& item) {
   double area = 0;
   for (int f = 0; f < item.face_count(); ++f) area += item.face(f)->area();
   return area;
+}
+
+// A build sums its face area from the polygons its generator handed over,
+// without their faces' frames: the faces' own sum, apart by rounding alone.
+inline void expect_same_area(double faces_sum, double built) {
+  EXPECT_NEAR(faces_sum, built, 1e-14 * std::fabs(built));
 }
 
 }  // namespace scene_test

@@ -191,7 +191,7 @@ TEST_F(FacesWhenAsked, FacesWorkedOutLaterAreTheBuildsOwnBitForBit) {
     const std::vector<FaceBits> built = face_bits(*item);
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(later, built);
-    EXPECT_EQ(face_area_sum(*item), measures[4]);
+    scene_test::expect_same_area(face_area_sum(*item), measures[4]);
     // The records the shape was made of carry the numbering the faces give.
     ASSERT_EQ(static_cast<std::size_t>(bridge.face_records.count()), colours.size());
     for (int r = 0; r < bridge.face_records.count(); ++r)
