@@ -26,7 +26,9 @@ struct CleanPolygon {
   std::vector<ScenePoint> points;
   std::vector<ScenePoint> normals;  // empty when none were given
   PasteItem paste;                  // private copy; fields read only
-  ScenePoint normal{0, 0, 0};
+  ScenePoint normal{0, 0, 0};  // of the points, once FindNormal has run (a shape-only face needs none)
+
+  void FindNormal() { poly_normal_area(points.data(), static_cast<int>(points.size()), &normal, nullptr); }
 };
 
 // The adders' working arrays, kept from face to face: a model of many
@@ -65,7 +67,6 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
   if (out->points.size() < 3) return false;
   out->paste = paste != nullptr ? *paste : PasteItem{};
   out->paste.string_index = paste != nullptr ? paste->string_index : -1;
-  poly_normal_area(out->points.data(), static_cast<int>(out->points.size()), &out->normal, nullptr);
   if (colour != nullptr) colour->texture_id = out->paste.texture_id;
   return true;
 }
@@ -166,6 +167,7 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
     return CountShapeOnlyFace(n_points);
   }
 
+  poly.FindNormal();
   const ScenePoint& n = poly.normal;
   const double az = std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -214,6 +216,7 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
   face_area += polygon_area(poly.points);
+  poly.FindNormal();
   const ScenePoint& n = poly.normal;
   double az = -std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
