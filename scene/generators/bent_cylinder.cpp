@@ -70,6 +70,8 @@ struct BentGrids {
 
 }  // namespace
 
+bool XLeaves::HasBendItem() const { return record_.poldat != nullptr && find_bend_item(record_.poldat).has_value(); }
+
 int XLeaves::MakeBentCylinder() {
   const COBJECTA& r = record();
   if (!(r.sizes[0] > 0) || r.poldat == nullptr) return 0;

@@ -26,7 +26,9 @@ struct CleanPolygon {
   std::vector<ScenePoint> points;
   std::vector<ScenePoint> normals;  // empty when none were given
   PasteItem paste;                  // private copy; fields read only
-  ScenePoint normal{0, 0, 0};
+  ScenePoint normal{0, 0, 0};  // of the points, once FindNormal has run (a shape-only face needs none)
+
+  void FindNormal() { poly_normal_area(points.data(), static_cast<int>(points.size()), &normal, nullptr); }
 };
 
 // The adders' working arrays, kept from face to face: a model of many
@@ -65,9 +67,32 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
   if (out->points.size() < 3) return false;
   out->paste = paste != nullptr ? *paste : PasteItem{};
   out->paste.string_index = paste != nullptr ? paste->string_index : -1;
-  poly_normal_area(out->points.data(), static_cast<int>(out->points.size()), &out->normal, nullptr);
   if (colour != nullptr) colour->texture_id = out->paste.texture_id;
   return true;
+}
+
+// The polygon's area from the triangles fanned out from its first point:
+// the area its face frame measures (that of the polygon laid flat along
+// its normal), but for rounding, without the frame.
+double polygon_area(const std::vector<ScenePoint>& points) {
+  const ScenePoint& o = points[0];
+  double x = 0, y = 0, z = 0;
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    const ScenePoint a{points[i].x - o.x, points[i].y - o.y, points[i].z - o.z};
+    const ScenePoint b{points[i + 1].x - o.x, points[i + 1].y - o.y, points[i + 1].z - o.z};
+    x += a.y * b.z - a.z * b.y;
+    y += a.z * b.x - a.x * b.z;
+    z += a.x * b.y - a.y * b.x;
+  }
+  return std::sqrt(x * x + y * y + z * z) / 2;
+}
+
+// The polygon's face record; -1 without a bridge.
+int add_record(CBusMDL* bridge, const CleanPolygon& poly, MaterialColor* colour, const double* uv) {
+  if (bridge == nullptr) return -1;
+  return bridge->AddFaceRecord(poly.points.data(), static_cast<int>(poly.points.size()), colour,
+                               poly.normals.empty() ? nullptr : poly.normals.data(), uv,
+                               uv != nullptr ? poly.paste.mirror : 0);
 }
 
 SceneMatrix identity() {
@@ -122,12 +147,27 @@ void paste_texture_coords(const std::vector<ScenePoint>& face_points, PasteItem*
 
 XLeaf& XLeaves::NewFace(int face_number) { return faces_.emplace_back(this, face_number); }
 
+int XLeaves::CountShapeOnlyFace(int point_count) {
+  left_out_tally_.triangles += point_count - 2;
+  return left_out_tally_.faces++;
+}
+
 int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour, const ScenePoint* normals,
                      const PasteItem* paste, int face_number) {
   FaceScratch& work = scratch();
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
-  GrowFaces();
+  face_area += polygon_area(poly.points);
+  const int n_points = static_cast<int>(poly.points.size());
+  CBusMDL* bridge = host()->Bridge();
+  // The record holds the polygon as given; only texture coordinates, which
+  // come with pastes (never in a shape-only build), need the face frame.
+  if (shape_only_) {
+    add_record(bridge, poly, colour, nullptr);
+    return CountShapeOnlyFace(n_points);
+  }
+
+  poly.FindNormal();
   const ScenePoint& n = poly.normal;
   const double az = std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -149,27 +189,22 @@ int XLeaves::AddFace(const ScenePoint* points, int count, MaterialColor* colour,
   mat4_then_rotate(&to_face, 'Z', -theta);
   mat4_rotate_first(&to_item, 'Z', theta);
 
-  const int n_points = static_cast<int>(poly.points.size());
   std::vector<ScenePoint>& face_points = work.face_points;
   face_points.resize(poly.points.size());
   for (std::size_t i = 0; i < poly.points.size(); ++i) mat4_transform_point(&face_points[i], poly.points[i], to_face);
   map_normals(poly, to_face, face_points.data(), work.face_normals);
   for (ScenePoint& p : face_points) p.z = 0;
+  const bool textured = poly.paste.texture_id != 0;
+  std::vector<double>& uv = work.uv;
+  if (textured) paste_texture_coords(face_points, &poly.paste, uv);
+  const int record = add_record(bridge, poly, colour, textured ? uv.data() : nullptr);
 
+  GrowFaces();
   XLeaf& face = NewFace(face_number);
   const int index = face_count() - 1;
   face.set_local(to_item);
   face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, work.face_normals.data());
-
-  const bool textured = poly.paste.texture_id != 0;
-  std::vector<double>& uv = work.uv;
-  if (textured) paste_texture_coords(face_points, &poly.paste, uv);
-  if (CBusMDL* bridge = host()->Bridge()) {
-    const int record = bridge->AddFaceRecord(poly.points.data(), n_points, colour,
-                                             poly.normals.empty() ? nullptr : poly.normals.data(),
-                                             textured ? uv.data() : nullptr, textured ? poly.paste.mirror : 0);
-    face.first_record = face.last_record = record;
-  }
+  if (bridge != nullptr) face.first_record = face.last_record = record;
   if (textured) face.set_texture_id(poly.paste.texture_id);
   face.set_paste_string_index(poly.paste.string_index);
   return index;
@@ -180,7 +215,8 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
   FaceScratch& work = scratch();
   CleanPolygon& poly = work.poly;
   if (!clean_polygon(points, count, normals, paste, colour, &poly)) return -1;
-  GrowFaces();
+  face_area += polygon_area(poly.points);
+  poly.FindNormal();
   const ScenePoint& n = poly.normal;
   double az = -std::atan2(n.y, n.x) * kRadToDeg - 90;
   const double ax = std::atan2(n.z, std::sqrt(n.x * n.x + n.y * n.y)) * kRadToDeg - 90;
@@ -222,12 +258,21 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     paste_texture_coords(face_points, &poly.paste, uv);
   }
 
-  XLeaf& face = NewFace(face_number);
-  const int index = face_count() - 1;
-  face.set_local(to_item);
-  face.SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
-  face.set_texture_id(poly.paste.texture_id);
-  face.set_paste_string_index(poly.paste.string_index);
+  // The face's records are cut from its frame, so only the face itself is
+  // left out of a shape-only build.
+  XLeaf* face = nullptr;
+  int index = 0;
+  if (shape_only_) {
+    index = CountShapeOnlyFace(n_points);
+  } else {
+    GrowFaces();
+    face = &NewFace(face_number);
+    index = face_count() - 1;
+    face->set_local(to_item);
+    face->SetVertices(face_points.data(), n_points, colour != nullptr ? colour->rgb : -1, face_normals.data());
+    face->set_texture_id(poly.paste.texture_id);
+    face->set_paste_string_index(poly.paste.string_index);
+  }
 
   CBusMDL* bridge = host()->Bridge();
   if (bridge == nullptr) return index;
@@ -248,8 +293,9 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
     }
     const int record = bridge->AddFaceRecord(item_points.data(), piece->count, colour, item_normals.data(),
                                              piece->texture_coords, poly.paste.mirror);
-    if (face.first_record < 0) face.first_record = record;
-    face.last_record = record;
+    if (face == nullptr) continue;
+    if (face->first_record < 0) face->first_record = record;
+    face->last_record = record;
   }
   polygon_rec_free(chain);
   return index;

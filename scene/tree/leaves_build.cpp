@@ -63,7 +63,12 @@ int XLeaves::Build(const COBJECTA* source) {
   if (bridge != nullptr) bridge->ClearFaceRecords();
 
   const ItemGenerator generate = generator_for_kind(record_.kind);
-  if (generate != nullptr && generate(this) == 1) {
+  const double area_before = face_area;
+  face_area = 0;  // the face adders sum it
+  shape_only_ = CanBuildShapeOnly();
+  if (shape_only_) left_out_tally_ = {};
+  const bool made = generate != nullptr && generate(this) == 1;
+  if (made) {
     ParseLimits(record_.limit);
     if (bridge != nullptr) {
       primitive = bridge->BuildPrimitive(this);
@@ -74,11 +79,17 @@ int XLeaves::Build(const COBJECTA* source) {
       if (record_.draw_mode != 1) bridge->SetDrawMode(primitive, record_.draw_mode, record_.line_width);
       ApplyReferenceLook(*bridge);
     }
-    face_area = 0;
-    for (const XLeaf& face : faces_) face_area += face.area();
+  } else {
+    face_area = area_before;
   }
   const bool keep = !FacesCanBeLeftOut();
-  if (!keep) left_out_tally_ = face_tally();
+  if (shape_only_) {
+    shape_only_ = false;
+    // No shape after all: the faces are made as a full build makes them.
+    if (keep) RerunGenerator(nullptr);
+  } else if (!keep) {
+    left_out_tally_ = face_tally();
+  }
   take_room_back(faces_, room.faces, keep);
   take_room_back(face_points_, room.points, keep);
   take_room_back(face_normals_, room.normals, keep);
@@ -93,6 +104,11 @@ XLeaves::FaceTally XLeaves::face_tally() const {
   tally.faces = static_cast<std::int32_t>(faces_.size());
   for (const XLeaf& face : faces_) tally.triangles += std::max(face.vertex_count() - 2, 0);
   return tally;
+}
+
+bool XLeaves::CanBuildShapeOnly() const {
+  return host()->Bridge() != nullptr && record_.paste_count == 0 && host()->CadImportFlag() == 0 &&
+         generator_only_adds_faces(*this);
 }
 
 bool XLeaves::FacesCanBeLeftOut() const {
@@ -110,7 +126,7 @@ void XLeaves::RegenerateFaces() {
 bool XLeaves::RerunGenerator(const std::function<void(CBusMDL&)>& use) {
   const ItemGenerator generate = generator_for_kind(record_.kind);
   if (generate == nullptr) return false;
-  const double measures[] = {bottom_area, volume, length, height, radius};
+  const double measures[] = {bottom_area, volume, length, height, radius, face_area};
   const std::int32_t pen = outline_pen;
   CBusMDL* bridge = host()->Bridge();
   FaceRecordStore records;
@@ -130,6 +146,7 @@ bool XLeaves::RerunGenerator(const std::function<void(CBusMDL&)>& use) {
   length = measures[2];
   height = measures[3];
   radius = measures[4];
+  face_area = measures[5];
   outline_pen = pen;
   return made;
 }

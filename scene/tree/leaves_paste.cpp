@@ -95,10 +95,11 @@ void XLeaves::TransformPasteUV(double* uv, int count, const PasteItem& item) {
 }
 
 void XLeaves::AddFaceFigures(int face_index) {
-  if (face_index < 0 || face_index >= face_count()) return;
+  const COBJECTA& rec = record();
+  // Without pastes there is no face to read (a shape-only build has none).
+  if (rec.paste_count == 0 || face_index < 0 || face_index >= face_count()) return;
   constexpr int kPasteFigure = 1;
   XLeaf* target = face(face_index);
-  const COBJECTA& rec = record();
   for (int i = 0; i < rec.paste_count; ++i) {
     const PasteItem& paste = rec.paste_items[i];
     if (paste.kind != kPasteFigure || !holds_face(paste, target->face_number)) continue;

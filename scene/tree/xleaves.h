@@ -72,7 +72,7 @@ class XLeaves {
   // readers take a changeable item.
   int face_count() {
     EnsureFaces();
-    return static_cast<int>(faces_.size());
+    return shape_only_ ? left_out_tally_.faces : static_cast<int>(faces_.size());
   }
   XLeaf* face(int index) {
     EnsureFaces();
@@ -104,6 +104,10 @@ class XLeaves {
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
   int Build(const COBJECTA* source);
+  // Whether a build can make the shape alone, decided before its generator
+  // runs: the faces are then expected to be left out (see
+  // FacesCanBeLeftOut), and the generator never reads back a face it added.
+  bool CanBuildShapeOnly() const;
   // The sets of the item's shape as its build made them, made again by its
   // generator without changing the item (faces, measures) or a build
   // under way; false without a generator or bridge.
@@ -233,6 +237,9 @@ class XLeaves {
   // 1 when the poldat text holds a usable bend item and the bent tube was
   // built; 0 leaves the item to the straight cylinder.
   int MakeBentCylinder();
+  // Whether the poldat text holds a usable bend item (the tube may still
+  // be built straight when the bend cannot be made).
+  bool HasBendItem() const;
   int MakePoly();
   int MakeHpoly();
   // Turns a 3D outline into a poly record (2D outline and placement); 1
@@ -252,7 +259,7 @@ class XLeaves {
   double volume = 0;
   double length = 0;
   double height = 0;
-  double face_area = 0;
+  double face_area = 0;  // of the polygons the last build's generator handed over
 
   // The placement relative to the head item (along the elder chain; the
   // head item's is relative to the world) and the world matrix, base
@@ -280,6 +287,9 @@ class XLeaves {
   // array (a model holds too many for one heap block each), so a face
   // pointer holds only until the next face is added.
   XLeaf& NewFace(int face_number);
+  // Counts a face of so many points that a shape-only build leaves unmade;
+  // its index.
+  int CountShapeOnlyFace(int point_count);
   void RegenerateFaces();
   // Runs the item's generator once more outside a build: the faces it adds
   // join the item's, the build's measures and pen stay, and the bridge's
@@ -312,5 +322,9 @@ class XLeaves {
   std::vector<double> face_points_;
   std::vector<ScenePoint> face_normals_;
   bool faces_when_asked_ = false;
+  // A build whose faces are to be left out makes the shape alone: the face
+  // adders hand the bridge its records and count the faces (face_count(),
+  // the tally) without making them. See Build.
+  bool shape_only_ = false;
   FaceTally left_out_tally_;  // of the faces the last build left out
 };

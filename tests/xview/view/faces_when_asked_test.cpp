@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,12 +20,16 @@
 #include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/scene/support/face_bits.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using scene_test::face_area_sum;
+using scene_test::face_bits;
+using scene_test::FaceBits;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -89,34 +91,6 @@ std::string every_kind_model() {
     ++n;
   }
   return text;
-}
-
-// Every value of a face, doubles by their bits.
-struct FaceCopy {
-  std::array<int, 8> numbers{};
-  std::vector<std::uint64_t> bits;
-  bool operator==(const FaceCopy&) const = default;
-};
-
-void add_bits(std::vector<std::uint64_t>& out, const ScenePoint& p) {
-  for (double v : {p.x, p.y, p.z}) out.push_back(std::bit_cast<std::uint64_t>(v));
-}
-
-std::vector<FaceCopy> copy_faces(XLeaves& item) {
-  std::vector<FaceCopy> out;
-  for (int f = 0; f < item.face_count(); ++f) {
-    const XLeaf& face = *item.face(f);
-    FaceCopy c;
-    c.numbers = {face.face_number,  face.colour,         face.first_record,         face.last_record,
-                 face.vertex_count(), face.texture_id(), face.paste_string_index(), face.figure_segment_count()};
-    for (double v : face.local().m) c.bits.push_back(std::bit_cast<std::uint64_t>(v));
-    for (const ScenePoint& p : face.points()) add_bits(c.bits, p);
-    for (const ScenePoint& n : face.normals()) add_bits(c.bits, n);
-    c.bits.push_back(std::bit_cast<std::uint64_t>(face.area()));
-    EXPECT_EQ(face.owner, &item);
-    out.push_back(std::move(c));
-  }
-  return out;
 }
 
 class FacesWhenAsked : public ::testing::Test {
@@ -191,15 +165,21 @@ TEST_F(FacesWhenAsked, OpenDrawPickAndSaveWorkOutNoFacesBeyondThePickedItem) {
 TEST_F(FacesWhenAsked, FacesWorkedOutLaterAreTheBuildsOwnBitForBit) {
   Open(every_kind_model());
   CBusMDL& bridge = *view.bridge;
+  int full_builds = 0;
   for (XLeaves* item : Items()) {
     SCOPED_TRACE(std::to_string(item->owner->number) + " " + std::to_string(item->record().kind));
     ASSERT_TRUE(item->faces_when_asked());
+    // Built as the shape alone, but for the bent tube, which turns its top.
+    if (!item->CanBuildShapeOnly()) {
+      ++full_builds;
+      EXPECT_TRUE(item->HasBendItem());
+    }
     const std::array<double, 5> measures{item->bottom_area, item->volume, item->length, item->height,
                                          item->face_area};
     const std::vector<MaterialColor> colours = item->face_colours.blocks();
-    const std::vector<FaceCopy> later = copy_faces(*item);
+    const std::vector<FaceBits> later = face_bits(*item);
     EXPECT_FALSE(item->faces_when_asked());
-    EXPECT_EQ(copy_faces(*item), later);  // they stay
+    EXPECT_EQ(face_bits(*item), later);  // they stay
     EXPECT_EQ((std::array<double, 5>{item->bottom_area, item->volume, item->length, item->height, item->face_area}),
               measures);
 
@@ -208,12 +188,10 @@ TEST_F(FacesWhenAsked, FacesWorkedOutLaterAreTheBuildsOwnBitForBit) {
     item->ResetMatrices();
     bridge.ClearFaceRecords();
     ASSERT_EQ(generator_for_kind(item->record().kind)(item), 1);
-    const std::vector<FaceCopy> built = copy_faces(*item);
+    const std::vector<FaceBits> built = face_bits(*item);
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(later, built);
-    double area = 0;
-    for (int f = 0; f < item->face_count(); ++f) area += item->face(f)->area();
-    EXPECT_EQ(area, measures[4]);
+    scene_test::expect_same_area(face_area_sum(*item), measures[4]);
     // The records the shape was made of carry the numbering the faces give.
     ASSERT_EQ(static_cast<std::size_t>(bridge.face_records.count()), colours.size());
     for (int r = 0; r < bridge.face_records.count(); ++r)
@@ -221,6 +199,7 @@ TEST_F(FacesWhenAsked, FacesWorkedOutLaterAreTheBuildsOwnBitForBit) {
     EXPECT_EQ(item->face(item->face_count() - 1)->last_record, bridge.face_records.count() - 1);
     bridge.ClearFaceRecords();
   }
+  EXPECT_EQ(full_builds, 1);
 }
 
 TEST_F(FacesWhenAsked, AColourChangeWorksTheFacesOutWithTheColourTheyWereBuiltWith) {
