@@ -41,25 +41,34 @@ int type_of(const CO3duGLTrianglePolygons& set) {
   }
 }
 
-// The vertices of a primitive's own sets.
+template <int K>
+void convert(const _R3idVertex* vertices, int n, std::vector<float>& out,
+             void (*to_floats)(const _R3idVertex&, float*)) {
+  for (int i = 0; i < n; ++i) to_floats(vertices[i], out.data() + static_cast<std::size_t>(K) * i);
+}
+
+// The vertices of a primitive's own sets: the values parts read (O3DU_PART
+// flags; a set uploaded anew, for its geometry, reads all of them).
 class ListVertices : public CO3duGLVertexSource {
  public:
-  explicit ListVertices(const CO3duPolygonList& sets) : sets_(sets) {}
+  ListVertices(const CO3duPolygonList& sets, long parts) : sets_(sets), parts_(parts) {}
   void Gather(int set, CO3duGLVertexFloats& out) const override {
     const CO3duVertexList& vertices = sets_[set].m_vertexList;
     out.Resize(vertices.GetSize());
     const _R3idVertex* v = vertices.m_array.GetData();
-    const auto count = static_cast<std::size_t>(out.Count());
-    for (std::size_t i = 0; i < count; ++i) {
-      gl_vertex_floats::position(v[i], out.positions.data() + 3 * i);
-      gl_vertex_floats::normal(v[i], out.normals.data() + 3 * i);
-      gl_vertex_floats::colour(v[i], out.colours.data() + 4 * i);
-      gl_vertex_floats::tex_coord(v[i], out.texCoords.data() + 2 * i);
+    const int n = out.Count();
+    const bool all = (parts_ & O3DU_PART_GEOMETRY) != 0;
+    if (all) {
+      convert<3>(v, n, out.positions, gl_vertex_floats::position);
+      convert<3>(v, n, out.normals, gl_vertex_floats::normal);
     }
+    if (all || (parts_ & O3DU_PART_MATERIAL) != 0) convert<4>(v, n, out.colours, gl_vertex_floats::colour);
+    if (all || (parts_ & O3DU_PART_TEXTURE) != 0) convert<2>(v, n, out.texCoords, gl_vertex_floats::tex_coord);
   }
 
  private:
   const CO3duPolygonList& sets_;
+  long parts_;
 };
 
 // Each set's vertices converted once, for counting its pools and storing
@@ -197,7 +206,7 @@ _OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrim
                                           const CO3duGLVertexSource* vertices) {
   if (m_pScene == nullptr) return nullptr;
   auto* entity = new CO3duGLEntity;
-  const ListVertices own(primitive.m_polygonList);
+  const ListVertices own(primitive.m_polygonList, O3DU_PART_ALL);
   if (UploadSets(entity, primitive.m_polygonList, vertices != nullptr ? *vertices : own) == 0) {
     delete entity;
     return nullptr;
@@ -238,10 +247,10 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   if (m_pScene == nullptr || entity == nullptr) return;
   if ((parts & O3DU_PART_LAYER) != 0) entity->m_layer = static_cast<std::uint32_t>(primitive.m_layer);
   const int count = primitive.m_polygonList.GetSize();
-  const ListVertices own(primitive.m_polygonList);
   if ((parts & O3DU_PART_GEOMETRY) != 0 && entity->m_sets.GetSize() != count) {
     entity->ClearGeometry();
-    if (UploadSets(entity, primitive.m_polygonList, own) == 0) {
+    const ListVertices all(primitive.m_polygonList, O3DU_PART_ALL);
+    if (UploadSets(entity, primitive.m_polygonList, all) == 0) {
       entity->ClearGeometry();
       return;
     }
@@ -252,6 +261,7 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   bool changed = false;
   // Only the parts read from vertices need them.
   const bool vertices = (parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TEXTURE)) != 0;
+  const ListVertices own(primitive.m_polygonList, parts);
   CO3duGLVertexFloats& values = scratch(1)[0];
   values.Resize(0);
   for (int i = 0; i < matched; ++i) {
