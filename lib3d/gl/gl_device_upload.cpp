@@ -146,7 +146,8 @@ bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3
   bool changed = look.textureNo != polys.m_textureNo;
   look.textureNo = polys.m_textureNo;
   changed = entity.StoreTexCoords(set, values.texCoords.data(), look) || changed;
-  entity.StoreLook(set, look);
+  // Nothing changed: the set has the look already.
+  if (changed || set.m_look < 0) entity.StoreLook(set, look);
   return changed;
 }
 
