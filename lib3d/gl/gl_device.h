@@ -10,6 +10,7 @@
 #include "lib3d/gl/gl_entity.h"
 #include "lib3d/gl/gl_scene.h"
 #include "lib3d/gl/gl_structure.h"
+#include "lib3d/gl/gl_vertex_source.h"
 
 #include <GL/gl.h>
 
@@ -23,8 +24,10 @@ class KOBU3D_API CO3duGLDevice {
   CO3duGLDevice& operator=(const CO3duGLDevice&) = delete;
   virtual ~CO3duGLDevice();
 
-  // Shapes: upload, refresh by part flags, read back, move, remove.
-  _OfuPosition* AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive);
+  // Shapes: upload, refresh by part flags, read back, move, remove. An
+  // upload reads the vertices from vertices, or the primitive's own lists.
+  _OfuPosition* AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive,
+                             const CO3duGLVertexSource* vertices = nullptr);
   void ChangePrimitive(CO3duGLStructure* structure, _OfuPosition* position, CO3duPrimitive& primitive, long parts);
   void GetPrimitive(CO3duGLStructure* structure, _OfuPosition* position, CO3duPrimitive& primitive, long parts);
   void MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix);
@@ -56,10 +59,13 @@ class KOBU3D_API CO3duGLDevice {
   COfuArray<_OfuPosition*> m_deferredNodes;
 
  private:
-  int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons);
-  void UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys);
-  // True when the set's vertex data changed.
-  bool UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys, long parts);
+  int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons, const CO3duGLVertexSource& vertices);
+  void UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                 const CO3duGLVertexFloats& values);
+  // True when the set's vertex data changed; values: the primitive set's
+  // vertices (none when parts read no vertex).
+  bool UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                 const CO3duGLVertexFloats& values, long parts);
   void ReadSet(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set, CO3duTrianglePolys& polys,
                long parts);
 

@@ -1,6 +1,7 @@
 #include "lib3d/gl/gl_device.h"
 
 #include "lib3d/gl/gl_vertex_floats.h"
+#include "lib3d/gl/gl_vertex_source.h"
 
 #include <cmath>
 #include <vector>
@@ -40,54 +41,71 @@ int type_of(const CO3duGLTrianglePolygons& set) {
   }
 }
 
-// A primitive set's values as floats, K a vertex, in a scratch array kept
-// across uploads (so that uploading a model allocates no temporaries).
 template <int K>
-const float* gather(const CO3duVertexList& vertices, int n, void (*convert)(const _R3idVertex&, float*)) {
-  thread_local std::vector<float> values;
-  values.resize(static_cast<std::size_t>(K) * static_cast<std::size_t>(n > 0 ? n : 0));
-  for (int i = 0; i < n; ++i) convert(vertices[i], values.data() + static_cast<std::size_t>(K) * i);
-  return values.data();
+void convert(const _R3idVertex* vertices, int n, std::vector<float>& out,
+             void (*to_floats)(const _R3idVertex&, float*)) {
+  for (int i = 0; i < n; ++i) to_floats(vertices[i], out.data() + static_cast<std::size_t>(K) * i);
 }
 
-const float* positions_of(const CO3duVertexList& vertices, int n) {
-  return gather<3>(vertices, n, gl_vertex_floats::position);
-}
-const float* normals_of(const CO3duVertexList& vertices, int n) {
-  return gather<3>(vertices, n, gl_vertex_floats::normal);
-}
-const float* colours_of(const CO3duVertexList& vertices, int n) {
-  return gather<4>(vertices, n, gl_vertex_floats::colour);
-}
-const float* tex_coords_of(const CO3duVertexList& vertices, int n) {
-  return gather<2>(vertices, n, gl_vertex_floats::tex_coord);
+// The vertices of a primitive's own sets: the values parts read (O3DU_PART
+// flags; a set uploaded anew, for its geometry, reads all of them).
+class ListVertices : public CO3duGLVertexSource {
+ public:
+  ListVertices(const CO3duPolygonList& sets, long parts) : sets_(sets), parts_(parts) {}
+  void Gather(int set, CO3duGLVertexFloats& out) const override {
+    const CO3duVertexList& vertices = sets_[set].m_vertexList;
+    out.Resize(vertices.GetSize());
+    const _R3idVertex* v = vertices.m_array.GetData();
+    const int n = out.Count();
+    const bool all = (parts_ & O3DU_PART_GEOMETRY) != 0;
+    if (all) {
+      convert<3>(v, n, out.positions, gl_vertex_floats::position);
+      convert<3>(v, n, out.normals, gl_vertex_floats::normal);
+    }
+    if (all || (parts_ & O3DU_PART_MATERIAL) != 0) convert<4>(v, n, out.colours, gl_vertex_floats::colour);
+    if (all || (parts_ & O3DU_PART_TEXTURE) != 0) convert<2>(v, n, out.texCoords, gl_vertex_floats::tex_coord);
+  }
+
+ private:
+  const CO3duPolygonList& sets_;
+  long parts_;
+};
+
+// Each set's vertices converted once, for counting its pools and storing
+// them, in scratch kept across uploads (so that uploading a model
+// allocates no temporaries).
+std::vector<CO3duGLVertexFloats>& scratch(int sets) {
+  thread_local std::vector<CO3duGLVertexFloats> kept;
+  if (kept.size() < static_cast<std::size_t>(sets)) kept.resize(static_cast<std::size_t>(sets));
+  return kept;
 }
 
 bool indexed_type(int type) { return type == O3DU_INDEXED_TRIANGLES || type == O3DU_INDEXED_LINES; }
 
 // Floats and indices the set will take in its entity's pools.
-void count_pools(const CO3duTrianglePolys& polys, std::size_t& floats, std::size_t& indices) {
-  const CO3duVertexList& vertices = polys.m_vertexList;
-  const int n = vertices.GetSize();
+void count_pools(const CO3duTrianglePolys& polys, const CO3duGLVertexFloats& values, std::size_t& floats,
+                 std::size_t& indices) {
+  const int n = values.Count();
   const auto spread = [n](bool alike, int k, int once) { return static_cast<std::size_t>(alike ? once : k * n); };
   floats += static_cast<std::size_t>(3 * n);
-  floats += spread(CO3duGLEntity::Alike<3>(normals_of(vertices, n), n), 3, 3);
-  floats += spread(CO3duGLEntity::Alike<4>(colours_of(vertices, n), n), 4, 0);
-  floats += spread(CO3duGLEntity::Alike<2>(tex_coords_of(vertices, n), n), 2, 0);
+  floats += spread(CO3duGLEntity::Alike<3>(values.normals.data(), n), 3, 3);
+  floats += spread(CO3duGLEntity::Alike<4>(values.colours.data(), n), 4, 0);
+  floats += spread(CO3duGLEntity::Alike<2>(values.texCoords.data(), n), 2, 0);
   if (indexed_type(polys.m_type)) indices += 3 * static_cast<std::size_t>(polys.m_indexList.GetSize());
 }
 
 // Each fill returns whether the vertex data it wrote changed, so that an
 // unchanged part rewritten does not cost a new upload.
-bool fill_geometry(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duVertexList& vertices) {
+bool fill_geometry(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duGLVertexFloats& values) {
   const int n = set.m_vertexCount;
   // Out of memory: the set keeps no vertices rather than half of them.
-  const bool changed = entity.StorePositions(set, positions_of(vertices, n));
+  const bool changed = entity.StorePositions(set, values.positions.data());
   if (set.m_vertexCount != n) return true;
-  return entity.StoreNormals(set, normals_of(vertices, n)) || changed;
+  return entity.StoreNormals(set, values.normals.data()) || changed;
 }
 
-bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                   const CO3duGLVertexFloats& values) {
   CO3duGLLook look = entity.LookOf(set);
   look.material[0] = polys.m_material.diffuse;
   look.material[1] = polys.m_material.ambient;
@@ -99,7 +117,7 @@ bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO
     set.m_colorMode = static_cast<std::int8_t>(polys.m_materialMode);
     changed = true;  // the buffer may need a section of colours
   }
-  changed = entity.StoreColours(set, colours_of(polys.m_vertexList, set.m_vertexCount), look) || changed;
+  changed = entity.StoreColours(set, values.colours.data(), look) || changed;
   entity.StoreLook(set, look);
   return changed;
 }
@@ -122,12 +140,14 @@ void fill_type(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duT
   if (!entity.StoreIndices(set, indices.data(), 3 * entries)) set.m_indicesInRange = 0;
 }
 
-bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                  const CO3duGLVertexFloats& values) {
   CO3duGLLook look = entity.LookOf(set);
   bool changed = look.textureNo != polys.m_textureNo;
   look.textureNo = polys.m_textureNo;
-  changed = entity.StoreTexCoords(set, tex_coords_of(polys.m_vertexList, set.m_vertexCount), look) || changed;
-  entity.StoreLook(set, look);
+  changed = entity.StoreTexCoords(set, values.texCoords.data(), look) || changed;
+  // Nothing changed: the set has the look already.
+  if (changed || set.m_look < 0) entity.StoreLook(set, look);
   return changed;
 }
 
@@ -149,38 +169,46 @@ CO3duGLDevice::CO3duGLDevice(CO3duGLScene* scene)
 
 CO3duGLDevice::~CO3duGLDevice() = default;
 
-void CO3duGLDevice::UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys) {
+void CO3duGLDevice::UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                              const CO3duGLVertexFloats& values) {
   entity.Release(set);
-  set.m_vertexCount = polys.m_vertexList.GetSize();
-  fill_geometry(entity, set, polys.m_vertexList);
-  fill_material(entity, set, polys);
+  set.m_vertexCount = values.Count();
+  fill_geometry(entity, set, values);
+  fill_material(entity, set, polys, values);
   fill_type(entity, set, polys);
-  fill_texture(entity, set, polys);
+  fill_texture(entity, set, polys, values);
 }
 
-int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons) {
+int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons,
+                              const CO3duGLVertexSource& vertices) {
   const int count = polygons.GetSize();
   entity->m_sets.SetSize(count);
   if (entity->m_sets.GetSize() != count) {
     entity->m_sets.RemoveAll();
     return 0;
   }
+  std::vector<CO3duGLVertexFloats>& values = scratch(count);
   std::size_t floats = 0, indices = 0;
-  for (int i = 0; i < count; ++i) count_pools(polygons[i], floats, indices);
+  for (int i = 0; i < count; ++i) {
+    vertices.Gather(i, values[static_cast<std::size_t>(i)]);
+    count_pools(polygons[i], values[static_cast<std::size_t>(i)], floats, indices);
+  }
   entity->Reserve(floats, indices);
   for (int i = 0; i < count; ++i) {
     entity->m_sets[i] = CO3duGLTrianglePolygons::Fresh();
-    UploadSet(*entity, entity->m_sets[i], polygons[i]);
+    UploadSet(*entity, entity->m_sets[i], polygons[i], values[static_cast<std::size_t>(i)]);
   }
   entity->Compact();
   entity->VertexDataChanged();
   return 1;
 }
 
-_OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive) {
+_OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive,
+                                          const CO3duGLVertexSource* vertices) {
   if (m_pScene == nullptr) return nullptr;
   auto* entity = new CO3duGLEntity;
-  if (UploadSets(entity, primitive.m_polygonList) == 0) {
+  const ListVertices own(primitive.m_polygonList, O3DU_PART_ALL);
+  if (UploadSets(entity, primitive.m_polygonList, vertices != nullptr ? *vertices : own) == 0) {
     delete entity;
     return nullptr;
   }
@@ -196,21 +224,21 @@ _OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrim
 }
 
 bool CO3duGLDevice::UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
-                              long parts) {
+                              const CO3duGLVertexFloats& values, long parts) {
   bool changed = false;
   if ((parts & O3DU_PART_GEOMETRY) != 0) {
-    if (set.m_vertexCount != polys.m_vertexList.GetSize()) {
-      UploadSet(entity, set, polys);
+    if (set.m_vertexCount != values.Count()) {
+      UploadSet(entity, set, polys, values);
       return true;
     }
-    changed = fill_geometry(entity, set, polys.m_vertexList);
+    changed = fill_geometry(entity, set, values);
   }
   // Per-vertex parts are read only from a primitive set that has a vertex
   // for each of the set's.
-  const bool vertices = polys.m_vertexList.GetSize() >= set.m_vertexCount;
-  if ((parts & O3DU_PART_MATERIAL) != 0 && vertices) changed = fill_material(entity, set, polys) || changed;
+  const bool enough = values.Count() >= set.m_vertexCount;
+  if ((parts & O3DU_PART_MATERIAL) != 0 && enough) changed = fill_material(entity, set, polys, values) || changed;
   if ((parts & O3DU_PART_TYPE) != 0) fill_type(entity, set, polys);
-  if ((parts & O3DU_PART_TEXTURE) != 0 && vertices) changed = fill_texture(entity, set, polys) || changed;
+  if ((parts & O3DU_PART_TEXTURE) != 0 && enough) changed = fill_texture(entity, set, polys, values) || changed;
   return changed;
 }
 
@@ -222,7 +250,8 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   const int count = primitive.m_polygonList.GetSize();
   if ((parts & O3DU_PART_GEOMETRY) != 0 && entity->m_sets.GetSize() != count) {
     entity->ClearGeometry();
-    if (UploadSets(entity, primitive.m_polygonList) == 0) {
+    const ListVertices all(primitive.m_polygonList, O3DU_PART_ALL);
+    if (UploadSets(entity, primitive.m_polygonList, all) == 0) {
       entity->ClearGeometry();
       return;
     }
@@ -231,8 +260,14 @@ void CO3duGLDevice::ChangePrimitive(CO3duGLStructure*, _OfuPosition* position, C
   // left out.
   const int matched = count < entity->m_sets.GetSize() ? count : entity->m_sets.GetSize();
   bool changed = false;
+  // Only the parts read from vertices need them.
+  const bool vertices = (parts & (O3DU_PART_GEOMETRY | O3DU_PART_MATERIAL | O3DU_PART_TEXTURE)) != 0;
+  const ListVertices own(primitive.m_polygonList, parts);
+  CO3duGLVertexFloats& values = scratch(1)[0];
+  values.Resize(0);
   for (int i = 0; i < matched; ++i) {
-    changed = UpdateSet(*entity, entity->m_sets[i], primitive.m_polygonList[i], parts) || changed;
+    if (vertices) own.Gather(i, values);
+    changed = UpdateSet(*entity, entity->m_sets[i], primitive.m_polygonList[i], values, parts) || changed;
   }
   entity->Compact();
   if (changed) entity->VertexDataChanged();

@@ -15,9 +15,10 @@ const OfuMatrix4x4& identity() {
   return matrix;
 }
 
-// Copies count floats to out; true when that changed what out held.
-bool write(float* out, const float* values, std::size_t count) {
-  if (std::memcmp(out, values, count * sizeof(float)) == 0) return false;
+// Copies count floats to out; true when that changed what out held. A
+// fresh region holds nothing yet.
+bool write(float* out, const float* values, std::size_t count, bool fresh) {
+  if (!fresh && std::memcmp(out, values, count * sizeof(float)) == 0) return false;
   std::memcpy(out, values, count * sizeof(float));
   return true;
 }
@@ -158,10 +159,16 @@ bool CO3duGLEntity::StorePositions(Set& set, const float* xyz) {
     set.m_vertexCount = 0;
     return true;
   }
-  bool changed = set.m_positionsAt != at;
+  const bool fresh = set.m_positionsAt != at;
   set.m_positionsAt = at;
-  // Equal floats (0 and -0 alike) are kept as they are.
   float* p = m_floats.data() + at;
+  // A fresh region is written as if it held zeros: a -0 stays 0.
+  if (fresh) {
+    for (std::int32_t i = 0; i < count; ++i) p[i] = xyz[i] == 0.0f ? 0.0f : xyz[i];
+    return true;
+  }
+  // Equal floats (0 and -0 alike) are kept as they are.
+  bool changed = false;
   for (std::int32_t i = 0; i < count; ++i) {
     if (p[i] == xyz[i]) continue;
     p[i] = xyz[i];
@@ -180,10 +187,11 @@ bool CO3duGLEntity::StoreNormals(Set& set, const float* values) {
     set.m_vertexCount = 0;
     return true;
   }
-  bool changed = set.m_normalsAt != at || (set.m_normalsUniform != 0) != uniform;
+  const bool fresh = set.m_normalsAt != at;
+  const bool changed = fresh || (set.m_normalsUniform != 0) != uniform;
   set.m_normalsAt = at;
   set.m_normalsUniform = uniform ? 1 : 0;
-  return write(m_floats.data() + at, n > 0 ? values : none, static_cast<std::size_t>(count)) || changed;
+  return write(m_floats.data() + at, n > 0 ? values : none, static_cast<std::size_t>(count), fresh) || changed;
 }
 
 template <int K>
@@ -200,7 +208,7 @@ bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, c
       m_floatGarbage += static_cast<std::uint32_t>(had);
       m_rare->regions[static_cast<std::size_t>(set.m_regions)].*at = -1;
     }
-    return write(lookValue, first, K) || changed;
+    return write(lookValue, first, K, false) || changed;
   }
   CO3duGLSetRegions* regions = MakeRegions(set);
   const std::int32_t region = regions == nullptr ? -1 : Region(current, had, K * n);
@@ -209,8 +217,8 @@ bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, c
     return true;
   }
   regions->*at = region;
-  const bool changed = current != region;
-  return write(m_floats.data() + region, values, static_cast<std::size_t>(K * n)) || changed;
+  const bool fresh = current != region;
+  return write(m_floats.data() + region, values, static_cast<std::size_t>(K * n), fresh) || fresh;
 }
 
 bool CO3duGLEntity::StoreColours(Set& set, const float* values, CO3duGLLook& look) {

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct CO3duGLBatch;
@@ -280,7 +282,8 @@ class KOBU3D_API CO3duGLEntity {
   // The set's regions, made when it has none; null when memory ran out.
   CO3duGLSetRegions* MakeRegions(Set& set);
   // count floats for a set's values: at when that region has had floats,
-  // else a new region at the end of the pool. -1 when memory ran out.
+  // else a new region at the end of the pool, left for the caller to write
+  // whole. -1 when memory ran out.
   std::int32_t Region(std::int32_t at, std::int32_t had, std::int32_t count);
   // Per-vertex values of K floats, or (uniform) one for all held in the
   // look: the set's region of them (colorsAt or texCoordsAt) is -1 then.
@@ -298,7 +301,23 @@ class KOBU3D_API CO3duGLEntity {
   std::uint64_t FloatsHash() const;
 
   // In the arena, so that the floats of a batch's members go back together.
-  using FloatPool = std::vector<float, gl_float_arena::Allocator<float>>;
+  // A region is made without zeroing it: its store writes every float.
+  template <typename T>
+  struct PoolAllocator : gl_float_arena::Allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = PoolAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+  };
+  using FloatPool = std::vector<float, PoolAllocator<float>>;
   FloatPool m_floats;
   CO3duGLEntitySource* m_source = nullptr;
   // Of the dropped floats: how many, and a hash that the refill must meet.

@@ -9,6 +9,7 @@
 #include "lib3d/gl/gl_renderer.h"
 #include "lib3d/gl/gl_scene.h"
 #include "lib3d/gl/gl_structure.h"
+#include "lib3d/gl/gl_vertex_source.h"
 #include "lib3d/model/o3du_modelar.h"
 
 class KOBU3D_API CO3duGLModelar : public CO3duModelar {
@@ -66,6 +67,9 @@ class KOBU3D_API CO3duGLModelar : public CO3duModelar {
   void SetCliping(int on, OfuPlane plane, OfuColorValue sectionColor) override;
   void GetCliping(int& on, OfuPlane& plane, OfuColorValue& sectionColor) override;
   _OfuPosition* AddPrimitive(CO3duPrimitive& primitive) override;
+  // The primitive's sets with their vertices read from vertices, not from
+  // its vertex lists (gl_vertex_source.h).
+  _OfuPosition* AddPrimitive(CO3duPrimitive& primitive, const CO3duGLVertexSource& vertices);
   _OfuPosition* ChangePrimitive(_OfuPosition* position, CO3duPrimitive& primitive, long parts) override;
   void GetPrimitive(_OfuPosition* position, CO3duPrimitive& primitive, long parts) override;
   unsigned int GetLayer(_OfuPosition* position) override;

@@ -20,6 +20,12 @@ _OfuPosition* CO3duGLModelar::AddPrimitive(CO3duPrimitive& primitive) {
   return device.AddPrimitive(&m_structure, primitive);
 }
 
+_OfuPosition* CO3duGLModelar::AddPrimitive(CO3duPrimitive& primitive, const CO3duGLVertexSource& vertices) {
+  if (m_pScene == nullptr) return nullptr;
+  CO3duGLDevice device(m_pScene);
+  return device.AddPrimitive(&m_structure, primitive, &vertices);
+}
+
 _OfuPosition* CO3duGLModelar::ChangePrimitive(_OfuPosition* position, CO3duPrimitive& primitive, long parts) {
   if (m_pScene != nullptr && entity_of(position) != nullptr) {
     CO3duGLDevice device(m_pScene);

@@ -114,6 +114,10 @@ class CBusMDL {
   // The collected faces, then stroke lists, as sets 0.. of a list that
   // holds exactly that many; the face points widen box.
   void FillItemSets(CO3duPolygonList& sets, BoundingBox& box) const;
+  // The same but for the vertices, which the sets of new ones (as a new
+  // list or ShapeScratch gives them) do not get: the item's shape reads
+  // them from the records (face_record_vertices.h).
+  void FillItemLooks(CO3duPolygonList& sets, BoundingBox& box) const;
   // The item's shape was made from its generator's records alone: once
   // drawn from a batch it may give its floats back, which the generator
   // then makes again (item_shape_source.h).
@@ -131,9 +135,11 @@ class CBusMDL {
                          int count, const ScenePoint* points) const;
   // Adds the item's primitive of face_count face polygons (stroke lines
   // behind them) and keeps the item, the face count and the transparency
-  // properties of the first face's transparency on it.
+  // properties of the first face's transparency on it. The sets' vertices
+  // come from vertices when given, else from their lists.
   _OfuPosition* AddItemShape(CO3duPrimitive& primitive, std::uint64_t item, int face_count,
-                             double first_transparency, int hit_setting);
+                             double first_transparency, int hit_setting,
+                             const CO3duGLVertexSource* vertices = nullptr);
 
   // --- Changing a shape ---
   // Bit 0 of the display mode set: solid fans, else wire strips; the width
@@ -149,6 +155,8 @@ class CBusMDL {
   // The kMaterial parts of material from the colour record; a factor of
   // exactly 0 in the record takes the bridge's default.
   void MaterialFromColour(_OfuMaterial& material, const MaterialColor& colour, int flags) const;
+  // Whether MaterialFromColour makes the same material of a and b.
+  static bool SameMaterial(const MaterialColor& a, const MaterialColor& b);
   // Diffuse alpha of every polygon = 1 - t; above 1.5 never pickable.
   int SetPositionTransparency(_OfuPosition* position, double transparency);
   // pick_setting: 0 pickable when seen, 1 never, -1 always.
@@ -272,6 +280,12 @@ class CBusMDL {
   double m_extentCentre[3] = {0.0, 0.0, 0.0};
 
  private:
+  // FillFacePolygon and FillStrokePolygon but for the vertices. A face
+  // takes the material of alike, a set filled from an equal colour block
+  // that was new as polys is, when given.
+  void FillFaceLook(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror,
+                    const CO3duTrianglePolys* alike) const;
+  void FillStrokeLook(CO3duTrianglePolys& polys, int colour, int width, double ambient, double transparency) const;
   // Adds the texture under the key with stamp 0; its number.
   int AddKeyedTexture(const char* key, _OfuBitmap& bitmap);
   // Serves the re-initialise request on dc.

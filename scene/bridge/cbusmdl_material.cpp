@@ -60,6 +60,13 @@ int CBusMDL::ApplyShapeMaterial(_OfuPosition* position, const MaterialColor* col
   return 1;
 }
 
+bool CBusMDL::SameMaterial(const MaterialColor& a, const MaterialColor& b) {
+  // The fields MaterialFromColour reads; equal values (0 and -0 alike) give
+  // equal factors and opacities.
+  return a.rgb == b.rgb && a.ambient == b.ambient && a.diffuse == b.diffuse && a.specular == b.specular &&
+         a.trans == b.trans;
+}
+
 int CBusMDL::SetPositionTransparency(_OfuPosition* position, double transparency) {
   if (!m_model || position == nullptr) return 0;
   if (transparency > 1.5) SetPositionProps(position, 0, 1);

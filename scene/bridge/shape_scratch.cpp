@@ -16,17 +16,7 @@ void reset_set(CO3duTrianglePolys& set) {
 
 CO3duPrimitive& ShapeScratch::Begin(int sets) {
   CO3duPolygonList& list = primitive_.m_polygonList;
-  const int had = list.GetSize();
-  // Sets that go hand their vertex buffers to the spares first.
-  for (int i = sets; i < had; ++i) {
-    COfuArray<_R3idVertex>& vertices = list[i].m_vertexList.m_array;
-    if (vertices.GetCapacity() == 0) continue;
-    // The spare array never shrinks: a size of 0 would free its own room.
-    if (spares_ == spare_.GetSize()) spare_.SetSize(spares_ + 1, -1);
-    spare_[spares_++].Swap(vertices);
-  }
   list.SetSize(sets, -1);
-  for (int i = had; i < sets && spares_ > 0; ++i) list[i].m_vertexList.m_array.Swap(spare_[--spares_]);
   for (int i = 0; i < sets; ++i) reset_set(list[i]);
   return primitive_;
 }

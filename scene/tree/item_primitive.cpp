@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/bridge/cbusmdl.h"
+#include "scene/bridge/face_record_vertices.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xleaves.h"
 
@@ -23,15 +24,34 @@ void CBusMDL::FillItemSets(CO3duPolygonList& sets, BoundingBox& box) const {
   }
 }
 
+void CBusMDL::FillItemLooks(CO3duPolygonList& sets, BoundingBox& box) const {
+  const int faces = face_records.count();
+  for (int i = 0; i < faces; ++i) {
+    const FaceRecord& face = face_records[i];
+    // Faces in a row mostly share their colour block: its material is
+    // worked out once.
+    const bool alike = i > 0 && SameMaterial(face.colour, face_records[i - 1].colour);
+    FillFaceLook(sets[i], face.colour, face.mirror, alike ? &sets[i - 1] : nullptr);
+    for (const ScenePoint& p : face.points) bbox_extend(&box, p);
+  }
+  for (int k = 0; k < stroke_lists.count(); ++k) {
+    const StrokeList& list = stroke_lists.list(k);
+    // A list without points keeps the new set's look, as FillStrokePolygon leaves it.
+    if (std::min(list.point_count, list.point_capacity()) <= 0) continue;
+    FillStrokeLook(sets[faces + k], list.colour, list.width, list.ambient, list.transparency);
+  }
+}
+
 _OfuPosition* CBusMDL::BuildPrimitive(XLeaves* item) {
   const int faces = face_records.count();
   if (!m_model || item == nullptr || faces == 0) return nullptr;
   CO3duPrimitive& primitive = shape_scratch.Begin(faces + stroke_lists.count());
   BoundingBox box;
   bbox_reset(&box);
-  FillItemSets(primitive.m_polygonList, box);
+  FillItemLooks(primitive.m_polygonList, box);
+  const FaceRecordVertices vertices(face_records, stroke_lists);
   _OfuPosition* position = AddItemShape(primitive, reinterpret_cast<std::uintptr_t>(item), faces,
-                                        face_records[0].colour.trans, item->record().hit_setting);
+                                        face_records[0].colour.trans, item->record().hit_setting, &vertices);
   if (position == nullptr) return nullptr;
   item->box_min = box.min;
   item->box_max = box.max;

@@ -1,6 +1,8 @@
 // Item shapes drawn from batches give their floats back; read again, they
 // are made by the item's generator as its build made them, bit for bit,
-// without changing the item or a build under way.
+// without changing the item or a build under way. A build writes the
+// floats from the records straight, the refill through a primitive: both
+// make the same entity.
 #include "lib3d/gl/gl_structure.h"
 #include "scene/record/cobjecta.h"
 #include "tests/lib3d/same_sets.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +125,100 @@ TEST_F(ItemRefill, AShapeMadeFromOtherRecordsThanTheGeneratorsKeepsItsFloats) {
   view.render();
   EXPECT_FALSE(Entity(item).FloatsDropped());
   EXPECT_TRUE(Entity(items[1]).FloatsDropped());
+}
+
+// Two entities hold the same sets, looks and floats, bit for bit.
+::testing::AssertionResult same_entity(const CO3duGLEntity& a, const CO3duGLEntity& b) {
+  if (a.m_sets.GetSize() != b.m_sets.GetSize()) return ::testing::AssertionFailure() << "set count";
+  auto same = [](const void* x, const void* y, std::size_t bytes) { return std::memcmp(x, y, bytes) == 0; };
+  for (int i = 0; i < a.m_sets.GetSize(); ++i) {
+    const CO3duGLTrianglePolygons& x = a.m_sets[i];
+    const CO3duGLTrianglePolygons& y = b.m_sets[i];
+    const auto n = static_cast<std::size_t>(x.m_vertexCount);
+    bool alike = x.m_positionsAt == y.m_positionsAt && x.m_normalsAt == y.m_normalsAt &&
+                 x.m_vertexCount == y.m_vertexCount && x.m_look == y.m_look && x.m_regions == y.m_regions &&
+                 x.m_lineWidth == y.m_lineWidth && x.m_glMode == y.m_glMode && x.m_indexed == y.m_indexed &&
+                 x.m_colorMode == y.m_colorMode && x.m_indicesInRange == y.m_indicesInRange &&
+                 x.m_normalsUniform == y.m_normalsUniform && a.IndexCount(x) == b.IndexCount(y) &&
+                 same(&a.Look(x), &b.Look(y), sizeof(CO3duGLLook));
+    alike = alike && (n == 0 || same(a.Positions(x), b.Positions(y), 3 * n * sizeof(float)));
+    for (std::size_t v = 0; alike && v < n; ++v) {
+      const int k = static_cast<int>(v);
+      alike = same(a.Normal(x, k), b.Normal(y, k), 3 * sizeof(float)) &&
+              same(a.Colour(x, k), b.Colour(y, k), 4 * sizeof(float)) &&
+              same(a.TexCoord(x, k), b.TexCoord(y, k), 2 * sizeof(float));
+    }
+    if (!alike) return ::testing::AssertionFailure() << "set " << i;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The item's shape as a primitive filled with its sets' vertices, the way
+// shapes made by hand are added.
+_OfuPosition* add_filled(CBusMDL& bridge, const CO3duPolygonList& sets, int faces, double transparency) {
+  CO3duPrimitive primitive;
+  primitive.m_polygonList = sets;
+  return bridge.AddItemShape(primitive, 0, faces, transparency, 0);
+}
+
+TEST_F(ItemRefill, EveryKindBuildsTheEntityAFilledPrimitiveGives) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    CO3duPolygonList sets;
+    ASSERT_TRUE(items[i]->RemakeShapeSets(sets)) << kKinds[i].word;
+    _OfuPosition* filled = add_filled(view.bridge(), sets, items[i]->face_count(), 0);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_TRUE(same_entity(Entity(items[i]), *CO3duGLStructure::EntityOf(filled))) << kKinds[i].word;
+  }
+}
+
+TEST_F(ItemRefill, RecordsOfEveryFormBuildTheEntityAFilledPrimitiveGives) {
+  CBusMDL& bridge = view.bridge();
+  bridge.ClearFaceRecords();
+  const ScenePoint square[4] = {{-0.0, 0, 0}, {1, -0.0, 0}, {1, 1, 0}, {0, 1, -0.0}};
+  const ScenePoint normals[4] = {{0, 0, 1}, {-0.0, 0, 1}, {0, 0.6, 0.8}, {0, 0, 1}};
+  const double uv[8] = {0, 0, 1, 0, 1, 1, 0, -0.5};
+  MaterialColor red = colour_of(0xff0000, 0.4);
+  MaterialColor textured = red;
+  textured.texture_id = 2;
+  MaterialColor bare = colour_of(0x00ff00);
+  bare.texture_id = -1;
+  MaterialColor shiny = red;
+  shiny.specular = 0.25;
+  bridge.AddFaceRecord(square, 4, &red, normals, uv, 0);
+  bridge.AddFaceRecord(square, 4, &textured, normals, uv, 1);  // the same material, now textured
+  bridge.AddFaceRecord(square, 3, &textured, nullptr, nullptr, 0);
+  bridge.AddFaceRecord(square, 4, &bare, nullptr, uv, 0);
+  bridge.AddFaceRecord(square, 4, &shiny, normals, nullptr, 0);
+  bridge.AddFaceRecord(square, 4, nullptr, normals, uv, 1);
+  // A face moved after it was added may keep fewer normals or coordinates.
+  bridge.face_records[4].normals.resize(2);
+  bridge.face_records[3].texture_coords.resize(3);
+  StrokeListStore& strokes = bridge.stroke_lists;
+  strokes.AddStrokeList();
+  strokes.commit();  // no points
+  strokes.AddStrokeList();
+  for (const ScenePoint& p : square) strokes.add_point(p);
+  strokes.commit();
+
+  CO3duPolygonList sets;
+  sets.SetSize(bridge.face_records.count() + strokes.count(), -1);
+  BoundingBox filled_box;
+  bbox_reset(&filled_box);
+  bridge.FillItemSets(sets, filled_box);
+  XLeaves* carrier = items[0];
+  _OfuPosition* built = bridge.BuildPrimitive(carrier);
+  ASSERT_NE(built, nullptr);
+  _OfuPosition* filled = add_filled(bridge, sets, bridge.face_records.count(), red.trans);
+  ASSERT_NE(filled, nullptr);
+  bridge.ClearFaceRecords();
+
+  EXPECT_TRUE(same_entity(*CO3duGLStructure::EntityOf(built), *CO3duGLStructure::EntityOf(filled)));
+  EXPECT_EQ(carrier->box_min.x, filled_box.min.x);
+  EXPECT_EQ(carrier->box_max.y, filled_box.max.y);
+  CO3duPrimitive a, b;
+  view.model().GetPrimitive(built, a, O3DU_PART_ALL);
+  view.model().GetPrimitive(filled, b, O3DU_PART_ALL);
+  EXPECT_TRUE(lib3d_test::same_sets(a, b));
 }
 
 }  // namespace

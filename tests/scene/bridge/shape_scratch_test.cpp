@@ -1,5 +1,5 @@
 // The one primitive every item's shape is built in: nothing of an earlier
-// build may reach a later shape, while the vertex buffers keep their room.
+// build may reach a later shape.
 #include "scene/bridge/shape_scratch.h"
 #include "tests/scene/bridge/bridge_view.h"
 
@@ -37,22 +37,18 @@ void expect_fresh(const CO3duTrianglePolys& set, int i) {
   EXPECT_EQ(set.m_indexList.GetSize(), 0) << i;
 }
 
-TEST(ShapeScratch, SetsStartAsNewOnesAndBuffersOutliveTheSetsThatHeldThem) {
+TEST(ShapeScratch, SetsStartAsNewOnesWhetherFewerOrMore) {
   ShapeScratch scratch;
   spoil(scratch.Begin(4));
 
   CO3duPrimitive& fewer = scratch.Begin(2);
   ASSERT_EQ(fewer.m_polygonList.GetSize(), 2);
   for (int i = 0; i < 2; ++i) expect_fresh(fewer.m_polygonList[i], i);
-  EXPECT_EQ(scratch.spare_count(), 2);  // the buffers of sets 2 and 3
   spoil(fewer);
 
   CO3duPrimitive& more = scratch.Begin(5);
   ASSERT_EQ(more.m_polygonList.GetSize(), 5);
   for (int i = 0; i < 5; ++i) expect_fresh(more.m_polygonList[i], i);
-  EXPECT_EQ(scratch.spare_count(), 0);
-  for (int i = 2; i < 4; ++i) EXPECT_GE(more.m_polygonList[i].m_vertexList.m_array.GetCapacity(), 12) << i;
-  EXPECT_EQ(more.m_polygonList[4].m_vertexList.m_array.GetCapacity(), 0);
 }
 
 // The shape of a small plain item, read back whole.
