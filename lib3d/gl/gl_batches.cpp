@@ -59,10 +59,20 @@ void for_each_corner(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons&
   }
 }
 
+// How many corners for_each_corner gives.
 int corner_count(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set) {
-  int count = 0;
-  for_each_corner(entity, set, [&](int) { ++count; });
-  return count;
+  const int n = set.m_vertexCount;
+  if (set.m_indexed != 0) {
+    const int per = set.m_glMode == GL_LINES ? 2 : 3;
+    return entity.IndexCount(set) / per * per;
+  }
+  switch (set.m_glMode) {
+    case GL_POINTS: return n;
+    case GL_LINES: return n / 2 * 2;
+    case GL_LINE_STRIP: return n > 1 ? 2 * (n - 1) : 0;
+    case GL_TRIANGLES: return n / 3 * 3;
+    default: return n > 2 ? 3 * (n - 2) : 0;  // fans and strips
+  }
 }
 
 bool coloured(const CO3duGLTrianglePolygons& set) { return set.m_colorMode == 1; }
@@ -84,12 +94,22 @@ class WorldTransform {
   explicit WorldTransform(const OfuMatrix4x4& matrix) : m_(matrix.m) {
     // The inverse transpose is the cofactor matrix over the determinant;
     // normals are made unit length anyway, so only its sign counts.
-    OfuMatrix3x3 linear;
+    double g[3][3];
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) linear.m[3 * r + c] = m_[4 * c + r];
-    const double sign = linear.Determinant() < 0 ? -1 : 1;
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) n_[r][k] = sign * linear.Cofactor(r + 1, k + 1);
+      for (int c = 0; c < 3; ++c) g[r][c] = m_[4 * c + r];
+    for (int r = 0; r < 3; ++r) {
+      const int r0 = r == 0 ? 1 : 0, r1 = r == 2 ? 1 : 2;  // the rows left
+      for (int k = 0; k < 3; ++k) {
+        const int k0 = k == 0 ? 1 : 0, k1 = k == 2 ? 1 : 2;
+        const double minor = g[r0][k0] * g[r1][k1] - g[r0][k1] * g[r1][k0];
+        n_[r][k] = (r + k) % 2 != 0 ? -minor : minor;
+      }
+    }
+    double determinant = 0.0;
+    for (int k = 0; k < 3; ++k) determinant += g[0][k] * n_[0][k];
+    if (determinant < 0)
+      for (auto& row : n_)
+        for (double& v : row) v = -v;
   }
 
   void Point(const float* p, float* out) const {
@@ -119,19 +139,21 @@ CO3duGLBatches::~CO3duGLBatches() {
     for (CO3duGLEntity* member : batch->members) member->m_batch = nullptr;
 }
 
-bool CO3duGLBatches::Batchable(const CO3duGLEntity& entity) {
+std::int64_t CO3duGLBatches::BatchVertices(const CO3duGLEntity& entity) {
   // A projective matrix would need whole 4D positions.
   const double* m = entity.m_matrix.m;
   if (entity.m_flag2D != 0 || entity.m_polygonMode != GL_FILL || m[3] != 0 || m[7] != 0 || m[11] != 0 ||
       m[15] != 1)
-    return false;
+    return -1;
+  std::int64_t vertices = 0;
   for (int i = 0; i < entity.m_sets.GetSize(); ++i) {
     const CO3duGLTrianglePolygons& set = entity.m_sets[i];
     // Textured sets take the entity's texture matrix and may be transparent
     // by their bitmap; transparent sets wait for the deferred pass.
-    if (set.m_colorMode == 2 || set.m_colorMode == 3 || entity.Diffuse(set).a < 1.0f) return false;
+    if (set.m_colorMode == 2 || set.m_colorMode == 3 || entity.Diffuse(set).a < 1.0f) return -1;
+    vertices += set.m_vertexCount;
   }
-  return true;
+  return vertices;
 }
 
 void CO3duGLBatches::BeginFrame() {
@@ -150,7 +172,9 @@ bool CO3duGLBatches::Visit(CO3duGLEntity* entity) {
   }
   entity->m_batchDirty = false;
   Leave(entity);
-  if (!Batchable(*entity)) return false;
+  const std::int64_t vertices = BatchVertices(*entity);
+  if (vertices < 0) return false;
+  entity->m_batchVertices = static_cast<std::int32_t>(vertices);
   entity->m_batchFrame = m_frame;
   m_pending.push_back(entity);
   return true;
@@ -170,14 +194,12 @@ void CO3duGLBatches::Leave(CO3duGLEntity* entity) {
 }
 
 void CO3duGLBatches::Join(CO3duGLEntity* entity) {
-  std::int64_t vertices = 0;
-  for (int i = 0; i < entity->m_sets.GetSize(); ++i) vertices += entity->m_sets[i].m_vertexCount;
+  const std::int64_t vertices = entity->m_batchVertices;  // as Visit found them
   if (m_batches.empty() || (m_batches.back()->vertices + vertices > kBatchVertices && !m_batches.back()->members.empty()))
     m_batches.push_back(std::make_unique<CO3duGLBatch>());
   CO3duGLBatch& batch = *m_batches.back();
   entity->m_batch = &batch;
   entity->m_batchSlot = static_cast<std::int32_t>(batch.members.size());
-  entity->m_batchVertices = static_cast<std::int32_t>(vertices);
   batch.members.push_back(entity);
   batch.vertices += vertices;
   ++batch.seen;
@@ -218,10 +240,12 @@ void CO3duGLBatches::BeginWeld(std::size_t count) {
 }
 
 std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
+  using float_bits_hash::word;
+  static_assert(kStride == 4);
   const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
   const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
-  std::uint64_t h = hash_float_bits(vertex, kStride, 0);
-  if (colour != nullptr) h = hash_float_bits(colour, 4, h);
+  std::uint64_t h = float_bits_hash::mix(word(vertex), word(vertex + 2));
+  if (colour != nullptr) h = (h ^ float_bits_hash::mix(word(colour), word(colour + 2))) * float_bits_hash::kOdd[3];
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     WeldSlot& slot = m_weld[i];
     if (slot.stamp != m_weldStamp) {
@@ -236,8 +260,9 @@ std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, s
 }
 
 CO3duGLBatches::SourceSlot& CO3duGLBatches::Source(const float* position, const float* normal, const float* colour) {
-  std::uint64_t h = hash_float_bits(normal, 3, hash_float_bits(position, 3, 0));
-  if (colour != nullptr) h = hash_float_bits(colour, 4, h);
+  using float_bits_hash::word;
+  std::uint64_t h = float_bits_hash::mix(word(position), word(position + 2, normal), word(normal + 1));
+  if (colour != nullptr) h = (h ^ float_bits_hash::mix(word(colour), word(colour + 2))) * float_bits_hash::kOdd[3];
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     SourceSlot& slot = m_sources[i];
     if (slot.stamp != m_weldStamp ||
@@ -252,14 +277,48 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
   ranges.clear();
   m_pieces.clear();
   m_chainTails.clear();
+  m_memberVertices.clear();
   std::size_t vertices = 0;
-  for (const CO3duGLEntity* entity : batch.members) {
+  const std::vector<CO3duGLEntity*>& members = batch.members;
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    // Members lie apart in memory: what is read of them is asked for ahead
+    // (the records, then their sets, then a set's look), else each costs
+    // several waits. Written out here, as a call of its own would go for
+    // having no effect.
+    constexpr std::size_t kRecordsAhead = 8, kSetsAhead = 4, kLooksAhead = 2, kLine = 64;
+    if (m + kRecordsAhead < members.size()) {
+      const auto* record = reinterpret_cast<const char*>(members[m + kRecordsAhead]);
+      for (std::size_t b = 0; b < sizeof(CO3duGLEntity); b += kLine) __builtin_prefetch(record + b);
+    }
+    if (m + kSetsAhead < members.size()) {
+      const COfuArray<CO3duGLTrianglePolygons>& sets = members[m + kSetsAhead]->m_sets;
+      const auto* data = reinterpret_cast<const char*>(sets.GetData());
+      const std::size_t bytes = static_cast<std::size_t>(sets.GetSize()) * sizeof(CO3duGLTrianglePolygons);
+      for (std::size_t b = 0; b < bytes; b += kLine) __builtin_prefetch(data + b);
+    }
+    if (m + kLooksAhead < members.size()) {
+      const CO3duGLEntity& ahead = *members[m + kLooksAhead];
+      if (ahead.m_sets.GetSize() > 0 && ahead.m_sets[0].m_look >= 0) __builtin_prefetch(&ahead.Look(ahead.m_sets[0]));
+    }
+    const CO3duGLEntity* entity = members[m];
+    const auto member = static_cast<std::int32_t>(m_memberVertices.size());
+    std::size_t memberVertices = 0;
+    const CO3duGLTrianglePolygons* before = nullptr;  // the member's last drawable set
+    std::size_t r = 0;                                // its range
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
       if (!CO3duGLEntity::Drawable(set)) continue;
-      std::size_t r = 0;
-      while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
+      // A set that draws as the one before goes to its range, unless that
+      // range would take neither (a power that is not a number).
+      const bool asBefore = before != nullptr && set.m_look == before->m_look &&
+                            set.m_lineWidth == before->m_lineWidth && list_mode(set) == list_mode(*before) &&
+                            coloured(set) == coloured(*before) && ranges[r].power == ranges[r].power;
+      before = &set;
       const auto piece = static_cast<std::int32_t>(m_pieces.size());
+      if (!asBefore) {
+        r = 0;
+        while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
+      }
       if (r == ranges.size()) {
         CO3duGLBatchRange range;
         const CO3duGLLook& look = entity->Look(set);
@@ -276,23 +335,22 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
         m_chainTails[r] = piece;
       }
       ranges[r].count += corner_count(*entity, set);
-      vertices += static_cast<std::size_t>(set.m_vertexCount);
-      m_pieces.push_back({entity, &set, set.m_vertexCount, -1});
+      memberVertices += static_cast<std::size_t>(set.m_vertexCount);
+      m_pieces.push_back({entity, &set, member, -1});
     }
+    vertices += memberVertices;
+    m_memberVertices.push_back(memberVertices);
   }
   return vertices;
 }
 
 std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
   const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
-  const auto next = [this](std::int32_t q) { return m_pieces[static_cast<std::size_t>(q)].next; };
-  const auto ours = [&](std::int32_t q) { return q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity; };
-  std::size_t count = 0;
-  for (std::int32_t q = p; ours(q); q = next(q))
-    count += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
-  BeginWeld(count);
+  // Sized for all the member's pieces, of whichever range.
+  BeginWeld(m_memberVertices[static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(p)].member)]);
   const WorldTransform world(entity.m_matrix);
-  for (; ours(p); p = next(p)) {
+  for (; p >= 0 && m_pieces[static_cast<std::size_t>(p)].entity == &entity;
+       p = m_pieces[static_cast<std::size_t>(p)].next) {
     const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
     const float* positions = entity.Positions(set);
     // A normal shared by the set's vertices is turned once.

@@ -63,8 +63,9 @@ class KOBU3D_API CO3duGLBatches {
   CO3duGLBatches& operator=(const CO3duGLBatches&) = delete;
   ~CO3duGLBatches();
 
-  // Whether the entity's sets can all be drawn from a batch.
-  static bool Batchable(const CO3duGLEntity& entity);
+  // The vertices of the entity's sets when they can all be drawn from a
+  // batch, else -1.
+  static std::int64_t BatchVertices(const CO3duGLEntity& entity);
 
   // A new frame: members not met in it leave their batches in Settle.
   void BeginFrame();
@@ -122,8 +123,8 @@ class KOBU3D_API CO3duGLBatches {
   struct Piece {
     const CO3duGLEntity* entity;
     const CO3duGLTrianglePolygons* set;
-    std::int32_t vertices;  // the set's
-    std::int32_t next;      // the range's next piece, -1 none
+    std::int32_t member;  // in m_memberVertices
+    std::int32_t next;    // the range's next piece, -1 none
   };
   // A slot of the weld table: a batch vertex, valid only when stamped with
   // the present weld.
@@ -157,13 +158,14 @@ class KOBU3D_API CO3duGLBatches {
   void Join(CO3duGLEntity* entity);
   // Makes the batch's ranges (their first piece in first, their indices in
   // count) and chains each range's pieces in member and set order; returns
-  // the vertices of the pieces.
+  // the vertices of the pieces, and those of each member's in
+  // m_memberVertices.
   std::size_t ChainPieces(CO3duGLBatch& batch);
   // Puts out the member of piece p in p's range: its pieces' vertices, a
   // vertex equal to one before kept once, and indices; returns the range's
   // next piece of another member, -1 none.
   std::int32_t AddMember(std::int32_t p, Out& out);
-  // Starts keeping apart the vertices of one member in one range, up to
+  // Starts keeping apart the vertices of one member in one range, at most
   // count of them.
   void BeginWeld(std::size_t count);
   // The vertex of this weld equal to the candidate (its kStride floats in
@@ -180,6 +182,7 @@ class KOBU3D_API CO3duGLBatches {
   // Build's scratch, kept from batch to batch.
   std::vector<Piece> m_pieces;
   std::vector<std::int32_t> m_chainTails;  // of each range's pieces
+  std::vector<std::size_t> m_memberVertices;
   std::vector<WeldSlot> m_weld;
   std::vector<SourceSlot> m_sources;  // as many as m_weld
   std::uint32_t m_weldStamp = 0;
