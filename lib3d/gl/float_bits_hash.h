@@ -14,6 +14,12 @@ namespace float_bits_hash {
 inline constexpr std::uint64_t kOdd[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
                                           0xD6E8FEB86659FD93u};
 
+inline std::uint32_t bits(float value) {
+  std::uint32_t b;
+  std::memcpy(&b, &value, sizeof b);
+  return b;
+}
+
 // The bits of two floats in one word.
 inline std::uint64_t word(const float* values) {
   std::uint64_t bits;

@@ -3,8 +3,12 @@
 #include "lib3d/gl/float_bits_hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+// A vertex's words put the position's last float before the normal's bytes.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -116,15 +120,19 @@ class WorldTransform {
     for (int r = 0; r < 3; ++r)
       out[r] = static_cast<float>(p[0] * m_[r] + p[1] * m_[4 + r] + p[2] * m_[8 + r] + m_[12 + r]);
   }
-  // The unit normal as three signed bytes (GL_BYTE, 127 for 1).
-  void Normal(const float* n, std::int8_t* out) const {
+  // The unit normal as three signed bytes (GL_BYTE, 127 for 1) and a
+  // zero, in the bits of the float that holds them.
+  std::uint32_t Normal(const float* n) const {
     double v[3];
     for (int r = 0; r < 3; ++r) v[r] = n_[r][0] * n[0] + n_[r][1] * n[1] + n_[r][2] * n[2];
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     const double unit = length > 0 ? 1 / length : 1;
+    std::uint32_t bits = 0;
     for (int r = 0; r < 3; ++r) {
-      out[r] = static_cast<std::int8_t>(std::lround(std::clamp(v[r] * unit, -1.0, 1.0) * 127));
+      const auto byte = static_cast<std::int8_t>(std::lround(std::clamp(v[r] * unit, -1.0, 1.0) * 127));
+      bits |= std::uint32_t{static_cast<std::uint8_t>(byte)} << (8 * r);
     }
+    return bits;
   }
 
  private:
@@ -239,13 +247,13 @@ void CO3duGLBatches::BeginWeld(std::size_t count) {
   m_weldMask = slots - 1;
 }
 
-std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
-  using float_bits_hash::word;
-  static_assert(kStride == 4);
-  const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
-  const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
-  std::uint64_t h = float_bits_hash::mix(word(vertex), word(vertex + 2));
-  if (colour != nullptr) h = (h ^ float_bits_hash::mix(word(colour), word(colour + 2))) * float_bits_hash::kOdd[3];
+std::int32_t CO3duGLBatches::Weld(const Vertex& vertex, const Out& out) {
+  const std::int32_t candidate = out.vertexCount;
+  const float* colour = out.colours == nullptr ? nullptr : out.colours + 4 * static_cast<std::size_t>(candidate);
+  std::uint64_t h = float_bits_hash::mix(vertex.words[0], vertex.words[1]);
+  if (colour != nullptr)
+    h = (h ^ float_bits_hash::mix(float_bits_hash::word(colour), float_bits_hash::word(colour + 2))) *
+        float_bits_hash::kOdd[3];
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     WeldSlot& slot = m_weld[i];
     if (slot.stamp != m_weldStamp) {
@@ -253,8 +261,9 @@ std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, s
       return candidate;
     }
     const auto at = static_cast<std::size_t>(slot.vertex);
-    if (same_floats(vertices + kStride * at, vertex, kStride) &&
-        (colour == nullptr || same_floats(colours + 4 * at, colour, 4)))
+    const float* before = out.vertices + kStride * at;
+    if (float_bits_hash::word(before) == vertex.words[0] && float_bits_hash::word(before + 2) == vertex.words[1] &&
+        (colour == nullptr || same_floats(out.colours + 4 * at, colour, 4)))
       return slot.vertex;
   }
 }
@@ -277,7 +286,8 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
   ranges.clear();
   m_pieces.clear();
   m_chainTails.clear();
-  m_memberVertices.clear();
+  m_members.clear();
+  for (std::vector<std::int32_t>& starts : m_rangeMembers) starts.clear();
   std::size_t vertices = 0;
   const std::vector<CO3duGLEntity*>& members = batch.members;
   for (std::size_t m = 0; m < members.size(); ++m) {
@@ -301,8 +311,8 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
       if (ahead.m_sets.GetSize() > 0 && ahead.m_sets[0].m_look >= 0) __builtin_prefetch(&ahead.Look(ahead.m_sets[0]));
     }
     const CO3duGLEntity* entity = members[m];
-    const auto member = static_cast<std::int32_t>(m_memberVertices.size());
-    std::size_t memberVertices = 0;
+    const auto member = static_cast<std::int32_t>(m);
+    MemberScratch facts{0, -1};
     const CO3duGLTrianglePolygons* before = nullptr;  // the member's last drawable set
     std::size_t r = 0;                                // its range
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
@@ -320,6 +330,8 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
         while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
       }
       if (r == ranges.size()) {
+        if (m_rangeMembers.size() == r) m_rangeMembers.emplace_back();
+        m_rangeMembers[r].push_back(piece);
         CO3duGLBatchRange range;
         const CO3duGLLook& look = entity->Look(set);
         std::memcpy(range.material, look.material, sizeof range.material);
@@ -331,31 +343,33 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
         ranges.push_back(range);
         m_chainTails.push_back(piece);
       } else {
-        m_pieces[static_cast<std::size_t>(m_chainTails[r])].next = piece;
+        Piece& tail = m_pieces[static_cast<std::size_t>(m_chainTails[r])];
+        if (tail.entity != entity) m_rangeMembers[r].push_back(piece);
+        tail.next = piece;
         m_chainTails[r] = piece;
       }
       ranges[r].count += corner_count(*entity, set);
-      memberVertices += static_cast<std::size_t>(set.m_vertexCount);
+      facts.vertices += static_cast<std::size_t>(set.m_vertexCount);
+      facts.lastRange = std::max(facts.lastRange, static_cast<std::int32_t>(r));
       m_pieces.push_back({entity, &set, member, -1});
     }
-    vertices += memberVertices;
-    m_memberVertices.push_back(memberVertices);
+    vertices += facts.vertices;
+    m_members.push_back(facts);
   }
   return vertices;
 }
 
-std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
+void CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
   const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
   // Sized for all the member's pieces, of whichever range.
-  BeginWeld(m_memberVertices[static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(p)].member)]);
+  BeginWeld(m_members[static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(p)].member)].vertices);
   const WorldTransform world(entity.m_matrix);
   for (; p >= 0 && m_pieces[static_cast<std::size_t>(p)].entity == &entity;
        p = m_pieces[static_cast<std::size_t>(p)].next) {
     const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
     const float* positions = entity.Positions(set);
     // A normal shared by the set's vertices is turned once.
-    std::int8_t shared[3];
-    if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
+    const std::uint32_t shared = set.m_normalsUniform != 0 ? world.Normal(entity.Normal(set, 0)) : 0;
     m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
     for (int k = 0; k < set.m_vertexCount; ++k) {
       const float* position = positions + 3 * k;
@@ -363,17 +377,15 @@ std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
       const float* colour = out.colours != nullptr ? entity.Colour(set, k) : nullptr;
       SourceSlot& source = Source(position, normalIn, colour);
       if (source.stamp != m_weldStamp) {
-        float* vertex = out.vertices + static_cast<std::size_t>(out.vertexCount) * kStride;
-        world.Point(position, vertex);
-        auto* normal = reinterpret_cast<std::int8_t*>(vertex + 3);
-        if (set.m_normalsUniform != 0) {
-          std::memcpy(normal, shared, sizeof shared);
-        } else {
-          world.Normal(normalIn, normal);
-        }
-        normal[3] = 0;
+        // Made in registers and written whole: the weld reads its words
+        // back from them, not from memory just written in parts.
+        float point[3];
+        world.Point(position, point);
+        const std::uint32_t normal = set.m_normalsUniform != 0 ? shared : world.Normal(normalIn);
+        const Vertex vertex{{float_bits_hash::word(point), float_bits_hash::bits(point[2]) | std::uint64_t{normal} << 32}};
+        std::memcpy(out.vertices + static_cast<std::size_t>(out.vertexCount) * kStride, vertex.words, sizeof vertex.words);
         if (colour != nullptr) std::memcpy(out.colours + 4 * out.vertexCount, colour, 4 * sizeof(float));
-        const std::int32_t v = Weld(out.vertices, out.colours, out.vertexCount);
+        const std::int32_t v = Weld(vertex, out);
         if (v == out.vertexCount) ++out.vertexCount;
         source = {m_weldStamp, v, position, normalIn, colour};
       }
@@ -383,10 +395,10 @@ std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
       out.indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
     });
   }
-  return p;
 }
 
-std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
+std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices,
+                                  bool dropFloats) {
   const std::size_t upper = ChainPieces(batch);
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   std::size_t indexCount = 0;
@@ -401,13 +413,40 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
   float* colours = anyColoured ? data.data() + upper * kStride : nullptr;
   indices.resize(indexCount);
   Out out{data.data(), nullptr, indices.data()};
-  for (CO3duGLBatchRange& range : ranges) {
-    std::int32_t p = range.first;  // the range's first piece
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    CO3duGLBatchRange& range = ranges[r];
     range.start = out.vertexCount;
     range.first = static_cast<std::int32_t>(out.indexCount);
     out.colours = range.coloured ? colours : nullptr;
-    while (p >= 0) p = AddMember(p, out);
+    const std::vector<std::int32_t>& starts = m_rangeMembers[r];
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      // What ChainPieces loaded of the members has mostly gone since: their
+      // records, then their sets' floats are asked for again ahead.
+      constexpr std::size_t kRecordsAhead = 6, kFloatsAhead = 3, kLine = 64;
+      if (i + kRecordsAhead < starts.size()) {
+        const auto* record =
+            reinterpret_cast<const char*>(m_pieces[static_cast<std::size_t>(starts[i + kRecordsAhead])].entity);
+        for (std::size_t b = 0; b < sizeof(CO3duGLEntity); b += kLine) __builtin_prefetch(record + b);
+      }
+      if (i + kFloatsAhead < starts.size()) {
+        const CO3duGLEntity* ahead = m_pieces[static_cast<std::size_t>(starts[i + kFloatsAhead])].entity;
+        for (std::int32_t q = starts[i + kFloatsAhead]; q >= 0 && !ahead->FloatsDropped() &&
+                                                        m_pieces[static_cast<std::size_t>(q)].entity == ahead;
+             q = m_pieces[static_cast<std::size_t>(q)].next) {
+          const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(q)].set;
+          __builtin_prefetch(ahead->Positions(set));
+          __builtin_prefetch(ahead->Normal(set, 0));
+        }
+      }
+      AddMember(starts[i], out);
+      const auto member = static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(starts[i])].member);
+      if (dropFloats && m_members[member].lastRange == static_cast<std::int32_t>(r)) batch.members[member]->DropFloats();
+    }
     range.end = out.vertexCount - 1;
+  }
+  if (dropFloats) {
+    for (std::size_t m = 0; m < m_members.size(); ++m)
+      if (m_members[m].lastRange < 0) batch.members[m]->DropFloats();
   }
   const std::int32_t vertexCount = out.vertexCount;
   const auto vertices = static_cast<std::size_t>(vertexCount);

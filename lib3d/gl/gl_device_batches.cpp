@@ -8,12 +8,10 @@
 void CO3duGLDevice::UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, std::uint64_t group) {
   std::vector<float>& data = m_staging;
   std::vector<std::uint32_t>& indices = m_indexStaging;
-  const std::size_t indexBytes = batches.Build(batch, data, indices);
   // Drawn from the batch now, the members' floats that can be had again go
-  // back before the next batch is made; not while shadows are cast, whose
-  // volumes are made from them whenever the light moves.
-  if (m_pScene->m_shadowLight.on == 0)
-    for (CO3duGLEntity* member : batch.members) member->DropFloats();
+  // back; not while shadows are cast, whose volumes are made from them
+  // whenever the light moves.
+  const std::size_t indexBytes = batches.Build(batch, data, indices, m_pScene->m_shadowLight.on == 0);
   if (batch.buffer == 0 || batch.group != group) {
     GLuint name = 0;
     glGenBuffers(1, &name);
