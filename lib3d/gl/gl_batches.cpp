@@ -391,14 +391,36 @@ void CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
       }
       m_setVertices[static_cast<std::size_t>(k)] = source.vertex;
     }
-    for_each_corner(entity, set, [&](int k) {
-      out.indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
-    });
+    if (out.shortIndices) {
+      auto* indices = reinterpret_cast<std::uint16_t*>(out.indices);
+      for_each_corner(entity, set, [&](int k) {
+        indices[out.indexCount++] = static_cast<std::uint16_t>(m_setVertices[static_cast<std::size_t>(k)]);
+      });
+    } else {
+      auto* indices = reinterpret_cast<std::uint32_t*>(out.indices);
+      for_each_corner(entity, set, [&](int k) {
+        indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
+      });
+    }
   }
 }
 
-std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices,
-                                  bool dropFloats) {
+namespace {
+
+// count Ts of room, made anew (not zeroed) when there are fewer.
+template <typename T>
+T* room(std::unique_ptr<T[]>& room, std::size_t& size, std::size_t count) {
+  if (size < count) {
+    room.reset();
+    room = std::make_unique_for_overwrite<T[]>(count);
+    size = count;
+  }
+  return room.get();
+}
+
+}  // namespace
+
+CO3duGLBatches::Made CO3duGLBatches::Build(CO3duGLBatch& batch, bool dropFloats) {
   const std::size_t upper = ChainPieces(batch);
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   std::size_t indexCount = 0;
@@ -407,12 +429,16 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
     indexCount += static_cast<std::size_t>(range.count);
     anyColoured = anyColoured || range.coloured;
   }
-  // Vertices go to data as they come and stay when no equal one of their
-  // member and range came before; colours to a section after room for all.
-  data.resize(upper * (kStride + (anyColoured ? 4 : 0)));
-  float* colours = anyColoured ? data.data() + upper * kStride : nullptr;
-  indices.resize(indexCount);
-  Out out{data.data(), nullptr, indices.data()};
+  // Vertices go to the room as they come and stay when no equal one of
+  // their member and range came before; colours to a section after room
+  // for all. Indices are 16-bit from the start when the vertices cannot
+  // need more, else packed to 16 bits at the end when they turned out not
+  // to.
+  float* data = room(m_vertexRoom, m_vertexRoomSize, upper * (kStride + (anyColoured ? 4 : 0)));
+  float* colours = anyColoured ? data + upper * kStride : nullptr;
+  const bool shortIndices = upper <= 0x10000;
+  std::byte* indices = room(m_indexRoom, m_indexRoomSize, indexCount * sizeof(std::uint32_t));
+  Out out{data, nullptr, indices, shortIndices};
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     CO3duGLBatchRange& range = ranges[r];
     range.start = out.vertexCount;
@@ -457,20 +483,34 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
       if (!range.coloured)
         std::fill(colours + 4 * range.start, colours + 4 * (range.end + 1), 0.0f);
     }
-    std::copy(colours, colours + 4 * vertices, data.data() + vertices * kStride);
+    std::copy(colours, colours + 4 * vertices, data + vertices * kStride);
   }
-  data.resize(vertices * (kStride + (anyColoured ? 4 : 0)));
   if (m_weld.size() > (std::size_t{1} << 20)) {
     std::vector<WeldSlot>().swap(m_weld);
     std::vector<SourceSlot>().swap(m_sources);
   }
-  // Mostly 16-bit indices, packed over the 32-bit ones from the start.
+  const std::size_t vertexBytes = vertices * (kStride + (anyColoured ? 4 : 0)) * sizeof(float);
   batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-  if (batch.indexType == GL_UNSIGNED_INT) return indices.size() * sizeof(std::uint32_t);
-  auto* bytes = reinterpret_cast<unsigned char*>(indices.data());
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    const auto index = static_cast<std::uint16_t>(indices[i]);
-    std::memcpy(bytes + 2 * i, &index, sizeof index);
+  if (batch.indexType == GL_UNSIGNED_INT) return {data, vertexBytes, indices, indexCount * sizeof(std::uint32_t)};
+  if (!shortIndices) {
+    // Packed over the 32-bit ones from the start.
+    for (std::size_t i = 0; i < indexCount; ++i) {
+      std::uint32_t wide;
+      std::memcpy(&wide, indices + 4 * i, sizeof wide);
+      const auto index = static_cast<std::uint16_t>(wide);
+      std::memcpy(indices + 2 * i, &index, sizeof index);
+    }
   }
-  return indices.size() * sizeof(std::uint16_t);
+  return {data, vertexBytes, indices, indexCount * sizeof(std::uint16_t)};
+}
+
+void CO3duGLBatches::TrimRoom() {
+  if (m_vertexRoomSize > (std::size_t{1} << 22)) {
+    m_vertexRoom.reset();
+    m_vertexRoomSize = 0;
+  }
+  if (m_indexRoomSize > (std::size_t{1} << 22)) {
+    m_indexRoom.reset();
+    m_indexRoomSize = 0;
+  }
 }

@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -109,15 +110,22 @@ class KOBU3D_API CO3duGLBatches {
     m_pending.clear();
   }
 
+  // What Build made, in its own room until the next Build or TrimRoom.
+  struct Made {
+    const float* vertices;  // then the colours
+    std::size_t vertexBytes;
+    const void* indices;
+    std::size_t indexBytes;
+  };
   // The batch's vertex data in world coordinates (kStride floats each,
   // each range's in one stretch, a member's equal vertices in a range
   // once), then its colours when a range needs them, and its indices (of
-  // indexType, packed from the start of indices); sets its ranges, colorsAt
-  // and indexType. Returns the bytes of indices. With dropFloats, each
-  // member gives its floats back (DropFloats) once it is put out, while
-  // they are still at hand.
-  std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices,
-                    bool dropFloats);
+  // indexType); sets its ranges, colorsAt and indexType. With dropFloats,
+  // each member gives its floats back (DropFloats) once it is put out,
+  // while they are still at hand.
+  Made Build(CO3duGLBatch& batch, bool dropFloats);
+  // Gives back Build's room when a batch of a big shape made it large.
+  void TrimRoom();
 
   const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
 
@@ -148,11 +156,13 @@ class KOBU3D_API CO3duGLBatches {
   };
 
   // Where Build puts a batch's vertices, their colours (null for a range
-  // without), and indices, and how many of each so far.
+  // without), and indices (16-bit ones when shortIndices), and how many of
+  // each so far.
   struct Out {
     float* vertices;
     float* colours;
-    std::uint32_t* indices;
+    std::byte* indices;
+    bool shortIndices;
     std::int32_t vertexCount = 0;
     std::size_t indexCount = 0;
   };
@@ -203,4 +213,9 @@ class KOBU3D_API CO3duGLBatches {
   int m_weldShift = 64;  // a hash's top bits name its first slot
   std::size_t m_weldMask = 0;
   std::vector<std::int32_t> m_setVertices;  // a set's vertex k -> batch vertex
+  // Build's output, written whole before it is read: not zeroed first.
+  std::unique_ptr<float[]> m_vertexRoom;
+  std::size_t m_vertexRoomSize = 0;
+  std::unique_ptr<std::byte[]> m_indexRoom;
+  std::size_t m_indexRoomSize = 0;
 };

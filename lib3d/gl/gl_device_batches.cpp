@@ -6,27 +6,23 @@
 #include "lib3d/gl/gl_modelar.h"
 
 void CO3duGLDevice::UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, std::uint64_t group) {
-  std::vector<float>& data = m_staging;
-  std::vector<std::uint32_t>& indices = m_indexStaging;
   // Drawn from the batch now, the members' floats that can be had again go
   // back; not while shadows are cast, whose volumes are made from them
   // whenever the light moves.
-  const std::size_t indexBytes = batches.Build(batch, data, indices, m_pScene->m_shadowLight.on == 0);
+  const CO3duGLBatches::Made made = batches.Build(batch, m_pScene->m_shadowLight.on == 0);
   if (batch.buffer == 0 || batch.group != group) {
     GLuint name = 0;
     glGenBuffers(1, &name);
     batch.buffer = name;
     batch.group = group;
   }
-  const std::size_t vertexBytes = data.size() * sizeof(float);
-  batch.indicesAt = static_cast<std::int64_t>(vertexBytes);
+  batch.indicesAt = static_cast<std::int64_t>(made.vertexBytes);
   glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + indexBytes), nullptr, GL_STATIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), data.data());
-  glBufferSubData(GL_ARRAY_BUFFER, batch.indicesAt, static_cast<GLsizeiptr>(indexBytes), indices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(made.vertexBytes + made.indexBytes), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(made.vertexBytes), made.vertices);
+  glBufferSubData(GL_ARRAY_BUFFER, batch.indicesAt, static_cast<GLsizeiptr>(made.indexBytes), made.indices);
   batch.stale = false;
-  if (data.capacity() > (std::size_t{1} << 22)) std::vector<float>().swap(data);
-  if (indices.capacity() > (std::size_t{1} << 20)) std::vector<std::uint32_t>().swap(indices);
+  batches.TrimRoom();
 }
 
 void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
