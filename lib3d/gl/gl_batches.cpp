@@ -504,13 +504,9 @@ CO3duGLBatches::Made CO3duGLBatches::Build(CO3duGLBatch& batch, bool dropFloats)
   return {data, vertexBytes, indices, indexCount * sizeof(std::uint16_t)};
 }
 
-void CO3duGLBatches::TrimRoom() {
-  if (m_vertexRoomSize > (std::size_t{1} << 22)) {
-    m_vertexRoom.reset();
-    m_vertexRoomSize = 0;
-  }
-  if (m_indexRoomSize > (std::size_t{1} << 22)) {
-    m_indexRoom.reset();
-    m_indexRoomSize = 0;
-  }
+void CO3duGLBatches::ReleaseRoom() {
+  m_vertexRoom.reset();
+  m_vertexRoomSize = 0;
+  m_indexRoom.reset();
+  m_indexRoomSize = 0;
 }

@@ -110,7 +110,7 @@ class KOBU3D_API CO3duGLBatches {
     m_pending.clear();
   }
 
-  // What Build made, in its own room until the next Build or TrimRoom.
+  // What Build made, in its own room until the next Build or ReleaseRoom.
   struct Made {
     const float* vertices;  // then the colours
     std::size_t vertexBytes;
@@ -124,8 +124,8 @@ class KOBU3D_API CO3duGLBatches {
   // each member gives its floats back (DropFloats) once it is put out,
   // while they are still at hand.
   Made Build(CO3duGLBatch& batch, bool dropFloats);
-  // Gives back Build's room when a batch of a big shape made it large.
-  void TrimRoom();
+  // Gives back Build's room, kept from batch to batch within a frame.
+  void ReleaseRoom();
 
   const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
 

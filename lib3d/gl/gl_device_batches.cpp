@@ -22,7 +22,6 @@ void CO3duGLDevice::UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, st
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(made.vertexBytes), made.vertices);
   glBufferSubData(GL_ARRAY_BUFFER, batch.indicesAt, static_cast<GLsizeiptr>(made.indexBytes), made.indices);
   batch.stale = false;
-  batches.TrimRoom();
 }
 
 void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
@@ -52,6 +51,7 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
       if (range.coloured) EndVertexColours();
     }
   }
+  batches.ReleaseRoom();
   // Other sets' indices are read from client memory.
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
