@@ -3,8 +3,12 @@
 #include "lib3d/gl/float_bits_hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+// A vertex's words put the position's last float before the normal's bytes.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -59,10 +63,20 @@ void for_each_corner(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons&
   }
 }
 
+// How many corners for_each_corner gives.
 int corner_count(const CO3duGLEntity& entity, const CO3duGLTrianglePolygons& set) {
-  int count = 0;
-  for_each_corner(entity, set, [&](int) { ++count; });
-  return count;
+  const int n = set.m_vertexCount;
+  if (set.m_indexed != 0) {
+    const int per = set.m_glMode == GL_LINES ? 2 : 3;
+    return entity.IndexCount(set) / per * per;
+  }
+  switch (set.m_glMode) {
+    case GL_POINTS: return n;
+    case GL_LINES: return n / 2 * 2;
+    case GL_LINE_STRIP: return n > 1 ? 2 * (n - 1) : 0;
+    case GL_TRIANGLES: return n / 3 * 3;
+    default: return n > 2 ? 3 * (n - 2) : 0;  // fans and strips
+  }
 }
 
 bool coloured(const CO3duGLTrianglePolygons& set) { return set.m_colorMode == 1; }
@@ -84,27 +98,41 @@ class WorldTransform {
   explicit WorldTransform(const OfuMatrix4x4& matrix) : m_(matrix.m) {
     // The inverse transpose is the cofactor matrix over the determinant;
     // normals are made unit length anyway, so only its sign counts.
-    OfuMatrix3x3 linear;
+    double g[3][3];
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) linear.m[3 * r + c] = m_[4 * c + r];
-    const double sign = linear.Determinant() < 0 ? -1 : 1;
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) n_[r][k] = sign * linear.Cofactor(r + 1, k + 1);
+      for (int c = 0; c < 3; ++c) g[r][c] = m_[4 * c + r];
+    for (int r = 0; r < 3; ++r) {
+      const int r0 = r == 0 ? 1 : 0, r1 = r == 2 ? 1 : 2;  // the rows left
+      for (int k = 0; k < 3; ++k) {
+        const int k0 = k == 0 ? 1 : 0, k1 = k == 2 ? 1 : 2;
+        const double minor = g[r0][k0] * g[r1][k1] - g[r0][k1] * g[r1][k0];
+        n_[r][k] = (r + k) % 2 != 0 ? -minor : minor;
+      }
+    }
+    double determinant = 0.0;
+    for (int k = 0; k < 3; ++k) determinant += g[0][k] * n_[0][k];
+    if (determinant < 0)
+      for (auto& row : n_)
+        for (double& v : row) v = -v;
   }
 
   void Point(const float* p, float* out) const {
     for (int r = 0; r < 3; ++r)
       out[r] = static_cast<float>(p[0] * m_[r] + p[1] * m_[4 + r] + p[2] * m_[8 + r] + m_[12 + r]);
   }
-  // The unit normal as three signed bytes (GL_BYTE, 127 for 1).
-  void Normal(const float* n, std::int8_t* out) const {
+  // The unit normal as three signed bytes (GL_BYTE, 127 for 1) and a
+  // zero, in the bits of the float that holds them.
+  std::uint32_t Normal(const float* n) const {
     double v[3];
     for (int r = 0; r < 3; ++r) v[r] = n_[r][0] * n[0] + n_[r][1] * n[1] + n_[r][2] * n[2];
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     const double unit = length > 0 ? 1 / length : 1;
+    std::uint32_t bits = 0;
     for (int r = 0; r < 3; ++r) {
-      out[r] = static_cast<std::int8_t>(std::lround(std::clamp(v[r] * unit, -1.0, 1.0) * 127));
+      const auto byte = static_cast<std::int8_t>(std::lround(std::clamp(v[r] * unit, -1.0, 1.0) * 127));
+      bits |= std::uint32_t{static_cast<std::uint8_t>(byte)} << (8 * r);
     }
+    return bits;
   }
 
  private:
@@ -119,19 +147,21 @@ CO3duGLBatches::~CO3duGLBatches() {
     for (CO3duGLEntity* member : batch->members) member->m_batch = nullptr;
 }
 
-bool CO3duGLBatches::Batchable(const CO3duGLEntity& entity) {
+std::int64_t CO3duGLBatches::BatchVertices(const CO3duGLEntity& entity) {
   // A projective matrix would need whole 4D positions.
   const double* m = entity.m_matrix.m;
   if (entity.m_flag2D != 0 || entity.m_polygonMode != GL_FILL || m[3] != 0 || m[7] != 0 || m[11] != 0 ||
       m[15] != 1)
-    return false;
+    return -1;
+  std::int64_t vertices = 0;
   for (int i = 0; i < entity.m_sets.GetSize(); ++i) {
     const CO3duGLTrianglePolygons& set = entity.m_sets[i];
     // Textured sets take the entity's texture matrix and may be transparent
     // by their bitmap; transparent sets wait for the deferred pass.
-    if (set.m_colorMode == 2 || set.m_colorMode == 3 || entity.Diffuse(set).a < 1.0f) return false;
+    if (set.m_colorMode == 2 || set.m_colorMode == 3 || entity.Diffuse(set).a < 1.0f) return -1;
+    vertices += set.m_vertexCount;
   }
-  return true;
+  return vertices;
 }
 
 void CO3duGLBatches::BeginFrame() {
@@ -150,7 +180,9 @@ bool CO3duGLBatches::Visit(CO3duGLEntity* entity) {
   }
   entity->m_batchDirty = false;
   Leave(entity);
-  if (!Batchable(*entity)) return false;
+  const std::int64_t vertices = BatchVertices(*entity);
+  if (vertices < 0) return false;
+  entity->m_batchVertices = static_cast<std::int32_t>(vertices);
   entity->m_batchFrame = m_frame;
   m_pending.push_back(entity);
   return true;
@@ -170,14 +202,12 @@ void CO3duGLBatches::Leave(CO3duGLEntity* entity) {
 }
 
 void CO3duGLBatches::Join(CO3duGLEntity* entity) {
-  std::int64_t vertices = 0;
-  for (int i = 0; i < entity->m_sets.GetSize(); ++i) vertices += entity->m_sets[i].m_vertexCount;
+  const std::int64_t vertices = entity->m_batchVertices;  // as Visit found them
   if (m_batches.empty() || (m_batches.back()->vertices + vertices > kBatchVertices && !m_batches.back()->members.empty()))
     m_batches.push_back(std::make_unique<CO3duGLBatch>());
   CO3duGLBatch& batch = *m_batches.back();
   entity->m_batch = &batch;
   entity->m_batchSlot = static_cast<std::int32_t>(batch.members.size());
-  entity->m_batchVertices = static_cast<std::int32_t>(vertices);
   batch.members.push_back(entity);
   batch.vertices += vertices;
   ++batch.seen;
@@ -217,11 +247,13 @@ void CO3duGLBatches::BeginWeld(std::size_t count) {
   m_weldMask = slots - 1;
 }
 
-std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, std::int32_t candidate) {
-  const float* vertex = vertices + kStride * static_cast<std::size_t>(candidate);
-  const float* colour = colours == nullptr ? nullptr : colours + 4 * static_cast<std::size_t>(candidate);
-  std::uint64_t h = hash_float_bits(vertex, kStride, 0);
-  if (colour != nullptr) h = hash_float_bits(colour, 4, h);
+std::int32_t CO3duGLBatches::Weld(const Vertex& vertex, const Out& out) {
+  const std::int32_t candidate = out.vertexCount;
+  const float* colour = out.colours == nullptr ? nullptr : out.colours + 4 * static_cast<std::size_t>(candidate);
+  std::uint64_t h = float_bits_hash::mix(vertex.words[0], vertex.words[1]);
+  if (colour != nullptr)
+    h = (h ^ float_bits_hash::mix(float_bits_hash::word(colour), float_bits_hash::word(colour + 2))) *
+        float_bits_hash::kOdd[3];
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     WeldSlot& slot = m_weld[i];
     if (slot.stamp != m_weldStamp) {
@@ -229,15 +261,17 @@ std::int32_t CO3duGLBatches::Weld(const float* vertices, const float* colours, s
       return candidate;
     }
     const auto at = static_cast<std::size_t>(slot.vertex);
-    if (same_floats(vertices + kStride * at, vertex, kStride) &&
-        (colour == nullptr || same_floats(colours + 4 * at, colour, 4)))
+    const float* before = out.vertices + kStride * at;
+    if (float_bits_hash::word(before) == vertex.words[0] && float_bits_hash::word(before + 2) == vertex.words[1] &&
+        (colour == nullptr || same_floats(out.colours + 4 * at, colour, 4)))
       return slot.vertex;
   }
 }
 
 CO3duGLBatches::SourceSlot& CO3duGLBatches::Source(const float* position, const float* normal, const float* colour) {
-  std::uint64_t h = hash_float_bits(normal, 3, hash_float_bits(position, 3, 0));
-  if (colour != nullptr) h = hash_float_bits(colour, 4, h);
+  using float_bits_hash::word;
+  std::uint64_t h = float_bits_hash::mix(word(position), word(position + 2, normal), word(normal + 1));
+  if (colour != nullptr) h = (h ^ float_bits_hash::mix(word(colour), word(colour + 2))) * float_bits_hash::kOdd[3];
   for (std::size_t i = static_cast<std::size_t>((h ^ (h >> 29)) >> m_weldShift);; i = (i + 1) & m_weldMask) {
     SourceSlot& slot = m_sources[i];
     if (slot.stamp != m_weldStamp ||
@@ -252,15 +286,52 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
   ranges.clear();
   m_pieces.clear();
   m_chainTails.clear();
+  m_members.clear();
+  for (std::vector<std::int32_t>& starts : m_rangeMembers) starts.clear();
   std::size_t vertices = 0;
-  for (const CO3duGLEntity* entity : batch.members) {
+  const std::vector<CO3duGLEntity*>& members = batch.members;
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    // Members lie apart in memory: what is read of them is asked for ahead
+    // (the records, then their sets, then a set's look), else each costs
+    // several waits. Written out here, as a call of its own would go for
+    // having no effect.
+    constexpr std::size_t kRecordsAhead = 8, kSetsAhead = 4, kLooksAhead = 2, kLine = 64;
+    if (m + kRecordsAhead < members.size()) {
+      const auto* record = reinterpret_cast<const char*>(members[m + kRecordsAhead]);
+      for (std::size_t b = 0; b < sizeof(CO3duGLEntity); b += kLine) __builtin_prefetch(record + b);
+    }
+    if (m + kSetsAhead < members.size()) {
+      const COfuArray<CO3duGLTrianglePolygons>& sets = members[m + kSetsAhead]->m_sets;
+      const auto* data = reinterpret_cast<const char*>(sets.GetData());
+      const std::size_t bytes = static_cast<std::size_t>(sets.GetSize()) * sizeof(CO3duGLTrianglePolygons);
+      for (std::size_t b = 0; b < bytes; b += kLine) __builtin_prefetch(data + b);
+    }
+    if (m + kLooksAhead < members.size()) {
+      const CO3duGLEntity& ahead = *members[m + kLooksAhead];
+      if (ahead.m_sets.GetSize() > 0 && ahead.m_sets[0].m_look >= 0) __builtin_prefetch(&ahead.Look(ahead.m_sets[0]));
+    }
+    const CO3duGLEntity* entity = members[m];
+    const auto member = static_cast<std::int32_t>(m);
+    MemberScratch facts{0, -1};
+    const CO3duGLTrianglePolygons* before = nullptr;  // the member's last drawable set
+    std::size_t r = 0;                                // its range
     for (int i = 0; i < entity->m_sets.GetSize(); ++i) {
       const CO3duGLTrianglePolygons& set = entity->m_sets[i];
       if (!CO3duGLEntity::Drawable(set)) continue;
-      std::size_t r = 0;
-      while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
+      // A set that draws as the one before goes to its range, unless that
+      // range would take neither (a power that is not a number).
+      const bool asBefore = before != nullptr && set.m_look == before->m_look &&
+                            set.m_lineWidth == before->m_lineWidth && list_mode(set) == list_mode(*before) &&
+                            coloured(set) == coloured(*before) && ranges[r].power == ranges[r].power;
+      before = &set;
       const auto piece = static_cast<std::int32_t>(m_pieces.size());
+      if (!asBefore) {
+        r = 0;
+        while (r < ranges.size() && !same_range(ranges[r], *entity, set)) ++r;
+      }
       if (r == ranges.size()) {
+        if (m_rangeMembers.size() == r) m_rangeMembers.emplace_back();
+        m_rangeMembers[r].push_back(piece);
         CO3duGLBatchRange range;
         const CO3duGLLook& look = entity->Look(set);
         std::memcpy(range.material, look.material, sizeof range.material);
@@ -272,32 +343,33 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
         ranges.push_back(range);
         m_chainTails.push_back(piece);
       } else {
-        m_pieces[static_cast<std::size_t>(m_chainTails[r])].next = piece;
+        Piece& tail = m_pieces[static_cast<std::size_t>(m_chainTails[r])];
+        if (tail.entity != entity) m_rangeMembers[r].push_back(piece);
+        tail.next = piece;
         m_chainTails[r] = piece;
       }
       ranges[r].count += corner_count(*entity, set);
-      vertices += static_cast<std::size_t>(set.m_vertexCount);
-      m_pieces.push_back({entity, &set, set.m_vertexCount, -1});
+      facts.vertices += static_cast<std::size_t>(set.m_vertexCount);
+      facts.lastRange = std::max(facts.lastRange, static_cast<std::int32_t>(r));
+      m_pieces.push_back({entity, &set, member, -1});
     }
+    vertices += facts.vertices;
+    m_members.push_back(facts);
   }
   return vertices;
 }
 
-std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
+void CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
   const CO3duGLEntity& entity = *m_pieces[static_cast<std::size_t>(p)].entity;
-  const auto next = [this](std::int32_t q) { return m_pieces[static_cast<std::size_t>(q)].next; };
-  const auto ours = [&](std::int32_t q) { return q >= 0 && m_pieces[static_cast<std::size_t>(q)].entity == &entity; };
-  std::size_t count = 0;
-  for (std::int32_t q = p; ours(q); q = next(q))
-    count += static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(q)].vertices);
-  BeginWeld(count);
+  // Sized for all the member's pieces, of whichever range.
+  BeginWeld(m_members[static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(p)].member)].vertices);
   const WorldTransform world(entity.m_matrix);
-  for (; ours(p); p = next(p)) {
+  for (; p >= 0 && m_pieces[static_cast<std::size_t>(p)].entity == &entity;
+       p = m_pieces[static_cast<std::size_t>(p)].next) {
     const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(p)].set;
     const float* positions = entity.Positions(set);
     // A normal shared by the set's vertices is turned once.
-    std::int8_t shared[3];
-    if (set.m_normalsUniform != 0) world.Normal(entity.Normal(set, 0), shared);
+    const std::uint32_t shared = set.m_normalsUniform != 0 ? world.Normal(entity.Normal(set, 0)) : 0;
     m_setVertices.resize(static_cast<std::size_t>(set.m_vertexCount));
     for (int k = 0; k < set.m_vertexCount; ++k) {
       const float* position = positions + 3 * k;
@@ -305,30 +377,50 @@ std::int32_t CO3duGLBatches::AddMember(std::int32_t p, Out& out) {
       const float* colour = out.colours != nullptr ? entity.Colour(set, k) : nullptr;
       SourceSlot& source = Source(position, normalIn, colour);
       if (source.stamp != m_weldStamp) {
-        float* vertex = out.vertices + static_cast<std::size_t>(out.vertexCount) * kStride;
-        world.Point(position, vertex);
-        auto* normal = reinterpret_cast<std::int8_t*>(vertex + 3);
-        if (set.m_normalsUniform != 0) {
-          std::memcpy(normal, shared, sizeof shared);
-        } else {
-          world.Normal(normalIn, normal);
-        }
-        normal[3] = 0;
+        // Made in registers and written whole: the weld reads its words
+        // back from them, not from memory just written in parts.
+        float point[3];
+        world.Point(position, point);
+        const std::uint32_t normal = set.m_normalsUniform != 0 ? shared : world.Normal(normalIn);
+        const Vertex vertex{{float_bits_hash::word(point), float_bits_hash::bits(point[2]) | std::uint64_t{normal} << 32}};
+        std::memcpy(out.vertices + static_cast<std::size_t>(out.vertexCount) * kStride, vertex.words, sizeof vertex.words);
         if (colour != nullptr) std::memcpy(out.colours + 4 * out.vertexCount, colour, 4 * sizeof(float));
-        const std::int32_t v = Weld(out.vertices, out.colours, out.vertexCount);
+        const std::int32_t v = Weld(vertex, out);
         if (v == out.vertexCount) ++out.vertexCount;
         source = {m_weldStamp, v, position, normalIn, colour};
       }
       m_setVertices[static_cast<std::size_t>(k)] = source.vertex;
     }
-    for_each_corner(entity, set, [&](int k) {
-      out.indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
-    });
+    if (out.shortIndices) {
+      auto* indices = reinterpret_cast<std::uint16_t*>(out.indices);
+      for_each_corner(entity, set, [&](int k) {
+        indices[out.indexCount++] = static_cast<std::uint16_t>(m_setVertices[static_cast<std::size_t>(k)]);
+      });
+    } else {
+      auto* indices = reinterpret_cast<std::uint32_t*>(out.indices);
+      for_each_corner(entity, set, [&](int k) {
+        indices[out.indexCount++] = static_cast<std::uint32_t>(m_setVertices[static_cast<std::size_t>(k)]);
+      });
+    }
   }
-  return p;
 }
 
-std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices) {
+namespace {
+
+// count Ts of room, made anew (not zeroed) when there are fewer.
+template <typename T>
+T* room(std::unique_ptr<T[]>& room, std::size_t& size, std::size_t count) {
+  if (size < count) {
+    room.reset();
+    room = std::make_unique_for_overwrite<T[]>(count);
+    size = count;
+  }
+  return room.get();
+}
+
+}  // namespace
+
+CO3duGLBatches::Made CO3duGLBatches::Build(CO3duGLBatch& batch, bool dropFloats) {
   const std::size_t upper = ChainPieces(batch);
   std::vector<CO3duGLBatchRange>& ranges = batch.ranges;
   std::size_t indexCount = 0;
@@ -337,19 +429,50 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
     indexCount += static_cast<std::size_t>(range.count);
     anyColoured = anyColoured || range.coloured;
   }
-  // Vertices go to data as they come and stay when no equal one of their
-  // member and range came before; colours to a section after room for all.
-  data.resize(upper * (kStride + (anyColoured ? 4 : 0)));
-  float* colours = anyColoured ? data.data() + upper * kStride : nullptr;
-  indices.resize(indexCount);
-  Out out{data.data(), nullptr, indices.data()};
-  for (CO3duGLBatchRange& range : ranges) {
-    std::int32_t p = range.first;  // the range's first piece
+  // Vertices go to the room as they come and stay when no equal one of
+  // their member and range came before; colours to a section after room
+  // for all. Indices are 16-bit from the start when the vertices cannot
+  // need more, else packed to 16 bits at the end when they turned out not
+  // to.
+  float* data = room(m_vertexRoom, m_vertexRoomSize, upper * (kStride + (anyColoured ? 4 : 0)));
+  float* colours = anyColoured ? data + upper * kStride : nullptr;
+  const bool shortIndices = upper <= 0x10000;
+  std::byte* indices = room(m_indexRoom, m_indexRoomSize, indexCount * sizeof(std::uint32_t));
+  Out out{data, nullptr, indices, shortIndices};
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    CO3duGLBatchRange& range = ranges[r];
     range.start = out.vertexCount;
     range.first = static_cast<std::int32_t>(out.indexCount);
     out.colours = range.coloured ? colours : nullptr;
-    while (p >= 0) p = AddMember(p, out);
+    const std::vector<std::int32_t>& starts = m_rangeMembers[r];
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      // What ChainPieces loaded of the members has mostly gone since: their
+      // records, then their sets' floats are asked for again ahead.
+      constexpr std::size_t kRecordsAhead = 6, kFloatsAhead = 3, kLine = 64;
+      if (i + kRecordsAhead < starts.size()) {
+        const auto* record =
+            reinterpret_cast<const char*>(m_pieces[static_cast<std::size_t>(starts[i + kRecordsAhead])].entity);
+        for (std::size_t b = 0; b < sizeof(CO3duGLEntity); b += kLine) __builtin_prefetch(record + b);
+      }
+      if (i + kFloatsAhead < starts.size()) {
+        const CO3duGLEntity* ahead = m_pieces[static_cast<std::size_t>(starts[i + kFloatsAhead])].entity;
+        for (std::int32_t q = starts[i + kFloatsAhead]; q >= 0 && !ahead->FloatsDropped() &&
+                                                        m_pieces[static_cast<std::size_t>(q)].entity == ahead;
+             q = m_pieces[static_cast<std::size_t>(q)].next) {
+          const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(q)].set;
+          __builtin_prefetch(ahead->Positions(set));
+          __builtin_prefetch(ahead->Normal(set, 0));
+        }
+      }
+      AddMember(starts[i], out);
+      const auto member = static_cast<std::size_t>(m_pieces[static_cast<std::size_t>(starts[i])].member);
+      if (dropFloats && m_members[member].lastRange == static_cast<std::int32_t>(r)) batch.members[member]->DropFloats();
+    }
     range.end = out.vertexCount - 1;
+  }
+  if (dropFloats) {
+    for (std::size_t m = 0; m < m_members.size(); ++m)
+      if (m_members[m].lastRange < 0) batch.members[m]->DropFloats();
   }
   const std::int32_t vertexCount = out.vertexCount;
   const auto vertices = static_cast<std::size_t>(vertexCount);
@@ -360,20 +483,30 @@ std::size_t CO3duGLBatches::Build(CO3duGLBatch& batch, std::vector<float>& data,
       if (!range.coloured)
         std::fill(colours + 4 * range.start, colours + 4 * (range.end + 1), 0.0f);
     }
-    std::copy(colours, colours + 4 * vertices, data.data() + vertices * kStride);
+    std::copy(colours, colours + 4 * vertices, data + vertices * kStride);
   }
-  data.resize(vertices * (kStride + (anyColoured ? 4 : 0)));
   if (m_weld.size() > (std::size_t{1} << 20)) {
     std::vector<WeldSlot>().swap(m_weld);
     std::vector<SourceSlot>().swap(m_sources);
   }
-  // Mostly 16-bit indices, packed over the 32-bit ones from the start.
+  const std::size_t vertexBytes = vertices * (kStride + (anyColoured ? 4 : 0)) * sizeof(float);
   batch.indexType = vertexCount <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-  if (batch.indexType == GL_UNSIGNED_INT) return indices.size() * sizeof(std::uint32_t);
-  auto* bytes = reinterpret_cast<unsigned char*>(indices.data());
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    const auto index = static_cast<std::uint16_t>(indices[i]);
-    std::memcpy(bytes + 2 * i, &index, sizeof index);
+  if (batch.indexType == GL_UNSIGNED_INT) return {data, vertexBytes, indices, indexCount * sizeof(std::uint32_t)};
+  if (!shortIndices) {
+    // Packed over the 32-bit ones from the start.
+    for (std::size_t i = 0; i < indexCount; ++i) {
+      std::uint32_t wide;
+      std::memcpy(&wide, indices + 4 * i, sizeof wide);
+      const auto index = static_cast<std::uint16_t>(wide);
+      std::memcpy(indices + 2 * i, &index, sizeof index);
+    }
   }
-  return indices.size() * sizeof(std::uint16_t);
+  return {data, vertexBytes, indices, indexCount * sizeof(std::uint16_t)};
+}
+
+void CO3duGLBatches::ReleaseRoom() {
+  m_vertexRoom.reset();
+  m_vertexRoomSize = 0;
+  m_indexRoom.reset();
+  m_indexRoomSize = 0;
 }

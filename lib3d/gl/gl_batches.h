@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,8 +64,9 @@ class KOBU3D_API CO3duGLBatches {
   CO3duGLBatches& operator=(const CO3duGLBatches&) = delete;
   ~CO3duGLBatches();
 
-  // Whether the entity's sets can all be drawn from a batch.
-  static bool Batchable(const CO3duGLEntity& entity);
+  // The vertices of the entity's sets when they can all be drawn from a
+  // batch, else -1.
+  static std::int64_t BatchVertices(const CO3duGLEntity& entity);
 
   // A new frame: members not met in it leave their batches in Settle.
   void BeginFrame();
@@ -108,12 +110,22 @@ class KOBU3D_API CO3duGLBatches {
     m_pending.clear();
   }
 
+  // What Build made, in its own room until the next Build or ReleaseRoom.
+  struct Made {
+    const float* vertices;  // then the colours
+    std::size_t vertexBytes;
+    const void* indices;
+    std::size_t indexBytes;
+  };
   // The batch's vertex data in world coordinates (kStride floats each,
   // each range's in one stretch, a member's equal vertices in a range
   // once), then its colours when a range needs them, and its indices (of
-  // indexType, packed from the start of indices); sets its ranges, colorsAt
-  // and indexType. Returns the bytes of indices.
-  std::size_t Build(CO3duGLBatch& batch, std::vector<float>& data, std::vector<std::uint32_t>& indices);
+  // indexType); sets its ranges, colorsAt and indexType. With dropFloats,
+  // each member gives its floats back (DropFloats) once it is put out,
+  // while they are still at hand.
+  Made Build(CO3duGLBatch& batch, bool dropFloats);
+  // Gives back Build's room, kept from batch to batch within a frame.
+  void ReleaseRoom();
 
   const std::vector<std::unique_ptr<CO3duGLBatch>>& All() const { return m_batches; }
 
@@ -122,8 +134,8 @@ class KOBU3D_API CO3duGLBatches {
   struct Piece {
     const CO3duGLEntity* entity;
     const CO3duGLTrianglePolygons* set;
-    std::int32_t vertices;  // the set's
-    std::int32_t next;      // the range's next piece, -1 none
+    std::int32_t member;  // in the batch's members and m_members
+    std::int32_t next;    // the range's next piece, -1 none
   };
   // A slot of the weld table: a batch vertex, valid only when stamped with
   // the present weld.
@@ -144,11 +156,13 @@ class KOBU3D_API CO3duGLBatches {
   };
 
   // Where Build puts a batch's vertices, their colours (null for a range
-  // without), and indices, and how many of each so far.
+  // without), and indices (16-bit ones when shortIndices), and how many of
+  // each so far.
   struct Out {
     float* vertices;
     float* colours;
-    std::uint32_t* indices;
+    std::byte* indices;
+    bool shortIndices;
     std::int32_t vertexCount = 0;
     std::size_t indexCount = 0;
   };
@@ -157,19 +171,24 @@ class KOBU3D_API CO3duGLBatches {
   void Join(CO3duGLEntity* entity);
   // Makes the batch's ranges (their first piece in first, their indices in
   // count) and chains each range's pieces in member and set order; returns
-  // the vertices of the pieces.
+  // the vertices of the pieces, what Build needs of each member in
+  // m_members, and each range's members by their first piece in it in
+  // m_rangeMembers.
   std::size_t ChainPieces(CO3duGLBatch& batch);
   // Puts out the member of piece p in p's range: its pieces' vertices, a
-  // vertex equal to one before kept once, and indices; returns the range's
-  // next piece of another member, -1 none.
-  std::int32_t AddMember(std::int32_t p, Out& out);
-  // Starts keeping apart the vertices of one member in one range, up to
+  // vertex equal to one before kept once, and indices.
+  void AddMember(std::int32_t p, Out& out);
+  // Starts keeping apart the vertices of one member in one range, at most
   // count of them.
   void BeginWeld(std::size_t count);
-  // The vertex of this weld equal to the candidate (its kStride floats in
-  // vertices and, when colours is not null, its 4 in colours); the
-  // candidate when there is none, which it then becomes.
-  std::int32_t Weld(const float* vertices, const float* colours, std::int32_t candidate);
+  // A vertex's kStride floats as the words of their bytes.
+  struct Vertex {
+    std::uint64_t words[2];
+  };
+  // The vertex of this weld equal to the candidate: vertex, put out as
+  // out's next one (with its colour when out has colours); the candidate
+  // when there is none, which it then becomes.
+  std::int32_t Weld(const Vertex& vertex, const Out& out);
   // The source slot of these values in this weld: not stamped when no
   // vertex of this weld had them yet.
   SourceSlot& Source(const float* position, const float* normal, const float* colour);
@@ -180,10 +199,23 @@ class KOBU3D_API CO3duGLBatches {
   // Build's scratch, kept from batch to batch.
   std::vector<Piece> m_pieces;
   std::vector<std::int32_t> m_chainTails;  // of each range's pieces
+  // Of each member of the batch: its drawable sets' vertices, and the
+  // last range that has one, -1 none.
+  struct MemberScratch {
+    std::size_t vertices;
+    std::int32_t lastRange;
+  };
+  std::vector<MemberScratch> m_members;
+  std::vector<std::vector<std::int32_t>> m_rangeMembers;
   std::vector<WeldSlot> m_weld;
   std::vector<SourceSlot> m_sources;  // as many as m_weld
   std::uint32_t m_weldStamp = 0;
   int m_weldShift = 64;  // a hash's top bits name its first slot
   std::size_t m_weldMask = 0;
   std::vector<std::int32_t> m_setVertices;  // a set's vertex k -> batch vertex
+  // Build's output, written whole before it is read: not zeroed first.
+  std::unique_ptr<float[]> m_vertexRoom;
+  std::size_t m_vertexRoomSize = 0;
+  std::unique_ptr<std::byte[]> m_indexRoom;
+  std::size_t m_indexRoomSize = 0;
 };

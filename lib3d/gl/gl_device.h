@@ -163,7 +163,6 @@ class KOBU3D_API CO3duGLDevice {
   bool m_textureOn = true;
   bool m_textureMatrixPushed = false;
   std::vector<float> m_staging;
-  std::vector<std::uint32_t> m_indexStaging;
   std::vector<GLint> m_firsts;
   std::vector<GLsizei> m_counts;
 };

@@ -6,29 +6,22 @@
 #include "lib3d/gl/gl_modelar.h"
 
 void CO3duGLDevice::UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, std::uint64_t group) {
-  std::vector<float>& data = m_staging;
-  std::vector<std::uint32_t>& indices = m_indexStaging;
-  const std::size_t indexBytes = batches.Build(batch, data, indices);
   // Drawn from the batch now, the members' floats that can be had again go
-  // back before the next batch is made; not while shadows are cast, whose
-  // volumes are made from them whenever the light moves.
-  if (m_pScene->m_shadowLight.on == 0)
-    for (CO3duGLEntity* member : batch.members) member->DropFloats();
+  // back; not while shadows are cast, whose volumes are made from them
+  // whenever the light moves.
+  const CO3duGLBatches::Made made = batches.Build(batch, m_pScene->m_shadowLight.on == 0);
   if (batch.buffer == 0 || batch.group != group) {
     GLuint name = 0;
     glGenBuffers(1, &name);
     batch.buffer = name;
     batch.group = group;
   }
-  const std::size_t vertexBytes = data.size() * sizeof(float);
-  batch.indicesAt = static_cast<std::int64_t>(vertexBytes);
+  batch.indicesAt = static_cast<std::int64_t>(made.vertexBytes);
   glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + indexBytes), nullptr, GL_STATIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), data.data());
-  glBufferSubData(GL_ARRAY_BUFFER, batch.indicesAt, static_cast<GLsizeiptr>(indexBytes), indices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(made.vertexBytes + made.indexBytes), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(made.vertexBytes), made.vertices);
+  glBufferSubData(GL_ARRAY_BUFFER, batch.indicesAt, static_cast<GLsizeiptr>(made.indexBytes), made.indices);
   batch.stale = false;
-  if (data.capacity() > (std::size_t{1} << 22)) std::vector<float>().swap(data);
-  if (indices.capacity() > (std::size_t{1} << 20)) std::vector<std::uint32_t>().swap(indices);
 }
 
 void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
@@ -58,6 +51,7 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
       if (range.coloured) EndVertexColours();
     }
   }
+  batches.ReleaseRoom();
   // Other sets' indices are read from client memory.
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }

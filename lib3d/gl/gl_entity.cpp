@@ -367,7 +367,7 @@ float CO3duGLEntity::UpdateBounds() {
 }
 
 std::uint64_t CO3duGLEntity::FloatsHash() const {
-  return hash_float_bits(m_floats.data(), m_floats.size());
+  return float_bits_hash::run(m_floats.data(), m_floats.size());
 }
 
 bool CO3duGLEntity::DropFloats() {

@@ -162,6 +162,58 @@ TEST(GlBatches, AShapesSharedVerticesAreKeptOnceWithTheSamePixels) {
   }
 }
 
+// n x n small fan quads over the middle of the view, facing the camera;
+// neighbours share their corners unless coloured, where the four faces at a
+// corner each give it a colour of their own.
+std::vector<CO3duTrianglePolys> grid_faces(int n, bool coloured) {
+  std::vector<CO3duTrianglePolys> out;
+  const double step = 3.0 / n;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      CO3duTrianglePolys face;
+      face.m_type = O3DU_TRIANGLE_FAN;
+      face.m_material = flat_material(0.8f, 0.2f, 0.2f);
+      for (auto [a, b] : {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}) {
+        _R3idVertex v;
+        v.position = OfuVector3(-1.5 + a * step, 0, -1.5 + b * step);
+        v.normal = OfuVector3(0, -1, 0);
+        if (coloured) v.color = {0.3f + 0.4f * static_cast<float>(i % 2), 0.5f, 0.3f + 0.4f * static_cast<float>(j % 2), 1};
+        face.m_vertexList.Add(v);
+      }
+      if (coloured) face.m_materialMode = O3DU_VERTEX_COLOR;
+      out.push_back(face);
+    }
+  }
+  return out;
+}
+
+TEST(GlBatches, AShapeOfMoreCornersThanShortIndicesNameDrawsAsItsFacesApart) {
+  // Kept apart by their colours, its vertices need 32-bit indices; shared,
+  // they fit 16 bits again.
+  for (const auto& [coloured, indexType] : {std::pair{true, GL_UNSIGNED_INT}, {false, GL_UNSIGNED_SHORT}}) {
+    SCOPED_TRACE(coloured ? "vertex colours" : "shared corners");
+    const std::vector<CO3duTrianglePolys> faces = grid_faces(131, coloured);
+    ASSERT_GT(4 * faces.size(), 0x10000u);
+    GlView whole(64, 64), apart(64, 64);
+    ASSERT_TRUE(whole.ready() && apart.ready());
+    CO3duPrimitive shape;
+    for (const CO3duTrianglePolys& face : faces) {
+      shape.m_polygonList.Add(face);
+      CO3duPrimitive p;
+      p.m_polygonList.Add(face);
+      apart.add(p);
+    }
+    whole.add(shape);
+    whole.draw();
+    apart.draw();
+    const auto& batches = whole.model().m_structure.m_batches.All();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0]->indexType, static_cast<GLenum>(indexType));
+    EXPECT_GT(lit_pixels(whole), 1000);
+    EXPECT_TRUE(whole.frame() == apart.frame());
+  }
+}
+
 TEST(GlBatches, AChangedMemberRedrawsAsIfMadeAnew) {
   // Two balls sharing a batch; after each change to the first, the picture
   // must be the one of a view made with both as they now are.

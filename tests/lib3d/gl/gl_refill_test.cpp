@@ -150,6 +150,27 @@ TEST(GlRefill, BatchedShapesGiveTheirFloatsBackAndReadThemBackBitForBit) {
   EXPECT_EQ(pair.kept.frame(), pair.given.frame());
 }
 
+TEST(GlRefill, ABatchedShapeWithNothingToDrawGivesItsFloatsBackToo) {
+  // Its only set names a vertex it does not have: it joins a batch, puts
+  // nothing in it, and its floats still go.
+  GlView view{64, 64};
+  ASSERT_TRUE(view.ready());
+  KeptSource source;
+  CO3duPrimitive broken = one_set(O3DU_INDEXED_TRIANGLES, flat_material(0.2f, 0.2f, 0.8f),
+                                  {vertex(0, 0, 0, 0, -1, 0), vertex(0.2, 0, 0, 0, -1, 0), vertex(0, 0, 0.2, 0, -1, 0)}, 0);
+  broken.m_polygonList[0].m_indexList.Add(_R3idVertexIndex{{0, 1, 5}});
+  _OfuPosition* shape = view.add(broken);
+  CO3duGLEntity& entity = *CO3duGLStructure::EntityOf(shape);
+  entity.SetSource(&source);
+  source.kept[&entity] = broken;
+  const CO3duPrimitive before = read(view, shape);
+  view.draw();
+  EXPECT_TRUE(entity.FloatsDropped());
+  EXPECT_EQ(source.refills, 0);
+  EXPECT_TRUE(same_sets(read(view, shape), before));
+  EXPECT_EQ(source.refills, 1);
+}
+
 TEST(GlRefill, PickExtentsShadowsAndMaterialsReadTheSameAfterADrop) {
   Pair pair;
   ASSERT_TRUE(pair.ready());
