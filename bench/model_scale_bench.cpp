@@ -8,9 +8,9 @@
 // The open is also told in its two stages, each beside its floor: reading
 // the file into records (read_s, read_x) and building what the first
 // picture draws from them (build_s, build_x). Peak memory is taken around
-// each open. After timing: the first picture
-// covers the pixels the bare draw covers, the pick names the trunk and item
-// the ray cast finds, and the saved file holds every item line.
+// each open. After timing: the first picture covers the pixels the bare
+// draw covers, the pick names the trunk and item the ray cast finds, and
+// the saved file holds every item line.
 //
 // Besides the benchmarks (no arguments, or Google Benchmark's), for the
 // peer script:
@@ -99,7 +99,7 @@ std::unique_ptr<bench::OwnedView> open_view(const fs::path& path) {
 // as the open takes them, and every line through the view's own reader
 // into trunks and item records, as the open reads its file into the root;
 // item lines stop at their record, where the open goes on to build each
-// item's shape.
+// item's shape (they skip only the reader's choice by their first word).
 double read_records(const fs::path& path) {
   const auto owned = new_view();
   XView& view = owned->view;

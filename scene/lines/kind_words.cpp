@@ -26,7 +26,11 @@ constexpr KindPrefix kKindWords[] = {
 
 int COBJECTA::SetTypeFromWord(const char* word) {
   const std::string_view text = word != nullptr ? word : "";
+  // The words are lower case: a first letter that differs rules an entry
+  // out before the comparison, as the comparison itself would.
+  const char first = text.empty() ? '\0' : (text[0] >= 'A' && text[0] <= 'Z' ? static_cast<char>(text[0] + 32) : text[0]);
   for (const KindPrefix& entry : kKindWords) {
+    if (entry.prefix[0] != first) continue;
     const bool match = entry.whole_word ? path_text::equal_nocase(text, entry.prefix)
                                         : path_text::starts_with_nocase(text, entry.prefix);
     if (match) {

@@ -31,11 +31,22 @@ bool model_world_box(XView& view, BoundingBox* box) {
     for (int i = 1; i < trunk->item_count(); ++i) {
       const XLeaves* item = trunk->item(i);
       // The item keeps its box in its own frame: its corners go through
-      // the world matrix.
+      // the world matrix, summed in the order a point's transform sums
+      // them, from products taken once for both ends of each side.
+      const double* e = item->world.m;
+      const ScenePoint ends[2] = {item->box_min, item->box_max};
+      double along[3][3][2];  // [world axis][local axis][end]
+      for (int r = 0; r < 3; ++r)
+        for (int end = 0; end < 2; ++end) {
+          along[r][0][end] = ends[end].x * e[r];
+          along[r][1][end] = ends[end].y * e[4 + r];
+          along[r][2][end] = ends[end].z * e[8 + r];
+        }
       for (int corner = 0; corner < 8; ++corner) {
-        const ScenePoint local = corner_of({item->box_min, item->box_max}, corner);
-        ScenePoint world{0, 0, 0};
-        mat4_transform_point(&world, local, item->world);
+        const int x = corner & 1, y = (corner >> 1) & 1, z = (corner >> 2) & 1;
+        const ScenePoint world{along[0][0][x] + along[0][1][y] + along[0][2][z] + e[12],
+                               along[1][0][x] + along[1][1][y] + along[1][2][z] + e[13],
+                               along[2][0][x] + along[2][1][y] + along[2][2][z] + e[14]};
         bbox_extend(box, world);
       }
       any = true;
