@@ -87,6 +87,13 @@ bool same_range(const CO3duGLBatchRange& range, const CO3duGLEntity& entity, con
          range.coloured == coloured(set) && std::memcmp(range.material, look.material, sizeof range.material) == 0;
 }
 
+// Asks for the lines of bytes at at ahead of their use. Always inlined: a
+// call of its own would be dropped for having no effect.
+[[gnu::always_inline]] inline void prefetch(const void* at, std::size_t bytes) {
+  constexpr std::size_t kLine = 64;
+  for (std::size_t b = 0; b < bytes; b += kLine) __builtin_prefetch(static_cast<const char*>(at) + b);
+}
+
 bool same_floats(const float* a, const float* b, int count) {
   return a == b || std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(float)) == 0;
 }
@@ -293,22 +300,17 @@ std::size_t CO3duGLBatches::ChainPieces(CO3duGLBatch& batch) {
   for (std::size_t m = 0; m < members.size(); ++m) {
     // Members lie apart in memory: what is read of them is asked for ahead
     // (the records, then their sets, then a set's look), else each costs
-    // several waits. Written out here, as a call of its own would go for
-    // having no effect.
-    constexpr std::size_t kRecordsAhead = 8, kSetsAhead = 4, kLooksAhead = 2, kLine = 64;
-    if (m + kRecordsAhead < members.size()) {
-      const auto* record = reinterpret_cast<const char*>(members[m + kRecordsAhead]);
-      for (std::size_t b = 0; b < sizeof(CO3duGLEntity); b += kLine) __builtin_prefetch(record + b);
-    }
+    // several waits.
+    constexpr std::size_t kRecordsAhead = 8, kSetsAhead = 4, kLooksAhead = 2;
+    if (m + kRecordsAhead < members.size()) prefetch(members[m + kRecordsAhead], sizeof(CO3duGLEntity));
     if (m + kSetsAhead < members.size()) {
       const COfuArray<CO3duGLTrianglePolygons>& sets = members[m + kSetsAhead]->m_sets;
-      const auto* data = reinterpret_cast<const char*>(sets.GetData());
-      const std::size_t bytes = static_cast<std::size_t>(sets.GetSize()) * sizeof(CO3duGLTrianglePolygons);
-      for (std::size_t b = 0; b < bytes; b += kLine) __builtin_prefetch(data + b);
+      prefetch(sets.GetData(), static_cast<std::size_t>(sets.GetSize()) * sizeof(CO3duGLTrianglePolygons));
     }
     if (m + kLooksAhead < members.size()) {
       const CO3duGLEntity& ahead = *members[m + kLooksAhead];
-      if (ahead.m_sets.GetSize() > 0 && ahead.m_sets[0].m_look >= 0) __builtin_prefetch(&ahead.Look(ahead.m_sets[0]));
+      if (ahead.m_sets.GetSize() > 0 && ahead.m_sets[0].m_look >= 0)
+        prefetch(&ahead.Look(ahead.m_sets[0]), sizeof(CO3duGLLook));
     }
     const CO3duGLEntity* entity = members[m];
     const auto member = static_cast<std::int32_t>(m);
@@ -448,20 +450,17 @@ CO3duGLBatches::Made CO3duGLBatches::Build(CO3duGLBatch& batch, bool dropFloats)
     for (std::size_t i = 0; i < starts.size(); ++i) {
       // What ChainPieces loaded of the members has mostly gone since: their
       // records, then their sets' floats are asked for again ahead.
-      constexpr std::size_t kRecordsAhead = 6, kFloatsAhead = 3, kLine = 64;
-      if (i + kRecordsAhead < starts.size()) {
-        const auto* record =
-            reinterpret_cast<const char*>(m_pieces[static_cast<std::size_t>(starts[i + kRecordsAhead])].entity);
-        for (std::size_t b = 0; b < sizeof(CO3duGLEntity); b += kLine) __builtin_prefetch(record + b);
-      }
+      constexpr std::size_t kRecordsAhead = 6, kFloatsAhead = 3;
+      if (i + kRecordsAhead < starts.size())
+        prefetch(m_pieces[static_cast<std::size_t>(starts[i + kRecordsAhead])].entity, sizeof(CO3duGLEntity));
       if (i + kFloatsAhead < starts.size()) {
         const CO3duGLEntity* ahead = m_pieces[static_cast<std::size_t>(starts[i + kFloatsAhead])].entity;
         for (std::int32_t q = starts[i + kFloatsAhead]; q >= 0 && !ahead->FloatsDropped() &&
                                                         m_pieces[static_cast<std::size_t>(q)].entity == ahead;
              q = m_pieces[static_cast<std::size_t>(q)].next) {
           const CO3duGLTrianglePolygons& set = *m_pieces[static_cast<std::size_t>(q)].set;
-          __builtin_prefetch(ahead->Positions(set));
-          __builtin_prefetch(ahead->Normal(set, 0));
+          prefetch(ahead->Positions(set), 3 * sizeof(float));
+          prefetch(ahead->Normal(set, 0), 3 * sizeof(float));
         }
       }
       AddMember(starts[i], out);
