@@ -32,17 +32,19 @@ inline constexpr int kParamLight = 42;
 
 struct ObjectNumbers {
   int kind = kObjectNone;   // ObjectTypeCode
+  // The marks sit beside the kind rather than their numbers, which leaves
+  // no padding between the doubles (many records in a model).
+  int dtop_mark = 0;        // first dtop number written with a leading "d"
+  int third_dtop_mark = 0;  // third dtop number written with a leading "d"
   double position[3] = {};  // dx dy dz: parameters 1-3
   double rotation[3] = {};  // rx ry rz, degrees: 4-6
   double base_position[3] = {};  // odx ody odz: 7-9
   double base_rotation[3] = {};  // orx ory orz, degrees: 10-12
   double sizes[3] = {};          // w d h: 13-15
-  int dtop_mark = 0;             // first dtop number written with a leading "d"
   double wtop = 0;               // 16
   double dtop = 0;               // 17
   double div = 0;                // 18
   double wtop_extras[4] = {};    // numbers 2-5 of the wtop group
-  int third_dtop_mark = 0;       // third dtop number written with a leading "d"
   double dtop_extras[3] = {};    // numbers 2-4 of the dtop group
   double domebtm = 0;  // 19; a head record: the trunk's #id as read
   double dometop = 0;  // 20; a head record: the hidden flag as read
@@ -52,8 +54,8 @@ struct ObjectNumbers {
   int normals_mode = 0;  // 1 or 2 (0 for a negative dispmode)
   int draw_mode = 0;     // 1, 2 or 3; 2 draws wire
   int line_width = 0;    // 0-9
-  MaterialColor colour;  // packed colour, factors 25-27, trans 28, red green blue 22-24
   int paste_count = 0;
+  MaterialColor colour;  // packed colour, factors 25-27, trans 28, red green blue 22-24
   PasteItem* paste_items = nullptr;  // owned array of paste_count entries
   int fix_mode = 0;                  // 1 when the fix text starts with "B"
   int fix_flags[kFixFlagCount] = {};  // one per placement parameter 1-12
@@ -74,7 +76,7 @@ struct ObjectNumbers {
 class COBJECTA : public ObjectNumbers {
  public:
   COBJECTA(const COBJECTA* source, scene::SceneHost* view, XTrunk* trunk);
-  virtual ~COBJECTA();
+  ~COBJECTA();
   COBJECTA(const COBJECTA&) = delete;
   COBJECTA& operator=(const COBJECTA&) = delete;
 

@@ -24,25 +24,30 @@ FaceColours::FaceColours(std::initializer_list<MaterialColor> blocks) {
 }
 
 void FaceColours::push_back(const MaterialColor& block) {
-  if (!runs_.empty() && same_block(runs_.back().block, block)) {
-    ++runs_.back().count;
+  if (size_ == 0) {
+    first_ = Run{block, 1};
+  } else if (Run& last = more_.empty() ? first_ : more_.back(); same_block(last.block, block)) {
+    ++last.count;
   } else {
-    runs_.push_back(Run{block, 1});
+    more_.push_back(Run{block, 1});
   }
   ++size_;
 }
 
 void FaceColours::clear() {
-  std::vector<Run>().swap(runs_);
+  first_ = Run{};
+  std::vector<Run>().swap(more_);
   size_ = 0;
 }
 
 const MaterialColor& FaceColours::operator[](std::size_t index) const {
-  for (const Run& run : runs_) {
+  if (index < first_.count || more_.empty()) return first_.block;
+  index -= first_.count;
+  for (const Run& run : more_) {
     if (index < run.count) return run.block;
     index -= run.count;
   }
-  return runs_.back().block;
+  return more_.back().block;
 }
 
 const MaterialColor& FaceColours::at(std::size_t index) const {
@@ -53,6 +58,8 @@ const MaterialColor& FaceColours::at(std::size_t index) const {
 std::vector<MaterialColor> FaceColours::blocks() const {
   std::vector<MaterialColor> out;
   out.reserve(size_);
-  for (const Run& run : runs_) out.insert(out.end(), run.count, run.block);
+  if (size_ == 0) return out;
+  out.insert(out.end(), first_.count, first_.block);
+  for (const Run& run : more_) out.insert(out.end(), run.count, run.block);
   return out;
 }

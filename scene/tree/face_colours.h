@@ -1,7 +1,8 @@
 #pragma once
 // The colour blocks of an item's faces, one per face record of its last
 // build. The faces of an item mostly share one block, and a model holds
-// many items, so equal neighbours are kept as one run.
+// many items, so equal neighbours are kept as one run, and the first run
+// lives in the object: an item of one colour needs no heap block for it.
 
 #include <cstddef>
 #include <initializer_list>
@@ -28,7 +29,9 @@ class FaceColours {
   // Changes each block by itself: blocks alike before stay alike after.
   template <class Change>
   void ChangeEach(Change change) {
-    for (Run& run : runs_) change(run.block);
+    if (size_ == 0) return;
+    change(first_.block);
+    for (Run& run : more_) change(run.block);
   }
 
  private:
@@ -36,6 +39,7 @@ class FaceColours {
     MaterialColor block;
     std::size_t count;
   };
-  std::vector<Run> runs_;
+  Run first_{};
+  std::vector<Run> more_;  // the runs after the first
   std::size_t size_ = 0;
 };

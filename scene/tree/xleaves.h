@@ -55,7 +55,7 @@ struct ParamAnimation {
 class XLeaves {
  public:
   explicit XLeaves(XTrunk* owner);
-  virtual ~XLeaves();
+  ~XLeaves();
   XLeaves(const XLeaves&) = delete;
   XLeaves& operator=(const XLeaves&) = delete;
 
@@ -253,8 +253,8 @@ class XLeaves {
   std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
   FaceColours face_colours;  // one per face record of the last build
   std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
-  XLeaves* frame_item = nullptr;
   std::int32_t world_update_mark = 0;
+  XLeaves* frame_item = nullptr;
   double bottom_area = 0;
   double volume = 0;
   double length = 0;

@@ -50,4 +50,28 @@ TEST(FaceColours, ChangesReachEveryFace) {
   EXPECT_EQ(colours[3].rgb, 2);
 }
 
+// The first run lives in the object, the rest on the heap: indices across
+// the seam, a move, and a clear that starts over.
+TEST(FaceColours, KeepsTheFirstRunAcrossMovesAndClears) {
+  FaceColours colours;
+  EXPECT_TRUE(colours.blocks().empty());
+  colours.push_back(block(1, 0));
+  colours.push_back(block(1, 0));
+  colours.push_back(block(2, 0));
+  colours.push_back(block(1, 0));
+  FaceColours moved = std::move(colours);
+  const int expected[] = {1, 1, 2, 1};
+  ASSERT_EQ(moved.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(moved[i].rgb, expected[i]) << i;
+  moved.ChangeEach([](MaterialColor& c) { c.rgb += 10; });
+  EXPECT_EQ(moved.blocks()[2].rgb, 12);
+  EXPECT_EQ(moved.blocks()[3].rgb, 11);
+  moved.clear();
+  moved.ChangeEach([](MaterialColor& c) { c.rgb = 99; });
+  moved.push_back(block(3, 0));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].rgb, 3);
+  EXPECT_EQ(moved.blocks().size(), 1u);
+}
+
 }  // namespace
