@@ -33,13 +33,15 @@ bool curve_has_value(double curve) {
 }  // namespace
 
 ParamLimit* XLeaves::EnsureParamLimitTable() {
-  if (!limits_) limits_ = std::make_unique<ParamLimit[]>(kParamCount);
-  return limits_.get();
+  std::unique_ptr<ParamLimit[]>& table = rare().limits;
+  if (!table) table = std::make_unique<ParamLimit[]>(kParamCount);
+  return table.get();
 }
 
 ParamAnimation* XLeaves::EnsureParamAnimationTable() {
-  if (!animations_) animations_ = std::make_unique<ParamAnimation[]>(kParamCount);
-  return animations_.get();
+  std::unique_ptr<ParamAnimation[]>& table = rare().animations;
+  if (!table) table = std::make_unique<ParamAnimation[]>(kParamCount);
+  return table.get();
 }
 
 double XLeaves::GetParam(int index) {
@@ -93,7 +95,7 @@ int XLeaves::SetParam(int index, double value) {
 void XLeaves::ClampParam(int index) {
   if (index < kFirstPlacementParam || index > kLastPlacementParam) return;
   double value = GetParam(index);
-  if (const ParamLimit* limit = limits_ ? &limits_[index] : nullptr) {
+  if (const ParamLimit* limit = limits() != nullptr ? &limits()[index] : nullptr) {
     if (limit->has_minimum && value < limit->minimum) value = limit->minimum;
     if (limit->has_maximum && value > limit->maximum) value = limit->maximum;
   }
@@ -137,8 +139,8 @@ int XLeaves::ParseLimits(const char* text) {
 
 bool XLeaves::StepParamAnimations(const platform::LocalTime& now) {
   // An item never animated has no table, and nothing runs on it.
-  if (!animations_) return false;
-  ParamAnimation* table = animations_.get();
+  ParamAnimation* table = animations();
+  if (table == nullptr) return false;
   bool running = false;
   for (int i = 1; i <= kLastAnimatedParam; ++i) {
     ParamAnimation& slot = table[i];
@@ -160,6 +162,7 @@ bool XLeaves::StepParamAnimations(const platform::LocalTime& now) {
 }
 
 void XLeaves::StopParamAnimations() {
-  if (!animations_) return;
-  for (int i = 1; i <= kLastAnimatedParam; ++i) animations_[i].state = 0;
+  ParamAnimation* table = animations();
+  if (table == nullptr) return;
+  for (int i = 1; i <= kLastAnimatedParam; ++i) table[i].state = 0;
 }

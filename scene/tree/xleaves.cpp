@@ -38,8 +38,9 @@ void XLeaves::ClearFaces() {
 }
 
 int XLeaves::AddLeadingLine(const char* text) {
-  leading_lines.emplace_back(text != nullptr ? text : "");
-  return static_cast<int>(leading_lines.size());
+  std::vector<std::string>& lines = rare().leading_lines;
+  lines.emplace_back(text != nullptr ? text : "");
+  return static_cast<int>(lines.size());
 }
 
 void XLeaves::GrowFaces() {
@@ -49,11 +50,11 @@ void XLeaves::GrowFaces() {
 }
 
 char* XLeaves::FormatLine(char* target, const char* separator) {
-  return format_item_line(target, record_, leading_lines, separator);
+  return format_item_line(target, record_, leading_lines(), separator);
 }
 
 void XLeaves::AppendLine(std::string& out, const char* separator) {
-  append_item_line(out, record_, leading_lines, separator);
+  append_item_line(out, record_, leading_lines(), separator);
 }
 
 // --- Names ---

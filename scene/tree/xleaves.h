@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,8 @@ class XLeaves {
   void StopParamAnimations();
   ParamLimit* EnsureParamLimitTable();
   ParamAnimation* EnsureParamAnimationTable();
-  ParamLimit* limits() const { return limits_.get(); }
-  ParamAnimation* animations() const { return animations_.get(); }
+  ParamLimit* limits() const { return rare_ ? rare_->limits.get() : nullptr; }
+  ParamAnimation* animations() const { return rare_ ? rare_->animations.get() : nullptr; }
 
   // --- Matrices ---
   void UpdateLocalMatrices();
@@ -270,7 +271,10 @@ class XLeaves {
   SceneMatrix world;
   std::int32_t local_valid = 0;
 
-  std::vector<std::string> leading_lines;
+  // The comment lines read before the item's line, written back before it.
+  std::span<const std::string> leading_lines() const {
+    return rare_ ? std::span<const std::string>(rare_->leading_lines) : std::span<const std::string>();
+  }
   ScenePoint world_position{0, 0, 0};
   ScenePoint box_min{0, 0, 0};
   ScenePoint box_max{0, 0, 0};
@@ -313,8 +317,18 @@ class XLeaves {
   // Part of the item (one heap block less an item); changeable through a
   // const item, as the record always was.
   mutable COBJECTA record_;
-  std::unique_ptr<ParamLimit[]> limits_;
-  std::unique_ptr<ParamAnimation[]> animations_;
+  // What few items carry, in a block made when first needed: the many
+  // items without it are lighter by its containers.
+  struct Rare {
+    std::unique_ptr<ParamLimit[]> limits;
+    std::unique_ptr<ParamAnimation[]> animations;
+    std::vector<std::string> leading_lines;
+  };
+  Rare& rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+  }
+  std::unique_ptr<Rare> rare_;
   std::vector<XLeaf> faces_;
   // The points and normals of all faces side by side, one heap block each
   // for the item instead of two per face; flat faces have no normals here.

@@ -117,7 +117,7 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
       batch[k] = trunk->item(first + k);
       if (batch[k] == nullptr) continue;
       prefetch_item_record(batch[k]->record());
-      __builtin_prefetch(&batch[k]->leading_lines);
+      __builtin_prefetch(batch[k]->leading_lines().data());
     }
     for (int k = 0; k < count; ++k)
       if (batch[k] != nullptr) prefetch_item_texts(batch[k]->record());

@@ -56,6 +56,28 @@ TEST(LeavesParams, LimitEntriesOtherThanAAreIgnored) {
   EXPECT_EQ(item->limits()[kRx].minimum, 2);
 }
 
+// Leading lines, limits and animations share one block made on first use:
+// each stays absent until set, whichever came first.
+TEST(LeavesParams, RarePartsStayApartInTheirBlock) {
+  SceneFixture s;
+  XLeaves* item = SceneFixture::AddItem(s.NewTrunk("t"), "i");
+  EXPECT_TRUE(item->leading_lines().empty());
+  EXPECT_EQ(item->AddLeadingLine("// note"), 1);
+  EXPECT_EQ(item->limits(), nullptr);
+  EXPECT_EQ(item->animations(), nullptr);
+  EXPECT_FALSE(item->StepParamAnimations(platform::LocalTime{}));
+  item->StopParamAnimations();
+  EXPECT_EQ(item->ParseLimits("a;dz;1;2;|"), 1);
+  ASSERT_NE(item->limits(), nullptr);
+  EXPECT_EQ(item->limits()[kDz].maximum, 2);
+  EXPECT_EQ(item->animations(), nullptr);
+  ASSERT_EQ(item->leading_lines().size(), 1u);
+  EXPECT_EQ(item->leading_lines()[0], "// note");
+  std::string line;
+  item->AppendLine(line, ",");
+  EXPECT_EQ(line.rfind("// note", 0), 0u) << line;
+}
+
 TEST(LeavesParams, ChangeClassesAndSideEffects) {
   SceneFixture s;
   XTrunk* t = s.NewTrunk("t");

@@ -105,8 +105,8 @@ TEST_F(Reader, PendingLinesLeadTheNextTrunkOrItem) {
   ASSERT_EQ(a->leading_lines.size(), 1u);
   EXPECT_EQ(a->leading_lines[0], "// before the trunk");
   ASSERT_EQ(a->item_count(), 2);
-  ASSERT_EQ(a->item(1)->leading_lines.size(), 1u);
-  EXPECT_EQ(a->item(1)->leading_lines[0], "// before the box");
+  ASSERT_EQ(a->item(1)->leading_lines().size(), 1u);
+  EXPECT_EQ(a->item(1)->leading_lines()[0], "// before the box");
   ASSERT_EQ(view.pending_lines.size(), 1u);
   // A later read hands the left-over line on.
   view.ParseModelText(TrunkLine("B").c_str());
