@@ -61,9 +61,16 @@ class ListVertices : public CO3duGLVertexSource {
     if (all) {
       convert<3>(v, n, out.positions, gl_vertex_floats::position);
       convert<3>(v, n, out.normals, gl_vertex_floats::normal);
+      out.FindNormalsAlike();
     }
-    if (all || (parts_ & O3DU_PART_MATERIAL) != 0) convert<4>(v, n, out.colours, gl_vertex_floats::colour);
-    if (all || (parts_ & O3DU_PART_TEXTURE) != 0) convert<2>(v, n, out.texCoords, gl_vertex_floats::tex_coord);
+    if (all || (parts_ & O3DU_PART_MATERIAL) != 0) {
+      convert<4>(v, n, out.colours, gl_vertex_floats::colour);
+      out.FindColoursAlike();
+    }
+    if (all || (parts_ & O3DU_PART_TEXTURE) != 0) {
+      convert<2>(v, n, out.texCoords, gl_vertex_floats::tex_coord);
+      out.FindTexCoordsAlike();
+    }
   }
 
  private:
@@ -88,9 +95,9 @@ void count_pools(const CO3duTrianglePolys& polys, const CO3duGLVertexFloats& val
   const int n = values.Count();
   const auto spread = [n](bool alike, int k, int once) { return static_cast<std::size_t>(alike ? once : k * n); };
   floats += static_cast<std::size_t>(3 * n);
-  floats += spread(CO3duGLEntity::Alike<3>(values.normals.data(), n), 3, 3);
-  floats += spread(CO3duGLEntity::Alike<4>(values.colours.data(), n), 4, 0);
-  floats += spread(CO3duGLEntity::Alike<2>(values.texCoords.data(), n), 2, 0);
+  floats += spread(values.normalsAlike, 3, 3);
+  floats += spread(values.coloursAlike, 4, 0);
+  floats += spread(values.texCoordsAlike, 2, 0);
   if (indexed_type(polys.m_type)) indices += 3 * static_cast<std::size_t>(polys.m_indexList.GetSize());
 }
 
@@ -101,7 +108,7 @@ bool fill_geometry(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO
   // Out of memory: the set keeps no vertices rather than half of them.
   const bool changed = entity.StorePositions(set, values.positions.data());
   if (set.m_vertexCount != n) return true;
-  return entity.StoreNormals(set, values.normals.data()) || changed;
+  return entity.StoreNormals(set, values.normals.data(), values.normalsAlike) || changed;
 }
 
 bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
@@ -117,7 +124,7 @@ bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO
     set.m_colorMode = static_cast<std::int8_t>(polys.m_materialMode);
     changed = true;  // the buffer may need a section of colours
   }
-  changed = entity.StoreColours(set, values.colours.data(), look) || changed;
+  changed = entity.StoreColours(set, values.colours.data(), values.coloursAlike, look) || changed;
   entity.StoreLook(set, look);
   return changed;
 }
@@ -145,7 +152,7 @@ bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3
   CO3duGLLook look = entity.LookOf(set);
   bool changed = look.textureNo != polys.m_textureNo;
   look.textureNo = polys.m_textureNo;
-  changed = entity.StoreTexCoords(set, values.texCoords.data(), look) || changed;
+  changed = entity.StoreTexCoords(set, values.texCoords.data(), values.texCoordsAlike, look) || changed;
   // Nothing changed: the set has the look already.
   if (changed || set.m_look < 0) entity.StoreLook(set, look);
   return changed;
