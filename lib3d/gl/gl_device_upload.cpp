@@ -111,9 +111,10 @@ bool fill_geometry(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO
   return entity.StoreNormals(set, values.normals.data(), values.normalsAlike) || changed;
 }
 
+// look: the set's, and then the one it was given (its texture fill starts
+// from it rather than reading it back).
 bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
-                   const CO3duGLVertexFloats& values) {
-  CO3duGLLook look = entity.LookOf(set);
+                   const CO3duGLVertexFloats& values, CO3duGLLook& look) {
   look.material[0] = polys.m_material.diffuse;
   look.material[1] = polys.m_material.ambient;
   look.material[2] = polys.m_material.specular;
@@ -147,9 +148,9 @@ void fill_type(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duT
   if (!entity.StoreIndices(set, indices.data(), 3 * entries)) set.m_indicesInRange = 0;
 }
 
+// look: the set's.
 bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
-                  const CO3duGLVertexFloats& values) {
-  CO3duGLLook look = entity.LookOf(set);
+                  const CO3duGLVertexFloats& values, CO3duGLLook look) {
   bool changed = look.textureNo != polys.m_textureNo;
   look.textureNo = polys.m_textureNo;
   changed = entity.StoreTexCoords(set, values.texCoords.data(), values.texCoordsAlike, look) || changed;
@@ -181,9 +182,10 @@ void CO3duGLDevice::UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& se
   entity.Release(set);
   set.m_vertexCount = values.Count();
   fill_geometry(entity, set, values);
-  fill_material(entity, set, polys, values);
+  CO3duGLLook look = entity.LookOf(set);
+  fill_material(entity, set, polys, values, look);
   fill_type(entity, set, polys);
-  fill_texture(entity, set, polys, values);
+  fill_texture(entity, set, polys, values, look);
 }
 
 int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons,
@@ -243,9 +245,10 @@ bool CO3duGLDevice::UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& se
   // Per-vertex parts are read only from a primitive set that has a vertex
   // for each of the set's.
   const bool enough = values.Count() >= set.m_vertexCount;
-  if ((parts & O3DU_PART_MATERIAL) != 0 && enough) changed = fill_material(entity, set, polys, values) || changed;
+  CO3duGLLook look = entity.LookOf(set);
+  if ((parts & O3DU_PART_MATERIAL) != 0 && enough) changed = fill_material(entity, set, polys, values, look) || changed;
   if ((parts & O3DU_PART_TYPE) != 0) fill_type(entity, set, polys);
-  if ((parts & O3DU_PART_TEXTURE) != 0 && enough) changed = fill_texture(entity, set, polys, values) || changed;
+  if ((parts & O3DU_PART_TEXTURE) != 0 && enough) changed = fill_texture(entity, set, polys, values, look) || changed;
   return changed;
 }
 
