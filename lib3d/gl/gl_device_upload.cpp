@@ -61,9 +61,16 @@ class ListVertices : public CO3duGLVertexSource {
     if (all) {
       convert<3>(v, n, out.positions, gl_vertex_floats::position);
       convert<3>(v, n, out.normals, gl_vertex_floats::normal);
+      out.FindNormalsAlike();
     }
-    if (all || (parts_ & O3DU_PART_MATERIAL) != 0) convert<4>(v, n, out.colours, gl_vertex_floats::colour);
-    if (all || (parts_ & O3DU_PART_TEXTURE) != 0) convert<2>(v, n, out.texCoords, gl_vertex_floats::tex_coord);
+    if (all || (parts_ & O3DU_PART_MATERIAL) != 0) {
+      convert<4>(v, n, out.colours, gl_vertex_floats::colour);
+      out.FindColoursAlike();
+    }
+    if (all || (parts_ & O3DU_PART_TEXTURE) != 0) {
+      convert<2>(v, n, out.texCoords, gl_vertex_floats::tex_coord);
+      out.FindTexCoordsAlike();
+    }
   }
 
  private:
@@ -88,9 +95,9 @@ void count_pools(const CO3duTrianglePolys& polys, const CO3duGLVertexFloats& val
   const int n = values.Count();
   const auto spread = [n](bool alike, int k, int once) { return static_cast<std::size_t>(alike ? once : k * n); };
   floats += static_cast<std::size_t>(3 * n);
-  floats += spread(CO3duGLEntity::Alike<3>(values.normals.data(), n), 3, 3);
-  floats += spread(CO3duGLEntity::Alike<4>(values.colours.data(), n), 4, 0);
-  floats += spread(CO3duGLEntity::Alike<2>(values.texCoords.data(), n), 2, 0);
+  floats += spread(values.normalsAlike, 3, 3);
+  floats += spread(values.coloursAlike, 4, 0);
+  floats += spread(values.texCoordsAlike, 2, 0);
   if (indexed_type(polys.m_type)) indices += 3 * static_cast<std::size_t>(polys.m_indexList.GetSize());
 }
 
@@ -101,12 +108,13 @@ bool fill_geometry(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO
   // Out of memory: the set keeps no vertices rather than half of them.
   const bool changed = entity.StorePositions(set, values.positions.data());
   if (set.m_vertexCount != n) return true;
-  return entity.StoreNormals(set, values.normals.data()) || changed;
+  return entity.StoreNormals(set, values.normals.data(), values.normalsAlike) || changed;
 }
 
+// look: the set's, and then the one it was given (its texture fill starts
+// from it rather than reading it back).
 bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
-                   const CO3duGLVertexFloats& values) {
-  CO3duGLLook look = entity.LookOf(set);
+                   const CO3duGLVertexFloats& values, CO3duGLLook& look) {
   look.material[0] = polys.m_material.diffuse;
   look.material[1] = polys.m_material.ambient;
   look.material[2] = polys.m_material.specular;
@@ -117,7 +125,7 @@ bool fill_material(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO
     set.m_colorMode = static_cast<std::int8_t>(polys.m_materialMode);
     changed = true;  // the buffer may need a section of colours
   }
-  changed = entity.StoreColours(set, values.colours.data(), look) || changed;
+  changed = entity.StoreColours(set, values.colours.data(), values.coloursAlike, look) || changed;
   entity.StoreLook(set, look);
   return changed;
 }
@@ -140,12 +148,12 @@ void fill_type(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duT
   if (!entity.StoreIndices(set, indices.data(), 3 * entries)) set.m_indicesInRange = 0;
 }
 
+// look: the set's.
 bool fill_texture(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
-                  const CO3duGLVertexFloats& values) {
-  CO3duGLLook look = entity.LookOf(set);
+                  const CO3duGLVertexFloats& values, CO3duGLLook look) {
   bool changed = look.textureNo != polys.m_textureNo;
   look.textureNo = polys.m_textureNo;
-  changed = entity.StoreTexCoords(set, values.texCoords.data(), look) || changed;
+  changed = entity.StoreTexCoords(set, values.texCoords.data(), values.texCoordsAlike, look) || changed;
   // Nothing changed: the set has the look already.
   if (changed || set.m_look < 0) entity.StoreLook(set, look);
   return changed;
@@ -174,9 +182,10 @@ void CO3duGLDevice::UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& se
   entity.Release(set);
   set.m_vertexCount = values.Count();
   fill_geometry(entity, set, values);
-  fill_material(entity, set, polys, values);
+  CO3duGLLook look = entity.LookOf(set);
+  fill_material(entity, set, polys, values, look);
   fill_type(entity, set, polys);
-  fill_texture(entity, set, polys, values);
+  fill_texture(entity, set, polys, values, look);
 }
 
 int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons,
@@ -236,9 +245,10 @@ bool CO3duGLDevice::UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& se
   // Per-vertex parts are read only from a primitive set that has a vertex
   // for each of the set's.
   const bool enough = values.Count() >= set.m_vertexCount;
-  if ((parts & O3DU_PART_MATERIAL) != 0 && enough) changed = fill_material(entity, set, polys, values) || changed;
+  CO3duGLLook look = entity.LookOf(set);
+  if ((parts & O3DU_PART_MATERIAL) != 0 && enough) changed = fill_material(entity, set, polys, values, look) || changed;
   if ((parts & O3DU_PART_TYPE) != 0) fill_type(entity, set, polys);
-  if ((parts & O3DU_PART_TEXTURE) != 0 && enough) changed = fill_texture(entity, set, polys, values) || changed;
+  if ((parts & O3DU_PART_TEXTURE) != 0 && enough) changed = fill_texture(entity, set, polys, values, look) || changed;
   return changed;
 }
 

@@ -177,9 +177,8 @@ bool CO3duGLEntity::StorePositions(Set& set, const float* xyz) {
   return changed;
 }
 
-bool CO3duGLEntity::StoreNormals(Set& set, const float* values) {
+bool CO3duGLEntity::StoreNormals(Set& set, const float* values, bool uniform) {
   const int n = set.m_vertexCount;
-  const bool uniform = Alike<3>(values, n);
   const float none[3] = {0, 0, 0};
   const std::int32_t count = uniform ? 3 : 3 * n;
   const std::int32_t at = Region(set.m_normalsAt, set.NormalFloats(), count);
@@ -195,12 +194,12 @@ bool CO3duGLEntity::StoreNormals(Set& set, const float* values) {
 }
 
 template <int K>
-bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values,
+bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values, bool alike,
                                 float* lookValue) {
   const int n = set.m_vertexCount;
   const std::int32_t current = Regions(set).*at;
   const std::int32_t had = current < 0 ? 0 : K * n;
-  if (Alike<K>(values, n)) {
+  if (alike) {
     float first[K] = {};
     if (n > 0) std::memcpy(first, values, sizeof first);
     const bool changed = current >= 0;
@@ -221,12 +220,12 @@ bool CO3duGLEntity::StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, c
   return write(m_floats.data() + region, values, static_cast<std::size_t>(K * n), fresh) || fresh;
 }
 
-bool CO3duGLEntity::StoreColours(Set& set, const float* values, CO3duGLLook& look) {
-  return StoreSpread<4>(set, &CO3duGLSetRegions::colorsAt, values, look.colour);
+bool CO3duGLEntity::StoreColours(Set& set, const float* values, bool alike, CO3duGLLook& look) {
+  return StoreSpread<4>(set, &CO3duGLSetRegions::colorsAt, values, alike, look.colour);
 }
 
-bool CO3duGLEntity::StoreTexCoords(Set& set, const float* values, CO3duGLLook& look) {
-  return StoreSpread<2>(set, &CO3duGLSetRegions::texCoordsAt, values, look.texCoord);
+bool CO3duGLEntity::StoreTexCoords(Set& set, const float* values, bool alike, CO3duGLLook& look) {
+  return StoreSpread<2>(set, &CO3duGLSetRegions::texCoordsAt, values, alike, look.texCoord);
 }
 
 CO3duGLLook CO3duGLEntity::LookOf(const Set& set) const {

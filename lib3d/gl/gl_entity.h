@@ -149,12 +149,14 @@ class KOBU3D_API CO3duGLEntity {
   // Writing a set's data for its vertex count. Each returns whether what
   // the set held changed; a failed allocation leaves the set no vertices.
   bool StorePositions(Set& set, const float* xyz);
-  // values: 3 floats a vertex, for the set's vertex count.
-  bool StoreNormals(Set& set, const float* values);
-  // 4 (colours) or 2 (texture coordinates) floats a vertex; one value for
-  // every vertex goes to look, which StoreLook then gives the set.
-  bool StoreColours(Set& set, const float* values, CO3duGLLook& look);
-  bool StoreTexCoords(Set& set, const float* values, CO3duGLLook& look);
+  // values: 3 floats a vertex, for the set's vertex count; when alike (all
+  // the first's), only the first is read and held.
+  bool StoreNormals(Set& set, const float* values, bool alike);
+  // 4 (colours) or 2 (texture coordinates) floats a vertex; when alike, the
+  // first value alone is read, and goes to look, which StoreLook then gives
+  // the set.
+  bool StoreColours(Set& set, const float* values, bool alike, CO3duGLLook& look);
+  bool StoreTexCoords(Set& set, const float* values, bool alike, CO3duGLLook& look);
   // The set's indices (count entries); false when memory ran out.
   bool StoreIndices(Set& set, const std::uint32_t* values, int count);
   // The set's look (zero for a set not stored yet), and making it one
@@ -167,15 +169,6 @@ class KOBU3D_API CO3duGLEntity {
   // Drops what no set uses any more once it is much of a pool, and spare
   // capacity.
   void Compact();
-  // Whether n vertices' values (K floats each) are all the first one's:
-  // such values are held once.
-  template <int K>
-  static bool Alike(const float* values, int n) {
-    for (int v = 1; v < n; ++v) {
-      if (std::memcmp(values + K * v, values, K * sizeof(float)) != 0) return false;
-    }
-    return true;
-  }
   // Transforms every stored position by p(float*) and normal by n(float*).
   template <typename P, typename N>
   void TransformVertices(P p, N n) {
@@ -224,7 +217,8 @@ class KOBU3D_API CO3duGLEntity {
   // counts.
   COfuArray<Set> m_sets;
   OfuMatrix4x4 m_matrix;
-  COfuIntMap<std::int32_t> m_intProps;
+  // An item's shape gets three: its face count, opacity and pick override.
+  COfuIntMap<std::int32_t, 3> m_intProps;
   COfuIntMap<std::uint64_t> m_int64Props;
   COfuPropertySet m_props;
   std::int32_t m_shadowDirty = 1;
@@ -288,7 +282,8 @@ class KOBU3D_API CO3duGLEntity {
   // Per-vertex values of K floats, or (uniform) one for all held in the
   // look: the set's region of them (colorsAt or texCoordsAt) is -1 then.
   template <int K>
-  bool StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values, float* lookValue);
+  bool StoreSpread(Set& set, std::int32_t CO3duGLSetRegions::*at, const float* values, bool alike,
+                   float* lookValue);
   void CompactFloats();
   const float* Floats() const {
     EnsureFloats();

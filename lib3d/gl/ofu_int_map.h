@@ -2,7 +2,9 @@
 // COfuIntMap: int32 keys to values, for the few properties a shape carries
 // (mostly one to three). The entries are kept in key order in one block
 // that grows with them, behind one pointer, so that a shape pays for the
-// keys it has and no more.
+// keys it has and no more. The first block has room for FIRST entries (the
+// keys such a map mostly gets), so that keys added one by one mostly cost
+// one allocation.
 
 #include <algorithm>
 #include <bit>
@@ -11,7 +13,7 @@
 #include <cstring>
 #include <type_traits>
 
-template <class VALUE>
+template <class VALUE, std::uint32_t FIRST = 1>
 class COfuIntMap {
   static_assert(std::is_trivially_copyable_v<VALUE>, "entries are moved as bytes");
 
@@ -36,11 +38,13 @@ class COfuIntMap {
     if (at != End() && at->key == key) return &at->value;
     const std::uint32_t count = Count();
     const std::size_t offset = static_cast<std::size_t>(at - Begin());
-    if (m_block == nullptr || count == Capacity(count)) {
-      void* grown = std::realloc(m_block, sizeof(Head) + Capacity(count + 1) * sizeof(Entry));
+    if (m_block == nullptr || count == m_block->capacity) {
+      const std::uint32_t room = m_block == nullptr ? std::max(FIRST, 1u) : Capacity(count + 1);
+      void* grown = std::realloc(m_block, sizeof(Head) + room * sizeof(Entry));
       if (grown == nullptr) return nullptr;
       m_block = static_cast<Head*>(grown);
       m_block->count = count;
+      m_block->capacity = room;
       at = Begin() + offset;
     }
     std::memmove(at + 1, at, (count - offset) * sizeof(Entry));
@@ -71,8 +75,9 @@ class COfuIntMap {
   // The block: this, then Capacity(count) entries.
   struct alignas(Entry) Head {
     std::uint32_t count;
+    std::uint32_t capacity;
   };
-  // Exact while small (most maps stay so), then powers of two.
+  // Asked for: exact while small (most maps stay so), then powers of two.
   static std::uint32_t Capacity(std::uint32_t count) { return count <= kExact ? count : std::bit_ceil(count); }
 
   std::uint32_t Count() const { return m_block == nullptr ? 0 : m_block->count; }

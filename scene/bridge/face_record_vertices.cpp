@@ -12,26 +12,32 @@ void put(const ScenePoint& p, float* out) {
 
 // n points, with their normals and texture coordinates (u, v a point) when
 // given; what is not given is zero, and every colour black, as in a
-// primitive's vertex cleared before it is filled.
+// primitive's vertex cleared before it is filled. Values known to be alike
+// are written once.
 void write(CO3duGLVertexFloats& out, int n, const ScenePoint* points, const ScenePoint* normals,
            const double* uv) {
   out.Resize(n);
   const auto count = static_cast<std::size_t>(out.Count());
-  for (std::size_t i = 0; i < count; ++i) {
-    put(points[i], out.positions.data() + 3 * i);
-    float* normal = out.normals.data() + 3 * i;
-    if (normals != nullptr) {
-      put(normals[i], normal);
-    } else {
-      std::fill(normal, normal + 3, 0.0f);
-    }
-    float* colour = out.colours.data() + 4 * i;
-    std::fill(colour, colour + 3, 0.0f);
-    colour[3] = 1.0f;
-    float* texture = out.texCoords.data() + 2 * i;
-    texture[0] = uv != nullptr ? static_cast<float>(uv[2 * i]) : 0.0f;
-    texture[1] = uv != nullptr ? static_cast<float>(uv[2 * i + 1]) : 0.0f;
+  for (std::size_t i = 0; i < count; ++i) put(points[i], out.positions.data() + 3 * i);
+  if (normals != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) put(normals[i], out.normals.data() + 3 * i);
+    out.FindNormalsAlike();
+  } else {
+    std::fill(out.normals.begin(), out.normals.begin() + (count > 0 ? 3 : 0), 0.0f);
+    out.normalsAlike = true;
   }
+  if (uv != nullptr) {
+    for (std::size_t i = 0; i < 2 * count; ++i) out.texCoords[i] = static_cast<float>(uv[i]);
+    out.FindTexCoordsAlike();
+  } else {
+    std::fill(out.texCoords.begin(), out.texCoords.begin() + (count > 0 ? 2 : 0), 0.0f);
+    out.texCoordsAlike = true;
+  }
+  if (count > 0) {
+    std::fill(out.colours.begin(), out.colours.begin() + 3, 0.0f);
+    out.colours[3] = 1.0f;
+  }
+  out.coloursAlike = true;
 }
 
 }  // namespace

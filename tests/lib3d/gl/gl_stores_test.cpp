@@ -86,6 +86,32 @@ TEST(IntMap, KeysSharingABucketStayApart) {
   EXPECT_EQ(map.Lookup(272, value), 0);
 }
 
+// Keys come in any order, mostly into room the block already has: they
+// stay sorted and keep their values as the block grows, whatever room the
+// first block has.
+template <class MAP>
+void add_keys_in_falling_order() {
+  MAP map;
+  for (int key = 40; key > 0; --key) {
+    map.Set(key * 3, -key);
+    int value = 0;
+    ASSERT_EQ(map.Lookup(40 * 3, value), 1);
+    EXPECT_EQ(value, -40);
+  }
+  EXPECT_EQ(map.GetCount(), 40);
+  for (int key = 1; key <= 40; ++key) {
+    int value = 0;
+    ASSERT_EQ(map.Lookup(key * 3, value), 1);
+    EXPECT_EQ(value, -key);
+    EXPECT_EQ(map.Lookup(key * 3 + 1, value), 0);
+  }
+}
+
+TEST(IntMap, KeysAddedInFallingOrderKeepTheirValues) {
+  add_keys_in_falling_order<COfuIntMap<int>>();
+  add_keys_in_falling_order<COfuIntMap<int, 3>>();
+}
+
 TEST(IntMap, HoldsSixtyFourBitValues) {
   COfuIntMap<std::uint64_t> map;
   map.Set(1, 0xFEDCBA9876543210ull);
