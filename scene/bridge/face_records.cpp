@@ -5,17 +5,30 @@
 int FaceRecordStore::AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour,
                                    const ScenePoint* normals, const double* texture_coords, int mirror) {
   if (points == nullptr || count <= 0) return -1;
-  ScenePoint flat_normal{0, 0, 0};
-  if (normals == nullptr) poly_normal_area(points, count, &flat_normal, nullptr);
+  if (normals == nullptr) {
+    ScenePoint flat_normal{0, 0, 0};
+    poly_normal_area(points, count, &flat_normal, nullptr);
+    return AddFlatFaceRecord(points, count, colour, flat_normal, texture_coords, mirror);
+  }
+  FaceRecord& record = Append(points, count, colour, texture_coords, mirror);
+  record.normals.assign(normals, normals + count);
+  return static_cast<int>(count_++);
+}
+
+int FaceRecordStore::AddFlatFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour,
+                                       const ScenePoint& normal, const double* texture_coords, int mirror) {
+  if (points == nullptr || count <= 0) return -1;
+  FaceRecord& record = Append(points, count, colour, texture_coords, mirror);
+  record.normals.assign(static_cast<std::size_t>(count), normal);
+  return static_cast<int>(count_++);
+}
+
+FaceRecord& FaceRecordStore::Append(const ScenePoint* points, int count, const MaterialColor* colour,
+                                    const double* texture_coords, int mirror) {
   if (count_ == records_.size()) records_.emplace_back();
   FaceRecord& record = records_[count_];
   const auto n = static_cast<std::size_t>(count);
   record.points.assign(points, points + n);
-  if (normals != nullptr) {
-    record.normals.assign(normals, normals + n);
-  } else {
-    record.normals.assign(n, flat_normal);
-  }
   if (texture_coords != nullptr) {
     record.texture_coords.assign(texture_coords, texture_coords + 2 * n);
   } else {
@@ -23,5 +36,5 @@ int FaceRecordStore::AddFaceRecord(const ScenePoint* points, int count, const Ma
   }
   record.mirror = texture_coords != nullptr ? mirror : 0;
   record.colour = colour != nullptr ? *colour : MaterialColor{};
-  return static_cast<int>(count_++);
+  return record;
 }
