@@ -39,9 +39,9 @@ void take_run(const PolygonRec& src, int from, int count, PolygonRec* dst) {
 
 // 2 when the ring turns left at vertex k, 1 right, 0 straight on.
 int turn_at(const ScenePoint* points, int n, int k) {
-  const ScenePoint& prev = points[index_wrap(k - 1, n)];
+  const ScenePoint& prev = points[k > 0 ? k - 1 : n - 1];
   const ScenePoint& v = points[k];
-  const ScenePoint& next = points[index_wrap(k + 1, n)];
+  const ScenePoint& next = points[k + 1 < n ? k + 1 : 0];
   return seg2_point_side(next.x, next.y, prev.x, prev.y, v.x, v.y, 0);
 }
 

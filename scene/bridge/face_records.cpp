@@ -1,5 +1,7 @@
 #include "scene/bridge/face_records.h"
 
+#include <algorithm>
+
 #include "common/geometry/polygon_measure.h"
 
 int FaceRecordStore::AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour,
@@ -11,7 +13,8 @@ int FaceRecordStore::AddFaceRecord(const ScenePoint* points, int count, const Ma
     return AddFlatFaceRecord(points, count, colour, flat_normal, texture_coords, mirror);
   }
   FaceRecord& record = Append(points, count, colour, texture_coords, mirror);
-  record.normals.assign(normals, normals + count);
+  record.normals.resize(static_cast<std::size_t>(count));
+  std::copy_n(normals, count, record.normals.begin());
   return static_cast<int>(count_++);
 }
 
@@ -19,7 +22,8 @@ int FaceRecordStore::AddFlatFaceRecord(const ScenePoint* points, int count, cons
                                        const ScenePoint& normal, const double* texture_coords, int mirror) {
   if (points == nullptr || count <= 0) return -1;
   FaceRecord& record = Append(points, count, colour, texture_coords, mirror);
-  record.normals.assign(static_cast<std::size_t>(count), normal);
+  record.normals.resize(static_cast<std::size_t>(count));
+  std::fill(record.normals.begin(), record.normals.end(), normal);
   return static_cast<int>(count_++);
 }
 
@@ -28,11 +32,13 @@ FaceRecord& FaceRecordStore::Append(const ScenePoint* points, int count, const M
   if (count_ == records_.size()) records_.emplace_back();
   FaceRecord& record = records_[count_];
   const auto n = static_cast<std::size_t>(count);
-  record.points.assign(points, points + n);
+  record.points.resize(n);
+  std::copy_n(points, n, record.points.begin());
+  record.texture_coords.resize(2 * n);
   if (texture_coords != nullptr) {
-    record.texture_coords.assign(texture_coords, texture_coords + 2 * n);
+    std::copy_n(texture_coords, 2 * n, record.texture_coords.begin());
   } else {
-    record.texture_coords.assign(2 * n, 0.0);
+    std::fill(record.texture_coords.begin(), record.texture_coords.end(), 0.0);
   }
   record.mirror = texture_coords != nullptr ? mirror : 0;
   record.colour = colour != nullptr ? *colour : MaterialColor{};

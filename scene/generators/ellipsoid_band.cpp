@@ -61,11 +61,26 @@ int step_count(double span, double step) { return std::max(1, static_cast<int>(s
 // Bit for bit: equal angles give equal points.
 bool same_turn(const CosSin& a, const CosSin& b) { return std::memcmp(&a, &b, sizeof(CosSin)) == 0; }
 
+bool same_angle(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
 // The corners of one row of cells on one surface, all at one elevation: at
 // each cell's first (A) and last (B) longitude, with normals in smooth mode.
 struct CornerRow {
   std::vector<ScenePoint> a, b, a_normals, b_normals;
 };
+
+// A band's working arrays, kept from band to band: a model of many balls
+// would otherwise allocate them for every one.
+struct BandScratch {
+  std::vector<CosSin> turns;
+  std::vector<double> chords[2];  // the equator's chord of each column, per surface
+  CornerRow top[2], bottom[2];    // of the band being built, per surface
+};
+
+BandScratch& band_scratch() {
+  thread_local BandScratch kept;
+  return kept;
+}
 
 class BandBuilder {
  public:
@@ -132,15 +147,14 @@ class BandBuilder {
   int shell_mode_ = kShellOuter;
   double d_lambda_ = 0, d_phi_ = 0;
   int n_lambda_ = 1, n_phi_ = 1;
-  std::vector<CosSin> turns_;
+  BandScratch& work_ = band_scratch();
+  std::vector<CosSin>& turns_ = work_.turns;
   CosSin level_{};       // elevation 0
   CosSin meridian_0_{};  // longitude 0
   // Texture lengths of the outer and inner surfaces: meridian, equator,
-  // average band height; the equator's chord of each column.
+  // average band height.
   double meridian_[2] = {}, equator_[2] = {}, band_height_[2] = {};
-  std::vector<double> chords_[2];
   bool smooth_ = false;
-  CornerRow top_[2], bottom_[2];  // of the band being built
 };
 
 int BandBuilder::Build() {
@@ -172,10 +186,10 @@ int BandBuilder::Build() {
     if (!shown[side]) continue;  // the lengths serve the surface's own cells only
     const Ellipsoid& e = side == 0 ? outer_ : inner_;
     for (int j = 0; j < n_phi_; ++j) meridian_[side] += Chord(e, meridian_0_, TiltB(j), meridian_0_, TiltA(j));
-    chords_[side].resize(static_cast<std::size_t>(n_lambda_));
+    work_.chords[side].resize(static_cast<std::size_t>(n_lambda_));
     for (int i = 0; i < n_lambda_; ++i) {
-      chords_[side][static_cast<std::size_t>(i)] = Chord(e, TurnA(i), level_, TurnB(i), level_);
-      equator_[side] += chords_[side][static_cast<std::size_t>(i)];
+      work_.chords[side][static_cast<std::size_t>(i)] = Chord(e, TurnA(i), level_, TurnB(i), level_);
+      equator_[side] += work_.chords[side][static_cast<std::size_t>(i)];
     }
     band_height_[side] = meridian_[side] / n_phi_;
   }
@@ -199,10 +213,22 @@ int BandBuilder::Build() {
 void BandBuilder::TurnAngles() {
   turns_.clear();
   turns_.reserve(static_cast<std::size_t>(2 * (n_lambda_ + n_phi_)));
+  // A cell mostly ends at the angle where the next one starts: its turn is
+  // then taken over, bit for bit.
   for (int i = 0; i < n_lambda_; ++i) turns_.push_back(ellipsoid_azimuth(LambdaA(i)));
-  for (int i = 0; i < n_lambda_; ++i) turns_.push_back(ellipsoid_azimuth(LambdaB(i)));
+  for (int i = 0; i < n_lambda_; ++i) {
+    const double b = LambdaB(i);
+    const bool shared = i + 1 < n_lambda_ && same_angle(b, LambdaA(i + 1));
+    const CosSin turn = shared ? TurnA(i + 1) : ellipsoid_azimuth(b);
+    turns_.push_back(turn);
+  }
   for (int j = 0; j < n_phi_; ++j) turns_.push_back(ellipsoid_elevation(ElevationA(j)));
-  for (int j = 0; j < n_phi_; ++j) turns_.push_back(ellipsoid_elevation(ElevationB(j)));
+  for (int j = 0; j < n_phi_; ++j) {
+    const double b = ElevationB(j);
+    const bool shared = j + 1 < n_phi_ && same_angle(b, ElevationA(j + 1));
+    const CosSin tilt = shared ? TiltA(j + 1) : ellipsoid_elevation(b);
+    turns_.push_back(tilt);
+  }
   level_ = ellipsoid_elevation(0);
   meridian_0_ = ellipsoid_azimuth(0);
 }
@@ -230,11 +256,11 @@ void BandBuilder::FillRow(const CosSin& tilt, int side, CornerRow& row) const {
 
 void BandBuilder::CornerRows(int j, int side) {
   if (j > 0 && same_turn(TiltA(j), TiltB(j - 1))) {
-    std::swap(top_[side], bottom_[side]);
+    std::swap(work_.top[side], work_.bottom[side]);
   } else {
-    FillRow(TiltA(j), side, top_[side]);
+    FillRow(TiltA(j), side, work_.top[side]);
   }
-  FillRow(TiltB(j), side, bottom_[side]);
+  FillRow(TiltB(j), side, work_.bottom[side]);
 }
 
 // One band of the outer (counter-clockwise seen from outside) or the inner
@@ -245,10 +271,10 @@ void BandBuilder::SurfaceBand(int j, bool inner) {
   const double v_origin = meridian_[side] - (j + 1) * height;
   double u_origin = inner ? equator_[side] : 0;
   CornerRows(j, side);
-  const CornerRow& top = top_[side];        // elevation A
-  const CornerRow& bottom = bottom_[side];  // elevation B
+  const CornerRow& top = work_.top[side];        // elevation A
+  const CornerRow& bottom = work_.bottom[side];  // elevation B
   for (int i = 0; i < n_lambda_; ++i) {
-    const double du = std::max(chords_[side][static_cast<std::size_t>(i)], kMinimumTextureStep);
+    const double du = std::max(work_.chords[side][static_cast<std::size_t>(i)], kMinimumTextureStep);
     if (inner) u_origin -= du;
     const int number = inner ? face_numbers::kInner + i : band_.face_base + i;
     int clear = 0;

@@ -74,16 +74,23 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
     out->points = {points, given};
     out->normals = {with_normals ? normals : nullptr, with_normals ? given : 0};
   } else {
-    out->kept_points.assign(points, points + run);
-    out->kept_normals.clear();
-    if (with_normals) out->kept_normals.assign(normals, normals + run);
-    for (std::size_t i = run + 1; i < given; ++i) {
-      if (point_equals(out->kept_points.back(), points[i])) continue;
-      out->kept_points.push_back(points[i]);
-      if (with_normals) out->kept_normals.push_back(normals[i]);
+    // Room for every point, kept from face to face: the poles of a ball
+    // come here for every cell that meets them.
+    if (out->kept_points.size() < given) {
+      out->kept_points.resize(given);
+      out->kept_normals.resize(given);
     }
-    out->points = out->kept_points;
-    out->normals = out->kept_normals;
+    ScenePoint* kept_points = out->kept_points.data();
+    ScenePoint* kept_normals = out->kept_normals.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < given; ++i) {
+      if (i >= run && point_equals(kept_points[kept - 1], points[i])) continue;
+      kept_points[kept] = points[i];
+      if (with_normals) kept_normals[kept] = normals[i];
+      ++kept;
+    }
+    out->points = {kept_points, kept};
+    out->normals = {with_normals ? kept_normals : nullptr, with_normals ? kept : 0};
   }
   if (out->points.size() < 3) return false;
   // Most faces have no paste: the blank entry stays from face to face.
