@@ -21,9 +21,8 @@ void poly_normal_area(const ScenePoint* points, int n, ScenePoint* normal, doubl
   for (int i = 0; points && i < n; ++i) {
     const ScenePoint& a = points[i];
     const ScenePoint& b = points[i + 1 < n ? i + 1 : 0];
-    ScenePoint c;
-    vec3_cross_product(&c, a, b);
-    sum = ScenePoint{sum.x + c.x, sum.y + c.y, sum.z + c.z};
+    // vec3_cross_product's terms, inline: every face's normal comes here.
+    sum = ScenePoint{sum.x + (a.y * b.z - a.z * b.y), sum.y + (a.z * b.x - a.x * b.z), sum.z + (a.x * b.y - a.y * b.x)};
     twice_area += (b.x - a.x) * (b.y + a.y);
   }
   vec3_unit(normal, sum, nullptr);

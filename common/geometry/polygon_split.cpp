@@ -38,20 +38,37 @@ void take_run(const PolygonRec& src, int from, int count, PolygonRec* dst) {
 }
 
 // 2 when the ring turns left at vertex k, 1 right, 0 straight on.
-int turn_at(const PolygonRec& rec, int k) {
-  const ScenePoint& prev = rec.points[index_wrap(k - 1, rec.count)];
-  const ScenePoint& v = rec.points[k];
-  const ScenePoint& next = rec.points[index_wrap(k + 1, rec.count)];
+int turn_at(const ScenePoint* points, int n, int k) {
+  const ScenePoint& prev = points[k > 0 ? k - 1 : n - 1];
+  const ScenePoint& v = points[k];
+  const ScenePoint& next = points[k + 1 < n ? k + 1 : 0];
   return seg2_point_side(next.x, next.y, prev.x, prev.y, v.x, v.y, 0);
+}
+
+// The first vertex where the ring takes the turn; n when it never does.
+int first_turn(const ScenePoint* points, int n, int turn) {
+  int i = 0;
+  while (i < n && turn_at(points, n, i) != turn) ++i;
+  return i;
+}
+
+// The reflex turn of the ring: right for a counter-clockwise ring.
+int reflex_turn(const ScenePoint* points, int n) {
+  ScenePoint normal;
+  poly_normal_area(points, n, &normal, nullptr);
+  return normal.z < 0 ? 2 : 1;
 }
 
 }  // namespace
 
+bool polygon_stays_whole(const ScenePoint* points, int n) {
+  return n <= 3 || first_turn(points, n, reflex_turn(points, n)) == n;
+}
+
 int polygon_rec_split(PolygonRec* rec, int turn) {
   const int n = rec->count;
   if (n <= 3) return 1;
-  int i = 0;
-  while (i < n && turn_at(*rec, i) != turn) ++i;
+  const int i = first_turn(rec->points, n, turn);
   if (i == n) return 1;
 
   int j = -1;
@@ -97,10 +114,7 @@ PolygonRec* polygon_rec_new(const ScenePoint* points, int n, const ScenePoint* n
     }
   }
 
-  // The reflex turn of the ring: right for a counter-clockwise ring.
-  ScenePoint normal;
-  poly_normal_area(points, n, &normal, nullptr);
-  const int reflex = normal.z < 0 ? 2 : 1;
+  const int reflex = reflex_turn(points, n);
   // Every split leaves two pieces smaller than the one split, so this ends.
   for (PolygonRec* r = rec; r; r = r->next) {
     while (polygon_rec_split(r, reflex) == 0) {

@@ -34,6 +34,9 @@ ScenePoint* poly_plane_frame(const ScenePoint* points, int n, ScenePoint* reuse,
 // splits it into convex pieces; the caller owns the chain. Null for n < 1.
 PolygonRec* polygon_rec_new(const ScenePoint* points, int n, const ScenePoint* normals,
                             const double* texture_coords);
+// Whether polygon_rec_new leaves the polygon (n >= 1) as one piece, its
+// points, normals and texture coordinates as given.
+bool polygon_stays_whole(const ScenePoint* points, int n);
 // Splits one piece off at the first vertex of the wanted turn (1 right, 2
 // left) and appends it to the chain: 0. 1 when the record is a triangle or
 // has no such vertex.

@@ -33,6 +33,10 @@ class FaceRecordStore {
   // zero. Nothing is added (-1) for no points.
   int AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint* normals,
                     const double* texture_coords, int mirror);
+  // AddFaceRecord without normals, for a caller that has the polygon normal
+  // already (poly_normal_area of the same points).
+  int AddFlatFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint& normal,
+                        const double* texture_coords, int mirror);
 
   int count() const { return static_cast<int>(count_); }
   // Records kept for reuse, the present ones included.
@@ -43,6 +47,10 @@ class FaceRecordStore {
   std::span<const FaceRecord> records() const { return {records_.data(), count_}; }
 
  private:
+  // The next record with all but its normals; counted by the caller.
+  FaceRecord& Append(const ScenePoint* points, int count, const MaterialColor* colour, const double* texture_coords,
+                     int mirror);
+
   std::vector<FaceRecord> records_;
   std::size_t count_ = 0;
 };

@@ -7,13 +7,23 @@
 #include "scene/generators/cylinder_caps.h"
 #include "scene/generators/cylinder_section.h"
 #include "scene/generators/cylinder_sizes.h"
+#include "scene/generators/face_steps.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 
 namespace {
 
+// The quads' own normals in smooth mode, else none.
+std::vector<ScenePoint> side_faces(bool smooth, const std::vector<ScenePoint>& first,
+                                   const std::vector<ScenePoint>& second, int k) {
+  std::vector<ScenePoint> sides(smooth && k > 1 ? static_cast<std::size_t>(k - 1) : 0);
+  if (!sides.empty()) XLeaves::CylinderSideFaces(first.data(), second.data(), k, sides.data());
+  return sides;
+}
+
 void add_outer_side(XLeaves& item, const CylinderSection& s, int closed) {
-  const bool smooth = item.record().normals_mode == 2;
+  const bool smooth = face_steps::smooth(item);
+  const std::vector<ScenePoint> sides = side_faces(smooth, s.to, s.bo, s.k);
   double u = 0;
   for (int j = 0; j + 1 < s.k; ++j) {
     const int face = 5000 + j;
@@ -26,13 +36,14 @@ void add_outer_side(XLeaves& item, const CylinderSection& s, int closed) {
     if (clear != 0) continue;
     const ScenePoint quad[4] = {s.bo[j], s.bo[j + 1], s.to[j + 1], s.to[j]};
     ScenePoint normals[4];
-    if (smooth) XLeaves::CylinderSideNormals(s.to.data(), s.bo.data(), s.k, j, closed, 1, normals);
+    if (smooth) XLeaves::CylinderSideNormals(sides.data(), s.bo.data(), s.k, j, closed, 1, normals);
     item.AddFace(quad, 4, &colour, smooth ? normals : nullptr, paste, face);
   }
 }
 
 void add_inner_side(XLeaves& item, const CylinderSection& s, int closed) {
-  const bool smooth = item.record().normals_mode == 2;
+  const bool smooth = face_steps::smooth(item);
+  const std::vector<ScenePoint> sides = side_faces(smooth, s.ti, s.bi, s.k);
   double u = s.pib;
   for (int j = 0; j + 1 < s.k; ++j) {
     const int face = 6000 + j;
@@ -44,7 +55,7 @@ void add_inner_side(XLeaves& item, const CylinderSection& s, int closed) {
     if (clear != 0) continue;
     const ScenePoint quad[4] = {s.bi[j + 1], s.bi[j], s.ti[j], s.ti[j + 1]};
     ScenePoint n[4];
-    if (smooth) XLeaves::CylinderSideNormals(s.ti.data(), s.bi.data(), s.k, j, closed, -1, n);
+    if (smooth) XLeaves::CylinderSideNormals(sides.data(), s.bi.data(), s.k, j, closed, -1, n);
     const ScenePoint normals[4] = {n[1], n[0], n[3], n[2]};
     item.AddFace(quad, 4, &colour, smooth ? normals : nullptr, paste, face);
   }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/geometry/polygon_measure.h"
@@ -56,6 +58,30 @@ BandLimits corrected_limits(const EllipsoidBand& band) {
 
 int step_count(double span, double step) { return std::max(1, static_cast<int>(span / step + 0.5)); }
 
+// Bit for bit: equal angles give equal points.
+bool same_turn(const CosSin& a, const CosSin& b) { return std::memcmp(&a, &b, sizeof(CosSin)) == 0; }
+
+bool same_angle(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// The corners of one row of cells on one surface, all at one elevation: at
+// each cell's first (A) and last (B) longitude, with normals in smooth mode.
+struct CornerRow {
+  std::vector<ScenePoint> a, b, a_normals, b_normals;
+};
+
+// A band's working arrays, kept from band to band: a model of many balls
+// would otherwise allocate them for every one.
+struct BandScratch {
+  std::vector<CosSin> turns;
+  std::vector<double> chords[2];  // the equator's chord of each column, per surface
+  CornerRow top[2], bottom[2];    // of the band being built, per surface
+};
+
+BandScratch& band_scratch() {
+  thread_local BandScratch kept;
+  return kept;
+}
+
 class BandBuilder {
  public:
   BandBuilder(XLeaves* item, const EllipsoidBand& band) : item_(item), band_(band) {}
@@ -102,6 +128,10 @@ class BandBuilder {
     return vec3_distance(PointAt(e, azimuth_a, elevation_a), PointAt(e, azimuth_b, elevation_b));
   }
 
+  // The band's two corner rows of a surface: the top one handed down from
+  // the band above when its elevation is the same, bit for bit.
+  void CornerRows(int j, int side);
+  void FillRow(const CosSin& tilt, int side, CornerRow& row) const;
   void SurfaceBand(int j, bool inner);
   void WalledCuts();
   void FlatCuts();
@@ -117,12 +147,14 @@ class BandBuilder {
   int shell_mode_ = kShellOuter;
   double d_lambda_ = 0, d_phi_ = 0;
   int n_lambda_ = 1, n_phi_ = 1;
-  std::vector<CosSin> turns_;
+  BandScratch& work_ = band_scratch();
+  std::vector<CosSin>& turns_ = work_.turns;
   CosSin level_{};       // elevation 0
   CosSin meridian_0_{};  // longitude 0
   // Texture lengths of the outer and inner surfaces: meridian, equator,
   // average band height.
   double meridian_[2] = {}, equator_[2] = {}, band_height_[2] = {};
+  bool smooth_ = false;
 };
 
 int BandBuilder::Build() {
@@ -147,16 +179,24 @@ int BandBuilder::Build() {
   n_lambda_ = step_count(limits_.lambda1 - limits_.lambda0, d_lambda_);
 
   TurnAngles();
+  const bool shown[2] = {shell_mode_ == kShellOuter || shell_mode_ == kShellWalled,
+                         shell_mode_ == kShellInner || shell_mode_ == kShellWalled};
+  smooth_ = face_steps::smooth(*item_);
   for (int side = 0; side < 2; ++side) {
+    if (!shown[side]) continue;  // the lengths serve the surface's own cells only
     const Ellipsoid& e = side == 0 ? outer_ : inner_;
     for (int j = 0; j < n_phi_; ++j) meridian_[side] += Chord(e, meridian_0_, TiltB(j), meridian_0_, TiltA(j));
-    for (int i = 0; i < n_lambda_; ++i) equator_[side] += Chord(e, TurnA(i), level_, TurnB(i), level_);
+    work_.chords[side].resize(static_cast<std::size_t>(n_lambda_));
+    for (int i = 0; i < n_lambda_; ++i) {
+      work_.chords[side][static_cast<std::size_t>(i)] = Chord(e, TurnA(i), level_, TurnB(i), level_);
+      equator_[side] += work_.chords[side][static_cast<std::size_t>(i)];
+    }
     band_height_[side] = meridian_[side] / n_phi_;
   }
 
   for (int j = 0; j < n_phi_; ++j) {
-    if (shell_mode_ == kShellOuter || shell_mode_ == kShellWalled) SurfaceBand(j, false);
-    if (shell_mode_ == kShellInner || shell_mode_ == kShellWalled) SurfaceBand(j, true);
+    if (shown[0]) SurfaceBand(j, false);
+    if (shown[1]) SurfaceBand(j, true);
     item_->outline_pen = 0;
   }
 
@@ -173,29 +213,68 @@ int BandBuilder::Build() {
 void BandBuilder::TurnAngles() {
   turns_.clear();
   turns_.reserve(static_cast<std::size_t>(2 * (n_lambda_ + n_phi_)));
+  // A cell mostly ends at the angle where the next one starts: its turn is
+  // then taken over, bit for bit.
   for (int i = 0; i < n_lambda_; ++i) turns_.push_back(ellipsoid_azimuth(LambdaA(i)));
-  for (int i = 0; i < n_lambda_; ++i) turns_.push_back(ellipsoid_azimuth(LambdaB(i)));
+  for (int i = 0; i < n_lambda_; ++i) {
+    const double b = LambdaB(i);
+    const bool shared = i + 1 < n_lambda_ && same_angle(b, LambdaA(i + 1));
+    const CosSin turn = shared ? TurnA(i + 1) : ellipsoid_azimuth(b);
+    turns_.push_back(turn);
+  }
   for (int j = 0; j < n_phi_; ++j) turns_.push_back(ellipsoid_elevation(ElevationA(j)));
-  for (int j = 0; j < n_phi_; ++j) turns_.push_back(ellipsoid_elevation(ElevationB(j)));
+  for (int j = 0; j < n_phi_; ++j) {
+    const double b = ElevationB(j);
+    const bool shared = j + 1 < n_phi_ && same_angle(b, ElevationA(j + 1));
+    const CosSin tilt = shared ? TiltA(j + 1) : ellipsoid_elevation(b);
+    turns_.push_back(tilt);
+  }
   level_ = ellipsoid_elevation(0);
   meridian_0_ = ellipsoid_azimuth(0);
+}
+
+void BandBuilder::FillRow(const CosSin& tilt, int side, CornerRow& row) const {
+  const Ellipsoid& e = side == 0 ? outer_ : inner_;
+  const int sign = side == 0 ? 1 : -1;
+  const auto n = static_cast<std::size_t>(n_lambda_);
+  row.a.resize(n);
+  row.b.resize(n);
+  row.a_normals.resize(n);
+  row.b_normals.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int column = static_cast<int>(i);
+    // A cell starts where the one before ends, but for rounding.
+    if (i > 0 && same_turn(TurnA(column), TurnB(column - 1))) {
+      row.a[i] = row.b[i - 1];
+      row.a_normals[i] = row.b_normals[i - 1];
+    } else {
+      ellipsoid_point_at(e, TurnA(column), tilt, &row.a[i], smooth_ ? &row.a_normals[i] : nullptr, sign);
+    }
+    ellipsoid_point_at(e, TurnB(column), tilt, &row.b[i], smooth_ ? &row.b_normals[i] : nullptr, sign);
+  }
+}
+
+void BandBuilder::CornerRows(int j, int side) {
+  if (j > 0 && same_turn(TiltA(j), TiltB(j - 1))) {
+    std::swap(work_.top[side], work_.bottom[side]);
+  } else {
+    FillRow(TiltA(j), side, work_.top[side]);
+  }
+  FillRow(TiltB(j), side, work_.bottom[side]);
 }
 
 // One band of the outer (counter-clockwise seen from outside) or the inner
 // surface (the same cells reversed, seen from the hollow).
 void BandBuilder::SurfaceBand(int j, bool inner) {
   const int side = inner ? 1 : 0;
-  const Ellipsoid& e = inner ? inner_ : outer_;
-  const int sign = inner ? -1 : 1;
-  const CosSin& ea = TiltA(j);
-  const CosSin& eb = TiltB(j);
   const double height = band_height_[side];
   const double v_origin = meridian_[side] - (j + 1) * height;
   double u_origin = inner ? equator_[side] : 0;
+  CornerRows(j, side);
+  const CornerRow& top = work_.top[side];        // elevation A
+  const CornerRow& bottom = work_.bottom[side];  // elevation B
   for (int i = 0; i < n_lambda_; ++i) {
-    const CosSin& la = TurnA(i);
-    const CosSin& lb = TurnB(i);
-    const double du = std::max(Chord(e, la, level_, lb, level_), kMinimumTextureStep);
+    const double du = std::max(work_.chords[side][static_cast<std::size_t>(i)], kMinimumTextureStep);
     if (inner) u_origin -= du;
     const int number = inner ? face_numbers::kInner + i : band_.face_base + i;
     int clear = 0;
@@ -203,13 +282,16 @@ void BandBuilder::SurfaceBand(int j, bool inner) {
                                                    face_numbers::kWrappedQuad, &clear);
     if (!inner) u_origin += du;
     if (clear != 0) continue;
-    const CosSin* corners[4][2] = {{&la, &eb}, {&lb, &eb}, {&lb, &ea}, {&la, &ea}};
-    const CosSin* inner_corners[4][2] = {{&lb, &eb}, {&la, &eb}, {&la, &ea}, {&lb, &ea}};
-    const auto& order = inner ? inner_corners : corners;
-    ScenePoint points[4];
-    ScenePoint normals[4];
-    for (int k = 0; k < 4; ++k) ellipsoid_point_at(e, *order[k][0], *order[k][1], &points[k], &normals[k], sign);
-    AddCell(points, normals, number, paste);
+    const auto c = static_cast<std::size_t>(i);
+    if (inner) {
+      const ScenePoint points[4] = {bottom.b[c], bottom.a[c], top.a[c], top.b[c]};
+      const ScenePoint normals[4] = {bottom.b_normals[c], bottom.a_normals[c], top.a_normals[c], top.b_normals[c]};
+      AddCell(points, normals, number, paste);
+    } else {
+      const ScenePoint points[4] = {bottom.a[c], bottom.b[c], top.b[c], top.a[c]};
+      const ScenePoint normals[4] = {bottom.a_normals[c], bottom.b_normals[c], top.b_normals[c], top.a_normals[c]};
+      AddCell(points, normals, number, paste);
+    }
   }
 }
 

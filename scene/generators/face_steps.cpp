@@ -11,8 +11,10 @@ MaterialColor colour_of(XLeaves& item, int face_number) {
   return colour;
 }
 
+bool smooth(const XLeaves& item) { return item.record().normals_mode == 2; }
+
 const ScenePoint* normals_if_smooth(const XLeaves& item, const ScenePoint* normals) {
-  return item.record().normals_mode == 2 ? normals : nullptr;
+  return smooth(item) ? normals : nullptr;
 }
 
 }  // namespace face_steps

@@ -14,6 +14,9 @@ namespace face_steps {
 // paste covering the number, the item's transparency.
 MaterialColor colour_of(XLeaves& item, int face_number);
 
+// Whether the item's faces take per-point normals (smooth mode).
+bool smooth(const XLeaves& item);
+
 // The normals to hand to an adder: the given ones in smooth mode, else null.
 const ScenePoint* normals_if_smooth(const XLeaves& item, const ScenePoint* normals);
 

@@ -3,6 +3,7 @@
 // the bridge.
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "common/geometry/matrix_steps.h"
@@ -23,12 +24,20 @@ constexpr double kNormalReach = 1000.0;
 
 // The polygon after the common start of both adders.
 struct CleanPolygon {
-  std::vector<ScenePoint> points;
-  std::vector<ScenePoint> normals;  // empty when none were given
+  // Where the generator gave them, or in kept_* when repeats were dropped.
+  std::span<const ScenePoint> points;
+  std::span<const ScenePoint> normals;  // empty when none were given
+  std::vector<ScenePoint> kept_points;
+  std::vector<ScenePoint> kept_normals;
   PasteItem paste;                  // private copy; fields read only
+  bool pasted = false;              // paste holds more than a blank entry
   ScenePoint normal{0, 0, 0};  // of the points, once FindNormal has run (a shape-only face needs none)
+  bool normal_found = false;
 
-  void FindNormal() { poly_normal_area(points.data(), static_cast<int>(points.size()), &normal, nullptr); }
+  void FindNormal() {
+    poly_normal_area(points.data(), static_cast<int>(points.size()), &normal, nullptr);
+    normal_found = true;
+  }
 };
 
 // The adders' working arrays, kept from face to face: a model of many
@@ -55,18 +64,43 @@ bool normals_given(const ScenePoint* normals) {
 bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normals, const PasteItem* paste,
                    MaterialColor* colour, CleanPolygon* out) {
   if (colour != nullptr) colour->paste_kind = paste != nullptr ? paste->kind_letter : 0;
-  out->points.clear();
-  out->normals.clear();
-  if (points == nullptr) return false;
-  const bool with_normals = normals_given(normals);
-  for (int i = 0; i < count; ++i) {
-    if (!out->points.empty() && point_equals(out->points.back(), points[i])) continue;
-    out->points.push_back(points[i]);
-    if (with_normals) out->normals.push_back(normals[i]);
+  out->normal_found = false;
+  const std::size_t given = points != nullptr && count > 0 ? static_cast<std::size_t>(count) : 0;
+  const bool with_normals = given > 0 && normals_given(normals);
+  std::size_t run = 1;  // points before the first repeat
+  while (run < given && !point_equals(points[run - 1], points[run])) ++run;
+  if (run >= given) {
+    // Mostly nothing to drop: the polygon is read where it was given.
+    out->points = {points, given};
+    out->normals = {with_normals ? normals : nullptr, with_normals ? given : 0};
+  } else {
+    // Room for every point, kept from face to face: the poles of a ball
+    // come here for every cell that meets them.
+    if (out->kept_points.size() < given) {
+      out->kept_points.resize(given);
+      out->kept_normals.resize(given);
+    }
+    ScenePoint* kept_points = out->kept_points.data();
+    ScenePoint* kept_normals = out->kept_normals.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < given; ++i) {
+      if (i >= run && point_equals(kept_points[kept - 1], points[i])) continue;
+      kept_points[kept] = points[i];
+      if (with_normals) kept_normals[kept] = normals[i];
+      ++kept;
+    }
+    out->points = {kept_points, kept};
+    out->normals = {with_normals ? kept_normals : nullptr, with_normals ? kept : 0};
   }
   if (out->points.size() < 3) return false;
-  out->paste = paste != nullptr ? *paste : PasteItem{};
-  out->paste.string_index = paste != nullptr ? paste->string_index : -1;
+  // Most faces have no paste: the blank entry stays from face to face.
+  if (paste != nullptr) {
+    out->paste = *paste;
+    out->pasted = true;
+  } else if (out->pasted) {
+    out->paste = PasteItem{};
+    out->pasted = false;
+  }
   if (colour != nullptr) colour->texture_id = out->paste.texture_id;
   return true;
 }
@@ -74,7 +108,7 @@ bool clean_polygon(const ScenePoint* points, int count, const ScenePoint* normal
 // The polygon's area from the triangles fanned out from its first point:
 // the area its face frame measures (that of the polygon laid flat along
 // its normal), but for rounding, without the frame.
-double polygon_area(const std::vector<ScenePoint>& points) {
+double polygon_area(std::span<const ScenePoint> points) {
   const ScenePoint& o = points[0];
   double x = 0, y = 0, z = 0;
   for (std::size_t i = 1; i + 1 < points.size(); ++i) {
@@ -90,9 +124,12 @@ double polygon_area(const std::vector<ScenePoint>& points) {
 // The polygon's face record; -1 without a bridge.
 int add_record(CBusMDL* bridge, const CleanPolygon& poly, MaterialColor* colour, const double* uv) {
   if (bridge == nullptr) return -1;
-  return bridge->AddFaceRecord(poly.points.data(), static_cast<int>(poly.points.size()), colour,
-                               poly.normals.empty() ? nullptr : poly.normals.data(), uv,
-                               uv != nullptr ? poly.paste.mirror : 0);
+  const int count = static_cast<int>(poly.points.size());
+  const int mirror = uv != nullptr ? poly.paste.mirror : 0;
+  if (poly.normals.empty() && poly.normal_found)
+    return bridge->face_records.AddFlatFaceRecord(poly.points.data(), count, colour, poly.normal, uv, mirror);
+  return bridge->AddFaceRecord(poly.points.data(), count, colour, poly.normals.empty() ? nullptr : poly.normals.data(),
+                               uv, mirror);
 }
 
 SceneMatrix identity() {
@@ -276,27 +313,37 @@ int XLeaves::AddSplitFace(const ScenePoint* points, int count, MaterialColor* co
 
   CBusMDL* bridge = host()->Bridge();
   if (bridge == nullptr) return index;
-  PolygonRec* chain = polygon_rec_new(face_points.data(), n_points, face_normals.data(), uv.data());
-  std::vector<ScenePoint>& item_points = work.item_points;
-  std::vector<ScenePoint>& item_normals = work.item_normals;
-  for (PolygonRec* piece = chain; piece != nullptr; piece = piece->next) {
-    item_points.resize(static_cast<std::size_t>(piece->count));
-    item_normals.resize(static_cast<std::size_t>(piece->count));
-    for (int i = 0; i < piece->count; ++i) {
-      const ScenePoint& p = piece->points[i];
-      const ScenePoint& pn = piece->normals[i];
+  // One record per convex piece, mapped back into item coordinates.
+  const auto add_piece = [&](const ScenePoint* points, const ScenePoint* normals, const double* texture_coords,
+                             int count) {
+    std::vector<ScenePoint>& item_points = work.item_points;
+    std::vector<ScenePoint>& item_normals = work.item_normals;
+    item_points.resize(static_cast<std::size_t>(count));
+    item_normals.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const ScenePoint& p = points[i];
+      const ScenePoint& pn = normals[i];
       const ScenePoint tip{p.x + pn.x, p.y + pn.y, p.z + pn.z};
       ScenePoint mapped_tip;
       mat4_transform_point(&item_points[static_cast<std::size_t>(i)], p, to_item);
       mat4_transform_point(&mapped_tip, tip, to_item);
       vec3_direction_to(item_points[static_cast<std::size_t>(i)], mapped_tip, &item_normals[static_cast<std::size_t>(i)]);
     }
-    const int record = bridge->AddFaceRecord(item_points.data(), piece->count, colour, item_normals.data(),
-                                             piece->texture_coords, poly.paste.mirror);
-    if (face == nullptr) continue;
+    const int record = bridge->AddFaceRecord(item_points.data(), count, colour, item_normals.data(), texture_coords,
+                                             poly.paste.mirror);
+    if (face == nullptr) return;
     if (face->first_record < 0) face->first_record = record;
     face->last_record = record;
+  };
+  // A polygon the split would leave whole (a cylinder's cap) is its own
+  // piece: the split would hand back the same arrays.
+  if (polygon_stays_whole(face_points.data(), n_points)) {
+    add_piece(face_points.data(), face_normals.data(), uv.data(), n_points);
+    return index;
   }
+  PolygonRec* chain = polygon_rec_new(face_points.data(), n_points, face_normals.data(), uv.data());
+  for (PolygonRec* piece = chain; piece != nullptr; piece = piece->next)
+    add_piece(piece->points, piece->normals, piece->texture_coords, piece->count);
   polygon_rec_free(chain);
   return index;
 }

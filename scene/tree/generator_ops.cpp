@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kDegToRad = kScenePi / 180.0;
-constexpr double kSamePoint = 1e-6;
 
 // Into (0, 360] by whole turns.
 double wrap_sweep(double sweep) {
@@ -35,10 +34,6 @@ ScenePoint scaled_unit(const ScenePoint& v, double sign) {
 ScenePoint sum(const ScenePoint& a, const ScenePoint& b) { return ScenePoint{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 }  // namespace
-
-int point_equals(const ScenePoint& a, const ScenePoint& b) {
-  return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint && std::fabs(a.z - b.z) < kSamePoint;
-}
 
 int int_in_range(int low, int high, int value) { return low <= value && value <= high; }
 
@@ -111,12 +106,15 @@ ScenePoint XLeaves::ConeSideNormals(const ScenePoint& apex, const ScenePoint* ri
   return own;
 }
 
-ScenePoint XLeaves::CylinderSideNormals(const ScenePoint* first, const ScenePoint* second, int n, int i,
-                                        int closed, double sign, ScenePoint out[4]) {
-  const auto side = [&](int t) { return polygon_normal({second[t], second[t + 1], first[t + 1], first[t]}); };
-  const ScenePoint before = side(i - 1 < 0 ? n - 2 : i - 1);
-  const ScenePoint own = side(i);
-  const ScenePoint after = side(i + 1 > n - 2 ? 0 : i + 1);
+void XLeaves::CylinderSideFaces(const ScenePoint* first, const ScenePoint* second, int n, ScenePoint* sides) {
+  for (int t = 0; t + 1 < n; ++t) sides[t] = polygon_normal({second[t], second[t + 1], first[t + 1], first[t]});
+}
+
+ScenePoint XLeaves::CylinderSideNormals(const ScenePoint* sides, const ScenePoint* second, int n, int i, int closed,
+                                        double sign, ScenePoint out[4]) {
+  const ScenePoint& before = sides[i - 1 < 0 ? n - 2 : i - 1];
+  const ScenePoint& own = sides[i];
+  const ScenePoint& after = sides[i + 1 > n - 2 ? 0 : i + 1];
   // An open ring's ends point outwards from the axis.
   const ScenePoint at_i = scaled_unit(!closed && i == 0 ? second[0] : sum(before, own), sign);
   const ScenePoint at_next = scaled_unit(!closed && i == n - 2 ? second[i + 1] : sum(own, after), sign);

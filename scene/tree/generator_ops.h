@@ -3,12 +3,18 @@
 // of ellipses, the sizes of cones and cylinders, the angles of sphere cells
 // and the bend of a bent cylinder.
 
+#include <cmath>
+
 #include "common/geometry/scene_point.h"
 #include "common/rules/paste_item.h"
 #include "common/text/colour.h"
 
-// 1 when every coordinate differs by less than 1e-6.
-int point_equals(const ScenePoint& a, const ScenePoint& b);
+// 1 when every coordinate differs by less than 1e-6. Inline: the face
+// adders compare every point they are given.
+inline int point_equals(const ScenePoint& a, const ScenePoint& b) {
+  constexpr double kSamePoint = 1e-6;
+  return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint && std::fabs(a.z - b.z) < kSamePoint;
+}
 // 1 when low <= value <= high.
 int int_in_range(int low, int high, int value);
 

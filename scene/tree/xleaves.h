@@ -184,11 +184,14 @@ class XLeaves {
   // Returns the triangle's own normal.
   static ScenePoint ConeSideNormals(const ScenePoint& apex, const ScenePoint* ring, int n, int i, int closed,
                                     double sign, ScenePoint out[2]);
-  // Vertex normals of quad i (second[i], second[i+1], first[i+1], first[i])
-  // in that corner order; an open ring's end vertices point away from the
-  // axis. Returns the quad's own normal.
-  static ScenePoint CylinderSideNormals(const ScenePoint* first, const ScenePoint* second, int n, int i,
-                                        int closed, double sign, ScenePoint out[4]);
+  // The own normals of the n - 1 quads (second[t], second[t+1], first[t+1],
+  // first[t]) between two rings of n points, worked out once a ring.
+  static void CylinderSideFaces(const ScenePoint* first, const ScenePoint* second, int n, ScenePoint* sides);
+  // Vertex normals of quad i in that corner order, from the quads' own
+  // normals (CylinderSideFaces); an open ring's end vertices point away
+  // from the axis. Returns the quad's own normal.
+  static ScenePoint CylinderSideNormals(const ScenePoint* sides, const ScenePoint* second, int n, int i, int closed,
+                                        double sign, ScenePoint out[4]);
   static ScenePoint BendPoint(const ScenePoint& p, const Bend& bend);
   // Keeps one cell of a bent surface: its clear mark and, for a shown
   // cell, its colour block, corners and paste entry. Returns 1.

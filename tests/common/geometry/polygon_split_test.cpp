@@ -89,6 +89,8 @@ TEST(PolygonSplit, TableOfShapes) {
     if (c.pieces > 0) {
       EXPECT_EQ(chain.pieces().size(), static_cast<std::size_t>(c.pieces)) << c.name;
     }
+    EXPECT_EQ(polygon_stays_whole(c.ring.data(), static_cast<int>(c.ring.size())), chain.pieces().size() == 1)
+        << c.name;
     expect_convex_cover(c.ring, chain, c.name);
   }
 }
@@ -159,6 +161,7 @@ TEST(PolygonSplit, RandomSimplePolygonsSplitIntoConvexPiecesOfTheSameArea) {
     const Ring ring = random_star(rng, n, trial % 2 == 1);
     Chain chain(polygon_rec_new(ring.data(), n, nullptr, nullptr));
     expect_convex_cover(ring, chain, "random star");
+    EXPECT_EQ(polygon_stays_whole(ring.data(), n), chain.pieces().size() == 1);
     if (HasFailure()) {
       std::string dump;
       for (const ScenePoint& p : ring) dump += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
@@ -191,6 +194,7 @@ TEST(PolygonSplit, EndsOnRingsThatAreNotSimple) {
     ASSERT_NE(chain.first, nullptr) << c.name;
     const auto pieces = chain.pieces();
     EXPECT_LE(static_cast<int>(pieces.size()), std::max(1, n - 2)) << c.name;
+    EXPECT_EQ(polygon_stays_whole(c.ring.data(), n), pieces.size() == 1) << c.name;
     for (const PolygonRec* r : pieces) EXPECT_GE(r->count, std::min(n, 3)) << c.name;
   }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "common/geometry/polygon_measure.h"
 #include "scene/bridge/face_records.h"
 
 namespace {
@@ -75,6 +77,33 @@ TEST(FaceRecords, ARecordReusedAfterClearingKeepsNothingOfTheOldOne) {
   EXPECT_EQ(second.points[3].y, 10);
   EXPECT_EQ(second.normals.size(), 4u);
   EXPECT_EQ(second.texture_coords.size(), 8u);
+}
+
+TEST(FaceRecords, AFlatRecordOfAGivenNormalEqualsOneThatWorksItOut) {
+  std::vector<ScenePoint> ring;
+  for (int i = 0; i < 7; ++i) ring.push_back({std::cos(i * 0.9), std::sin(i * 0.9), 0.3 * std::cos(i * 0.9) + 2});
+  ScenePoint normal{};
+  poly_normal_area(ring.data(), 7, &normal, nullptr);
+  MaterialColor colour{};
+  colour.rgb = 0x654321;
+  const std::vector<double> uv(14, 0.5);
+  FaceRecordStore store;
+  for (const double* coords : {static_cast<const double*>(nullptr), uv.data()}) {
+    store.ClearFaceRecords();
+    EXPECT_EQ(store.AddFaceRecord(ring.data(), 7, &colour, nullptr, coords, 1), 0);
+    EXPECT_EQ(store.AddFlatFaceRecord(ring.data(), 7, &colour, normal, coords, 1), 1);
+    const FaceRecord& a = store[0];
+    const FaceRecord& b = store[1];
+    ASSERT_EQ(b.normals.size(), 7u);
+    EXPECT_EQ(std::memcmp(a.points.data(), b.points.data(), 7 * sizeof(ScenePoint)), 0);
+    EXPECT_EQ(std::memcmp(a.normals.data(), b.normals.data(), 7 * sizeof(ScenePoint)), 0);
+    EXPECT_EQ(a.texture_coords, b.texture_coords);
+    EXPECT_EQ(a.mirror, b.mirror);
+    EXPECT_EQ(b.colour.rgb, 0x654321);
+  }
+  EXPECT_EQ(store.AddFlatFaceRecord(nullptr, 3, nullptr, normal, nullptr, 0), -1);
+  EXPECT_EQ(store.AddFlatFaceRecord(ring.data(), 0, nullptr, normal, nullptr, 0), -1);
+  EXPECT_EQ(store.count(), 2);
 }
 
 }  // namespace

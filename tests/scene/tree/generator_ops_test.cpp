@@ -95,15 +95,17 @@ TEST(GeneratorOps, ConeSideNormalsSmoothUnlessTheRingIsOpen) {
 TEST(GeneratorOps, CylinderSideNormalsOpenEndsPointRadially) {
   const std::vector<ScenePoint> bottom = ring(100, 0);
   const std::vector<ScenePoint> top = ring(100, 50);
+  std::vector<ScenePoint> sides(12);
+  XLeaves::CylinderSideFaces(top.data(), bottom.data(), 13, sides.data());
   ScenePoint n[4];
-  XLeaves::CylinderSideNormals(top.data(), bottom.data(), 13, 0, 0, 1.0, n);
+  XLeaves::CylinderSideNormals(sides.data(), bottom.data(), 13, 0, 0, 1.0, n);
   EXPECT_NEAR(n[0].x, 1, 1e-12);  // second[0] = (100, 0, 0)
   EXPECT_NEAR(n[0].y, 0, 1e-12);
   EXPECT_EQ(n[3].x, n[0].x);
   EXPECT_EQ(n[1].y, n[2].y);
-  XLeaves::CylinderSideNormals(top.data(), bottom.data(), 13, 11, 0, 1.0, n);
+  XLeaves::CylinderSideNormals(sides.data(), bottom.data(), 13, 11, 0, 1.0, n);
   EXPECT_NEAR(n[1].x, 1, 1e-12);  // second[12] repeats second[0]
-  XLeaves::CylinderSideNormals(top.data(), bottom.data(), 13, 0, 1, 1.0, n);
+  XLeaves::CylinderSideNormals(sides.data(), bottom.data(), 13, 0, 1, 1.0, n);
   EXPECT_NEAR(n[0].x, 1, 1e-12);  // closed: between the neighbours, also radial here
   EXPECT_NEAR(n[0].z, 0, 1e-12);
 }
