@@ -107,13 +107,12 @@ XLeaves::FaceTally XLeaves::face_tally() const {
 }
 
 bool XLeaves::CanBuildShapeOnly() const {
-  return host()->Bridge() != nullptr && record_.paste_count == 0 && host()->CadImportFlag() == 0 &&
-         generator_only_adds_faces(*this);
+  return host()->Bridge() != nullptr && FacesComeFromRecordAlone() && generator_only_adds_faces(*this);
 }
 
-bool XLeaves::FacesCanBeLeftOut() const {
-  return primitive != nullptr && record_.paste_count == 0 && host()->CadImportFlag() == 0;
-}
+bool XLeaves::FacesCanBeLeftOut() const { return primitive != nullptr && FacesComeFromRecordAlone(); }
+
+bool XLeaves::FacesComeFromRecordAlone() const { return record_.paste_count == 0 && host()->CadImportFlag() == 0; }
 
 void XLeaves::RegenerateFaces() {
   faces_when_asked_ = false;  // the generator reads back the faces it adds

@@ -297,6 +297,9 @@ class XLeaves {
   // Counts a face of so many points that a shape-only build leaves unmade;
   // its index.
   int CountShapeOnlyFace(int point_count);
+  // Whether the generator pass depends on the record alone (see
+  // FacesCanBeLeftOut).
+  bool FacesComeFromRecordAlone() const;
   void RegenerateFaces();
   // Runs the item's generator once more outside a build: the faces it adds
   // join the item's, the build's measures and pen stay, and the bridge's

@@ -21,6 +21,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/scene/support/face_bits.h"
+#include "tests/scene/support/line_columns.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -35,12 +36,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
 std::string line(const std::string& kind, const std::map<int, std::string>& columns) {
-  std::string out = kind;
-  for (int i = 1; i <= 39; ++i) {
-    out += '\t';
-    if (const auto found = columns.find(i); found != columns.end()) out += found->second;
-  }
-  return out + "\r\n";
+  return scene_test::make_line(kind, columns) + "\r\n";
 }
 
 std::string read_text(const fs::path& path) {
