@@ -106,6 +106,78 @@ inline void trim_blanks(const char* text, int* start, int* end) {
 
 void tok_trim_blanks(const char* text, int* start, int* end) { trim_blanks(text, start, end); }
 
+namespace {
+
+// The field scan when every separator is one byte below 0x40 (see
+// TokSeps::single_bytes): only such bytes, the quote and the NUL stop it.
+// The field's end (its separator or the NUL); *next gets the position
+// behind the separator, -1 at the NUL.
+inline int scan_single_bytes(const char* text, int start, const TokSeps& seps, int* next) {
+  bool quoted = false;
+  for (int i = start;; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x40 || !seps.stops(c)) continue;
+    if (c == 0) {
+      *next = -1;
+      return i;
+    }
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted) {
+      *next = i + 1;
+      return i;
+    }
+  }
+}
+
+// The scan for any separators: the first in list order that starts at a
+// byte outside quotes ends the field; two-byte characters are stepped over.
+int scan_any(const char* text, int start, const TokSeps& seps, int* next) {
+  bool quoted = false;
+  int i = start;
+  for (;;) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (!seps.stops(c)) {
+      ++i;
+      continue;
+    }
+    if (c == 0) break;
+    if (c == '"') quoted = !quoted;
+    if (!quoted && seps.may_start(c)) {
+      int found = -1;
+      for (int k = 0; k < seps.count() && found < 0; ++k) {
+        std::string_view sep = seps[k];
+        if (sep.empty() || (static_cast<unsigned char>(sep[0]) == c &&
+                            (sep.size() == 1 ||
+                             std::strncmp(text + i + 1, sep.data() + 1, sep.size() - 1) == 0)))
+          found = k;
+      }
+      if (found >= 0) {
+        *next = i + static_cast<int>(seps[found].size());
+        return i;
+      }
+    }
+    i += sjis_pair_at(text + i) ? 2 : 1;
+  }
+  *next = -1;
+  return i;
+}
+
+// The field from start trimmed into *pos and *len; the next position.
+inline int cut_field(const char* text, int* pos, int* len, const TokSeps& seps) {
+  const int start = *pos;
+  int next = -1;
+  int field_end = seps.single_bytes() ? scan_single_bytes(text, start, seps, &next) : scan_any(text, start, seps, &next);
+  int field_start = start;
+  trim_blanks(text, &field_start, &field_end);
+  *pos = field_start;
+  *len = field_end - field_start;
+  if (next >= 0 && text[next] == '\0') return -1;
+  return next;
+}
+
+}  // namespace
+
 int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer, int size,
              const char* default_text) {
   *len = 0;
@@ -116,52 +188,24 @@ int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* bu
   }
   if (buffer != nullptr && size > 0) buffer[0] = '\0';
   if (text == nullptr || text[*pos] == '\0' || seps.count() == 0) return -1;
-
-  const int start = *pos;
-  int i = start;
-  int next = -1;
-  bool quoted = false;
-  for (;;) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (!seps.stops(c)) {
-      ++i;
-      continue;
-    }
-    if (c == 0) break;
-    if (c == '"') quoted = !quoted;
-    if (!quoted && seps.may_start(c)) {
-      if (seps.single_bytes()) {
-        next = i + 1;
-        break;
-      }
-      int found = -1;
-      for (int k = 0; k < seps.count() && found < 0; ++k) {
-        std::string_view sep = seps[k];
-        if (sep.empty() || (static_cast<unsigned char>(sep[0]) == c &&
-                            (sep.size() == 1 ||
-                             std::strncmp(text + i + 1, sep.data() + 1, sep.size() - 1) == 0)))
-          found = k;
-      }
-      if (found >= 0) {
-        next = i + static_cast<int>(seps[found].size());
-        break;
-      }
-    }
-    i += sjis_pair_at(text + i) ? 2 : 1;
-  }
-
-  int field_start = start;
-  int field_end = i;
-  trim_blanks(text, &field_start, &field_end);
-  *pos = field_start;
-  *len = field_end - field_start;
+  const int next = cut_field(text, pos, len, seps);
   if (*len > 0) {
-    copy_field(buffer, size, text + field_start, *len);
+    copy_field(buffer, size, text + *pos, *len);
   } else {
     copy_default(buffer, size, default_text);
   }
-  if (next >= 0 && text[next] == '\0') return -1;
   return next;
+}
+
+int tok_next_span(const char* text, int* pos, int* len, const TokSeps& seps) {
+  *len = 0;
+  if (*pos < 0) {
+    *pos = 0;
+    return -1;
+  }
+  if (text == nullptr || seps.count() == 0) return -1;
+  // A field at the NUL scans as empty, with no next field.
+  return cut_field(text, pos, len, seps);
 }
 
 namespace {

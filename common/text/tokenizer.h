@@ -51,6 +51,9 @@ int sjis_char_type_ex(const char* text, int pos);
 // field puts the default text there; a longer field leaves "".
 int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer = nullptr,
              int size = 0, const char* default_text = "");
+// tok_next without the buffer, for readers that cut many fields in place:
+// the same positions, lengths and result.
+int tok_next_span(const char* text, int* pos, int* len, const TokSeps& seps);
 double tok_next_double(const char* text, int* pos, int* len, const TokSeps& seps,
                        char* buffer = nullptr, int size = 0, double default_value = 0.0);
 int tok_next_int(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer = nullptr,

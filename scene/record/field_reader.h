@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "common/text/decimal_parse.h"
 #include "common/text/tokenizer.h"
 
 class FieldReader {
@@ -16,7 +17,8 @@ class FieldReader {
   // used up.
   char* Next();
   // Reads the next field as a number (text that is no number reads as 0,
-  // an empty field as the default).
+  // an empty field as the default). Inline with Next: a line runs it for
+  // most of its fields.
   double NextDouble(double default_value = 0);
   int NextInt(int default_value = 0);
   // True when no field is left.
@@ -34,5 +36,26 @@ class FieldReader {
 // A number field read whole: the writers put magnitudes of 1e100 and more
 // in full decimal form, longer than the tokenizer's 110-byte number reads,
 // and they must read back as written.
-double field_double(std::string_view field, double default_value = 0);
+inline double field_double(std::string_view field, double default_value = 0) {
+  return field.empty() ? default_value : text_to_double(field);
+}
 int field_int(std::string_view field, int default_value = 0);
+
+inline char* FieldReader::Next(std::size_t* length) {
+  *length = 0;
+  if (pos_ < 0) return end_;
+  int start = pos_;
+  int len = 0;
+  pos_ = tok_next_span(text_, &start, &len, separators_);
+  char* field = text_ + start;
+  field[len] = '\0';
+  *length = static_cast<std::size_t>(len);
+  return field;
+}
+
+// Numbers take the field's length from the tokenizer rather than measure it.
+inline double FieldReader::NextDouble(double default_value) {
+  std::size_t length = 0;
+  char* field = Next(&length);
+  return field_double({field, length}, default_value);
+}

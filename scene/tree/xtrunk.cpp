@@ -49,10 +49,10 @@ XLeaves* XTrunk::item(int index) const {
 COBJECTA& XTrunk::head_record() const { return head()->record(); }
 
 int XTrunk::AddItem() {
+  // The new item marks the trunk modified itself.
   items_.push_back(std::make_unique<XLeaves>(this));
   const int index = item_count() - 1;
   items_.back()->index = index;
-  view->MarkModified(this);
   return index;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,46 @@ TEST(Tokenizer, SeparatorRules) {
   for (const auto& c : cases) {
     TokSeps seps(c.seps.size() > 0 ? c.seps[0] : nullptr, c.seps.size() > 1 ? c.seps[1] : nullptr);
     EXPECT_EQ(texts(fields(c.text, seps)), c.expected) << c.text;
+  }
+}
+
+// The short scan taken when every separator is one byte below 0x40 must cut
+// as the scan for any separators does: a separator that never occurs in the
+// texts forces the latter. Texts mix separators, quotes, trimmed bytes and
+// Shift-JIS lead bytes (before trail bytes, separators and the end).
+TEST(Tokenizer, SingleByteScanCutsAsTheGeneralScan) {
+  const TokSeps single("\t", ",");
+  const TokSeps general("\t", ",", "\x7F\x7F");
+  ASSERT_TRUE(single.single_bytes());
+  ASSERT_FALSE(general.single_bytes());
+  const std::string alphabet = ",\t;\" \r\na1@\x82\xE0\xA0";
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 14);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    int pos_a = 0;
+    int pos_b = 0;
+    for (int guard = 0; guard < 20; ++guard) {
+      int len_a = -1;
+      int len_b = -1;
+      char buffer[32];
+      const int next_a = tok_next_span(text.c_str(), &pos_a, &len_a, single);
+      const int next_b = tok_next(text.c_str(), &pos_b, &len_b, general, buffer, sizeof buffer);
+      ASSERT_EQ(next_a, next_b) << text;
+      ASSERT_EQ(pos_a, pos_b) << text;
+      ASSERT_EQ(len_a, len_b) << text;
+      if (next_a < 0) break;
+      pos_a = pos_b = next_a;
+    }
+  }
+  // Past the end and at the NUL, as tok_next answers.
+  for (int start : {-1, 0}) {
+    int pos = start;
+    int len = 5;
+    EXPECT_EQ(tok_next_span("", &pos, &len, single), -1);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(len, 0);
   }
 }
 
