@@ -2,7 +2,6 @@
 // that longer prefixes ("ba", "hp", "pu") win over their first letter.
 #include <string_view>
 
-#include "common/files/path_text.h"
 #include "scene/record/cobjecta.h"
 
 namespace {
@@ -22,17 +21,28 @@ constexpr KindPrefix kKindWords[] = {
     {"s", false, kObjectSui},       {"z", false, kObjectZpoly},
 };
 
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The words are plain ASCII: a text that matches one holds no two-byte
+// character, so folding byte by byte compares as the Shift-JIS aware
+// comparison would, without a call per kind word of every line read.
+bool starts_with_word(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (fold(text[i]) != word[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 int COBJECTA::SetTypeFromWord(const char* word) {
   const std::string_view text = word != nullptr ? word : "";
   // The words are lower case: a first letter that differs rules an entry
   // out before the comparison, as the comparison itself would.
-  const char first = text.empty() ? '\0' : (text[0] >= 'A' && text[0] <= 'Z' ? static_cast<char>(text[0] + 32) : text[0]);
+  const char first = text.empty() ? '\0' : fold(text[0]);
   for (const KindPrefix& entry : kKindWords) {
     if (entry.prefix[0] != first) continue;
-    const bool match = entry.whole_word ? path_text::equal_nocase(text, entry.prefix)
-                                        : path_text::starts_with_nocase(text, entry.prefix);
+    const bool match = starts_with_word(text, entry.prefix) && (!entry.whole_word || text.size() == entry.prefix.size());
     if (match) {
       kind = entry.kind;
       return 1;

@@ -71,12 +71,12 @@ int COBJECTA::ParseLine(const char* line) {
   for (int i = 0; i < 3; ++i) base_rotation[i] = columns.NextDouble();
   for (int i = 0; i < 3; ++i) sizes[i] = columns.NextDouble();
   {
-    FieldReader group(columns.Next(), group_separators());
+    FieldReader group = columns.NextParts(group_separators());
     wtop = group.NextDouble();
     for (double& extra : wtop_extras) extra = group.NextDouble();
   }
   {
-    FieldReader group(columns.Next(), group_separators());
+    FieldReader group = columns.NextParts(group_separators());
     dtop = read_marked(group.Next(), &dtop_mark);
     dtop_extras[0] = group.NextDouble();
     dtop_extras[1] = read_marked(group.Next(), &third_dtop_mark);
@@ -84,12 +84,12 @@ int COBJECTA::ParseLine(const char* line) {
   }
   div = columns.NextDouble();
   {
-    FieldReader group(columns.Next(), group_separators());
+    FieldReader group = columns.NextParts(group_separators());
     domebtm = group.NextDouble();
     btmangle = group.NextDouble();
   }
   {
-    FieldReader group(columns.Next(), group_separators());
+    FieldReader group = columns.NextParts(group_separators());
     dometop = group.NextDouble();
     topangle = group.NextDouble();
   }
@@ -126,7 +126,7 @@ int COBJECTA::ParseLine(const char* line) {
     }
   }
   {
-    FieldReader group(columns.Next(), group_separators());
+    FieldReader group = columns.NextParts(group_separators());
     shadow = group.NextInt();
     hit_setting = group.NextInt();
   }

@@ -12,8 +12,18 @@ constexpr std::size_t kNumberBytes = 110;
 }  // namespace
 
 FieldReader::FieldReader(char* text, const TokSeps& separators)
-    : text_(text), end_(text + std::strlen(text)), separators_(separators) {
+    : FieldReader(text, std::strlen(text), separators) {}
+
+FieldReader::FieldReader(char* text, std::size_t length, const TokSeps& separators)
+    : text_(text), end_(text + length), separators_(separators) {
   if (*text_ == '\0') pos_ = -1;
+}
+
+// The field's length is known: its parts need not measure it again.
+FieldReader FieldReader::NextParts(const TokSeps& separators) {
+  std::size_t length = 0;
+  char* field = Next(&length);
+  return FieldReader(field, length, separators);
 }
 
 char* FieldReader::Next() {

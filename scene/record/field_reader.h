@@ -21,10 +21,13 @@ class FieldReader {
   // most of its fields.
   double NextDouble(double default_value = 0);
   int NextInt(int default_value = 0);
+  // A reader over the next field's parts, the field ended in place.
+  FieldReader NextParts(const TokSeps& separators);
   // True when no field is left.
   bool Done() const { return pos_ < 0; }
 
  private:
+  FieldReader(char* text, std::size_t length, const TokSeps& separators);
   // The next field as Next ends it, with its length.
   char* Next(std::size_t* length);
   char* text_;

@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"refer", 1, 1}, KindCase{"Trunk", 1, 1}, KindCase{"t", 1, 1},
                     KindCase{"stage", 23, 1}, KindCase{"stage2", 23, 1},
                     KindCase{"stage3", 5, 1}, KindCase{"s", 5, 1}, KindCase{"z", 9, 1},
-                    KindCase{"x", 2, 0}, KindCase{"", 2, 0}));
+                    KindCase{"x", 2, 0}, KindCase{"", 2, 0}, KindCase{"BAll", 3, 1},
+                    KindCase{"pU", 21, 1}, KindCase{"Stage2", 23, 1}, KindCase{"\x82\x60", 2, 0}));
 
 TEST(LineParser, TrunkAttributeEntries) {
   COBJECTA r(nullptr, nullptr, nullptr);
