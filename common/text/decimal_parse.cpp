@@ -59,10 +59,12 @@ bool read_short_integer(std::string_view t, double* value) {
 }  // namespace
 
 double text_to_double(std::string_view text) {
+  double value = 0.0;
+  // Most numbers of a model start with a digit: nothing to skip then.
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9' && read_short_integer(text, &value)) return value;
   bool negative = skip_space_and_sign(text);
   // from_chars takes no sign of its own here, so a second sign gives 0.
   if (text.empty() || text[0] == '-' || text[0] == '+') return 0.0;
-  double value = 0.0;
   if (read_short_integer(text, &value)) return negative ? -value : value;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {

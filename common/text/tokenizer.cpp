@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/text/decimal_parse.h"
+#include "common/text/field_scan.h"
 #include "common/text/sjis_bytes.h"
 
 namespace {
@@ -69,8 +70,10 @@ int sjis_char_type_ex(const char* text, int pos) {
 
 namespace {
 
-bool is_front_trim(char c) { return c == ' ' || c == '"' || c == '\t'; }
-bool is_back_trim(char c) { return is_front_trim(c) || c == '\r' || c == '\n' || c == '\0'; }
+using field_scan::is_back_trim;
+using field_scan::is_front_trim;
+using field_scan::trim_blanks;
+
 bool is_separator_byte(char c) { return c == '\t' || c == ',' || c == ' '; }
 
 // Copies n bytes and a NUL when they fit in size bytes.
@@ -91,44 +94,11 @@ void copy_default(char* buffer, int size, const char* default_text) {
   buffer[n] = '\0';
 }
 
-// Inlined into the field scan: it runs once a field.
-inline void trim_blanks(const char* text, int* start, int* end) {
-  int s = *start;
-  int e = *end;
-  while (s < e && is_front_trim(text[s])) ++s;
-  while (e > s && is_back_trim(text[e - 1])) --e;
-  if (s == e) s = e = *start;
-  *start = s;
-  *end = e;
-}
-
 }  // namespace
 
 void tok_trim_blanks(const char* text, int* start, int* end) { trim_blanks(text, start, end); }
 
 namespace {
-
-// The field scan when every separator is one byte below 0x40 (see
-// TokSeps::single_bytes): only such bytes, the quote and the NUL stop it.
-// The field's end (its separator or the NUL); *next gets the position
-// behind the separator, -1 at the NUL.
-inline int scan_single_bytes(const char* text, int start, const TokSeps& seps, int* next) {
-  bool quoted = false;
-  for (int i = start;; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x40 || !seps.stops(c)) continue;
-    if (c == 0) {
-      *next = -1;
-      return i;
-    }
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted) {
-      *next = i + 1;
-      return i;
-    }
-  }
-}
 
 // The scan for any separators: the first in list order that starts at a
 // byte outside quotes ends the field; two-byte characters are stepped over.
@@ -163,17 +133,12 @@ int scan_any(const char* text, int start, const TokSeps& seps, int* next) {
   return i;
 }
 
-// The field from start trimmed into *pos and *len; the next position.
+// The field from *pos trimmed into *pos and *len; the next position.
 inline int cut_field(const char* text, int* pos, int* len, const TokSeps& seps) {
-  const int start = *pos;
+  if (field_scan::cuts(seps)) return field_scan::cut_single_bytes(text, pos, len, seps);
   int next = -1;
-  int field_end = seps.single_bytes() ? scan_single_bytes(text, start, seps, &next) : scan_any(text, start, seps, &next);
-  int field_start = start;
-  trim_blanks(text, &field_start, &field_end);
-  *pos = field_start;
-  *len = field_end - field_start;
-  if (next >= 0 && text[next] == '\0') return -1;
-  return next;
+  const int field_end = scan_any(text, *pos, seps, &next);
+  return field_scan::cut(text, pos, len, field_end, next);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/text/decimal_parse.h"
+#include "common/text/field_scan.h"
 #include "common/text/tokenizer.h"
 
 class FieldReader {
@@ -49,7 +50,8 @@ inline char* FieldReader::Next(std::size_t* length) {
   if (pos_ < 0) return end_;
   int start = pos_;
   int len = 0;
-  pos_ = tok_next_span(text_, &start, &len, separators_);
+  pos_ = field_scan::cuts(separators_) ? field_scan::cut_single_bytes(text_, &start, &len, separators_)
+                                        : tok_next_span(text_, &start, &len, separators_);
   char* field = text_ + start;
   field[len] = '\0';
   *length = static_cast<std::size_t>(len);
