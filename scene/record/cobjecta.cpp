@@ -24,7 +24,10 @@ constexpr char* COBJECTA::*kTexts[] = {
 }  // namespace
 
 void COBJECTA::FreeTexts() {
-  for (char* COBJECTA::*text : kTexts) this->*text = free_null(this->*text);
+  // Most texts of a record are null: no call to free for them (every line
+  // read clears its record first).
+  for (char* COBJECTA::*text : kTexts)
+    if (this->*text != nullptr) this->*text = free_null(this->*text);
 }
 
 void COBJECTA::FreeStrings() {
