@@ -55,6 +55,9 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 // The low byte of the integer part; values may be far outside the int
 // range, so the part is reduced modulo 256 before conversion.
 int low_byte(double value) {
+  // A component within range (as every line read leaves it) is its own
+  // whole part: no remainder to take.
+  if (value >= 0 && value < 256) return static_cast<int>(value);
   if (!std::isfinite(value)) return 0;
   return static_cast<int>(std::fmod(std::trunc(value), 256.0)) & 255;
 }

@@ -69,6 +69,23 @@ TEST(RecordParams, ClassesAndSideEffects) {
   EXPECT_EQ(record.colour.trans, 0.25);
 }
 
+// The packed colour takes each component's whole part modulo 256, in range
+// or not (a component set by index is not held in range).
+TEST(RecordParams, PackedColourTakesTheLowByteOfEachWholePart) {
+  struct Case {
+    double red;
+    int packed_red;
+  };
+  const Case cases[] = {{0, 0},      {-0.0, 0},     {255.99, 255}, {256, 0},   {257.5, 1},
+                        {-1, 255},   {-255.5, 1},   {1e300, 0},    {1e10, 0},  {0.5, 0}};
+  for (const Case& c : cases) {
+    COBJECTA record(nullptr, nullptr, nullptr);
+    record.SetParamByIndex(23, 2);
+    record.SetParamByIndex(22, c.red);
+    EXPECT_EQ(record.colour.rgb, c.packed_red | 2 << 8) << c.red;
+  }
+}
+
 TEST(RecordParams, TravelledWalksAlongTheHeading) {
   COBJECTA record(nullptr, nullptr, nullptr);
   record.rotation[2] = 90;
