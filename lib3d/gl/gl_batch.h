@@ -3,12 +3,13 @@
 // object holds and draws.
 
 #include "lib3d/core/ofu_records.h"
-#include "lib3d/gl/gl_entity.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <vector>
+
+class CO3duGLEntity;
 
 // The members' sets that draw alike (mode, width, material, colours), in
 // one glDrawRangeElements: indices first .. first + count - 1

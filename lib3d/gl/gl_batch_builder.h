@@ -6,6 +6,7 @@
 
 #include "lib3d/export.h"
 #include "lib3d/gl/gl_batch.h"
+#include "lib3d/gl/gl_entity.h"
 
 #include <cstddef>
 #include <cstdint>

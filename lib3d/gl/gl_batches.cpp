@@ -1,8 +1,5 @@
 #include "lib3d/gl/gl_batches.h"
 
-
-#include <algorithm>
-
 CO3duGLBatches::~CO3duGLBatches() {
   for (const std::unique_ptr<CO3duGLBatch>& batch : m_batches)
     for (CO3duGLEntity* member : batch->members) member->m_batch = nullptr;

@@ -6,8 +6,9 @@
 // draws thousands of shapes in a few calls. Within one shape, vertices of
 // equal bytes are kept once (smooth faces share their corners); never
 // across shapes, so a batch is made again only when a member changes,
-// leaves or joins. This side keeps the membership and makes the vertex
-// data; the device uploads and draws it.
+// leaves or joins. This side keeps the membership, its builders
+// (gl_batch_builder) make the vertex data, and the device uploads and draws
+// it.
 
 #include "lib3d/export.h"
 #include "lib3d/gl/gl_batch.h"
