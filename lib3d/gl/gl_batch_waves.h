@@ -22,8 +22,9 @@ class KOBU3D_API CO3duGLBatchWaves {
   using Need = std::function<bool(const CO3duGLBatch&)>;
   using Each = std::function<void(CO3duGLBatch&, const Made*)>;
 
-  // Waves of half of workers (of the cores when 0), at least one; all on
-  // the calling thread with one.
+  // workers: the cores to use, all when 0. Waves of half of them (at least
+  // one) are built while the calling thread hands over; with one core,
+  // everything is built on the calling thread.
   explicit CO3duGLBatchWaves(std::size_t workers = 0);
   CO3duGLBatchWaves(const CO3duGLBatchWaves&) = delete;
   CO3duGLBatchWaves& operator=(const CO3duGLBatchWaves&) = delete;
@@ -31,9 +32,9 @@ class KOBU3D_API CO3duGLBatchWaves {
 
   // Hands every batch, in order, to each(batch, made): made is what was
   // built for it when need(batch) (asked once a batch, before any is built),
-  // else null, and stays valid until the next Assemble or ReleaseRoom. With
-  // dropFloats, a built batch's members give their floats back before it
-  // is handed over. At most two waves are built and not yet handed over.
+  // else null, and is valid during the call. With dropFloats, a built
+  // batch's members give their floats back before it is handed over. At
+  // most two waves are built and not yet handed over.
   void Assemble(const std::vector<std::unique_ptr<CO3duGLBatch>>& batches, bool dropFloats, const Need& need,
                 const Each& each);
   // Gives back the builders' room and scratch.
