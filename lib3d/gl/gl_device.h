@@ -123,7 +123,7 @@ class KOBU3D_API CO3duGLDevice {
   // The batches of the plain entities met in the opaque pass, made again
   // where stale.
   void DrawBatches(CO3duGLStructure* structure);
-  void UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, std::uint64_t group);
+  void UploadBatch(CO3duGLBatch& batch, const CO3duGLBatches::Made& made, std::uint64_t group);
   void SetLineWidth(float width);
   bool ValidTexture(int number) const;
   bool IsTransparent(const CO3duGLEntity* entity, const CO3duGLTrianglePolygons& set) const;

@@ -5,11 +5,7 @@
 #include "lib3d/gl/gl_device.h"
 #include "lib3d/gl/gl_modelar.h"
 
-void CO3duGLDevice::UploadBatch(CO3duGLBatches& batches, CO3duGLBatch& batch, std::uint64_t group) {
-  // Drawn from the batch now, the members' floats that can be had again go
-  // back; not while shadows are cast, whose volumes are made from them
-  // whenever the light moves.
-  const CO3duGLBatches::Made made = batches.Build(batch, m_pScene->m_shadowLight.on == 0);
+void CO3duGLDevice::UploadBatch(CO3duGLBatch& batch, const CO3duGLBatches::Made& made, std::uint64_t group) {
   if (batch.buffer == 0 || batch.group != group) {
     GLuint name = 0;
     glGenBuffers(1, &name);
@@ -30,11 +26,17 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
   const std::uint64_t group = m_pScene->m_pModelar->m_renderer.ShareGroup();
   if (group == 0 || batches.All().empty()) return;
   UnbindTexture();
-  constexpr GLsizei stride = CO3duGLBatches::kStride * sizeof(float);
-  for (const std::unique_ptr<CO3duGLBatch>& owned : batches.All()) {
-    CO3duGLBatch& batch = *owned;
-    if (batch.stale || batch.group != group || batch.buffer == 0) {
-      UploadBatch(batches, batch, group);
+  constexpr GLsizei stride = CO3duGLBatchBuilder::kStride * sizeof(float);
+  // Drawn from the batches now, the members' floats that can be had again
+  // go back; not while shadows are cast, whose volumes are made from them
+  // whenever the light moves.
+  const bool dropFloats = m_pScene->m_shadowLight.on == 0;
+  const auto stale = [group](const CO3duGLBatch& batch) {
+    return batch.stale || batch.group != group || batch.buffer == 0;
+  };
+  batches.Assemble(dropFloats, stale, [&](CO3duGLBatch& batch, const CO3duGLBatches::Made* made) {
+    if (made != nullptr) {
+      UploadBatch(batch, *made, group);
     } else {
       glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
     }
@@ -50,7 +52,7 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
                           batch.indexType, BufferOffset(batch.indicesAt + indexSize * range.first));
       if (range.coloured) EndVertexColours();
     }
-  }
+  });
   batches.ReleaseRoom();
   // Other sets' indices are read from client memory.
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
