@@ -67,7 +67,7 @@ void CO3duGLBatchWaves::Assemble(const std::vector<std::unique_ptr<CO3duGLBatch>
   while (m_builders.size() < 2 * wave) m_builders.push_back(std::make_unique<CO3duGLBatchBuilder>());
   std::vector<Made> made(stale.size());
   RoundGuard round(*m_pool);
-  StartWave(stale, 0, wave, made);
+  StartWave(stale, 0, wave, dropFloats, made);
   round.Started();
   for (const std::unique_ptr<CO3duGLBatch>& batch : batches) {
     if (!isNext(*batch)) {
@@ -77,29 +77,27 @@ void CO3duGLBatchWaves::Assemble(const std::vector<std::unique_ptr<CO3duGLBatch>
     if (next % wave == 0) {
       round.Wait();
       if (next + wave < stale.size()) {
-        StartWave(stale, next + wave, wave, made);
+        StartWave(stale, next + wave, wave, dropFloats, made);
         round.Started();
       }
     }
-    // Here rather than in the build: the owner that can make the floats
-    // again is asked on this thread alone.
-    if (dropFloats)
-      for (CO3duGLEntity* member : batch->members) member->DropFloats();
     each(*batch, &made[next]);
     ++next;
   }
 }
 
 void CO3duGLBatchWaves::StartWave(const std::vector<CO3duGLBatch*>& stale, std::size_t first, std::size_t wave,
-                                  std::vector<Made>& made) {
+                                  bool dropFloats, std::vector<Made>& made) {
   const std::size_t count = std::min(wave, stale.size() - first);
   // Floats given back are made again by their owner's code: here, while no
-  // worker runs, and not in the build.
+  // worker runs, and not in the build. Giving them back only asks the
+  // owner (CO3duGLEntitySource::Owns), which any thread may do: each worker
+  // gives back its own batch's members.
   for (std::size_t i = 0; i < count; ++i)
     for (const CO3duGLEntity* member : stale[first + i]->members) member->EnsureFloats();
   const std::size_t bank = first / wave % 2 * wave;
-  m_pool->Start(count, [this, &stale, &made, first, bank](std::size_t i) {
-    made[first + i] = m_builders[bank + i]->Build(*stale[first + i], false);
+  m_pool->Start(count, [this, &stale, &made, first, bank, dropFloats](std::size_t i) {
+    made[first + i] = m_builders[bank + i]->Build(*stale[first + i], dropFloats);
   });
 }
 

@@ -45,7 +45,7 @@ class KOBU3D_API CO3duGLBatchWaves {
  private:
   // Starts building the wave of stale batches from first on, in the bank of
   // builders of its parity.
-  void StartWave(const std::vector<CO3duGLBatch*>& stale, std::size_t first, std::size_t wave,
+  void StartWave(const std::vector<CO3duGLBatch*>& stale, std::size_t first, std::size_t wave, bool dropFloats,
                  std::vector<Made>& made);
 
   std::size_t m_limit;

@@ -12,7 +12,9 @@ class CO3duGLEntity;
 class KOBU3D_API CO3duGLEntitySource {
  public:
   virtual ~CO3duGLEntitySource() = default;
-  // Whether the entity's sets can be had again from its owner.
+  // Whether the entity's sets can be had again from its owner. Asked from
+  // the threads that build batches, several at once, while the model is not
+  // being changed: it only reads.
   virtual bool Owns(const CO3duGLEntity& entity) const = 0;
   // The polygon sets the entity was uploaded from, in its sets' order,
   // every vertex as it was then; false when they cannot be had.
