@@ -77,10 +77,10 @@ void BM_PasteFigureLines(benchmark::State& state) {
   PastedBox box;
   long points = 0;
   for (auto _ : state) {
-    box.bridge().stroke_lists.FreeStrokeLists();
+    box.bridge().stroke_lists().FreeStrokeLists();
     box.item()->AddPasteFigureLines(box.paste(), box.top(), 0);
     points = 0;
-    for (int i = 0; i < box.bridge().stroke_lists.count(); ++i) points += box.bridge().stroke_lists.list(i).point_count;
+    for (int i = 0; i < box.bridge().stroke_lists().count(); ++i) points += box.bridge().stroke_lists().list(i).point_count;
     benchmark::DoNotOptimize(points);
   }
   if (points != 2L * kLines)

@@ -5,35 +5,6 @@
 #include <algorithm>
 #include <thread>
 
-namespace {
-
-// Waits for a round still running when the walk is left by an exception:
-// its jobs write to the walk's locals.
-class RoundGuard {
- public:
-  explicit RoundGuard(CO3duGLWorkerPool& pool) : m_pool(pool) {}
-  RoundGuard(const RoundGuard&) = delete;
-  RoundGuard& operator=(const RoundGuard&) = delete;
-  ~RoundGuard() {
-    if (!m_running) return;
-    try {
-      m_pool.Wait();
-    } catch (...) {  // the exception that is unwinding counts
-    }
-  }
-  void Started() { m_running = true; }
-  void Wait() {
-    m_running = false;
-    m_pool.Wait();
-  }
-
- private:
-  CO3duGLWorkerPool& m_pool;
-  bool m_running = false;
-};
-
-}  // namespace
-
 CO3duGLBatchWaves::CO3duGLBatchWaves(std::size_t workers)
     : m_limit(std::max<std::size_t>(workers != 0 ? workers : std::thread::hardware_concurrency(), 1)) {}
 
@@ -66,7 +37,7 @@ void CO3duGLBatchWaves::Assemble(const std::vector<std::unique_ptr<CO3duGLBatch>
   if (m_pool == nullptr) m_pool = std::make_unique<CO3duGLWorkerPool>(threads);
   while (m_builders.size() < 2 * wave) m_builders.push_back(std::make_unique<CO3duGLBatchBuilder>());
   std::vector<Made> made(stale.size());
-  RoundGuard round(*m_pool);
+  CO3duGLWorkerRound round(*m_pool);
   StartWave(stale, 0, wave, dropFloats, made);
   round.Started();
   for (const std::unique_ptr<CO3duGLBatch>& batch : batches) {

@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KOBU3D_API CO3duGLDevice {
@@ -28,6 +29,10 @@ class KOBU3D_API CO3duGLDevice {
   // upload reads the vertices from vertices, or the primitive's own lists.
   _OfuPosition* AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive,
                              const CO3duGLVertexSource* vertices = nullptr);
+  // AddPrimitive's entity before it joins a structure (null when its sets
+  // cannot be stored). Touches nothing shared, so threads may each make
+  // their own at once.
+  std::unique_ptr<CO3duGLEntity> MakeEntity(CO3duPrimitive& primitive, const CO3duGLVertexSource* vertices) const;
   void ChangePrimitive(CO3duGLStructure* structure, _OfuPosition* position, CO3duPrimitive& primitive, long parts);
   void GetPrimitive(CO3duGLStructure* structure, _OfuPosition* position, CO3duPrimitive& primitive, long parts);
   void MoveEntity(CO3duGLEntity* entity, const OfuMatrix4x4& matrix);
@@ -59,9 +64,10 @@ class KOBU3D_API CO3duGLDevice {
   COfuArray<_OfuPosition*> m_deferredNodes;
 
  private:
-  int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons, const CO3duGLVertexSource& vertices);
-  void UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
-                 const CO3duGLVertexFloats& values);
+  static int UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& polygons,
+                        const CO3duGLVertexSource& vertices);
+  static void UploadSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,
+                        const CO3duGLVertexFloats& values);
   // True when the set's vertex data changed; values: the primitive set's
   // vertices (none when parts read no vertex).
   bool UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,

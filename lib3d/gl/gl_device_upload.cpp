@@ -212,24 +212,26 @@ int CO3duGLDevice::UploadSets(CO3duGLEntity* entity, const CO3duPolygonList& pol
   return 1;
 }
 
-_OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive,
-                                          const CO3duGLVertexSource* vertices) {
+std::unique_ptr<CO3duGLEntity> CO3duGLDevice::MakeEntity(CO3duPrimitive& primitive,
+                                                         const CO3duGLVertexSource* vertices) const {
   if (m_pScene == nullptr) return nullptr;
-  auto* entity = new CO3duGLEntity;
+  auto entity = std::make_unique<CO3duGLEntity>();
   const ListVertices own(primitive.m_polygonList, O3DU_PART_ALL);
-  if (UploadSets(entity, primitive.m_polygonList, vertices != nullptr ? *vertices : own) == 0) {
-    delete entity;
-    return nullptr;
-  }
+  if (UploadSets(entity.get(), primitive.m_polygonList, vertices != nullptr ? *vertices : own) == 0) return nullptr;
   entity->m_drawMode = primitive.m_drawMode;
   entity->m_matrix = primitive.m_matrix;
   entity->SetTexMatrix(primitive.m_textureMatrix);
   entity->m_flag2D = primitive.m_2D;
-  _OfuPosition* node = structure->AddTail(entity);
   const int mode = polygon_mode_of(primitive.m_polygonMode);
   if (mode >= 0) entity->m_polygonMode = mode;
   entity->m_shadowDirty = 1;
-  return node;
+  return entity;
+}
+
+_OfuPosition* CO3duGLDevice::AddPrimitive(CO3duGLStructure* structure, CO3duPrimitive& primitive,
+                                          const CO3duGLVertexSource* vertices) {
+  std::unique_ptr<CO3duGLEntity> entity = MakeEntity(primitive, vertices);
+  return entity != nullptr ? structure->AddTail(entity.release()) : nullptr;
 }
 
 bool CO3duGLDevice::UpdateSet(CO3duGLEntity& entity, CO3duGLTrianglePolygons& set, const CO3duTrianglePolys& polys,

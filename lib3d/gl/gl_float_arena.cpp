@@ -1,5 +1,7 @@
 #include "lib3d/gl/gl_float_arena.h"
 
+#include "platform/large_pages.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,17 +15,44 @@ namespace {
 constexpr std::size_t kChunkFloats = std::size_t{1} << 19;
 constexpr std::size_t kOwnBlock = kChunkFloats / 8;
 
+// A chunk is one large page of its own: threads filling chunks at once
+// each fault in whole pages of their own, and a chunk freed goes back to
+// the system at once.
+static_assert(kChunkFloats * sizeof(float) == platform::kLargePageBytes);
+
+struct FreeRoom {
+  void operator()(float* room) const { platform::unmap_large_pages(room, platform::kLargePageBytes); }
+};
+
+float* new_room() {
+  void* room = platform::map_large_pages(platform::kLargePageBytes);
+  if (room == nullptr) throw std::bad_alloc();
+  return static_cast<float*>(room);
+}
+
 struct Chunk {
-  std::unique_ptr<float[]> room{new float[kChunkFloats]};
+  std::unique_ptr<float[], FreeRoom> room{new_room()};
   std::size_t used = 0;
   std::size_t live = 0;
+  bool filling = true;  // a thread takes from it
 };
 
 struct Arena {
   std::mutex mutex;
   // By the address just past each chunk.
   std::map<const float*, std::unique_ptr<Chunk>> chunks;
-  Chunk* current = nullptr;
+
+  Chunk* Add() {
+    auto chunk = std::make_unique<Chunk>();
+    Chunk* added = chunk.get();
+    chunks.emplace(added->room.get() + kChunkFloats, std::move(chunk));
+    return added;
+  }
+  // The chunk no thread takes from any more; freed when its floats all went.
+  void LetGo(Chunk& chunk) {
+    chunk.filling = false;
+    if (chunk.live == 0) chunks.erase(chunk.room.get() + kChunkFloats);
+  }
 };
 
 Arena& arena() {
@@ -31,20 +60,43 @@ Arena& arena() {
   return *kept;
 }
 
+// Each thread takes from a chunk of its own: threads building shapes at
+// once then write and fault in pages of their own, not each other's.
+class Filling {
+ public:
+  Filling() = default;
+  Filling(const Filling&) = delete;
+  Filling& operator=(const Filling&) = delete;
+  ~Filling() {
+    if (chunk == nullptr) return;
+    Arena& a = arena();
+    const std::lock_guard<std::mutex> lock(a.mutex);
+    a.LetGo(*chunk);
+  }
+
+  Chunk* chunk = nullptr;
+};
+
+Filling& filling() {
+  thread_local Filling mine;
+  return mine;
+}
+
 }  // namespace
 
 float* Take(std::size_t count) {
   if (count > kOwnBlock) return new float[count];
   Arena& a = arena();
+  Filling& mine = filling();
   const std::lock_guard<std::mutex> lock(a.mutex);
-  if (a.current == nullptr || a.current->used + count > kChunkFloats) {
-    auto chunk = std::make_unique<Chunk>();
-    a.current = chunk.get();
-    a.chunks.emplace(chunk->room.get() + kChunkFloats, std::move(chunk));
+  if (mine.chunk == nullptr || mine.chunk->used + count > kChunkFloats) {
+    if (mine.chunk != nullptr) a.LetGo(*mine.chunk);
+    mine.chunk = a.Add();
   }
-  float* floats = a.current->room.get() + a.current->used;
-  a.current->used += count;
-  a.current->live += count;
+  Chunk& chunk = *mine.chunk;
+  float* floats = chunk.room.get() + chunk.used;
+  chunk.used += count;
+  chunk.live += count;
   return floats;
 }
 
@@ -60,7 +112,7 @@ void Give(float* floats, std::size_t count) {
   Chunk& chunk = *at->second;
   chunk.live -= count;
   if (chunk.live != 0) return;
-  if (&chunk == a.current) {
+  if (chunk.filling) {
     chunk.used = 0;
   } else {
     a.chunks.erase(at);

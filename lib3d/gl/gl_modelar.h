@@ -5,6 +5,8 @@
 // changing, reading and removing shapes make no GL calls; drawing, picking
 // and capture make the context current themselves.
 
+#include <memory>
+
 #include "lib3d/export.h"
 #include "lib3d/gl/gl_renderer.h"
 #include "lib3d/gl/gl_scene.h"
@@ -70,6 +72,11 @@ class KOBU3D_API CO3duGLModelar : public CO3duModelar {
   // The primitive's sets with their vertices read from vertices, not from
   // its vertex lists (gl_vertex_source.h).
   _OfuPosition* AddPrimitive(CO3duPrimitive& primitive, const CO3duGLVertexSource& vertices);
+  // That AddPrimitive in two steps: the shape made, on any thread (null
+  // when it cannot be), then added, on the container's own thread, as the
+  // last position.
+  std::unique_ptr<CO3duGLEntity> MakeEntity(CO3duPrimitive& primitive, const CO3duGLVertexSource& vertices) const;
+  _OfuPosition* AddEntity(std::unique_ptr<CO3duGLEntity> shape);
   _OfuPosition* ChangePrimitive(_OfuPosition* position, CO3duPrimitive& primitive, long parts) override;
   void GetPrimitive(_OfuPosition* position, CO3duPrimitive& primitive, long parts) override;
   unsigned int GetLayer(_OfuPosition* position) override;

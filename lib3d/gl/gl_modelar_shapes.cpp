@@ -21,9 +21,18 @@ _OfuPosition* CO3duGLModelar::AddPrimitive(CO3duPrimitive& primitive) {
 }
 
 _OfuPosition* CO3duGLModelar::AddPrimitive(CO3duPrimitive& primitive, const CO3duGLVertexSource& vertices) {
+  return AddEntity(MakeEntity(primitive, vertices));
+}
+
+std::unique_ptr<CO3duGLEntity> CO3duGLModelar::MakeEntity(CO3duPrimitive& primitive,
+                                                        const CO3duGLVertexSource& vertices) const {
   if (m_pScene == nullptr) return nullptr;
-  CO3duGLDevice device(m_pScene);
-  return device.AddPrimitive(&m_structure, primitive, &vertices);
+  const CO3duGLDevice device(m_pScene);
+  return device.MakeEntity(primitive, &vertices);
+}
+
+_OfuPosition* CO3duGLModelar::AddEntity(std::unique_ptr<CO3duGLEntity> shape) {
+  return shape != nullptr ? m_structure.AddTail(shape.release()) : nullptr;
 }
 
 _OfuPosition* CO3duGLModelar::ChangePrimitive(_OfuPosition* position, CO3duPrimitive& primitive, long parts) {

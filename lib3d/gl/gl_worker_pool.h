@@ -42,3 +42,28 @@ class KOBU3D_API CO3duGLWorkerPool {
   // Last: started after the members above exist, joined before they go.
   std::vector<std::jthread> m_threads;
 };
+
+// Waits for a round still running when its starter is left by an
+// exception: the round's jobs write to the starter's locals.
+class CO3duGLWorkerRound {
+ public:
+  explicit CO3duGLWorkerRound(CO3duGLWorkerPool& pool) : m_pool(pool) {}
+  CO3duGLWorkerRound(const CO3duGLWorkerRound&) = delete;
+  CO3duGLWorkerRound& operator=(const CO3duGLWorkerRound&) = delete;
+  ~CO3duGLWorkerRound() {
+    if (!m_running) return;
+    try {
+      m_pool.Wait();
+    } catch (...) {  // the exception that is unwinding counts
+    }
+  }
+  void Started() { m_running = true; }
+  void Wait() {
+    m_running = false;
+    m_pool.Wait();
+  }
+
+ private:
+  CO3duGLWorkerPool& m_pool;
+  bool m_running = false;
+};

@@ -19,11 +19,10 @@
 #include "common/geometry/small_geometry.h"
 #include "common/text/colour.h"
 #include "lib3d/gl/gl_modelar.h"
-#include "scene/bridge/face_records.h"
+#include "scene/bridge/build_scratch.h"
+#include "scene/bridge/item_shape.h"
 #include "scene/bridge/item_shape_source.h"
-#include "scene/bridge/shape_scratch.h"
 #include "scene/bridge/sub_modelar.h"
-#include "scene/text/stroke_list_store.h"
 #include "scene/texture/text_record.h"
 #include "scene/texture/texture_cache.h"
 #include "platform/memory_blocks.h"
@@ -88,29 +87,34 @@ class CBusMDL {
   // The faces and line work of the item being built (scratch space of one
   // build). Clearing the faces frees the stroke lists as well.
   void ClearFaceRecords() {
-    face_records.ClearFaceRecords();
-    stroke_lists.FreeStrokeLists();
+    face_records().ClearFaceRecords();
+    stroke_lists().FreeStrokeLists();
   }
   int AddFaceRecord(const ScenePoint* points, int count, const MaterialColor* colour, const ScenePoint* normals,
                     const double* texture_coords, int mirror) {
-    return face_records.AddFaceRecord(points, count, colour, normals, texture_coords, mirror);
+    return face_records().AddFaceRecord(points, count, colour, normals, texture_coords, mirror);
   }
-  int AddStrokeList() { return stroke_lists.AddStrokeList(); }
-  void FreeStrokeLists() { stroke_lists.FreeStrokeLists(); }
+  int AddStrokeList() { return stroke_lists().AddStrokeList(); }
+  void FreeStrokeLists() { stroke_lists().FreeStrokeLists(); }
   int AddStrokeTextLines(const char* text, double r, double sx, double sy, double sz, double h, double c, double d,
                          double e, double tx, double ty, double tz, double ax, double ay, double az, int leader,
                          const ScenePoint* leader_segment) {
-    return stroke_lists.AddStrokeTextLines(text, r, sx, sy, sz, h, c, d, e, tx, ty, tz, ax, ay, az, leader,
+    return stroke_lists().AddStrokeTextLines(text, r, sx, sy, sz, h, c, d, e, tx, ty, tz, ax, ay, az, leader,
                                            leader_segment);
   }
   int AddStrokeText3D(const char* paste, char* buffer, double transparency) {
-    return stroke_lists.AddStrokeText3D(paste, buffer, transparency);
+    return stroke_lists().AddStrokeText3D(paste, buffer, transparency);
   }
 
   // All collected faces (fans) and stroke lists (segments behind them) as
   // the item's one shape; the item's local bounding box spans the face
   // points. Null without a face record: stroke lists alone make no shape.
   _OfuPosition* BuildPrimitive(XLeaves* item);
+  // BuildPrimitive in two steps: the shape made from the calling thread's
+  // records (any thread; the item's bounding box is set), then added to the
+  // model (the model's thread).
+  ItemShape MakeItemShape(XLeaves* item) const;
+  _OfuPosition* PlaceItemShape(XLeaves* item, ItemShape shape);
   // The collected faces, then stroke lists, as sets 0.. of a list that
   // holds exactly that many; the face points widen box.
   void FillItemSets(CO3duPolygonList& sets, BoundingBox& box) const;
@@ -270,9 +274,10 @@ class CBusMDL {
   O3duDC DeviceContext() const { return m_dc; }
   scene::SceneHost* Host() const { return m_host; }
 
-  FaceRecordStore face_records;
-  StrokeListStore stroke_lists;
-  ShapeScratch shape_scratch;
+  // The calling thread's (build_scratch.h).
+  static FaceRecordStore& face_records() { return build_scratch().face_records; }
+  static StrokeListStore& stroke_lists() { return build_scratch().stroke_lists; }
+  static ShapeScratch& build_shape() { return build_scratch().shape; }
   // Ambient, diffuse and specular factors for colour records that give 0.
   double m_defaultFactors[3] = {1.0, 1.0, 1.0};
   // Computed and read by the controller (radius 0: not computed).
@@ -286,6 +291,10 @@ class CBusMDL {
   void FillFaceLook(CO3duTrianglePolys& polys, const MaterialColor& colour, int mirror,
                     const CO3duTrianglePolys* alike) const;
   void FillStrokeLook(CO3duTrianglePolys& polys, int colour, int width, double ambient, double transparency) const;
+  // The item, face count and transparency properties AddItemShape keeps
+  // on a new shape; the position.
+  _OfuPosition* KeepItemProps(_OfuPosition* position, std::uint64_t item, int face_count, double first_transparency,
+                              int hit_setting);
   // Adds the texture under the key with stamp 0; its number.
   int AddKeyedTexture(const char* key, _OfuBitmap& bitmap);
   // Serves the re-initialise request on dc.

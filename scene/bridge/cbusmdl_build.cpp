@@ -79,6 +79,11 @@ _OfuPosition* CBusMDL::AddItemShape(CO3duPrimitive& primitive, std::uint64_t ite
   if (!m_model || face_count <= 0) return nullptr;
   _OfuPosition* position =
       vertices != nullptr ? m_model->AddPrimitive(primitive, *vertices) : m_model->AddPrimitive(primitive);
+  return KeepItemProps(position, item, face_count, first_transparency, hit_setting);
+}
+
+_OfuPosition* CBusMDL::KeepItemProps(_OfuPosition* position, std::uint64_t item, int face_count,
+                                     double first_transparency, int hit_setting) {
   if (position == nullptr) return nullptr;
   m_model->SetProp3(position, kShapeItemKey, item);
   m_model->SetProp1(position, kShapeFaceCountKey, face_count);

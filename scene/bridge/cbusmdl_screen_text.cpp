@@ -159,8 +159,8 @@ int CBusMDL::LayoutScreenTextSlot(int k, const int* size) {
   AddStrokeTextLines(slot.text.c_str(), 0.9, s, s / 2.0, 0, -s, s, 0, -(s + g), 0, 0, 0, 0, 0, 0, 0, nullptr);
   CO3duTrianglePolys& letters = primitive.m_polygonList[boxed ? 1 : 0];
   letters.m_type = O3DU_LINE_LIST;
-  if (stroke_lists.count() > 0) {
-    const StrokeList& list = stroke_lists.list(stroke_lists.count() - 1);
+  if (stroke_lists().count() > 0) {
+    const StrokeList& list = stroke_lists().list(stroke_lists().count() - 1);
     const int n = std::min(list.point_count, list.point_capacity());
     letters.m_vertexList.SetSize(n, -1);
     for (int j = 0; j < n; ++j)

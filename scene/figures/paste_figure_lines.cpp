@@ -67,7 +67,7 @@ int XLeaves::AddPasteFigureLines(const PasteItem* item, int face_index, double t
 
   ColourBuckets buckets;
   sort_into_buckets(*figure, buckets);
-  StrokeListStore& lists = bridge->stroke_lists;
+  StrokeListStore& lists = bridge->stroke_lists();
   for (int colour = 0; colour < KOBUFIG_COLORS; ++colour) {
     const std::vector<ScenePoint>& bucket = buckets[static_cast<std::size_t>(colour)];
     const int width = figure->pen_width[colour];

@@ -53,8 +53,8 @@ void turn_faces(XLeaves& item, int first, const Bend& end) {
     mat4_multiply(&local, leaf.local(), turn);
     leaf.set_local(local);
     if (bridge == nullptr || leaf.first_record < 0) continue;
-    for (int r = leaf.first_record; r <= leaf.last_record && r < bridge->face_records.count(); ++r) {
-      FaceRecord& record = bridge->face_records[r];
+    for (int r = leaf.first_record; r <= leaf.last_record && r < bridge->face_records().count(); ++r) {
+      FaceRecord& record = bridge->face_records()[r];
       for (ScenePoint& p : record.points) mat4_transform_point(&p, ScenePoint(p), turn);
       for (ScenePoint& n : record.normals) mat4_transform_direction(&n, ScenePoint(n), turn);
     }

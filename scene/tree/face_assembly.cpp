@@ -127,7 +127,7 @@ int add_record(CBusMDL* bridge, const CleanPolygon& poly, MaterialColor* colour,
   const int count = static_cast<int>(poly.points.size());
   const int mirror = uv != nullptr ? poly.paste.mirror : 0;
   if (poly.normals.empty() && poly.normal_found)
-    return bridge->face_records.AddFlatFaceRecord(poly.points.data(), count, colour, poly.normal, uv, mirror);
+    return bridge->face_records().AddFlatFaceRecord(poly.points.data(), count, colour, poly.normal, uv, mirror);
   return bridge->AddFaceRecord(poly.points.data(), count, colour, poly.normals.empty() ? nullptr : poly.normals.data(),
                                uv, mirror);
 }

@@ -48,8 +48,8 @@ bool XLeaves::RemakeShapeSets(CO3duPolygonList& sets) {
   faces_when_asked_ = false;
   bool made = false;
   RerunGenerator([&](CBusMDL& bridge) {
-    if (bridge.face_records.count() == 0) return;
-    sets.SetSize(bridge.face_records.count() + bridge.stroke_lists.count(), -1);
+    if (bridge.face_records().count() == 0) return;
+    sets.SetSize(bridge.face_records().count() + bridge.stroke_lists().count(), -1);
     BoundingBox box;
     bbox_reset(&box);
     bridge.FillItemSets(sets, box);

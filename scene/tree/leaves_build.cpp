@@ -53,6 +53,16 @@ void take_room_back(std::vector<T>& pool, std::vector<T>& room, bool keep) {
 int XLeaves::Build(const COBJECTA* source) {
   if (source != nullptr && source != &record_) record_.CopyFrom(source);
   if (record_.kind == kObjectNone) return 0;
+  FinishBuild(PrepareBuild());
+  return 0;
+}
+
+bool XLeaves::BuildsOnAnyThread() const {
+  return primitive == nullptr && host()->Bridge() != nullptr && FacesComeFromRecordAlone() &&
+         generator_for_kind(record_.kind) != nullptr;
+}
+
+ItemShape XLeaves::PrepareBuild() {
   ClearFaces();
   ResetMatrices();
   FaceRoom& room = face_room();
@@ -68,21 +78,20 @@ int XLeaves::Build(const COBJECTA* source) {
   shape_only_ = CanBuildShapeOnly();
   if (shape_only_) left_out_tally_ = {};
   const bool made = generate != nullptr && generate(this) == 1;
+  ItemShape shape;
   if (made) {
     ParseLimits(record_.limit);
     if (bridge != nullptr) {
-      primitive = bridge->BuildPrimitive(this);
-      bridge->LetItemShapeGiveBack(primitive);
+      shape = bridge->MakeItemShape(this);
       FaceColours colours;
-      for (const FaceRecord& face_record : bridge->face_records.records()) colours.push_back(face_record.colour);
+      for (const FaceRecord& face_record : bridge->face_records().records()) colours.push_back(face_record.colour);
       face_colours = std::move(colours);
-      if (record_.draw_mode != 1) bridge->SetDrawMode(primitive, record_.draw_mode, record_.line_width);
-      ApplyReferenceLook(*bridge);
     }
   } else {
     face_area = area_before;
   }
-  const bool keep = !FacesCanBeLeftOut();
+  // As FacesCanBeLeftOut once the shape is placed.
+  const bool keep = !(shape.entity != nullptr && FacesComeFromRecordAlone());
   if (shape_only_) {
     shape_only_ = false;
     // No shape after all: the faces are made as a full build makes them.
@@ -95,7 +104,16 @@ int XLeaves::Build(const COBJECTA* source) {
   take_room_back(face_normals_, room.normals, keep);
   faces_when_asked_ = !keep;
   if (bridge != nullptr) bridge->ClearFaceRecords();
-  return 0;
+  return shape;
+}
+
+void XLeaves::FinishBuild(ItemShape shape) {
+  CBusMDL* bridge = host()->Bridge();
+  if (bridge == nullptr || shape.entity == nullptr) return;
+  primitive = bridge->PlaceItemShape(this, std::move(shape));
+  bridge->LetItemShapeGiveBack(primitive);
+  if (record_.draw_mode != 1) bridge->SetDrawMode(primitive, record_.draw_mode, record_.line_width);
+  ApplyReferenceLook(*bridge);
 }
 
 XLeaves::FaceTally XLeaves::face_tally() const {
@@ -131,14 +149,14 @@ bool XLeaves::RerunGenerator(const std::function<void(CBusMDL&)>& use) {
   FaceRecordStore records;
   StrokeListStore strokes;
   if (bridge != nullptr) {
-    std::swap(bridge->face_records, records);
-    std::swap(bridge->stroke_lists, strokes);
+    std::swap(bridge->face_records(), records);
+    std::swap(bridge->stroke_lists(), strokes);
   }
   const bool made = generate(this) == 1;
   if (bridge != nullptr) {
     if (made && use) use(*bridge);
-    std::swap(bridge->face_records, records);
-    std::swap(bridge->stroke_lists, strokes);
+    std::swap(bridge->face_records(), records);
+    std::swap(bridge->stroke_lists(), strokes);
   }
   bottom_area = measures[0];
   volume = measures[1];

@@ -14,6 +14,7 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/text/colour.h"
 #include "platform/clock.h"
+#include "scene/bridge/item_shape.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/face_colours.h"
 #include "scene/tree/generator_ops.h"
@@ -105,6 +106,15 @@ class XLeaves {
   // Rebuilds faces and primitive from the record (a copy of the given one
   // first). Always 0.
   int Build(const COBJECTA* source);
+  // Build in two steps, so that many items can be built on several threads
+  // at once: the faces and the shape made (PrepareBuild), then the shape
+  // placed in the model (FinishBuild, on the model's thread, in model
+  // order). PrepareBuild touches only the item and its thread's scratch
+  // where BuildsOnAnyThread holds: a new item whose generator depends on
+  // its record alone.
+  bool BuildsOnAnyThread() const;
+  ItemShape PrepareBuild();
+  void FinishBuild(ItemShape shape);
   // Whether a build can make the shape alone, decided before its generator
   // runs: the faces are then expected to be left out (see
   // FacesCanBeLeftOut), and the generator never reads back a face it added.

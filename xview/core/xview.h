@@ -22,6 +22,7 @@
 #include "platform/window/window.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/item_build_queue.h"
 #include "xview/core/action_queues.h"
 #include "xview/core/camera_state.h"
 
@@ -830,6 +831,10 @@ class XView : public scene::SceneHost {
     bool downloads_cancelled = false;
   };
   ReadSession read_session;
+  // Items a read has made but not built: built together at the end of each
+  // model text, and before any line but an item, trunk or block line, which
+  // may read or change what a build makes.
+  ItemBuildQueue item_builds;
   // What the read may still make; the whole budget outside a read.
   long long ReadBudgetLeft() const;
   // Counts cost against the read; false when it passes what is left (the

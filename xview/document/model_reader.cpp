@@ -36,6 +36,10 @@ bool HasPrefix(std::string_view field, const char* word) {
   return field.size() >= n && str_compare_nocase_n(field.data(), word, static_cast<int>(n)) == 0;
 }
 
+bool IsBlockWord(std::string_view field) {
+  return IsWord(field, "{") || IsWord(field, " {") || IsWord(field, "}") || IsWord(field, " }");
+}
+
 // Pieces of text cut at any of the four markers; empty pieces skipped.
 template <typename Visit>
 void ForEachPiece(const char* text, const std::array<const char*, 4>& markers, Visit visit) {
@@ -107,6 +111,9 @@ int XView::ParseModelLine(char* line, int line_number) {
   const int rest = tok_next(start, &pos, &len, FieldSeps());
   const std::string_view field(start + pos, static_cast<std::size_t>(len));
   const char* after = rest >= 0 ? start + rest : start + std::strlen(start);
+  const bool item_line = std::any_of(std::begin(kItemWords), std::end(kItemWords),
+                                     [&](const char* word) { return HasPrefix(field, word); });
+  if (!item_line && !IsWord(field, "trunk") && !IsBlockWord(field)) item_builds.BuildAll();
   XTrunk* current = GetTrunk(current_trunk);
 
   if (IsWord(field, "trunk") || IsWord(field, "refer")) {
@@ -121,13 +128,15 @@ int XView::ParseModelLine(char* line, int line_number) {
     last_pose_row = kLastPoseRowReset;
     return 0;
   }
-  for (const char* item_word : kItemWords) {
-    if (HasPrefix(field, item_word)) {
-      if (!SpendReadBudget(1)) return -1;
+  if (item_line) {
+    if (!SpendReadBudget(1)) return -1;
+    if (read_session.depth > 0) {
+      item_builds.Add(ReadItemRecord(start, line_number));
+    } else {
       ReadItemLine(start, line_number);
-      ++loaded_item_count;
-      return 0;
     }
+    ++loaded_item_count;
+    return 0;
   }
   if (HasPrefix(field, "dup")) {
     ReadDupLine(start);
@@ -212,7 +221,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       return 0;
     }
   }
-  if (IsWord(field, "{") || IsWord(field, " {") || IsWord(field, "}") || IsWord(field, " }")) {
+  if (IsBlockWord(field)) {
     if (current == nullptr) return 0;
     char name[kFieldMax] = {};
     int p = 0, l = 0;

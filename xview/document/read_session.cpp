@@ -53,6 +53,7 @@ void XView::BeginRead() {
 }
 
 void XView::EndRead() {
+  item_builds.BuildAll();
   if (--read_session.depth > 0) return;
   if (!read_session.refused_at.empty()) {
     for (int i = read_session.first_trunk; i < trunk_count; ++i) {

@@ -40,11 +40,11 @@ class BridgeItem : public ::testing::Test {
     }
     add_stroke();
     item->primitive = bridge.BuildPrimitive(item);
-    for (const FaceRecord& r : bridge.face_records.records()) item->face_colours.push_back(r.colour);
+    for (const FaceRecord& r : bridge.face_records().records()) item->face_colours.push_back(r.colour);
     bridge.ClearFaceRecords();
   }
   void add_stroke() {
-    StrokeListStore& strokes = view.bridge().stroke_lists;
+    StrokeListStore& strokes = view.bridge().stroke_lists();
     strokes.AddStrokeList();
     strokes.add_point({-5, 0, 3});
     strokes.add_point({5, 0, 3});
@@ -68,8 +68,8 @@ TEST_F(BridgeItem, FacesBecomeOneShapeOwnedByTheItem) {
   EXPECT_DOUBLE_EQ(item->box_min.z, -1.0);  // the stroke at z 3 is left out
   EXPECT_DOUBLE_EQ(item->box_max.z, 1.0);
   EXPECT_DOUBLE_EQ(item->box_centre.x, 0.0);
-  EXPECT_EQ(view.bridge().face_records.count(), 0);
-  EXPECT_EQ(view.bridge().stroke_lists.count(), 0);  // cleared with the faces
+  EXPECT_EQ(view.bridge().face_records().count(), 0);
+  EXPECT_EQ(view.bridge().stroke_lists().count(), 0);  // cleared with the faces
 
   // Stroke lists alone make no shape.
   add_stroke();

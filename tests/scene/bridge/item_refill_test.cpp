@@ -96,9 +96,9 @@ TEST_F(ItemRefill, ARefillLeavesABuildUnderWayAlone) {
   view.bridge().AddFaceRecord(square, 4, nullptr, nullptr, nullptr, 0);
   Read(items[0]);
   EXPECT_FALSE(Entity(items[0]).FloatsDropped());
-  ASSERT_EQ(view.bridge().face_records.count(), 1);
-  EXPECT_EQ(view.bridge().face_records[0].point_count(), 4);
-  EXPECT_EQ(view.bridge().stroke_lists.count(), 0);
+  ASSERT_EQ(view.bridge().face_records().count(), 1);
+  EXPECT_EQ(view.bridge().face_records()[0].point_count(), 4);
+  EXPECT_EQ(view.bridge().stroke_lists().count(), 0);
   view.bridge().ClearFaceRecords();
 }
 
@@ -191,9 +191,9 @@ TEST_F(ItemRefill, RecordsOfEveryFormBuildTheEntityAFilledPrimitiveGives) {
   bridge.AddFaceRecord(square, 4, &shiny, normals, nullptr, 0);
   bridge.AddFaceRecord(square, 4, nullptr, normals, uv, 1);
   // A face moved after it was added may keep fewer normals or coordinates.
-  bridge.face_records[4].normals.resize(2);
-  bridge.face_records[3].texture_coords.resize(3);
-  StrokeListStore& strokes = bridge.stroke_lists;
+  bridge.face_records()[4].normals.resize(2);
+  bridge.face_records()[3].texture_coords.resize(3);
+  StrokeListStore& strokes = bridge.stroke_lists();
   strokes.AddStrokeList();
   strokes.commit();  // no points
   strokes.AddStrokeList();
@@ -201,14 +201,14 @@ TEST_F(ItemRefill, RecordsOfEveryFormBuildTheEntityAFilledPrimitiveGives) {
   strokes.commit();
 
   CO3duPolygonList sets;
-  sets.SetSize(bridge.face_records.count() + strokes.count(), -1);
+  sets.SetSize(bridge.face_records().count() + strokes.count(), -1);
   BoundingBox filled_box;
   bbox_reset(&filled_box);
   bridge.FillItemSets(sets, filled_box);
   XLeaves* carrier = items[0];
   _OfuPosition* built = bridge.BuildPrimitive(carrier);
   ASSERT_NE(built, nullptr);
-  _OfuPosition* filled = add_filled(bridge, sets, bridge.face_records.count(), red.trans);
+  _OfuPosition* filled = add_filled(bridge, sets, bridge.face_records().count(), red.trans);
   ASSERT_NE(filled, nullptr);
   bridge.ClearFaceRecords();
 

@@ -72,16 +72,16 @@ _OfuPosition* build_small(CBusMDL& bridge, std::uint64_t item) {
   const MaterialColor colour = colour_of(0x00ff00);
   bridge.AddFaceRecord(a, 3, &colour, nullptr, nullptr, 0);
   bridge.AddFaceRecord(b, 3, &colour, nullptr, nullptr, 0);
-  StrokeListStore& strokes = bridge.stroke_lists;
+  StrokeListStore& strokes = bridge.stroke_lists();
   strokes.AddStrokeList();
   strokes.add_point({0, 0, 2});
   strokes.add_point({1, 1, 2});
   strokes.commit();
-  CO3duPrimitive& primitive = bridge.shape_scratch.Begin(3);
+  CO3duPrimitive& primitive = bridge.build_shape().Begin(3);
   BoundingBox box;
   bbox_reset(&box);
   for (int i = 0; i < 2; ++i) {
-    const FaceRecord& f = bridge.face_records[i];
+    const FaceRecord& f = bridge.face_records()[i];
     bridge.FillFacePolygon(primitive.m_polygonList[i], f.colour, 0, 3, f.points.data(), nullptr, nullptr, box);
   }
   const StrokeList& line = strokes.list(0);
@@ -107,11 +107,11 @@ TEST(ShapeScratch, AShapeBuiltAfterALargerOneHoldsOnlyItsOwnSets) {
   const double uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   for (std::size_t i = 0; i < big.points.size(); ++i)
     bridge.AddFaceRecord(big.points[i].data(), 4, &textured, big.normals[i].data(), uv, 1);
-  CO3duPrimitive& large = bridge.shape_scratch.Begin(7);
+  CO3duPrimitive& large = bridge.build_shape().Begin(7);
   BoundingBox box;
   bbox_reset(&box);
   for (int i = 0; i < 6; ++i) {
-    const FaceRecord& f = bridge.face_records[i];
+    const FaceRecord& f = bridge.face_records()[i];
     bridge.FillFacePolygon(large.m_polygonList[i], f.colour, 1, 4, f.points.data(), f.normals.data(),
                            f.texture_coords.data(), box);
   }

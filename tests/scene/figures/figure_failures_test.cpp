@@ -70,7 +70,7 @@ class FigureFailures : public SampleFolderTest {
     item->ClearFaces();
     bridge.ClearFaceRecords();
     generator_for_kind(item->record().kind)(item);
-    EXPECT_EQ(bridge.stroke_lists.count(), 0) << name;
+    EXPECT_EQ(bridge.stroke_lists().count(), 0) << name;
     scene.host.bridge = nullptr;
   }
 };

@@ -53,9 +53,9 @@ class PasteFigureLines : public SampleFolderTest {
 TEST_F(PasteFigureLines, OneListPerColourWithAWidthPlacedOnTheFace) {
   // Scale 4, 7 above the face, offsets (30, 40), turned by 90 degrees.
   Box("A;2000;sample.mpw;4;7;0;0;0;30;40;90;0;0;0|");
-  ASSERT_EQ(bridge.stroke_lists.count(), 2);  // colour 3 has width 0
+  ASSERT_EQ(bridge.stroke_lists().count(), 2);  // colour 3 has width 0
 
-  const StrokeList& red = bridge.stroke_lists.list(0);
+  const StrokeList& red = bridge.stroke_lists().list(0);
   EXPECT_EQ(red.colour, S::kRed);
   EXPECT_EQ(red.width, 2);
   EXPECT_DOUBLE_EQ(red.ambient, 5.0);
@@ -75,7 +75,7 @@ TEST_F(PasteFigureLines, OneListPerColourWithAWidthPlacedOnTheFace) {
 
   // The double-byte text of colour number 20 joins colour 15, whose width
   // 12 is held to 10.
-  const StrokeList& kanji = bridge.stroke_lists.list(1);
+  const StrokeList& kanji = bridge.stroke_lists().list(1);
   EXPECT_EQ(kanji.colour, S::kBlue);
   EXPECT_EQ(kanji.width, 10);
   EXPECT_GT(kanji.point_count, 4);
@@ -91,10 +91,10 @@ TEST_F(PasteFigureLines, AmbientOfTheRecordAndOtherFacesUntouched) {
   item->ClearFaces();
   bridge.ClearFaceRecords();
   generator_for_kind(item->record().kind)(item);
-  ASSERT_EQ(bridge.stroke_lists.count(), 2);
-  EXPECT_DOUBLE_EQ(bridge.stroke_lists.list(0).ambient, 0.5);
+  ASSERT_EQ(bridge.stroke_lists().count(), 2);
+  EXPECT_DOUBLE_EQ(bridge.stroke_lists().list(0).ambient, 0.5);
   // Scale 0 takes the figure's plot scale: S / P = 2, on the bottom face.
-  const StrokeList& red = bridge.stroke_lists.list(0);
+  const StrokeList& red = bridge.stroke_lists().list(0);
   EXPECT_NEAR(std::hypot(red.points[1].x - red.points[0].x, red.points[1].y - red.points[0].y),
               std::hypot(2000.0, 1000.0) * 2, 1e-9);
   EXPECT_NEAR(red.points[0].z, 0, 1e-9);
@@ -112,7 +112,7 @@ TEST_F(PasteFigureLines, WithoutABridgeTheFaceKeepsSegments) {
     if (i == top) continue;
     EXPECT_EQ(item->face(i)->figure_segment_count(), 0);
   }
-  EXPECT_EQ(bridge.stroke_lists.count(), 0);
+  EXPECT_EQ(bridge.stroke_lists().count(), 0);
 
   // A rebuild gives the new top face the same segments and the others none.
   const std::vector<FigureSegment> before = item->face(top)->figure_segments();
@@ -133,14 +133,14 @@ TEST_F(PasteFigureLines, WithoutABridgeTheFaceKeepsSegments) {
 
 TEST_F(PasteFigureLines, NothingForOtherKindsOrFaces) {
   XLeaves* item = Box("A;2000;sample.mpw;;;0;0;0;;;;;;0|");
-  bridge.stroke_lists.FreeStrokeLists();
+  bridge.stroke_lists().FreeStrokeLists();
   PasteItem& paste = item->record().paste_items[0];
   EXPECT_EQ(item->AddPasteFigureLines(&paste, -1, 0), 0);
   EXPECT_EQ(item->AddPasteFigureLines(&paste, item->face_count(), 0), 0);
   EXPECT_EQ(item->AddPasteFigureLines(nullptr, 0, 0), 0);
   paste.kind = 2;
   EXPECT_EQ(item->AddPasteFigureLines(&paste, 0, 0), 0);
-  EXPECT_EQ(bridge.stroke_lists.count(), 0);
+  EXPECT_EQ(bridge.stroke_lists().count(), 0);
 }
 
 }  // namespace

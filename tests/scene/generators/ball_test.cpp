@@ -36,7 +36,7 @@ TEST_F(Ball, TwentyFourDivisionsMakeTwelveBandsWithTriangularPoles) {
   for (int i = 0; i < 24; ++i) EXPECT_EQ(m.face_numbers.at(5000 + i), 12);
   EXPECT_EQ(m.face_numbers.size(), 24u);
   int triangles = 0;
-  for (const FaceRecord& record : bridge.face_records.records()) triangles += record.point_count() == 3;
+  for (const FaceRecord& record : bridge.face_records().records()) triangles += record.point_count() == 3;
   EXPECT_EQ(triangles, 48);
 }
 

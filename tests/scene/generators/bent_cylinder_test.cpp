@@ -57,7 +57,7 @@ TEST_F(BentCylinder, SmoothNormalsAgreeAroundTheRingAndAcrossSections) {
   for (int f = 0; f < item->face_count(); ++f) {
     const XLeaf& leaf = *item->face(f);
     if (leaf.face_number < 5000 || leaf.face_number >= 6000) continue;
-    const FaceRecord& r = bridge.face_records[leaf.first_record];
+    const FaceRecord& r = bridge.face_records()[leaf.first_record];
     for (int k = 0; k < r.point_count(); ++k) {
       const ScenePoint& p = r.points[k];
       const auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));

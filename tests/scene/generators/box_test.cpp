@@ -93,7 +93,7 @@ TEST_F(Box, NoSizesBecomesTheGreyCubeInTheRecord) {
   EXPECT_EQ(r.colour.red, 64);
   EXPECT_EQ(r.colour.trans, 0.7);
   EXPECT_NEAR(m.volume, 1e6, 1e-6);
-  EXPECT_EQ(bridge.face_records[0].colour.rgb, 0x404040);
+  EXPECT_EQ(bridge.face_records()[0].colour.rgb, 0x404040);
   // One size above 0 keeps the others as they are.
   XLeaves* plate = Item("box", {{13, "0"}, {14, "0"}, {15, "5"}});
   EXPECT_EQ(Generate(plate).face_count, 0);
@@ -128,8 +128,8 @@ TEST_F(Box, ColourPasteAndSmoothCornerNormals) {
   const SolidMeasure m =
       Generate("box", {{13, "300"}, {14, "200"}, {15, "100"}, {21, "1"}, {31, "C;1;x;0;0;255;0;0;|"}});
   ASSERT_EQ(m.face_count, 6);
-  const FaceRecord& bottom = bridge.face_records[0];
-  const FaceRecord& top = bridge.face_records[1];
+  const FaceRecord& bottom = bridge.face_records()[0];
+  const FaceRecord& top = bridge.face_records()[1];
   EXPECT_NE(bottom.colour.rgb, 0x0000FF);
   EXPECT_EQ(top.colour.rgb, 0x0000FF);
   // Corner 3 (0, D, 0) leads the bottom face.
@@ -141,7 +141,7 @@ TEST_F(Box, ColourPasteAndSmoothCornerNormals) {
 
 TEST_F(Box, FlatModeGivesThePlaneNormal) {
   Generate("box", {{13, "300"}, {14, "200"}, {15, "100"}});
-  const FaceRecord& bottom = bridge.face_records[0];
+  const FaceRecord& bottom = bridge.face_records()[0];
   for (const ScenePoint& n : bottom.normals) {
     EXPECT_NEAR(n.x, 0, 1e-12);
     EXPECT_NEAR(n.z, -1, 1e-12);

@@ -93,7 +93,7 @@ TEST_F(FaceFrames, WholeFacesMatchTheFullProductsBitForBit) {
       // its clean item-space points.
       if (face.texture_id() != -1) continue;
       ++whole;
-      const FaceRecord& record = bridge.face_records[face.first_record];
+      const FaceRecord& record = bridge.face_records()[face.first_record];
       ASSERT_EQ(record.point_count(), face.vertex_count());
       const Frame want = full_product_frame(record.points.data(), record.point_count());
       const SceneMatrix local = face.local();

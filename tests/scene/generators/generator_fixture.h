@@ -43,7 +43,7 @@ class GeneratorTest : public ::testing::Test {
     bridge.ClearFaceRecords();
     const int built = generator_for_kind(item->record().kind)(item);
     if (result != nullptr) *result = built;
-    return measure_solid(*item, bridge.face_records);
+    return measure_solid(*item, bridge.face_records());
   }
 
   SolidMeasure Generate(std::string_view kind, const std::map<int, std::string>& columns, int* result = nullptr) {
@@ -53,7 +53,7 @@ class GeneratorTest : public ::testing::Test {
   // Every point of every record.
   template <typename Visit>
   void ForEachRecordPoint(Visit visit) const {
-    for (const FaceRecord& record : bridge.face_records.records())
+    for (const FaceRecord& record : bridge.face_records().records())
       for (int k = 0; k < record.point_count(); ++k) visit(record.points[k], record.normals[k]);
   }
 

@@ -85,7 +85,7 @@ TEST_F(Kaiten, ScalesAndWallShift) {
 TEST_F(Kaiten, SmoothNormalsAreExactUnderUnequalScales) {
   // An open vertical profile at x = 100 on a cylinder stretched twice along y.
   Generate("kaiten", {{16, "0;0;1;2;1"}, {21, "1"}, {33, "100;0;100;100;100;200;"}});
-  ASSERT_GT(bridge.face_records.count(), 0);
+  ASSERT_GT(bridge.face_records().count(), 0);
   ForEachRecordPoint([](const ScenePoint& p, const ScenePoint& n) {
     ScenePoint exact;
     vec3_unit_components(p.x, p.y / 4, 0, &exact.x, &exact.y, &exact.z);

@@ -24,7 +24,7 @@ class Polygons : public GeneratorTest {
   // The first record point of the first face of a number.
   ScenePoint FirstPoint(XLeaves& item, int number) const {
     for (int f = 0; f < item.face_count(); ++f)
-      if (item.face(f)->face_number == number) return bridge.face_records[item.face(f)->first_record].points[0];
+      if (item.face(f)->face_number == number) return bridge.face_records()[item.face(f)->first_record].points[0];
     ADD_FAILURE() << "no face " << number;
     return {0, 0, 0};
   }
@@ -34,7 +34,7 @@ class Polygons : public GeneratorTest {
     item->ClearFaces();
     const int built = generator_for_kind(item->record().kind)(item);
     if (result != nullptr) *result = built;
-    return measure_solid(*item, bridge.face_records);
+    return measure_solid(*item, bridge.face_records());
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(Polygons, ClockwiseSquareIsReversedAndClosed) {
   const ScenePoint first = FirstPoint(*item, 5000);
   EXPECT_EQ(first.x, 100);
   EXPECT_EQ(first.y, 0);
-  const ScenePoint second = bridge.face_records[item->face(2)->first_record].points[1];
+  const ScenePoint second = bridge.face_records()[item->face(2)->first_record].points[1];
   EXPECT_EQ(second.x, 100);
   EXPECT_EQ(second.y, 100);
   const XLeaf& top = *item->face(1);

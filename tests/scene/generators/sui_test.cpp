@@ -58,7 +58,7 @@ TEST_F(Sui, HollowConeUnderALoweredApex) {
     const XLeaf& face = *item->face(f);
     if (face.face_number < 6000) continue;
     for (int k = face.first_record; k <= face.last_record; ++k)
-      for (const ScenePoint& p : bridge.face_records[k].points) inner_top = std::max(inner_top, p.z);
+      for (const ScenePoint& p : bridge.face_records()[k].points) inner_top = std::max(inner_top, p.z);
   }
   EXPECT_NEAR(inner_top, inner_height, 1e-9);
 
@@ -98,7 +98,7 @@ TEST_F(Sui, DivisionsAreBounded) {
   // The angle of the first side triangle's second ring point.
   const auto first_step = [&](const char* divisions) {
     Generate("sui", {{13, "200"}, {15, "300"}, {18, divisions}});
-    const ScenePoint& p = bridge.face_records[0].points[1];
+    const ScenePoint& p = bridge.face_records()[0].points[1];
     return std::atan2(p.y, p.x) * 180 / kPi;
   };
   EXPECT_NEAR(first_step("2000"), 0.25, 1e-9);
@@ -112,7 +112,7 @@ TEST_F(Sui, DivisionsAreBounded) {
 
 TEST_F(Sui, SmoothSideNormalsLeanOutwards) {
   Generate("sui", {{13, "200"}, {15, "300"}, {21, "1"}});
-  const FaceRecord& side = bridge.face_records[0];
+  const FaceRecord& side = bridge.face_records()[0];
   ASSERT_EQ(side.point_count(), 3);
   const ScenePoint& p = side.points[0];
   const ScenePoint& n = side.normals[0];

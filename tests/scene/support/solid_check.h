@@ -7,7 +7,7 @@
 // Use it between the generator and the end of the build, while the bridge
 // still holds the records:
 //   host.bridge = &bridge; bridge.ClearFaceRecords(); item->MakeBox();
-//   SolidMeasure m = measure_solid(*item, bridge.face_records);
+//   SolidMeasure m = measure_solid(*item, bridge.face_records());
 
 #include <map>
 #include <vector>

@@ -17,7 +17,7 @@ class FaceAssembly : public ::testing::Test {
  protected:
   FaceAssembly() { s.host.bridge = &bridge; }
 
-  const FaceRecordStore& records() const { return bridge.face_records; }
+  const FaceRecordStore& records() const { return bridge.face_records(); }
 
   CBusMDL bridge;
   SceneFixture s;

@@ -148,7 +148,7 @@ TEST(GeneratorOps, BentFacesSmoothAcrossCellsAndWrapRound) {
   EXPECT_EQ(item->face(6)->face_number, 5003);
   // The first cell's first corner lies between the last column (-y) and
   // the first (+x): its normal is their mean, wrapped round the band.
-  const FaceRecord& first = bridge.face_records[0];
+  const FaceRecord& first = bridge.face_records()[0];
   const double r = 1 / std::sqrt(2.0);
   EXPECT_NEAR(first.normals[0].x, r, 1e-12);
   EXPECT_NEAR(first.normals[0].y, -r, 1e-12);
@@ -156,17 +156,15 @@ TEST(GeneratorOps, BentFacesSmoothAcrossCellsAndWrapRound) {
   EXPECT_NEAR(first.normals[1].y, r, 1e-12);
 
   // Open grids do not wrap: the first corner keeps its own column's normal.
-  CBusMDL open_bridge;
-  s.host.bridge = &open_bridge;
+  bridge.ClearFaceRecords();
   item->AddBentFaces(cells.data(), &spare, 2, 4, 1, 5000, 0, 1, 3, 2);
-  EXPECT_NEAR(open_bridge.face_records[0].normals[0].x, 1, 1e-12);
-  EXPECT_NEAR(open_bridge.face_records[0].normals[0].y, 0, 1e-12);
+  EXPECT_NEAR(bridge.face_records()[0].normals[0].x, 1, 1e-12);
+  EXPECT_NEAR(bridge.face_records()[0].normals[0].y, 0, 1e-12);
   // Flat shading unless the record asks for smooth normals.
   item->record().normals_mode = 1;
-  CBusMDL flat_bridge;
-  s.host.bridge = &flat_bridge;
+  bridge.ClearFaceRecords();
   item->AddBentFaces(cells.data(), &spare, 2, 4, 0, 5000, 0, 1, 3, 2);
-  EXPECT_NEAR(flat_bridge.face_records[0].normals[0].x, 1, 1e-12);
+  EXPECT_NEAR(bridge.face_records()[0].normals[0].x, 1, 1e-12);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(LeavesBuild, BuildCopiesTheRecordAndClearsTheBuild) {
   EXPECT_STREQ(item->record().name, "box");
   EXPECT_EQ(item->face_count(), 0);
   EXPECT_EQ(item->local_valid, 0);
-  EXPECT_EQ(bridge.face_records.count(), 0);
+  EXPECT_EQ(bridge.face_records().count(), 0);
   EXPECT_EQ(item->limits(), nullptr);  // limits are read only after a generator succeeds
 }
 

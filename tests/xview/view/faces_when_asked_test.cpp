@@ -189,10 +189,10 @@ TEST_F(FacesWhenAsked, FacesWorkedOutLaterAreTheBuildsOwnBitForBit) {
     EXPECT_EQ(later, built);
     scene_test::expect_same_area(face_area_sum(*item), measures[4]);
     // The records the shape was made of carry the numbering the faces give.
-    ASSERT_EQ(static_cast<std::size_t>(bridge.face_records.count()), colours.size());
-    for (int r = 0; r < bridge.face_records.count(); ++r)
-      EXPECT_EQ(bridge.face_records[r].colour.rgb, colours[static_cast<std::size_t>(r)].rgb) << r;
-    EXPECT_EQ(item->face(item->face_count() - 1)->last_record, bridge.face_records.count() - 1);
+    ASSERT_EQ(static_cast<std::size_t>(bridge.face_records().count()), colours.size());
+    for (int r = 0; r < bridge.face_records().count(); ++r)
+      EXPECT_EQ(bridge.face_records()[r].colour.rgb, colours[static_cast<std::size_t>(r)].rgb) << r;
+    EXPECT_EQ(item->face(item->face_count() - 1)->last_record, bridge.face_records().count() - 1);
     bridge.ClearFaceRecords();
   }
   EXPECT_EQ(full_builds, 1);

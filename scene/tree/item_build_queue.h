@@ -1,0 +1,34 @@
+#pragma once
+// Items read from model text, built together once the read no longer needs
+// them one by one. The faces and shapes of items that depend on their
+// records alone are made on the cores; every shape is placed in the model
+// in the order the items were queued, so the model ends as building each
+// at once would leave it.
+
+#include <cstddef>
+#include <vector>
+
+class XLeaves;
+
+class ItemBuildQueue {
+ public:
+  // Threads that make shapes beside the caller (0: one less than the
+  // machine's cores).
+  explicit ItemBuildQueue(std::size_t workers = 0);
+  ItemBuildQueue(const ItemBuildQueue&) = delete;
+  ItemBuildQueue& operator=(const ItemBuildQueue&) = delete;
+
+  // 0: every item is built on the calling thread.
+  void set_workers(std::size_t workers) { workers_ = workers; }
+  void Add(XLeaves* item) { items_.push_back(item); }
+  bool empty() const { return items_.empty(); }
+  // Builds every queued item and empties the queue. Items an item's build
+  // queues meanwhile wait for the next call.
+  void BuildAll();
+
+ private:
+  void BuildOnWorkers(const std::vector<XLeaves*>& items);
+
+  std::vector<XLeaves*> items_;
+  std::size_t workers_;
+};
