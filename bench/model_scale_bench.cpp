@@ -7,7 +7,10 @@
 // ray cast over every triangle, and a plain atomic write of the same bytes.
 // The open is also told in its two stages, each beside its floor: reading
 // the file into records (read_s, read_x) and building what the first
-// picture draws from them (build_s, build_x). Peak memory is taken around
+// picture draws from them (build_s, build_x). The open draws its first
+// picture itself, so the building stage holds one rasterising of it; the
+// stage without it (build_raster_free_x) leaves out one frame drawn from
+// what the open built (picture_s). Peak memory is taken around
 // each open. After timing: the first picture covers the pixels the bare
 // draw covers, the pick names the trunk and item the ray cast finds, and
 // the saved file holds every item line.
@@ -305,6 +308,7 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   state.counters["read_x"] = stages.read_s / stages.split_s;
   state.counters["build_s"] = build_s;
   state.counters["build_x"] = build_s / stages.plain_s;
+  state.counters["build_raster_free_x"] = (build_s - picture_s) / stages.plain_s;
   state.counters["picture_s"] = picture_s;
   state.counters["triangles"] = triangles;
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
