@@ -1,8 +1,9 @@
 // A model's items built together at the end of its read, on several
 // threads, leave the view as building each one at its line does: the same
-// shapes in the same order with the same floats, looks and properties, and
-// the same item state, also with items that are built on the reading
-// thread among them and lines that need the items before them built.
+// shapes in the same order with the same floats, looks, matrices and
+// properties, and the same item state and records, also with items built
+// on the reading thread among them (pastes) and lines that need the items
+// before them built.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,6 +53,9 @@ std::string model_bytes(CO3duGLModelar& model) {
   for (int i = 0; i < positions.GetSize(); ++i) {
     _OfuPosition* node = positions[i];
     put(out, model.GetDrawMode(node));
+    OfuMatrix4x4 matrix;
+    model.GetMatrix(node, matrix);
+    put(out, matrix);
     int faces = 0;
     model.GetProp1(node, kShapeFaceCountKey, faces);
     put(out, faces);
@@ -87,7 +91,11 @@ std::string item_bytes(XView& view) {
     XTrunk* trunk = view.GetTrunk(t);
     if (trunk == nullptr) continue;
     for (int i = 0; i < trunk->item_count(); ++i) {
-      const XLeaves& item = *trunk->item(i);
+      XLeaves& item = *trunk->item(i);
+      std::string line;
+      item.AppendLine(line, "\t");
+      out += line;
+      put(out, item.record().paste_count);
       put(out, item.primitive != nullptr);
       for (const ScenePoint& p : {item.box_min, item.box_max, item.box_centre}) put(out, p);
       for (double m : {item.bottom_area, item.volume, item.length, item.height, item.radius, item.face_area}) put(out, m);
@@ -103,9 +111,9 @@ std::string item_bytes(XView& view) {
   return out;
 }
 
-// The samples (pastes, references and attribute lines among them) and two
-// runs of items, enough to keep several workers busy, mostly of the kinds
-// built on any thread, between nested blocks.
+// The samples and two runs of items, enough to keep several workers busy,
+// mostly of the kinds built on any thread, with lines of the key=value
+// form and items with paste lists among them, between nested blocks.
 std::string model_text() {
   const fs::path samples = fs::path(KOBU_SAMPLES_DIR);
   std::string text = read_text(samples / "room.fig");
@@ -120,9 +128,14 @@ std::string model_text() {
     text += scene_test::make_line("trunk", {{1, std::to_string(3000 * t)}, {29, "r" + std::to_string(t)}}) + "\r\n";
     if (t % 6 == 5) text += "{\r\n";
     for (int i = 0; i < 30; ++i) {
+      if (i % 10 == 7) {  // the key=value form
+        text += "box,name=kv" + std::to_string(t) + ",dx=" + std::to_string(250 * i) + ",w=200,d=100,h=50\r\n";
+        continue;
+      }
       const auto& [kind, columns] = kinds[(t + i) % 5];
       auto placed = columns;
       placed[1] = std::to_string(250 * i);
+      if (i % 10 == 4) placed[31] = "C;1-6;;;;255;0;0;0;0;0;0;0;0|";  // a paste list
       text += scene_test::make_line(kind, placed) + "\r\n";
     }
     if (t == 19) text += "atr,size,10\r\n";  // the items before it are built first
