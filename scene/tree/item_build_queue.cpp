@@ -38,7 +38,7 @@ class BlockMade {
 
 }  // namespace
 
-ItemBuildQueue::ItemBuildQueue(std::size_t workers) : workers_(workers != 0 ? workers : default_workers()) {}
+ItemBuildQueue::ItemBuildQueue() : workers_(default_workers()) {}
 
 void ItemBuildQueue::BuildAll() {
   std::vector<XLeaves*> items;

@@ -12,16 +12,15 @@ class XLeaves;
 
 class ItemBuildQueue {
  public:
-  // Threads that make shapes beside the caller (0: one less than the
-  // machine's cores).
-  explicit ItemBuildQueue(std::size_t workers = 0);
+  // With one worker thread fewer than the machine has cores.
+  ItemBuildQueue();
   ItemBuildQueue(const ItemBuildQueue&) = delete;
   ItemBuildQueue& operator=(const ItemBuildQueue&) = delete;
 
-  // 0: every item is built on the calling thread.
+  // Threads that make shapes beside the caller; 0: every item is built on
+  // the calling thread.
   void set_workers(std::size_t workers) { workers_ = workers; }
   void Add(XLeaves* item) { items_.push_back(item); }
-  bool empty() const { return items_.empty(); }
   // Builds every queued item and empties the queue. Items an item's build
   // queues meanwhile wait for the next call.
   void BuildAll();

@@ -6,9 +6,9 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "lib3d/gl/gl_batch_builder.h"
 #include "lib3d/gl/gl_batch_waves.h"
-#include "lib3d/gl/gl_entity_source.h"
 #include "platform/gl/device_context.h"
 #include "tests/lib3d/gl_test_scene.h"
+#include "tests/lib3d/kept_source.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +28,7 @@ namespace {
 
 using lib3d_test::flat_material;
 using lib3d_test::GlView;
-
-// Makes an entity's sets again from a copy of the primitive it was added
-// from, as an owner rebuilds its shape.
-class KeptSource : public CO3duGLEntitySource {
- public:
-  bool Owns(const CO3duGLEntity& entity) const override { return kept.count(&entity) != 0; }
-  bool Refill(const CO3duGLEntity& entity, CO3duPolygonList& sets) override {
-    sets = kept.at(&entity).m_polygonList;
-    return true;
-  }
-  std::map<const CO3duGLEntity*, CO3duPrimitive> kept;
-};
+using lib3d_test::KeptSource;
 
 _R3idVertex corner(double angle, double radius, double y, double tilt) {
   _R3idVertex v;

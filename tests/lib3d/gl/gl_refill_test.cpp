@@ -2,34 +2,20 @@
 // make them again. Whatever reads them afterwards (read-back, pick,
 // extents, shadows, material changes, edits) must see exactly what a
 // container that kept them sees.
-#include "lib3d/gl/gl_entity_source.h"
 #include "tests/lib3d/gl_test_scene.h"
+#include "tests/lib3d/kept_source.h"
 #include "tests/lib3d/same_sets.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 namespace {
 
 using lib3d_test::flat_material;
 using lib3d_test::GlView;
+using lib3d_test::KeptSource;
 using lib3d_test::same_sets;
-
-// Makes an entity's sets again from a copy of the primitive it was added
-// from, as an owner rebuilds its shape.
-class KeptSource : public CO3duGLEntitySource {
- public:
-  bool Owns(const CO3duGLEntity& entity) const override { return kept.count(&entity) != 0; }
-  bool Refill(const CO3duGLEntity& entity, CO3duPolygonList& sets) override {
-    ++refills;
-    sets = kept.at(&entity).m_polygonList;
-    return true;
-  }
-  std::map<const CO3duGLEntity*, CO3duPrimitive> kept;
-  int refills = 0;
-};
 
 _R3idVertex vertex(double x, double y, double z, double nx, double ny, double nz) {
   _R3idVertex v;
