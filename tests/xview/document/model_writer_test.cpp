@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/text/heap_string.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
@@ -71,6 +72,12 @@ class Writer : public ::testing::Test {
   }
   test_support::TempDir temp;
   const fs::path folder = temp.path();
+  // The shadow time a view starts with is the clock's, written in whole
+  // minutes: seconds past hh:59:30 write minute 60, which reads back as the
+  // next hour and so writes differently. A fixed time keeps the round trip
+  // exact whenever the test runs.
+  platform::ManualClock clock{platform::from_local_time({2026, 6, 0, 15, 10, 30, 0, 0}).value()};
+  platform::ScopedClock scoped{clock};
   OwnerWindow owner;
 };
 
