@@ -37,6 +37,8 @@ int default_answer(unsigned style) {
   return kButtons[set][which];
 }
 
+int last_answer(unsigned style) { return default_answer((style & ~kMbDefaultMask) | kMbDefaultButton3); }
+
 bool Prompter::choose_colour(int, const std::array<int, 16>&, int*) { return false; }
 
 Prompter& prompter() { return *current.load(std::memory_order_acquire); }

@@ -60,6 +60,9 @@ class Prompter {
 
 // The button a style makes the default, as its answer.
 int default_answer(unsigned style);
+// The style's last button, as its answer: what a box closed without a
+// button choice gives.
+int last_answer(unsigned style);
 
 Prompter& prompter();
 // Installs a prompter (not owned); null restores the console one.

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 struct ButtonAnswer {
   QMessageBox::StandardButton button;
   int answer;
@@ -65,8 +64,9 @@ int QtPrompter::message_box(std::string_view text, std::string_view caption, uns
   const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const ButtonAnswer& b : kButtons)
     if (b.button == chosen) return b.answer;
-  // Closed without a button: the way out the style offers.
-  return (style & platform::kMbButtonsMask) == platform::kMbYesNo ? platform::kIdNo : platform::kIdCancel;
+  // Closed without a button (also when a quit signal cancels it): the
+  // last button, the way out every style offers.
+  return platform::last_answer(style);
 }
 
 std::unique_ptr<platform::Printer> QtPrompter::choose_printer() { return platform::qt::print_dialog(); }

@@ -304,6 +304,10 @@ bool MainFrame::OnClose() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {
+  // The wandering camera's loop may be the one running this close: it ends
+  // first, so that it returns once the close is done and nothing is left
+  // running after the frame has gone.
+  if (XView* v = view_ != nullptr ? view_->xview() : nullptr; v != nullptr && v->wandering != 0) v->WanderCamera(0);
   if (closing_ || OnClose()) {
     closing_ = true;
     e->accept();
