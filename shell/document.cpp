@@ -4,11 +4,8 @@
 
 #include <QCursor>
 #include <cstdio>
-#include <utility>
 
 #include "common/files/file_query.h"
-#include "common/files/path_text.h"
-#include "common/scramble/peg_scramble.h"
 #include "common/text/heap_string.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -19,15 +16,14 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "xview/core/xview.h"
-#include "xview/document/model_text.h"
 #include "xview/input/input_point.h"
 
 namespace {
 
 constexpr const char* kOpenCaption = "開く";
-constexpr const char* kOpenQuestion = "データ変更箇所があります。開く前に変更箇所を保存しますか？";
 constexpr const char* kNotFound = "ファイルが見つかりません。\r\n";
-constexpr const char* kNotAModel = "モデルのデータではありません。今のモデルはそのままです。\r\n";
+constexpr const char* kNotAModel = "モデルのデータではありません。";
+constexpr const char* kModelKept = "今のモデルはそのままです。";
 constexpr const char* kUnknownKind = "モデル、画像、図面のどれでもないファイルです。\r\n";
 
 bool is_web(const std::string& path) {
@@ -40,15 +36,12 @@ void tell_not_opened(const char* text_utf8, const std::string& path, const char*
   platform::message_box(platform::utf8_to_cp932(text_utf8) + path, platform::utf8_to_cp932(kOpenCaption));
 }
 
-// False for a file whose bytes hold no model; a file that cannot be read
-// at all is left to the open, which says so itself.
-bool reads_as_model(XView& view, const std::string& path) {
-  if (path_has_ext(path.c_str(), ".om3") != 0) return true;
-  std::string local = path;
-  if (is_web(path)) view.FetchModelPath(path.c_str(), local, 0);
-  std::optional<std::string> bytes = XView::ReadModelFileText(local);
-  if (!bytes) return true;
-  return text_holds_model(model_text_of(std::move(*bytes), peg_is_peg_path(path.c_str()) != 0));
+// A file that holds no model changes nothing. Before the first model of
+// the run (a command-line file) there is no model to keep, and the box
+// does not speak of one.
+void tell_not_a_model(const MainView& view, const std::string& path) {
+  const std::string text = std::string(kNotAModel) + (view.first_update_done != 0 ? kModelKept : "") + "\r\n";
+  tell_not_opened(text.c_str(), path, "is not a model");
 }
 
 // The model file as the current model (File Open, a recent file, the
@@ -59,12 +52,11 @@ int open_as_model(MainView& view, XView& xview, const std::string& path) {
     tell_not_opened(kNotFound, path, "was not found");
     return 0;
   }
-  if (!reads_as_model(xview, path)) {
-    tell_not_opened(kNotAModel, path, "is not a model");
+  if (!xview.FileHoldsModel(path)) {
+    tell_not_a_model(view, path);
     return 0;
   }
-  static const std::string question = platform::utf8_to_cp932(kOpenQuestion);
-  if (view.AskSaveChanges(0, question) == 0) return 0;
+  if (view.AskSaveBeforeOpen() == 0) return 0;
   xview.RemoveOwnLockFiles();
   view.ShowLockMessage(xview.LockModelFile(path.c_str()), path);
   view.LoadLedger(path);
@@ -111,7 +103,7 @@ int Document::OnOpenDocument(const std::string& path) {
         if (frame->drop_mark != 0 && !alt_held()) {
           xview.load_mode = 0;
           xview.RemoveOwnLockFiles();
-          xview.PasteCadFile(path.c_str(), pick_point_of(point));
+          if (xview.PasteCadFile(path.c_str(), pick_point_of(point)) == 0) tell_not_a_model(*view, path);
           result = 0;
         } else {
           result = open_as_model(*view, xview, path);

@@ -2,6 +2,11 @@
 
 #include <QFileDialog>
 #include <QStringList>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "common/files/path_text.h"
 
 #include "platform/path_map.h"
 #include "platform/text_codec.h"
@@ -11,11 +16,28 @@ namespace {
 
 QString to_qt(std::string_view sjis) { return QString::fromStdString(platform::cp932_to_utf8(sjis)); }
 
-// Where the dialog starts: the proposed name in its host folder when that
-// folder exists.
+bool is_folder(const std::optional<std::filesystem::path>& host) {
+  std::error_code error;
+  return host && std::filesystem::is_directory(*host, error);
+}
+
+// Where the dialog starts: the proposed name in its host folder, or in the
+// nearest folder above it that exists, so that taking the proposal as it
+// stands writes where the dialog showed.
 QString host_proposal(const std::string& stored) {
   if (const auto host = platform::writable_path(stored)) return QString::fromStdString(host->string());
-  return to_qt(stored);
+  const path_text::Parts parts = path_text::split(stored);
+  const std::filesystem::path name = platform::cp932_to_utf8(parts.stem + parts.ext);
+  for (std::string folder = parts.folder; !folder.empty();) {
+    if (const auto host = platform::find_path(folder); is_folder(host))
+      return QString::fromStdString((*host / name).string());
+    std::string above = path_text::split(std::string_view(folder).substr(0, folder.size() - 1)).folder;
+    if (above.size() >= folder.size()) break;
+    folder = std::move(above);
+  }
+  // No folder of it is here (a drive of another machine): the default one.
+  const auto fallback = platform::find_path(default_data_folder());
+  return QString::fromStdString(((is_folder(fallback) ? *fallback : std::filesystem::path("/")) / name).string());
 }
 
 std::string default_ext_of(const std::string& path, const std::string& ext) {

@@ -108,6 +108,9 @@ class MainView : public QWidget {
   void OnSaveGathered();
   // 1 to go on (nothing to save, No, or Yes and saved), 0 to stop.
   int AskSaveChanges(int force, std::string_view question_sjis);
+  // The question before another model replaces this one (File Open, the
+  // recent files, drops with Alt).
+  int AskSaveBeforeOpen();
   // Yes in a save question: the personal models, the current file or a
   // new name. 1 when saved.
   int SaveForQuestion();

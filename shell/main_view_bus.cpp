@@ -1,6 +1,7 @@
-// The main view's message bus: status text, model path changes, refresh
-// requests and broadcasts to the tool windows, their close requests, and
-// the outside client's request for the 3D window.
+// The main view's message bus: status text, model path changes, the save
+// question before a drop replaces the model, refresh requests and
+// broadcasts to the tool windows, their close requests, and the outside
+// client's request for the 3D window.
 #include <QApplication>
 #include <array>
 #include <cstdlib>
@@ -100,6 +101,8 @@ platform::LResult MainView::WindowProc(platform::Message message, platform::WPar
       case JCOM_MODEL_PATH_CHANGED:
         RefreshDataPath(1);
         break;
+      case JCOM_ASK_REPLACE_MODEL:
+        return AskSaveBeforeOpen();
       case JCOM_NOTIFY:
         if (l != 0) {
           const auto v = parse_notify(reinterpret_cast<const char*>(l));

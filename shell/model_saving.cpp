@@ -166,4 +166,10 @@ int MainView::AskSaveChanges(int force, std::string_view question_sjis) {
   return SaveForQuestion();
 }
 
+int MainView::AskSaveBeforeOpen() {
+  static const std::string question =
+      platform::utf8_to_cp932("データ変更箇所があります。開く前に変更箇所を保存しますか？");
+  return AskSaveChanges(0, question);
+}
+
 bool MainView::HasModifiedRefers() const { return has_modified_refers(*xview_); }

@@ -1,5 +1,7 @@
 #include "shell/program_paths.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <system_error>
 
 #include "platform/path_map.h"
@@ -28,6 +30,14 @@ std::string stored_path(const std::filesystem::path& host, bool folder) {
 void map_host_drive() {
   if (!platform::path_map().find_existing(std::string{kHostDrive, ':', '\\'}, "/"))
     platform::path_map().map_drive(kHostDrive, "/");
+}
+
+std::string default_data_folder() {
+  const std::filesystem::path documents =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  std::error_code error;
+  if (!documents.empty() && std::filesystem::is_directory(documents, error)) return stored_path(documents, true);
+  return stored_path(QDir::homePath().toStdString(), true);
 }
 
 std::string ProgramPaths::settings_read_path() const {

@@ -18,6 +18,11 @@ std::string stored_path(const std::filesystem::path& host, bool folder = false);
 // no entry for it yet.
 void map_host_drive();
 
+// The data folder of a first run, stored, ending in "\": the user's
+// documents folder, or the home folder where there is none, so that a new
+// model's first save lands in a folder that exists.
+std::string default_data_folder();
+
 struct ProgramPaths {
   std::filesystem::path host_folder;      // the program's folder
   std::string base_name;                  // the program file's name without extension

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,8 +35,6 @@
 
 namespace {
 
-
-
 constexpr char kFontKey[] = "m_prop_edit_fontsize";
 constexpr int kMinFont = 10, kMaxFont = 32;
 
@@ -53,6 +52,14 @@ class CellFrame : public QWidget {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 };
+
+// A key that puts text in an editor: printable characters without a
+// command modifier.
+bool makes_character(const QKeyEvent& e) {
+  const QString text = e.text();
+  if (text.isEmpty() || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
 
 }  // namespace
 
@@ -310,7 +317,8 @@ void CProp::SetEditorHeight(int height) {
   editor_->setFixedHeight(std::max(editor, editor_->fontMetrics().lineSpacing() + 2 * editor_->frameWidth()));
 }
 
-bool CProp::ListKey(int key) {
+bool CProp::ListKey(const QKeyEvent& e) {
+  const int key = e.key();
   frame_->hide();
   const std::size_t before = form_.rows.size();
   switch (key) {
@@ -329,6 +337,13 @@ bool CProp::ListKey(int key) {
   }
   ShowCellText(true);
   DrawFrame(Qt::black);
+  // The character typed over the cell starts its new text in the editor,
+  // where the whole old text is selected.
+  if (makes_character(e)) {
+    QKeyEvent typed(e.type(), key, e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
+                    e.text(), e.isAutoRepeat(), e.count());
+    QCoreApplication::sendEvent(editor_, &typed);
+  }
   return true;
 }
 
@@ -348,7 +363,7 @@ bool CProp::EditorKey(QKeyEvent& e) {
     return true;
   }
   const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-  if (arrow && !form_.typed) return ListKey(key);
+  if (arrow && !form_.typed) return ListKey(e);
   if (!arrow) form_.typed = true;
   return false;
 }
@@ -379,7 +394,7 @@ bool CProp::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (watched == list_ && type == QEvent::KeyPress) return ListKey(static_cast<QKeyEvent*>(event)->key());
+  if (watched == list_ && type == QEvent::KeyPress) return ListKey(*static_cast<QKeyEvent*>(event));
   if (watched == list_->viewport()) {
     if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) return true;
     if (type != QEvent::MouseButtonPress) return false;

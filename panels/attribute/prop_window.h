@@ -12,6 +12,7 @@
 class CDaityou;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -56,7 +57,7 @@ class CProp : public ToolWindow, public QObject {
   void Commit();
   void DrawFrame(const QColor& colour);
   void FillLedgers();
-  bool ListKey(int key);
+  bool ListKey(const QKeyEvent& key);
   bool EditorKey(QKeyEvent& key);
   int PointerY(const QMouseEvent& e) const;
 

@@ -2,8 +2,6 @@
 // of the run: the bar switches, the view's "settei" keys, the data folder,
 // the layout name, the dropped-image size, the table units and the recent
 // files. Sections this code does not write stay as they were read.
-#include <QStandardPaths>
-
 #include "common/text/heap_string.h"
 #include "platform/text_codec.h"
 #include "shell/kobu_app.h"
@@ -45,11 +43,6 @@ void write_number(Cinirw& ini, const char* section, const char* key, double valu
   ini.SetDouble(key, value, section);
 }
 
-// The user's documents folder with a separator at its end.
-std::string documents_folder() {
-  return stored_path(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(), true);
-}
-
 }  // namespace
 
 void MainView::LoadSettings() {
@@ -84,9 +77,9 @@ void MainView::LoadSettings() {
   v.m_jump_free = read_int(ini, kSettei, "m_jump_free", 0);
   v.m_sub_base_kyori = read_double(ini, kSettei, "m_sub_base_kyori", 65.0);
 
-  const std::string documents = documents_folder();
-  std::string data_folder = read_text(ini, kSettei, "m_project_epath", kViewTextSize, documents.c_str());
-  if (data_folder.empty()) data_folder = documents;
+  const std::string by_default = default_data_folder();
+  std::string data_folder = read_text(ini, kSettei, "m_project_epath", kViewTextSize, by_default.c_str());
+  if (data_folder.empty()) data_folder = by_default;
   v.SetModelFilePath(data_folder.c_str(), 1);
   RefreshDataPath(0);
 

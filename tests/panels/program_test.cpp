@@ -1,11 +1,14 @@
 // The panels joined to the program: the search window opens in its slot
-// and follows the refresh broadcast, and command 33003 runs the
-// interference-check dialog on the main view's settings.
+// and follows the refresh broadcast, the attribute window takes keys typed
+// over its cells, and command 33003 runs the interference-check dialog on
+// the main view's settings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
 
@@ -13,11 +16,13 @@
 #include "panels/attribute/prop_window.h"
 #include "panels/pose/pose_window.h"
 #include "panels/search/barcode_window.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/slots/tool_window_factories.h"
 #include "shell/window_slots.h"
 #include "tests/shell/shell_fixture.h"
+#include "xview/core/xview.h"
 
 namespace {
 
@@ -65,6 +70,41 @@ TEST_F(PanelsInProgram, ThePoseAndAttributeSlotsOpenTheirWindowsAndKeepTheirKeys
   ASSERT_NE(poses, nullptr);
   EXPECT_EQ(poses->form().font_size, 12);
   view().tool_windows().Show(kSlotPose, 0);
+}
+
+// A click on a value cell leaves the focus in the list; the keys typed
+// then, as the window system delivers them, make the cell's new value from
+// the first one on.
+TEST_F(PanelsInProgram, KeysTypedOverAClickedValueCellMakeItsNewValue) {
+  ASSERT_EQ(start({sample("room.fig")}), 1);
+  XTrunk* table = xview().GetTrunk(2);
+  ASSERT_NE(table, nullptr);
+  table->PutAttribute("count", "7", nullptr, 1);
+  xview().SelectTrunk(table->number, 1, 0);
+  ASSERT_TRUE(frame().commands().Run(cmd::kShowAttribute));
+  auto* attributes = dynamic_cast<CProp*>(view().tool_windows()[kSlotAttribute].window.get());
+  ASSERT_NE(attributes, nullptr);
+  QDialog& window = attributes->dialog();
+  window.resize(400, 500);
+  auto* list = window.findChild<QTableWidget*>("152");
+  ASSERT_NE(list, nullptr);
+  int row = 0;
+  while (row < list->rowCount() && list->item(row, 0)->text() != "count") ++row;
+  ASSERT_LT(row, list->rowCount());
+  for (const char* typed : {"123", "30"}) {
+    SCOPED_TRACE(typed);
+    // The window the user clicks in is the active one.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
+    QTableWidgetItem* value = list->item(row, 1);
+    list->scrollToItem(value);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(value).center());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    for (const char* c = typed; *c != '\0'; ++c) QTest::keyClick(window.windowHandle(), *c);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_STREQ(table->GetAttributeText("count"), typed);
+  }
+  view().tool_windows().Show(kSlotAttribute, 0);
 }
 
 TEST_F(PanelsInProgram, TheInterferenceCommandRunsTheDialogOnTheViewsSettings) {

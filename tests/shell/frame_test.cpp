@@ -1,5 +1,6 @@
 // The main frame: menus and bars made from the command tables with their
-// exact texts, the bar switches, the key S and Ctrl+S, and the caption.
+// exact texts, the bar switches, the key S and Ctrl+S, the view's print
+// that cannot start, and the caption.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -7,8 +8,11 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <filesystem>
+#include <functional>
 
 #include "platform/input_state.h"
+#include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "shell/command_tables.h"
 #include "shell/commands.h"
@@ -163,6 +167,30 @@ TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {
   const int around = xview().around_only;
   platform::send_message(frame().window(), platform::wm::key_down, 'H', 0);
   EXPECT_NE(xview().around_only, around);
+}
+
+// A print the chosen printer cannot start (none there, or a device that
+// refuses to begin) prints nothing and says so, whichever way it was
+// asked for; a print that starts says nothing.
+TEST_F(ShellTest, APrintThatCannotStartPrintsNothingAndSaysSo) {
+  ASSERT_EQ(start({sample("block.fig")}), 1);
+  const std::filesystem::path nowhere = temp.path() / "missing" / "page.pdf";
+  const std::string caption = platform::utf8_to_cp932("イメージの印刷");
+  const std::string text = platform::utf8_to_cp932("印刷を始められませんでした");
+  const std::function<void()> routes[] = {
+      [this] { frame().commands().Run(cmd::kPrintImageAsShown); },
+      [this] { frame().commands().Run(cmd::kPrintImageWhite); },
+      [this] { platform::send_message(frame().window(), platform::wm::key_down, 'P', 0); },
+  };
+  for (const auto& print : routes) {
+    prompts.expect_printer(nowhere.string(), 100, 50, 50).expect(caption, text, platform::kIdOk);
+    print();
+    EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+  }
+  const std::filesystem::path page = temp.path() / "page.pdf";
+  prompts.expect_printer(page.string(), 100, 50, 50);
+  frame().commands().Run(cmd::kPrintImageWhite);
+  EXPECT_TRUE(std::filesystem::exists(page));
 }
 
 TEST_F(ShellTest, CaptionNamesTheUserAndRunNumberBeforeThePath) {

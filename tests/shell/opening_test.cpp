@@ -46,8 +46,17 @@ const std::string kOpenQuestion =
     platform::utf8_to_cp932("データ変更箇所があります。開く前に変更箇所を保存しますか？");
 const std::string kOpenCaption = platform::utf8_to_cp932("開く");
 const std::string kNotAModel = platform::utf8_to_cp932("モデルのデータではありません");
+const std::string kModelKept = platform::utf8_to_cp932("今のモデルはそのままです");
 const std::string kUnknownKind = platform::utf8_to_cp932("モデル、画像、図面のどれでもない");
 const std::string kWriteFailed = platform::utf8_to_cp932("書き出し失敗");
+
+// Bytes that hold no model.
+std::string noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  return bytes;
+}
 
 class Opening : public ShellTest {
  protected:
@@ -149,10 +158,7 @@ TEST_F(Opening, AFileThatReadsAsNoModelKeepsTheModelAndItsMarks) {
   ASSERT_EQ(start({sample("block.fig")}), 1);
   xview().MarkModified(xview().GetTrunk(1));
   const int trunks = xview().trunk_count;
-  std::string noise(4096, '\0');
-  std::uint32_t state = 12345;
-  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-  const std::string path = stored_path(temp.write("noise.fig", noise));
+  const std::string path = stored_path(temp.write("noise.fig", noise(4096)));
   prompts.expect(kOpenCaption, kNotAModel, platform::kIdOk);
   EXPECT_EQ(app->OpenDocumentFile(path), 0);
   EXPECT_EQ(xview().trunk_count, trunks);
@@ -163,6 +169,15 @@ TEST_F(Opening, AFileThatReadsAsNoModelKeepsTheModelAndItsMarks) {
   EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.write("notes.fig", "dear reader,\r\nno model here\r\n"))), 0);
   prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdNo);
   EXPECT_EQ(app->OpenDocumentFile(stored_path(temp.write("empty.fig", ""))), 1);
+}
+
+// A command-line file that holds no model ends the run before any model
+// was shown, so its box speaks of no model kept.
+TEST_F(Opening, ACommandLineFileThatHoldsNoModelIsToldWithoutAModelToKeep) {
+  prompts.expect(kOpenCaption, kNotAModel, platform::kIdOk);
+  EXPECT_EQ(start({stored_path(temp.write("notes.fig", "dear reader,\r\nno model here\r\n"))}), 0);
+  ASSERT_EQ(prompts.seen().size(), 1u);
+  EXPECT_EQ(prompts.seen().front().text.find(kModelKept), std::string::npos);
 }
 
 TEST_F(Opening, ARecentFileThatIsGoneIsToldAndChangesNothing) {
@@ -243,6 +258,22 @@ TEST_F(Drops, AModelDroppedWithoutAltIsInsertedAtTheDropPoint) {
   EXPECT_NEAR(origin.x, under.hit.x, 1.0);
   EXPECT_NEAR(origin.y, under.hit.y, 1.0);
   EXPECT_NEAR(origin.z, under.hit.z, 1.0);
+}
+
+// Text or random bytes dropped without Alt are told as File Open tells
+// them, and the model stays as it was.
+TEST_F(Drops, AFileThatHoldsNoModelDroppedWithoutAltIsToldAndChangesNothing) {
+  const int trunks = xview().trunk_count;
+  const std::string notes = stored_path(temp.write("dropped/notes.txt", "dear reader,\r\nno model here\r\n"));
+  const std::string bytes = stored_path(temp.write("dropped/bytes.fig", noise(4096)));
+  for (const std::string& file : {notes, bytes}) {
+    SCOPED_TRACE(file);
+    prompts.expect(kOpenCaption, kNotAModel + platform::utf8_to_cp932("。") + kModelKept, platform::kIdOk);
+    drop_on_frame({file}, at);
+    EXPECT_EQ(xview().trunk_count, trunks);
+    EXPECT_STREQ(xview().model_file_name, "block.fig");
+    EXPECT_EQ(app->document().path(), model);
+  }
 }
 
 TEST_F(Drops, ImagesAndFiguresDroppedOrChosenLandOnTheFaceUnderTheMouse) {

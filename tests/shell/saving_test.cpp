@@ -1,6 +1,9 @@
 // Saving: the proposed name, Save As, and the questions before File New and
 // at the end of the run, with a save that fails or is cancelled keeping
 // the program, the model and its marks.
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -55,6 +59,49 @@ TEST_F(Saving, AModelNeverSavedProposesUntitledInTheDataFolder) {
   EXPECT_EQ(dialogs.seen[0].default_ext, ".fig");
   EXPECT_EQ(platform::cp932_to_utf8(dialogs.seen[0].filter),
             "KOBU標準(fig)|*.fig;|暗号化ファイル(peg)|*.peg;|All(*.*)|*.*||");
+}
+
+// A new user whose home has no documents folder, in the real save dialog:
+// the home is the data folder, a proposal in a folder that is gone shows
+// in the nearest one that is there, and taking the proposal as it stands
+// writes the file. Models and settings keep the stored form.
+TEST_F(Saving, TheFirstSaveOfANewModelUnderTheProposedNameWritesTheFile) {
+  const std::filesystem::path home = temp.path() / "home";
+  std::filesystem::create_directories(home);
+  const test_support::ScopedEnv home_env("HOME", home.string());
+  const test_support::ScopedEnv config_env("XDG_CONFIG_HOME", (home / ".config").string());
+  set_file_dialogs(nullptr);
+  const auto save_as_proposed = [this] {
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        poll.stop();
+        shown = dialog->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+    });
+    poll.start(10);
+    xview().AddCarrierTrunk("first");  // something to save
+    view().OnFileSave();
+    return shown.toStdString();
+  };
+  const std::filesystem::path first = home / "UNTITLED.FIG";
+  ASSERT_EQ(start(), 1);
+  EXPECT_EQ(std::string(xview().model_folder), stored_path(home, true));
+  EXPECT_EQ(save_as_proposed(), first.string());
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_STREQ(xview().model_folder, stored_path(home, true).c_str());
+  EXPECT_STREQ(xview().model_file_name, "UNTITLED.FIG");
+
+  app.reset();
+  std::filesystem::remove(first);
+  temp.write("cfg/kobu/kobu.ini", "[settei]\r\nm_project_epath=" + stored_path(home / "gone" / "deeper", true) + "\r\n");
+  ASSERT_EQ(start(), 1);
+  EXPECT_EQ(save_as_proposed(), first.string()) << "in the nearest folder that is there";
+  EXPECT_TRUE(std::filesystem::exists(first));
+  ASSERT_TRUE(view().SaveSettings());
+  EXPECT_NE(settings_text().find("m_project_epath=" + stored_path(home, true) + "\r\n"), std::string::npos);
 }
 
 TEST_F(Saving, SaveAsWritesTheModelAndTheCaptionAndRecentFilesFollow) {

@@ -4,7 +4,6 @@
 // and written to.
 #include <sys/stat.h>
 
-#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,15 +16,12 @@
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_env.h"
 #include "xview/core/xview.h"
 
 namespace {
 
 using shell_test::ShellTest;
-
-std::string documents_folder() {
-  return stored_path(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(), true);
-}
 
 // "[section] key" for every key line, in file order.
 std::vector<std::string> keys_of(const std::string& text) {
@@ -51,6 +47,10 @@ std::string value_of(const std::string& text, const std::string& key) {
 }
 
 TEST_F(ShellTest, WithoutASettingsFileEveryDefaultHolds) {
+  const std::filesystem::path documents = temp.path() / "home" / "Documents";
+  std::filesystem::create_directories(documents);
+  const test_support::ScopedEnv home("HOME", documents.parent_path().string());
+  const test_support::ScopedEnv config("XDG_CONFIG_HOME", (documents.parent_path() / ".config").string());
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(frame().status_switch, 1);
   EXPECT_EQ(frame().view_change_switch, 1);
@@ -59,8 +59,8 @@ TEST_F(ShellTest, WithoutASettingsFileEveryDefaultHolds) {
   EXPECT_EQ(xview().m_default_back_color, 0);
   EXPECT_EQ(xview().background_colour, 0);
   EXPECT_STREQ(view().last_layout_file, "standard.wlt");
-  EXPECT_EQ(std::string(xview().model_folder), documents_folder());
-  EXPECT_EQ(documents_folder().back(), '\\');
+  EXPECT_EQ(std::string(xview().model_folder), stored_path(documents, true));
+  EXPECT_EQ(stored_path(documents, true).back(), '\\');
   EXPECT_EQ(xview().m_check_dsize_sw, 1);
   EXPECT_EQ(xview().allow_model_programs, 0);
   EXPECT_EQ(xview().m_edit_dsize_w, 300.0);
@@ -177,7 +177,7 @@ TEST_F(ShellTest, TheBuiltInHelpAddressIsUsedAndWrittenWhateverTheFileSays) {
   temp.write("cfg/kobu/kobu.ini", "\r\n[settei]\r\nm_help_path=http://elsewhere.example/\r\nm_project_epath=\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(std::string(xview().m_help_path), program_paths().help_base());
-  EXPECT_EQ(std::string(xview().model_folder), documents_folder()) << "an empty data folder is the documents folder";
+  EXPECT_EQ(std::string(xview().model_folder), default_data_folder()) << "an empty data folder is the default one";
   ASSERT_TRUE(view().SaveSettings());
   EXPECT_EQ(value_of(settings_text(), "m_help_path"), program_paths().help_base());
 }

@@ -1,11 +1,12 @@
 // The view printed on one page of the chosen printer: a 4:3 picture across
 // the page's width, rendered at no more than 5000 pixels a side and
-// stretched to the page.
+// stretched to the page. A print that cannot start is told.
 #include <cmath>
 
 #include "common/draw/dib_blocks.h"
 #include "platform/dc/printer.h"
 #include "platform/prompts.h"
+#include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
@@ -32,13 +33,20 @@ void XView::PrintViewImage(int background) {
     height = kLargestSide;
   }
   platform::MemHandle image = bridge->RenderImage(width, height, background);
+  bool started = false;
   if (image != nullptr && printer->start_document("KOBU Image")) {
     if (platform::Dc* page = printer->start_page(); page != nullptr) {
       page->set_bk_mode(platform::kBkTransparent);
       dib_draw(page, {0, 0, page_width, page_height}, image, {0, 0, width, height});
       printer->end_page();
+      started = true;
     }
     printer->end_document();
   }
   platform::mem_free(image);
+  // The dialog was answered with 印刷: a print that never began must not
+  // look done.
+  if (!started)
+    platform::message_box(platform::utf8_to_cp932("印刷を始められませんでした。プリンターを確かめてください。"),
+                          platform::utf8_to_cp932("イメージの印刷"), platform::kMbOk | platform::kMbIconError);
 }

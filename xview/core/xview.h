@@ -65,6 +65,9 @@ inline constexpr platform::Message JCOM_EXCOM_DUE = 0x5620;
 inline constexpr platform::Message JCOM_EXCEL_DATA = 0x5621;
 inline constexpr platform::Message JCOM_QUERY_VIEW = 0x5622;
 inline constexpr platform::Message JCOM_HIT_TEXT = 0x5623;
+// Sent to the owner before a drop replaces a modified model: the answer 1
+// lets the model go (saved or not, as the user chose); any other keeps it.
+inline constexpr platform::Message JCOM_ASK_REPLACE_MODEL = 0x5624;
 inline constexpr platform::Message JCOM_PLAY_POSE = 0x5702;
 inline constexpr platform::Message JCOM_PLAY_RESTART = 0x5703;
 inline constexpr platform::Message JCOM_DISP_MAX = 0x5708;
@@ -489,6 +492,8 @@ class XView : public scene::SceneHost {
   int PutTrunkOnPickedFace(int trunk_index, std::int64_t point);
   void PutSelectedOnPickedFace();
   void MoveByFaceAlignment();
+  // A file dropped at "x,y,path" (screen point); with Alt it becomes the
+  // model, once the owner lets a modified one go. 0 when refused.
   int DropItemAt(const char* text);
   std::int32_t hit_action_mode = -1;
   std::int32_t work_plane_mesh = 0;
@@ -854,6 +859,10 @@ class XView : public scene::SceneHost {
   // --- The goods browser: a model file's whole text, under the reader's
   // bound; nothing when it cannot be read.
   static std::optional<std::string> ReadModelFileText(const std::string& stored);
+  // False when the file's bytes hold no model (random bytes, a text of
+  // another kind); a file that cannot be read is left to the read, which
+  // says so itself. Web files are fetched first.
+  bool FileHoldsModel(const std::string& path);
   platform::LResult OnOpenModelMessage(platform::LParam text);
   bool IsModelFileReadable(const char* local);
   void SetModelFilePath(const char* path, int mode);
@@ -910,7 +919,8 @@ class XView : public scene::SceneHost {
   // --- Placing dropped files and pasted models (xview/document/) ---
   // A dropped model file: Ctrl replaces the trunk under the point, Shift
   // adds it under the root, no key puts it on the face under the point.
-  void PasteCadFile(const char* path, std::int64_t point);
+  // 0, with the model as it was, when the file holds no model.
+  int PasteCadFile(const char* path, std::int64_t point);
   void PasteCadClipboardAt(std::int64_t point) { PasteCadClipboard(&point, 0); }
   void PasteCadClipboardInto(int trunk_index) { PasteCadClipboard(nullptr, trunk_index); }
   // The clipboard's content at the point, or (null point) under the trunk.

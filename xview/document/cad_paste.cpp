@@ -34,8 +34,8 @@ void XView::RefreshAfterPlacing() {
               JCOM_REFRESH_SEARCH, 0, 0);
 }
 
-void XView::PasteCadFile(const char* path, std::int64_t point) {
-  if (path == nullptr || *path == '\0') return;
+int XView::PasteCadFile(const char* path, std::int64_t point) {
+  if (path == nullptr || *path == '\0' || !FileHoldsModel(path)) return 0;
   if (bridge) bridge->RequestReinitialize();
   excom_current = -1;
   const bool shift = platform::key_down(platform::kVkShift);
@@ -47,7 +47,7 @@ void XView::PasteCadFile(const char* path, std::int64_t point) {
     // The name and path are set on the record, not written into the line,
     // so that a comma or quote in a file name cannot shift its fields.
     XTrunk* trunk = AddCarrierTrunk(shift ? "PasteFG" : "PasteF");
-    if (trunk == nullptr) return;
+    if (trunk == nullptr) return 0;
     COBJECTA& head = trunk->head_record();
     const std::string name = std::string(shift ? "PasteFG " : "PasteF ") + path_text::split(path).stem;
     head.name = str_set(head.name, name.c_str());
@@ -62,6 +62,7 @@ void XView::PasteCadFile(const char* path, std::int64_t point) {
     }
   }
   RefreshAfterPlacing();
+  return 1;
 }
 
 void XView::PasteCadClipboard(const std::int64_t* point, int trunk_index) {

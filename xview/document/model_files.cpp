@@ -64,6 +64,16 @@ class ReadScope {
 
 std::optional<std::string> XView::ReadModelFileText(const std::string& stored) { return ReadModelBytes(stored); }
 
+bool XView::FileHoldsModel(const std::string& path) {
+  if (path_has_ext(path.c_str(), ".om3") != 0) return true;
+  std::string local = path;
+  if (StartsWithNoCase(path.c_str(), "http:") || StartsWithNoCase(path.c_str(), "https:"))
+    FetchModelPath(path.c_str(), local, 0);
+  std::optional<std::string> bytes = ReadModelBytes(local);
+  if (!bytes) return true;
+  return text_holds_model(model_text_of(std::move(*bytes), peg_is_peg_path(path.c_str()) != 0));
+}
+
 void XView::SetModelFilePath(const char* path, int mode) {
   if (path == nullptr || str_length(path) >= kViewTextSize) return;
   std::vector<char> folder(kViewTextSize, '\0'), name(kViewTextSize, '\0');

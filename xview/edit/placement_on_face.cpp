@@ -108,6 +108,8 @@ int XView::DropItemAt(const char* text) {
       Redraw(0);
     }
   } else if (platform::key_down(platform::kVkMenu)) {
+    if (HasModifiedRefers(root) > 0 && platform::send_message(owner_window, JCOM_ASK_REPLACE_MODEL, 0, 0) != 1)
+      return 0;
     jump_open = 0;
     if (OpenModelAndShow(file.c_str()) != 0) {
       NotifyOwner(JCOM_MODEL_PATH_CHANGED, 0, 0);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/input_state.h"
+#include "platform/prompts.h"
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
@@ -234,6 +236,47 @@ TEST_F(GoodsBrowser, TheHandleDragsThePreviewedFileOntoTheMainWindowOnly) {
   const platform::LParam p = point_over(1);
   drag_to(view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p))));
   EXPECT_EQ(xview().trunk_count, before + 1);
+}
+
+// With Alt the dragged file becomes the model: a modified model goes only
+// after the open's save question, and Cancel or a failed save keeps it.
+TEST_F(GoodsBrowser, WithAltTheDraggedFileReplacesAModifiedModelOnlyAfterTheQuestion) {
+  const std::string kobu = platform::utf8_to_cp932("ＫＯＢＵ");
+  const std::string question = platform::utf8_to_cp932("データ変更箇所があります。開く前に変更箇所を保存しますか？");
+  const std::string part =
+      stored_path(temp.write("home/part.fig", "trunk,name=part\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n"));
+  CBuppin& b = open();
+  b.preview().ShowFile(part);
+  CselebXview& form = b.preview();
+  const platform::LParam p = point_over(1);
+  const QPoint over_box = view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p)));
+  auto drag_with_alt = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), form.mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &press);
+    platform::set_key_down(platform::kVkMenu, true);
+    QMouseEvent release(QEvent::MouseButtonRelease, form.mapFromGlobal(QPointF(over_box)), QPointF(over_box),
+                        Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+    QApplication::sendEvent(&form, &release);
+    platform::set_key_down(platform::kVkMenu, false);
+  };
+  const auto kept = [&] {
+    return std::string(xview().model_file_name) == "two_boxes.fig" && view().HasModifiedRefers();
+  };
+  xview().MarkModified(xview().GetTrunk(1));
+  prompts.expect(kobu, question, platform::kIdCancel);
+  drag_with_alt();
+  EXPECT_TRUE(kept()) << "Cancel";
+  xview().GetTrunk(1)->lock_holder = "tanaka";  // its file cannot be written over
+  prompts.expect(kobu, question, platform::kIdYes)
+      .expect(platform::utf8_to_cp932("書き出し失敗"), "", platform::kIdOk);
+  drag_with_alt();
+  EXPECT_TRUE(kept()) << "a failed save";
+  xview().GetTrunk(1)->lock_holder.clear();
+  prompts.expect(kobu, question, platform::kIdNo);
+  drag_with_alt();
+  EXPECT_STREQ(xview().model_file_name, "part.fig");
+  EXPECT_FALSE(view().HasModifiedRefers());
 }
 
 TEST_F(GoodsBrowser, AReleaseOverTheMainWindowDropsTheFileLastPressedInTheList) {

@@ -131,6 +131,7 @@ TEST_F(PlacementTest, WithAltTheDroppedFileOpensAsTheModelWithItsCameraAndStartA
                                  "trunk,name=opened\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
   view.flight_time = 0;
   view.jump_open = 1;
+  view.ClearModifiedFlags(view.root);  // nothing to ask about
   owner.received.clear();
   platform::set_key_down(platform::kVkMenu, true);
   EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
@@ -148,6 +149,22 @@ TEST_F(PlacementTest, WithAltTheDroppedFileOpensAsTheModelWithItsCameraAndStartA
   EXPECT_EQ(owner.with(JCOM_MODEL_PATH_CHANGED).size(), 1u);
   ASSERT_EQ(view.actions.scheduled_events.size(), 2u);
   EXPECT_EQ(view.actions.scheduled_events[1].text, "0;0;start=start(start);0;");
+}
+
+// A modified model is asked of the owner first; an owner that does not
+// let it go (or knows no such question) keeps it.
+TEST_F(PlacementTest, WithAltAModifiedModelStaysUnlessTheOwnerLetsItGo) {
+  const std::string file = write("scene.fig", "trunk,name=opened\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.MarkModified(view.GetTrunk(back));
+  const int trunks = view.trunk_count;
+  owner.received.clear();
+  platform::set_key_down(platform::kVkMenu, true);
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 0);
+  platform::set_key_down(platform::kVkMenu, false);
+  EXPECT_EQ(owner.with(JCOM_ASK_REPLACE_MODEL).size(), 1u);
+  EXPECT_EQ(named("opened"), nullptr);
+  EXPECT_EQ(view.trunk_count, trunks);
+  EXPECT_GT(view.HasModifiedRefers(view.root), 0);
 }
 
 TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {

@@ -39,7 +39,7 @@ class PlacingTest : public PlacementFixture {
 
 TEST_F(PlacingTest, ADroppedFileStandsOnThePickedFaceAsAReference) {
   const std::string file = write("chair.fig", kLamp);
-  view.PasteCadFile(file.c_str(), on_back());
+  EXPECT_EQ(view.PasteCadFile(file.c_str(), on_back()), 1);
   XTrunk* dropped = named("PasteF chair");
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->parent, view.GetTrunk(back));
@@ -54,6 +54,23 @@ TEST_F(PlacingTest, ADroppedFileStandsOnThePickedFaceAsAReference) {
   const auto notes = owner.with(JCOM_NOTIFY);
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.back().text, "21779,0,2,21777,21778,21780,21781,21782,0,0");
+}
+
+// Whatever the keys, a file that holds no model is told back and nothing
+// is placed, replaced or refreshed.
+TEST_F(PlacingTest, ADroppedFileThatHoldsNoModelChangesNothing) {
+  const std::string file = write("notes.txt", "dear reader,\r\nno model here\r\n");
+  const int trunks = view.trunk_count;
+  const int keys[] = {0, platform::kVkShift, platform::kVkControl};
+  for (const int key : keys) {
+    SCOPED_TRACE(key);
+    if (key != 0) platform::set_key_down(key, true);
+    owner.received.clear();
+    EXPECT_EQ(view.PasteCadFile(file.c_str(), on_front()), 0);
+    if (key != 0) platform::set_key_down(key, false);
+    EXPECT_EQ(view.trunk_count, trunks);
+    EXPECT_TRUE(owner.received.empty());
+  }
 }
 
 TEST_F(PlacingTest, ADroppedFileWithShiftStaysUnderTheRootAtItsOwnPlace) {
