@@ -22,6 +22,7 @@
 #include "platform/prompts.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/window_host.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "shell/button_pictures.h"
 #include "shell/command_tables.h"
@@ -32,7 +33,6 @@
 #include "shell/main_view.h"
 #include "shell/recording/recording_commands.h"
 #include "shell/program_paths.h"
-#include "shell/shown_path.h"
 #include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
@@ -199,7 +199,7 @@ void MainFrame::FillRecentMenu(QMenu* menu) {
     }
   const auto& entries = app_.recent().entries();
   for (std::size_t n = 0; n < entries.size(); ++n) {
-    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(from_sjis(entries[n])), menu);
+    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(from_sjis(platform::shown_path(entries[n]))), menu);
     a->setProperty("recent", true);
     const std::string path = entries[n];
     connect(a, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
@@ -279,7 +279,7 @@ void MainFrame::SetTitleText(const std::string& user, int id, const std::string&
   }
   // The document and the recent files keep the stored form; the caption
   // shows the path as the user knows it.
-  const std::string shown = shown_path(text);
+  const std::string shown = platform::shown_path(text);
   char caption[2200];
   if (!user.empty())
     std::snprintf(caption, sizeof caption, "KOBUstudio [%s](id:%d) %s", user.c_str(), id, shown.c_str());
