@@ -33,6 +33,7 @@
 #include "shell/main_view.h"
 #include "shell/recording/recording_commands.h"
 #include "shell/program_paths.h"
+#include "shell/slots/frame_rect.h"
 #include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
@@ -69,10 +70,8 @@ bool MainFrame::Create() {
   view_ = new MainView(app_, *this);
   setCentralWidget(view_);
   view_->LoadSettings();
-  view_->tool_windows().RestoreWindows();
-  // The restored place is no move for the tool windows to follow.
-  last_x = x();
-  last_y = y();
+  // Near its place when it first shows; ShowRestored places it exactly.
+  view_->tool_windows().PlaceFrame();
   RegisterCommands();
   BuildMenus();
   BuildToolbars();
@@ -87,6 +86,17 @@ bool MainFrame::Create() {
   connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   idle->start(kIdleStateMs);
   return true;
+}
+
+void MainFrame::ShowRestored() {
+  // The frame's rectangle takes in the borders the window manager puts
+  // around it, so the frame is placed once they are known; the tool
+  // windows then open above it.
+  show_mapped(*this);
+  view_->tool_windows().RestoreWindows();
+  // The restored place is no move for the tool windows to follow.
+  last_x = geometry().x();
+  last_y = geometry().y();
 }
 
 void MainFrame::RegisterCommands() {
