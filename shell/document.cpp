@@ -9,6 +9,7 @@
 #include "common/text/heap_string.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/held_keys.h"
@@ -32,8 +33,9 @@ bool is_web(const std::string& path) {
 
 // The box and the console line of a file that changes nothing.
 void tell_not_opened(const char* text_utf8, const std::string& path, const char* console) {
-  std::fprintf(stderr, "kobu: %s %s\n", path.c_str(), console);
-  platform::message_box(platform::utf8_to_cp932(text_utf8) + path, platform::utf8_to_cp932(kOpenCaption));
+  const std::string shown = platform::shown_path(path);
+  std::fprintf(stderr, "kobu: %s %s\n", platform::cp932_to_utf8(shown).c_str(), console);
+  platform::message_box(platform::utf8_to_cp932(text_utf8) + shown, platform::utf8_to_cp932(kOpenCaption));
 }
 
 // A file that holds no model changes nothing. Before the first model of

@@ -48,6 +48,7 @@ int KobuApp::InitInstance(const std::vector<std::string>& args) {
   // The size of a first run; the saved place of the frame replaces it.
   frame_->resize(kFrameWidth, kFrameHeight);
   if (!frame_->Create()) return 0;
+  frame_->ShowRestored();
   if (!args.empty()) {
     // Only the first argument names a model; the others are ignored.
     if (OpenDocumentFile(args.front()) != 1) return 0;
@@ -55,7 +56,6 @@ int KobuApp::InitInstance(const std::vector<std::string>& args) {
     document_.OnNewDocument();
     frame_->view()->OnInitialUpdate();
   }
-  frame_->show();
   frame_->UpdateCommandStates();
   return 1;
 }

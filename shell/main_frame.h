@@ -29,6 +29,9 @@ class MainFrame : public QMainWindow {
   // Makes the view (which loads the settings), the menus and the bars;
   // false when something could not be made.
   bool Create();
+  // Shows the frame and restores the windows of the slots: the frame at
+  // its rectangle, the tool windows that were open above it.
+  void ShowRestored();
 
   MainView* view() const { return view_; }
   platform::WindowHandle window() const { return window_; }

@@ -14,6 +14,7 @@
 #include "common/text/heap_string.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -137,7 +138,7 @@ void MainView::OnSaveGathered() {
       if (copy_into(stored, copy)) {
         head.frefer = str_set(head.frefer, copy.c_str());
       } else {
-        not_copied += stored + "\r\n";
+        not_copied += platform::shown_path(stored) + "\r\n";
       }
     }
     saved = save_whole_model(*xview_, *chosen);

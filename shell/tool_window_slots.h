@@ -43,8 +43,13 @@ class ToolWindowSlots {
   int LoadLayout(const std::string& path);
   // 1 when the file was written; its other sections stay.
   int SaveLayout(const std::string& path);
-  // The frame back on a work area and at its slot; every tool window
-  // opened, placed or closed by its slot's shown flag.
+  // The frame at its slot, brought back onto a work area when its corner
+  // lies off it.
+  void PlaceFrame();
+  // The frame placed; then every tool window opened, placed or closed by
+  // its slot's shown flag. The frame is shown (and dressed by the window
+  // manager) before, as at the start of the run: a window opened here then
+  // comes up above it, its owner, and takes its borders for its own.
   void RestoreWindows();
   void OnAlignWindows();
   void OnOneWindowLayout();

@@ -6,6 +6,7 @@
 #include "panels/interference/kansyou_form.h"
 #include "panels/tables/canarw.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "shell/file_dialogs.h"
 #include "shell/settings_file.h"
 
@@ -66,7 +67,7 @@ bool save_ksd(KansyouForm& form) {
   // Written to the chosen name even when the file read had "endfig",
   // which makes the store forget its file.
   if (tables.WriteAs(*path) != 0) return true;
-  platform::message_box(std::string(kWriteFailed) + "\r\n" + *path, kKansyouErrorCaption,
+  platform::message_box(std::string(kWriteFailed) + "\r\n" + platform::shown_path(*path), kKansyouErrorCaption,
                         platform::kMbOk | platform::kMbIconError);
   return false;
 }

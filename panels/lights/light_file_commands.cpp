@@ -7,6 +7,7 @@
 #include "panels/lights/light_files.h"
 #include "panels/lights/light_form.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_paths.h"
@@ -39,7 +40,7 @@ void remember_folder(XView& view, std::string_view path) {
 }
 
 void tell_failure(const char* what_utf8, std::string_view path) {
-  platform::message_box(platform::utf8_to_cp932(what_utf8) + "\r\n" + std::string(path),
+  platform::message_box(platform::utf8_to_cp932(what_utf8) + "\r\n" + platform::shown_path(path),
                         platform::utf8_to_cp932("ライト"), platform::kMbOk | platform::kMbIconError);
 }
 

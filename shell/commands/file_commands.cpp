@@ -13,7 +13,7 @@
 #include "shell/commands.h"
 #include "shell/commands/view_commands.h"
 #include "shell/main_view.h"
-#include "shell/shown_path.h"
+#include "platform/shown_path.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -31,7 +31,7 @@ bool write_om3(XView& v, std::string* stored) {
 void on_write_om3(XView& v) {
   std::string stored;
   if (write_om3(v, &stored)) return;
-  platform::message_box(stored + platform::utf8_to_cp932("\r\nに書き込めませんでした。"),
+  platform::message_box(platform::shown_path(stored) + platform::utf8_to_cp932("\r\nに書き込めませんでした。"),
                         platform::utf8_to_cp932("OM3ファイルの作成"), platform::kMbIconError);
 }
 
@@ -42,7 +42,7 @@ void open_data_folder(const XView& v) {
   path_make_absolute(folder, v.model_folder, "", 0);
   const auto host = platform::find_path(folder);
   if (host && platform::qt::open_folder_view(*host)) return;
-  const std::string shown = shown_path(folder);
+  const std::string shown = platform::shown_path(folder);
   std::fprintf(stderr, "kobu: the folder %s could not be shown\n", platform::cp932_to_utf8(shown).c_str());
   platform::message_box(platform::utf8_to_cp932("フォルダーを表示できませんでした。\r\n") + shown,
                         platform::utf8_to_cp932("このデータのフォルダー"), platform::kMbIconWarning);

@@ -22,6 +22,7 @@
 #include "platform/prompts.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/window_host.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "shell/button_pictures.h"
 #include "shell/command_tables.h"
@@ -32,7 +33,7 @@
 #include "shell/main_view.h"
 #include "shell/recording/recording_commands.h"
 #include "shell/program_paths.h"
-#include "shell/shown_path.h"
+#include "shell/slots/frame_rect.h"
 #include "shell/slots/slot_commands.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
@@ -69,10 +70,8 @@ bool MainFrame::Create() {
   view_ = new MainView(app_, *this);
   setCentralWidget(view_);
   view_->LoadSettings();
-  view_->tool_windows().RestoreWindows();
-  // The restored place is no move for the tool windows to follow.
-  last_x = x();
-  last_y = y();
+  // Near its place when it first shows; ShowRestored places it exactly.
+  view_->tool_windows().PlaceFrame();
   RegisterCommands();
   BuildMenus();
   BuildToolbars();
@@ -87,6 +86,17 @@ bool MainFrame::Create() {
   connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   idle->start(kIdleStateMs);
   return true;
+}
+
+void MainFrame::ShowRestored() {
+  // The frame's rectangle takes in the borders the window manager puts
+  // around it, so the frame is placed once they are known; the tool
+  // windows then open above it.
+  show_mapped(*this);
+  view_->tool_windows().RestoreWindows();
+  // The restored place is no move for the tool windows to follow.
+  last_x = geometry().x();
+  last_y = geometry().y();
 }
 
 void MainFrame::RegisterCommands() {
@@ -199,7 +209,7 @@ void MainFrame::FillRecentMenu(QMenu* menu) {
     }
   const auto& entries = app_.recent().entries();
   for (std::size_t n = 0; n < entries.size(); ++n) {
-    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(from_sjis(entries[n])), menu);
+    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(from_sjis(platform::shown_path(entries[n]))), menu);
     a->setProperty("recent", true);
     const std::string path = entries[n];
     connect(a, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
@@ -279,7 +289,7 @@ void MainFrame::SetTitleText(const std::string& user, int id, const std::string&
   }
   // The document and the recent files keep the stored form; the caption
   // shows the path as the user knows it.
-  const std::string shown = shown_path(text);
+  const std::string shown = platform::shown_path(text);
   char caption[2200];
   if (!user.empty())
     std::snprintf(caption, sizeof caption, "KOBUstudio [%s](id:%d) %s", user.c_str(), id, shown.c_str());

@@ -9,6 +9,7 @@
 #include "common/files/path_text.h"
 #include "common/text/number_text.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -102,10 +103,11 @@ int MainView::Login(std::string* folder_out, std::string* name_out, int* read_on
 void MainView::ShowLockMessage(int result, const std::string& path) {
   static const std::string caption = platform::utf8_to_cp932("ロックエラー");
   if (result == kLockMissingFile) {
-    platform::message_box(path + platform::utf8_to_cp932("\r\nが有りません。"), caption);
+    platform::message_box(platform::shown_path(path) + platform::utf8_to_cp932("\r\nが有りません。"), caption);
   } else if (result == kLockHeldByOther) {
     platform::message_box(
-        xview_->lock_holder + platform::utf8_to_cp932("\r\nがロックしています。読み込み専用になります。\r\n") + path,
+        xview_->lock_holder + platform::utf8_to_cp932("\r\nがロックしています。読み込み専用になります。\r\n") +
+            platform::shown_path(path),
         caption);
   }
 }
@@ -170,7 +172,7 @@ int MainView::SavePersonalData() {
   XView::RestoreCursor();
   if (unsaved.empty()) return 1;
   std::string text = platform::utf8_to_cp932("次のファイルは保存できませんでした。\r\n");
-  for (const std::string& path : unsaved) text += path + "\r\n";
+  for (const std::string& path : unsaved) text += platform::shown_path(path) + "\r\n";
   platform::message_box(text, platform::utf8_to_cp932("ＫＯＢＵ"));
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
 #include "shell/recording/image_settings.h"
-#include "shell/shown_path.h"
+#include "platform/shown_path.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -22,8 +22,8 @@ void tell(std::string_view what_utf8, const std::string& paths, unsigned icon) {
 }
 
 void report(std::string_view what_utf8, const std::string& path) {
-  std::fprintf(stderr, "kobu: %s could not be written\n", platform::cp932_to_utf8(shown_path(path)).c_str());
-  tell(what_utf8, shown_path(path), platform::kMbIconError);
+  std::fprintf(stderr, "kobu: %s could not be written\n", platform::cp932_to_utf8(platform::shown_path(path)).c_str());
+  tell(what_utf8, platform::shown_path(path), platform::kMbIconError);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void record_image(XView& v, const ImageFileSettings& s) {
   if (image == nullptr) return;
   const std::string base = std::string(folder) + "\\" + stem;
   std::string written;  // one shown path a line
-  const auto wrote = [&written](const std::string& path) { written += "\r\n" + shown_path(path); };
+  const auto wrote = [&written](const std::string& path) { written += "\r\n" + platform::shown_path(path); };
   if (s.make_png == 1) {
     const std::string png = base + ".png";
     if (v.bridge->SaveDibAsPng(png.c_str(), image, s.transparent == 1 ? v.background_colour : -1) == 0)

@@ -1,7 +1,9 @@
 #include "shell/slots/frame_rect.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr int kCoordinateLimit = 1'000'000;
+constexpr int kMappingWaitMs = 1000;
 
 int bounded(int v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); }
 
@@ -95,14 +98,35 @@ IniRect frame_rect(const QWidget& widget) {
 QSize frame_size(const QWidget& widget) { return frame_size_of(widget, widget.size()); }
 
 void set_frame_rect(QWidget& widget, const IniRect& rect) {
-  // The client's rectangle is what a window takes as asked; a frame
-  // position alone would be turned into one with the borders known so far,
-  // none yet for a window just shown.
+  const bool dressed = !own_margins(widget).isNull();
   const QMargins m = frame_margins(widget);
-  FramePlacer::Watch(widget, own_margins(widget).isNull() ? &rect : nullptr);
-  widget.setGeometry(rect.left + m.left(), rect.top + m.top(),
-                     std::max(1, rect.right - rect.left - m.left() - m.right()),
+  const QSize client(std::max(1, rect.right - rect.left - m.left() - m.right()),
                      std::max(1, rect.bottom - rect.top - m.top() - m.bottom()));
+  FramePlacer::Watch(widget, dressed ? nullptr : &rect);
+  if (!dressed && !widget.testAttribute(Qt::WA_WState_Created)) {
+    // A window the window system has not been told of yet is asked for
+    // its frame's place, which the window manager keeps whatever borders
+    // it adds; the size waits for the borders.
+    widget.resize(client);
+    widget.move(rect.left, rect.top);
+    return;
+  }
+  // A window known to the window system takes its client's rectangle as
+  // asked; a frame position would be turned into one with the borders
+  // known so far, none yet for a window just shown.
+  widget.setGeometry(QRect(QPoint(rect.left + m.left(), rect.top + m.top()), client));
+}
+
+void show_mapped(QWidget& widget) {
+  widget.show();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kMappingWaitMs) {
+    const QWindow* window = widget.windowHandle();
+    if (window != nullptr && window->isExposed()) return;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
 }
 
 void move_frame(QWidget& widget, int left, int top) {

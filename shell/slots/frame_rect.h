@@ -20,6 +20,10 @@ QSize frame_size(const QWidget& widget);
 QSize frame_size_of(const QWidget& widget, const QSize& client);
 // Moves and sizes the widget so that its frame covers the rectangle.
 void set_frame_rect(QWidget& widget, const IniRect& rect);
+// Shows the window and lets the window system map it and tell its
+// borders: events other than the user's are processed until the window
+// is exposed, for at most a second.
+void show_mapped(QWidget& widget);
 // Moves the frame's top-left corner there, keeping its size.
 void move_frame(QWidget& widget, int left, int top);
 IniRect ini_rect(const platform::WindowRect& r);

@@ -27,7 +27,7 @@ void ToolWindowSlots::FrameOverNormal(const IniRect& rect) {
   set_frame_rect(frame, rect);
 }
 
-void ToolWindowSlots::RestoreWindows() {
+void ToolWindowSlots::PlaceFrame() {
   IniRect& f = (*this)[kSlotFrame].rect;
   const IniRect area = work_area_at(f.left, f.top);
   // A frame left on a screen that has gone comes back over the nearest one.
@@ -36,6 +36,10 @@ void ToolWindowSlots::RestoreWindows() {
     f = area;
   set_frame_rect(*owner_.frame, f);
   (*this)[kSlotFrame].shown = 1;
+}
+
+void ToolWindowSlots::RestoreWindows() {
+  PlaceFrame();
   for (const int index :
        {kSlotTree, kSlotAttribute, kSlotPose, kSlotSearch, kSlotGoods, kSlotFixtures, kSlotLight, kSlotExcom})
     Show(index, (*this)[index].shown);

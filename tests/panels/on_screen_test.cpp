@@ -1,8 +1,10 @@
-// The tool windows on a real X display with a window manager that dresses
-// them (borders and title bars): where they open, that they come back
-// where they were, the aligned arrangement on the work area, and that
-// every control and its text shows at the size a window opens with
-// (pictures of each window are kept for a look).
+// The main frame and the tool windows on a real X display with a window
+// manager that dresses them (borders and title bars): where they open,
+// that they come back where they were over closes and starts, above the
+// frame, the aligned arrangement on the work area, and that every control
+// and its text shows at the size a window opens with (pictures of each
+// window are kept for a look). What the window manager did is read from
+// the X server, not from the program.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -26,6 +29,8 @@
 #include <QTabBar>
 #include <QThread>
 #include <QWindow>
+#include <climits>
+#include <cstdio>
 #include <sstream>
 
 #include "panels/install/panels_install.h"
@@ -71,6 +76,56 @@ bool inside(const IniRect& r, const IniRect& area) {
   return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
 }
 
+std::string output_of(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(5000);
+  return p.readAllStandardOutput().toStdString();
+}
+
+int number_after(const std::string& text, const std::string& label) {
+  const auto at = text.find(label);
+  return at == std::string::npos ? INT_MIN : std::atoi(text.c_str() + at + label.size());
+}
+
+// A top-level window as the X server holds it: its frame (the client's
+// place grown by the borders the window manager tells) and whether it is
+// mapped and viewable.
+struct XWindow {
+  IniRect frame{};
+  bool viewable = false;
+};
+
+XWindow x_window(const QWidget& w) {
+  const QString id = QString::number(w.winId());
+  const std::string info = output_of(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+  const int x = number_after(info, "Absolute upper-left X:"), y = number_after(info, "Absolute upper-left Y:");
+  const int width = number_after(info, "Width:"), height = number_after(info, "Height:");
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const std::string extents =
+      output_of(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+  if (const auto eq = extents.find('='); eq != std::string::npos)
+    std::sscanf(extents.c_str() + eq + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+  return {{x - left, y - top, x + width + right, y + height + bottom},
+          info.find("Map State: IsViewable") != std::string::npos};
+}
+
+// The managed windows from the bottom of the window manager's stack to its
+// top.
+std::vector<WId> stacking_order() {
+  const std::string list =
+      output_of(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  std::vector<WId> ids;
+  for (auto at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
+    ids.push_back(std::stoul(list.substr(at), nullptr, 16));
+  return ids;
+}
+
+long stack_place(const std::vector<WId>& stack, WId id) {
+  const auto at = std::find(stack.begin(), stack.end(), id);
+  return at == stack.end() ? -1 : at - stack.begin();
+}
+
 class OnScreen : public shell_test::ShellTest {
  protected:
   OnScreen() {
@@ -85,6 +140,22 @@ class OnScreen : public shell_test::ShellTest {
     write_beside_program("kobu.ini", settings);
     ASSERT_EQ(start(), 1);
     settle(frame());
+  }
+  // Starts as the program does, the frame at the place and size the start
+  // gives it; the settings of a run before (in the settings folder) win
+  // over those beside the program.
+  void start_program(const std::string& settings = "") {
+    if (!settings.empty()) write_beside_program("kobu.ini", settings);
+    app = std::make_unique<KobuApp>();
+    ASSERT_EQ(app->InitInstance({}), 1);
+    settle(frame());
+    for (int slot = 1; slot < kSlotCount; ++slot)
+      if (windows()[slot].open()) settle(dialog(slot));
+  }
+  // Ends the run as the close box does; the settings are saved.
+  void quit() {
+    ASSERT_TRUE(frame().close());
+    app.reset();
   }
   ToolWindowSlots& windows() { return view().tool_windows(); }
   QDialog& dialog(int slot) { return windows()[slot].window->dialog(); }
@@ -164,6 +235,63 @@ TEST_F(OnScreen, AWindowSavedOffTheScreenComesBackOnTheWorkArea) {
     toggle(kToggles[1]);
     const IniRect r = frame_rect(dialog(kSlotAttribute));
     EXPECT_TRUE(inside(r, work_area())) << c.rect << " came back at " << r;
+  }
+}
+
+TEST_F(OnScreen, AWindowSavedFarOffTheScreenAndShownAtQuitComesBackOnTheWorkAreaAtTheNextStart) {
+  start_program("[attribute-window]\r\nmado_show=1\r\nwin_rect=-3000,-2500,-2700,-2200\r\n");
+  ASSERT_TRUE(windows()[kSlotAttribute].open());
+  const XWindow w = x_window(dialog(kSlotAttribute));
+  EXPECT_TRUE(w.viewable);
+  EXPECT_GE(w.frame.top, work_area().top) << w.frame;
+  EXPECT_TRUE(inside(w.frame, work_area())) << w.frame;
+  EXPECT_EQ(frame_rect(dialog(kSlotAttribute)), w.frame) << "the frame the program knows is the one on the screen";
+}
+
+TEST_F(OnScreen, TheFrameStartsInsideTheWorkAreaAndWhereItWasOverThreeStarts) {
+  std::vector<IniRect> frames;
+  for (int run = 1; run <= 3; ++run) {
+    start_program();
+    const XWindow f = x_window(frame());
+    EXPECT_TRUE(f.viewable) << run;
+    EXPECT_GT(f.frame.bottom - f.frame.top, frame().height()) << run << ": dressed with a title bar";
+    EXPECT_TRUE(inside(f.frame, work_area())) << "start " << run << ": " << f.frame;
+    EXPECT_EQ(frame_rect(frame()), f.frame) << "start " << run;
+    frames.push_back(f.frame);
+    quit();
+  }
+  EXPECT_EQ(frames[1], frames[0]);
+  EXPECT_EQ(frames[2], frames[0]);
+}
+
+TEST_F(OnScreen, TheAlignmentPressedTwiceGivesTheFrameItsRectangleBack) {
+  start_program("[mainframe-window]\r\nwin_rect=100,80,900,680\r\n");
+  const IniRect before = x_window(frame()).frame;
+  EXPECT_EQ(before, (IniRect{100, 80, 900, 680}));
+  for (int press = 1; press <= 2; ++press) {
+    ASSERT_TRUE(frame().commands().Run(cmd::kAlignWindows));
+    settle(frame());
+    for (int slot = 1; slot < kSlotCount; ++slot)
+      if (windows()[slot].open()) settle(dialog(slot));
+  }
+  EXPECT_EQ(x_window(frame()).frame, before);
+}
+
+TEST_F(OnScreen, ToolWindowsShownAtQuitComeBackMappedAboveTheFrame) {
+  start_program("[mainframe-window]\r\nwin_rect=0,30,1600,930\r\n");
+  for (const Toggle& t : kToggles) toggle(t);
+  quit();
+  start_program();
+  const std::vector<WId> stack = stacking_order();
+  const long frame_place = stack_place(stack, frame().winId());
+  ASSERT_GE(frame_place, 0);
+  for (const Toggle& t : kToggles) {
+    ASSERT_TRUE(windows()[t.slot].open()) << t.name;
+    EXPECT_TRUE(x_window(dialog(t.slot)).viewable) << t.name;
+    EXPECT_GT(stack_place(stack, dialog(t.slot).winId()), frame_place) << t.name << " under the frame";
+    EXPECT_TRUE(frame().commands().State(t.command).checked) << t.name;
+    ASSERT_TRUE(frame().commands().Run(t.command)) << t.name;
+    EXPECT_FALSE(windows()[t.slot].open()) << t.name << ": one choice closes it";
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(ShellTest, TheFileMenuListsTheRecentFilesAndOpensThem) {
   emit file->aboutToShow();  // shown again: the list is rebuilt, not doubled
   const std::vector<std::string> texts = texts_of(file->actions());
   const std::vector<std::string> expected_tail = {
-      "-", "&1 " + platform::cp932_to_utf8(second), "&2 " + platform::cp932_to_utf8(first), "-", "OM3ファイルの作成",
+      "-", "&1 " + shell_test::with_slashes(second), "&2 " + shell_test::with_slashes(first), "-", "OM3ファイルの作成",
       "-", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"};
   ASSERT_GE(texts.size(), expected_tail.size());
   EXPECT_EQ(std::vector<std::string>(texts.end() - 7, texts.end()), expected_tail);

@@ -160,14 +160,15 @@ TEST_F(Login, TheFirstLoginReadsThePersonalModelAsTheRootsFile) {
 TEST_F(Login, AMissingPersonalModelIsToldAndTheModelStaysEmpty) {
   staff("sato\r\n");
   login.answer(LoginChoice{"sato", 0});
-  prompts.expect(kLockCaption, "S:\\share\\sato.fig" + platform::utf8_to_cp932("\r\nが有りません。"), platform::kIdOk);
+  prompts.expect(kLockCaption, (share() / "sato.fig").string() + platform::utf8_to_cp932("\r\nが有りません。"),
+                 platform::kIdOk);
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
   EXPECT_EQ(xview().user_name, "sato");
   // Work done on it has no file to go to: it is reported and kept marked.
   xview().ParseModelText("trunk,name=N\r\n");
   xview().MarkModified(xview().GetTrunk(1));
-  prompts.expect(platform::utf8_to_cp932("ＫＯＢＵ"), "S:\\share\\", platform::kIdOk);
+  prompts.expect(platform::utf8_to_cp932("ＫＯＢＵ"), share().string() + "/", platform::kIdOk);
   EXPECT_EQ(view().SavePersonalData(), 0);
   EXPECT_TRUE(view().HasModifiedRefers());
   EXPECT_FALSE(std::filesystem::exists(share() / ".fig"));
@@ -194,7 +195,7 @@ TEST_F(Login, ASecondRunOnTheSameModelGetsItReadOnlyWithTheHoldersName) {
   // A second program on the same shared folder: the lock is another run's.
   std::unique_ptr<KobuApp> first = std::move(app);
   login.answer(LoginChoice{"sato", 0});
-  prompts.expect(kLockCaption, "sato" + kHeldText + "S:\\share\\sato.fig", platform::kIdOk);
+  prompts.expect(kLockCaption, "sato" + kHeldText + (share() / "sato.fig").string(), platform::kIdOk);
   ASSERT_EQ(start(), 1);
   ASSERT_NE(xview().run_number, first_run);
   ASSERT_GT(xview().trunk_count, 1);
@@ -207,7 +208,7 @@ TEST_F(Login, ASecondRunOnTheSameModelGetsItReadOnlyWithTheHoldersName) {
   // Its save never writes over the holder's file and names it.
   const auto before = stamp("sato.fig");
   xview().MarkModified(xview().GetTrunk(1));
-  prompts.expect(platform::utf8_to_cp932("ＫＯＢＵ"), "S:\\share\\sato.fig", platform::kIdOk);
+  prompts.expect(platform::utf8_to_cp932("ＫＯＢＵ"), (share() / "sato.fig").string(), platform::kIdOk);
   EXPECT_EQ(view().SavePersonalData(), 0);
   EXPECT_EQ(stamp("sato.fig"), before);
   EXPECT_TRUE(view().HasModifiedRefers());

@@ -239,7 +239,7 @@ TEST_F(Saving, ALoggedInUserSavesThePersonalModelAndAFailedWriteKeepsTheProgram)
   std::filesystem::create_directory(host);
   prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes)
       .expect(kWriteFailed, "", platform::kIdOk)
-      .expect(kNewCaption, personal, platform::kIdOk);
+      .expect(kNewCaption, host.string(), platform::kIdOk);
   EXPECT_FALSE(frame().OnClose());
   EXPECT_TRUE(view().HasModifiedRefers());
 }

@@ -126,7 +126,7 @@ TEST_F(ShellTest, EverySampleModelOpensWithItsTrunks) {
 
 TEST_F(ShellTest, CommandLineModelThatCannotBeOpenedIsToldAndEndsTheRun) {
   const std::string missing = stored_path(temp.path() / "nowhere.fig");
-  prompts.expect(platform::utf8_to_cp932("開く"), missing, platform::kIdOk);
+  prompts.expect(platform::utf8_to_cp932("開く"), shell_test::with_slashes(missing), platform::kIdOk);
   EXPECT_EQ(start({missing}), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "common/rules/condition.h"
 #include "common/text/decimal_parse.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/animation/hit_kinds.h"
@@ -100,7 +101,7 @@ int XView::RunHitAction(const ScheduledEvent& event) {
         keep_camera = colon < hit.action_end && text[colon] == ':' ? text_to_int(text.c_str() + colon + 1) : 0;
         if (HasModifiedRefers(root) > 0 && m_jump_free == 0) {
           drag_state = 2;
-          const std::string question = std::string(kJumpModifiedText) + "\r\n" + path + "\r\n";
+          const std::string question = std::string(kJumpModifiedText) + "\r\n" + platform::shown_path(path) + "\r\n";
           if (platform::message_box(question, kJumpCaption, platform::kMbOkCancel) != platform::kIdOk) return 0;
         }
         const std::string follow_up = ends_field ? std::string(kJumpFollowUp) : trailing;

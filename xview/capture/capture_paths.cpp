@@ -6,6 +6,7 @@
 #include "common/files/file_query.h"
 #include "common/files/path_text.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 
 namespace capture_paths {
 
@@ -37,7 +38,8 @@ void report_unwritable(std::string_view path) {
       "\x98^\x89\xe6\x82\xf0\x91\xb1\x82\xaf\x82\xe7\x82\xea\x82\xdc\x82\xb9\x82\xf1\x81" "B\x83t\x83@\x83" "C\x83\x8b"
       "\x82\xf0\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81" "B\r\n";
   static constexpr std::string_view kCaption = "\x98^\x89\xe6";  // "録画"
-  platform::message_box(std::string(kText) + std::string(path), kCaption, platform::kMbOk | platform::kMbIconError);
+  platform::message_box(std::string(kText) + platform::shown_path(path), kCaption,
+                        platform::kMbOk | platform::kMbIconError);
 }
 
 }  // namespace capture_paths

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -36,7 +37,8 @@ bool XView::SpendReadBudget(long long cost) {
   if (!read_session.refused_at.empty()) return false;
   if (cost > ReadBudgetLeft()) {
     read_session.refused_at =
-        std::string(model_folder) + model_file_name + " " + std::to_string(read_session.line) + kLineWord;
+        platform::shown_path(std::string(model_folder) + model_file_name) + " " + std::to_string(read_session.line) +
+        kLineWord;
     return false;
   }
   read_session.spent += cost;

@@ -150,7 +150,8 @@ TEST_F(HitJump, AJumpOpensTheModelAndStartsItsStartActions) {
   view.NewModel();
   view.SaveModel("K:\\a.fig", 1);
   const int here = box_with_actions("");
-  prompts.expect("\x83W\x83\x83\x83\x93\x83v\x82\xb5\x82\xdc\x82\xb7\x81" "B", "K:\\b.fig", platform::kIdOk);
+  prompts.expect("\x83W\x83\x83\x83\x93\x83v\x82\xb5\x82\xdc\x82\xb7\x81" "B", (temp.path() / "b.fig").string(),
+                 platform::kIdOk);
   view.StartAnimationTimer();
   hit(here, "[jump=b.fig]");
   EXPECT_STREQ(view.model_file_name, "b.fig");
@@ -180,13 +181,16 @@ TEST_F(HitJump, ACancelledJumpKeepsTheModel) {
   const int t = box_with_actions("");
   ASSERT_EQ(view.SaveModel("K:\\b.fig", 1), 1);
   view.SetRootModified();
-  prompts.expect("\x83W\x83\x83\x83\x93\x83v\x82\xb5\x82\xdc\x82\xb7\x81" "B", "K:\\b.fig", platform::kIdCancel);
+  prompts.expect("\x83W\x83\x83\x83\x93\x83v\x82\xb5\x82\xdc\x82\xb7\x81" "B", (temp.path() / "b.fig").string(),
+                 platform::kIdCancel);
   hit(t, "[jump=b.fig:1]");
   ASSERT_FALSE(prompts.seen().empty());
-  // データに変更があります。 / 先に進みますか？, then the path, each on its line.
+  // データに変更があります。 / 先に進みますか？, then the path as the user
+  // knows it, each on its line.
   EXPECT_EQ(prompts.seen().back().text,
             "\x83" "f\x81[\x83^\x82\xc9\x95\xcf\x8dX\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81" "B\r\n"
-            "\x90\xe6\x82\xc9\x90i\x82\xdd\x82\xdc\x82\xb7\x82\xa9\x81H\r\nK:\\b.fig\r\n");
+            "\x90\xe6\x82\xc9\x90i\x82\xdd\x82\xdc\x82\xb7\x82\xa9\x81H\r\n" +
+                (temp.path() / "b.fig").string() + "\r\n");
   EXPECT_EQ(prompts.seen().back().style, platform::kMbOkCancel);
   EXPECT_EQ(view.GetTrunk(t)->item_count(), 2);
   EXPECT_EQ(view.keep_camera, 1);
