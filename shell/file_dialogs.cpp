@@ -3,11 +3,11 @@
 #include <QFileDialog>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "common/files/path_text.h"
-
 #include "platform/path_map.h"
 #include "platform/text_codec.h"
 #include "shell/program_paths.h"

@@ -1,8 +1,6 @@
 // The start of the run: the start-up search, the first model shown on real
 // pixels, the new model when nothing is found, and a command-line model
 // that cannot be opened.
-#include <QStandardPaths>
-
 #include <chrono>
 #include <filesystem>
 
@@ -27,10 +25,6 @@ namespace {
 using shell_test::ShellTest;
 
 constexpr const char* kOneTrunk = "trunk,name=A\r\n";
-
-std::string documents_folder() {
-  return stored_path(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(), true);
-}
 
 TEST_F(ShellTest, StartupSearchTakesTheFirstCandidateInOrder) {
   const std::string folder = program_paths().folder();
@@ -91,11 +85,11 @@ TEST_F(ShellTest, FileNewShowsTheEmptyModelAtOnce) {
   EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
 }
 
-TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDocumentsFolder) {
+TEST_F(ShellTest, AStartupTextNamingAMissingModelLeavesTheNewEmptyModelAndTheDefaultDataFolder) {
   write_beside_program("startup.txt", "missing.fig\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(xview().trunk_count, 1);
-  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(documents_folder()));
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(default_data_folder()));
   EXPECT_EQ(shell_test::share(picture(), shell_test::reddish), 0.0);
 }
 
