@@ -1,6 +1,7 @@
 #include "shell/goods/goods_browser.h"
 
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,23 +48,32 @@ CBuppin::CBuppin(const ToolWindowContext& context) : ToolWindow(context) {
   fit_to_characters(list_, 16, 6);
   // The window itself no narrower than the first column's starting width
   // and the list.
-  outer_->setMinimumWidth(kDefaultTreeWidth + outer_->handleWidth() + list_->minimumWidth());
+  first_column_width_ = std::max(preview_->sizeHint().width(), TreeWidthForNames());
+  outer_->setMinimumWidth(first_column_width_ + outer_->handleWidth() + list_->minimumWidth());
   outer_->setStretchFactor(0, 0);
   outer_->setStretchFactor(1, 1);
-  outer_->setSizes({kDefaultTreeWidth, 300});
+  outer_->setSizes({first_column_width_, 300});
   layout->addWidget(outer_);
   preview_->set_read_limit(kDefaultReadLimit);
 }
 
 CBuppin::~CBuppin() = default;
 
+int CBuppin::TreeWidthForNames() const {
+  // The widest of the opened folders' names with its indentation and icon,
+  // inside the tree's frame and beside a scroll bar.
+  const QAbstractItemView& view = *tree_;
+  return view.sizeHintForColumn(0) + 2 * tree_->frameWidth() +
+         tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
+}
+
 platform::WindowHandle CBuppin::DropTarget() const {
   return context().xview != nullptr ? context().xview->main_window : platform::WindowHandle::none;
 }
 
 void CBuppin::ReadKeys(Cinirw& ini, const char* section) {
-  int width = kDefaultTreeWidth;
-  ini.GetInt("splitter_cw", &width, section, kDefaultTreeWidth);
+  int width = first_column_width_;
+  ini.GetInt("splitter_cw", &width, section, first_column_width_);
   const QList<int> sizes = outer_->sizes();
   const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : width + 300;
   outer_->setSizes({width, std::max(total - width, 1)});

@@ -11,7 +11,6 @@ class CListCtrlView;
 
 class CBuppin : public ToolWindow {
  public:
-  static constexpr int kDefaultTreeWidth = 100;
   static constexpr int kDefaultReadLimit = 100;
 
   explicit CBuppin(const ToolWindowContext& context);
@@ -22,6 +21,10 @@ class CBuppin : public ToolWindow {
   void ReadKeys(Cinirw& ini, const char* section) override;
   void WriteKeys(Cinirw& ini, const char* section) const override;
 
+  // The first column's width when the settings keep none: what shows the
+  // preview's controls and the names of the folders shown at first whole.
+  int first_column_width() const { return first_column_width_; }
+
   Cselebtree& tree() const { return *tree_; }
   CselebXview& preview() const { return *preview_; }
   CListCtrlView& list() const { return *list_; }
@@ -29,10 +32,12 @@ class CBuppin : public ToolWindow {
 
  private:
   platform::WindowHandle DropTarget() const;
+  int TreeWidthForNames() const;
 
   QSplitter* outer_ = nullptr;
   QSplitter* inner_ = nullptr;
   Cselebtree* tree_ = nullptr;
   CselebXview* preview_ = nullptr;
   CListCtrlView* list_ = nullptr;
+  int first_column_width_ = 0;
 };

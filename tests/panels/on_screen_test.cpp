@@ -22,15 +22,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
+#include <QTreeView>
 #include <QWindow>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "panels/install/panels_install.h"
@@ -334,10 +335,41 @@ bool inside_another_control(const QWidget* w, const QWidget* window) {
   return false;
 }
 
-bool in_scroll_area(const QWidget* w, const QWidget* window) {
-  for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
-    if (qobject_cast<const QScrollArea*>(p)) return true;
-  return false;
+// The widget's rectangle in the window's coordinates, and the part of it
+// the window shows: cut by every ancestor up to the window.
+QRect whole(const QWidget* w, const QWidget* window) { return {w->mapTo(window, QPoint(0, 0)), w->size()}; }
+
+QRect shown_part(const QWidget* w, const QWidget* window) {
+  QRect part = whole(w, window);
+  for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+    part &= whole(p, window);
+    if (p == window) break;
+  }
+  return part;
+}
+
+// Items of a list or tree (those of opened branches) whose text and icon
+// are wider than the part of their column the view shows.
+void cut_items(const QAbstractItemView& view, const std::string& name, std::ostringstream& out) {
+  const QAbstractItemModel* model = view.model();
+  if (model == nullptr) return;
+  const auto* tree = qobject_cast<const QTreeView*>(&view);
+  const int shown_right = view.viewport()->width();
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      for (int column = 0; column < model->columnCount(parent); ++column) {
+        const QModelIndex index = model->index(row, column, parent);
+        const QRect cell = view.visualRect(index);
+        if (cell.isEmpty()) continue;  // a hidden row or column
+        const int room = std::min(cell.right() + 1, shown_right) - cell.left();
+        if (view.sizeHintForIndex(index).width() > room)
+          out << "item \"" << index.data().toString().toStdString() << "\" of " << name << " cut; ";
+      }
+      const QModelIndex first = model->index(row, 0, parent);
+      if (tree != nullptr && tree->isExpanded(first)) walk(first);
+    }
+  };
+  walk(view.rootIndex());
 }
 
 // The width a control needs for its own text to show whole.
@@ -352,19 +384,25 @@ int text_width(const QWidget* w) {
   return 0;
 }
 
-// What is wrong with the controls of a window as it stands: a control cut
-// by its parent's edge, two controls over one another, a text wider than
-// its control, a tab narrower than its text.
+// What is wrong with the controls of a window as it stands: a control not
+// shown whole (cut by its parent or by any ancestor, a scrolled area's
+// view among them), two controls over one another, a text wider than its
+// control, a tab narrower than its text, an item's text cut by its column.
 std::string faults(const QWidget& window) {
   std::ostringstream out;
   std::vector<const QWidget*> controls;
   for (const QWidget* w : window.findChildren<QWidget*>())
     if (is_control(w) && w->isVisibleTo(&window) && !inside_another_control(w, &window)) controls.push_back(w);
   for (const QWidget* w : controls) {
-    const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+    QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+    if (const auto* label = qobject_cast<const QLabel*>(w); label != nullptr && !label->text().isEmpty())
+      name += " \"" + label->text() + "\"";
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button != nullptr && !button->text().isEmpty())
+      name += " \"" + button->text() + "\"";
     const QRect g = w->geometry();
-    if (!in_scroll_area(w, &window) && !w->parentWidget()->rect().contains(g))
-      out << name.toStdString() << " cut by its parent; ";
+    if (shown_part(w, &window) != whole(w, &window))
+      out << name.toStdString() << " cut: " << shown_part(w, &window).width() << " x "
+          << shown_part(w, &window).height() << " of " << g.width() << " x " << g.height() << " shown; ";
     if (text_width(w) > g.width())
       out << name.toStdString() << " " << g.width() << " wide for a text of " << text_width(w) << "; ";
     if (const auto* tabs = qobject_cast<const QTabBar*>(w))
@@ -372,6 +410,7 @@ std::string faults(const QWidget& window) {
         if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) ||
             !tabs->rect().contains(tabs->tabRect(i)))
           out << "tab " << i << " of " << name.toStdString() << " cut; ";
+    if (const auto* items = qobject_cast<const QAbstractItemView*>(w)) cut_items(*items, name.toStdString(), out);
     for (const QWidget* other : controls)
       if (other != w && other->parentWidget() == w->parentWidget() && other < w &&
           other->geometry().intersects(g))

@@ -157,7 +157,7 @@ TEST_F(GoodsBrowser, ThePreviewReadsNoMoreThanItsLimitAndKeepsTheLimit) {
 
 TEST_F(GoodsBrowser, TheTreeColumnWidthIsKeptInTheSlotsSection) {
   CBuppin& b = open();
-  EXPECT_EQ(b.outer_splitter().sizes().value(0), CBuppin::kDefaultTreeWidth);
+  EXPECT_EQ(b.outer_splitter().sizes().value(0), b.first_column_width());
   const int total = b.outer_splitter().sizes().value(0) + b.outer_splitter().sizes().value(1);
   b.outer_splitter().setSizes({150, total - 150});
   view().tool_windows().Show(kSlotGoods, 0);
