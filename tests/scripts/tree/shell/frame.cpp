@@ -1,0 +1,5 @@
+#include <QWidget>
+
+#include "xview/core/view.h"
+
+const char* const kTitle = "ファイル";

@@ -1,0 +1,2 @@
+#pragma once
+#include "xview/core/view.h"

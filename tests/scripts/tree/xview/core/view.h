@@ -1,0 +1,8 @@
+#pragma once
+#include <vector>
+
+#include "common/text/words.h"
+
+struct View {
+  std::vector<int> rows;
+};
