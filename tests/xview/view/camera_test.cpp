@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "common/geometry/scene_vectors.h"
 #include "scene/bridge/cbusmdl.h"
@@ -95,6 +96,11 @@ TEST_F(CameraTest, FlyToJumpsAtTimeZeroAndRecordsAFlightOtherwise) {
   EXPECT_DOUBLE_EQ(camera().look_at.y, 0);  // not there yet
 }
 
+// The fit leaves this share of the view's half width and half height to
+// the box; the tolerance covers rounding only.
+constexpr double kFitFill = 0.95;
+constexpr double kFillTolerance = 1e-9;
+
 // How much of the view the model's box fills along its tighter side, seen
 // through the view's own projection (view x along the line of sight, y
 // left, z up); above 1 some corner lies outside.
@@ -116,8 +122,9 @@ double box_fill(XView& view) {
   return filled;
 }
 
-// The whole box shows, nearly filling the view, at any lens and window
-// shape; the camera keeps its direction and looks at the box's centre.
+// The whole box shows inside the margin, nearly filling the view, at any
+// lens and window shape; the camera keeps its direction and looks at the
+// box's centre.
 TEST_F(CameraTest, FittingShowsTheWholeModelFromWhereTheCameraLooks) {
   const struct {
     const char* what;
@@ -139,7 +146,7 @@ TEST_F(CameraTest, FittingShowsTheWholeModelFromWhereTheCameraLooks) {
     const ScenePoint from{c.toward_eye.x * 100, c.toward_eye.y * 100, c.toward_eye.z * 100};
     fresh.SetCamera(from, {0, 0, 0}, 0, 0);
     fresh.FitViewToModel(0);
-    EXPECT_LE(box_fill(fresh), 1.0) << c.what;
+    EXPECT_LE(box_fill(fresh), kFitFill + kFillTolerance) << c.what;
     EXPECT_GT(box_fill(fresh), c.width > 100 ? 0.8 : 0.2) << c.what;
     BoundingBox box;
     model_world_box(fresh, &box);
@@ -150,6 +157,21 @@ TEST_F(CameraTest, FittingShowsTheWholeModelFromWhereTheCameraLooks) {
     vec3_direction_to(fresh.projection->look_at, fresh.projection->eye, &now);
     EXPECT_NEAR(vec3_distance(was, now), 0, 1e-9) << c.what;
     EXPECT_EQ(fresh.navigation_mode, 1);
+  }
+}
+
+// The sample models as opened: the fit keeps its margin, not merely the
+// whole box, inside the view.
+TEST_F(CameraTest, OpeningASampleModelFitsItWithAMargin) {
+  for (const char* name : {"block.fig", "room.fig"}) {
+    XView fresh(owner.handle(), nullptr);
+    fresh.LayoutWindows(0, 640, 480);
+    fresh.flight_time = 0;
+    const std::string path = std::string(KOBU_SAMPLES_DIR) + "/" + name;
+    ASSERT_EQ(fresh.OpenModelAndShow(path.c_str()), 1) << name;
+    const double filled = box_fill(fresh);
+    EXPECT_LE(filled, kFitFill + kFillTolerance) << name;
+    EXPECT_GE(filled, 0.85) << name;
   }
 }
 
@@ -169,7 +191,7 @@ TEST_F(CameraTest, AFitBeforeTheWindowHasASizeIsMadeAgainAtItsFirstSize) {
     if (moved) {
       EXPECT_NEAR(vec3_distance(fresh.projection->eye, before), 0, 1e-9);
     } else {
-      EXPECT_LE(box_fill(fresh), 1.0);
+      EXPECT_LE(box_fill(fresh), kFitFill + kFillTolerance);
       EXPECT_GT(box_fill(fresh), 0.8);
     }
     // Only the first size counts.
