@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/blocking_pipe.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -178,13 +177,22 @@ TEST_F(Files, ModeZeroInsertsBesideContentAndTheMessageOpens) {
   EXPECT_EQ(view.OnOpenModelMessage(reinterpret_cast<platform::LParam>(empty.c_str())), 0);
 }
 
+// Nobody writes to the pipe: an open that waited on it would wait for ever.
 TEST_F(Files, PipesAndDevicesAreRefusedWithoutWaiting) {
-  ASSERT_EQ(::mkfifo((folder / "pipe.fig").c_str(), 0600), 0);
+  const fs::path pipe = folder / "pipe.fig";
+  ASSERT_TRUE(test_support::make_pipe(pipe));
+  const auto open_in_time = [&](const std::string& path) {
+    int opened = -1;
+    EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe,
+                                          [&] { opened = view.OpenModelFile(path.c_str(), 1); }))
+        << path;
+    return opened;
+  };
   const std::string main = Write("main.fig", "trunk,name=A\r\nrefer" + std::string(29, ',') + "p,,R;;pipe.fig\r\n");
-  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  ASSERT_EQ(open_in_time(main), 1);
   ASSERT_EQ(Named("p").size(), 1u);
   EXPECT_EQ(Named("p")[0]->child_count(), 0);
-  EXPECT_EQ(view.OpenModelFile(Stored("pipe.fig").c_str(), 1), 0);
+  EXPECT_EQ(open_in_time(Stored("pipe.fig")), 0);
   EXPECT_EQ(Named("A").size(), 1u);
 }
 
