@@ -56,7 +56,7 @@ TEST_F(SelectionTest, TheStatusTextNamesTheSelectedItemsModelLineAndTheTextureCo
   view.SelectTrunk(read, 2, 0);
   std::string status = view.StatusText(nullptr);
   EXPECT_NE(status.find(line_four), std::string::npos) << status;
-  EXPECT_NE(status.find(" img=0"), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with(" img=0")) << status;
   view.SelectTrunk(read, 1, 0);
   EXPECT_NE(std::string(view.StatusText(nullptr)).find(" [\x8d\x73=2]"), std::string::npos);
   // Items made by commands carry no line; no selection shows none either.
@@ -66,6 +66,16 @@ TEST_F(SelectionTest, TheStatusTextNamesTheSelectedItemsModelLineAndTheTextureCo
   view.SelectTrunk(-1, 0, 0);
   status = view.StatusText(nullptr);
   EXPECT_EQ(status.find(any_line), std::string::npos) << status;
+}
+
+// The count is of the bridge's textures: two pastes of one text share one.
+TEST_F(SelectionTest, TheStatusTextCountsTheModelsTextures) {
+  const std::string pastes = "C;5000;[text=one];;;;;;0;0;0;0;0;0|C;6000;[text=two];;;;;;0;0;0;0;0;0|";
+  const std::string model = "trunk,0,0,0,,,,,,,,,,,,,,,,,,,,,,,,,,T\r\nbox" + std::string(31, ',') + pastes +
+                            "\r\nbox" + std::string(31, ',') + "C;5000;[text=one];;;;;;0;0;0;0;0;0|\r\n";
+  view.ParseModelText(model.c_str());
+  const std::string status = view.StatusText(nullptr);
+  EXPECT_TRUE(status.ends_with(" img=2")) << status;
 }
 
 TEST_F(SelectionTest, ASelectedFaceNeedsIndicesAboveZeroInsideTheirRanges) {
