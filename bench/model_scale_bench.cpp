@@ -489,15 +489,11 @@ void BM_RayCast(benchmark::State& state) {
   if (nearest < 0) fail(state, "the ray met nothing");
 }
 
-// A model opened anew for a first use timed right after its first picture,
-// at the pixel the loaded model of its size picks; null (the run failed)
-// when it did not open whole.
-std::unique_ptr<bench::OwnedView> open_anew(benchmark::State& state, int items, int& pick_x, int& pick_y) {
-  Loaded* const before = ensure(state, items);
-  if (before == nullptr) return nullptr;
-  pick_x = before->pick_x;
-  pick_y = before->pick_y;
-  before->drop();
+// The model of so many items opened anew in a view of its own, for a first
+// use timed right after its first picture; null (the run failed) when it
+// did not open whole.
+std::unique_ptr<bench::OwnedView> open_anew(benchmark::State& state, int items) {
+  loaded().drop();
   auto owned = open_view(model_file(items));
   if (!owned) fail(state, "the model did not open whole");
   return owned;
@@ -512,8 +508,12 @@ void BM_FirstPick(benchmark::State& state) {
   Picked first;
   for (auto _ : state) {
     state.PauseTiming();
-    int x = 0, y = 0;
-    auto owned = open_anew(state, items, x, y);
+    // The pixel the model of this size picks: the camera's fit places the
+    // model anew as it did.
+    const Loaded* const before = ensure(state, items);
+    if (before == nullptr) return;
+    const int x = before->pick_x, y = before->pick_y;
+    auto owned = open_anew(state, items);
     if (!owned) return;
     state.ResumeTiming();
     const auto t = std::chrono::steady_clock::now();
@@ -573,10 +573,10 @@ void BM_FirstSave(benchmark::State& state) {
   double first_s = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    int x = 0, y = 0;
-    auto owned = open_anew(state, items, x, y);
+    auto owned = open_anew(state, items);
     if (!owned) return;
     fs::remove(path);
+    fs::remove(fs::path(path).replace_extension(".png"));
     state.ResumeTiming();
     const auto t = std::chrono::steady_clock::now();
     save(owned->view, path);
