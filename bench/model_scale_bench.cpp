@@ -10,17 +10,29 @@
 // picture draws from them (build_s, build_x). The open draws its first
 // picture itself, so the building stage holds one rasterising of it; the
 // stage without it (build_raster_free_x) leaves out one frame drawn from
-// what the open built (picture_s). Peak memory is taken around
-// each open. After timing: the first picture covers the pixels the bare
-// draw covers, the pick names the trunk and item the ray cast finds, and
-// the saved file holds every item line.
+// what the open built (picture_s). The open is timed after the process
+// opened the smaller models and read the file three times; the first open
+// in a fresh process of this program is timed as well (fresh_open_s,
+// fresh_picture_s). Peak memory is taken around each open. The first pick
+// and the first save of a model just opened are timed apart from the
+// later ones, which would hide them (the first pick makes the pick index):
+// from 10,000 items on the first pick must take no longer than one bare
+// frame, the first save no longer than twice a plain write of its bytes
+// and one bare frame. After timing: the open holds every item line of its
+// file, the first picture covers the pixels the bare draw covers, the
+// picks (the first and the later) name the trunk and item the ray cast
+// finds, and the saved file holds every item line. A wrong result or a
+// missed goal fails the run (exit status 1).
 //
 // Besides the benchmarks (no arguments, or Google Benchmark's), for the
-// peer script:
+// peer script, each failing (status 1) when the model does not open whole:
 //   model_scale_bench --write <items> <folder>  writes scale.fig and the same
 //     triangles as binary STL (scale.stl) into the folder;
-//   model_scale_bench --open <file.fig>  opens the model, draws the first
-//     picture and prints the peak resident size.
+//   model_scale_bench --stl <file.fig> <file.stl>  writes the triangles of a
+//     model file as binary STL;
+// both print "items <n> triangles <n>". And for the benchmark itself:
+//   model_scale_bench --first-open <file.fig>  prints the seconds of the
+//     open and of the first picture after it, the process's first acts.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
