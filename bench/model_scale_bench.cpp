@@ -17,8 +17,8 @@
 // and the first save of a model just opened are timed apart from the
 // later ones, which would hide them (the first pick makes the pick index):
 // from 10,000 items on the first pick must take no longer than one bare
-// frame, the first save no longer than twice a plain write of its bytes
-// and one bare frame. After timing: the open holds every item line of its
+// frame, the first save no longer than twice the sum of a plain write of
+// its bytes and one bare frame. After timing: the open holds every item line of its
 // file, the first picture covers the pixels the bare draw covers, the
 // picks (the first and the later) name the trunk and item the ray cast
 // finds, and the saved file holds every item line. A wrong result or a
@@ -577,8 +577,8 @@ void BM_Save(benchmark::State& state) {
 }
 
 // The first save of a model just opened: it must take no longer than twice
-// a plain atomic write of the same bytes and one bare frame (the preview),
-// from kFirstUseGoalItems on.
+// the sum of a plain atomic write of the same bytes and one bare frame (the
+// preview's), from kFirstUseGoalItems on.
 void BM_FirstSave(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const fs::path path = folder() / ("first" + std::to_string(items) + ".fig");
@@ -613,7 +613,7 @@ void BM_FirstSave(benchmark::State& state) {
   if (items >= kFirstUseGoalItems && first_s > 2 * (write_s + bare_s)) {
     char what[160];
     std::snprintf(what, sizeof what,
-                  "the first save took %.1f ms, over twice a write of %.1f ms and a bare frame of %.1f ms",
+                  "the first save took %.1f ms, over twice the sum of a write (%.1f ms) and a bare frame (%.1f ms)",
                   first_s * 1e3, write_s * 1e3, bare_s * 1e3);
     fail(state, what);
   }
