@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "lib3d/gl/gl_modelar.h"
@@ -55,8 +56,9 @@ class FirstFrameWatch : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::Paint || reported_ || !view_.main_dc || view_.main_dc->frame_count() == 0) return false;
-    // The paint may come before the presenter took the frame drawn after
-    // the open: this paint then shows it.
+    // The model opened before the event loop ran, so the target's latest
+    // frame is of it; the paint may come before the presenter took that
+    // frame, and then shows it.
     host_.present(*view_.main_dc);
     reported_ = true;
     QTimer::singleShot(0, this, [this] { Report(); });
