@@ -10,23 +10,36 @@
 // picture draws from them (build_s, build_x). The open draws its first
 // picture itself, so the building stage holds one rasterising of it; the
 // stage without it (build_raster_free_x) leaves out one frame drawn from
-// what the open built (picture_s). Peak memory is taken around
-// each open. After timing: the first picture covers the pixels the bare
-// draw covers, the pick names the trunk and item the ray cast finds, and
-// the saved file holds every item line.
+// what the open built (picture_s). The open is timed after the process
+// opened the smaller models and read the file three times; the first open
+// in a fresh process of this program is timed as well (fresh_open_s,
+// fresh_picture_s). Peak memory is taken around each open. The first pick
+// and the first save of a model just opened are timed apart from the
+// later ones, which would hide them (the first pick makes the pick index):
+// from 10,000 items on the first pick must take no longer than one bare
+// frame, the first save no longer than twice the sum of a plain write of
+// its bytes and one bare frame. After timing: the open holds every item line of its
+// file, the first picture covers the pixels the bare draw covers, the
+// picks (the first and the later) name the trunk and item the ray cast
+// finds, and the saved file holds every item line. A wrong result or a
+// missed goal fails the run (exit status 1).
 //
 // Besides the benchmarks (no arguments, or Google Benchmark's), for the
-// peer script:
+// peer script, each failing (status 1) when the model does not open whole:
 //   model_scale_bench --write <items> <folder>  writes scale.fig and the same
 //     triangles as binary STL (scale.stl) into the folder;
-//   model_scale_bench --open <file.fig>  opens the model, draws the first
-//     picture and prints the peak resident size.
+//   model_scale_bench --stl <file.fig> <file.stl>  writes the triangles of a
+//     model file as binary STL;
+// both print "items <n> triangles <n>". And for the benchmark itself:
+//   model_scale_bench --first-open <file.fig>  prints the seconds of the
+//     open and of the first picture after it, the process's first acts.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +69,11 @@ using namespace bench::scale;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kSizes[] = {1000, 10000, 100000};
+// The first pick's and first save's goals hold from this size on; below it
+// their fixed costs (the first shaders of the pick's and the preview's
+// drawing, the image writer's first use) outweigh a frame of so few
+// triangles.
+constexpr int kFirstUseGoalItems = 10000;
 
 fs::path folder() {
   static const fs::path path = [] {
@@ -92,9 +110,38 @@ std::unique_ptr<bench::OwnedView> new_view() {
   return owned;
 }
 
+void first_picture(XView& view) { view.Redraw(0); }
+
+// Set by a wrong result or a missed goal: the run then fails.
+bool failed = false;
+
+void fail(benchmark::State& state, const char* what) {
+  failed = true;
+  state.SkipWithError(what);
+}
+
+// Items of every trunk, head items left out.
+long model_items(XView& view) {
+  long items = 0;
+  for (int t = 1; t < view.TrunkCount(); ++t)
+    if (XTrunk* trunk = view.GetTrunk(t)) items += trunk->item_count() - 1;
+  return items;
+}
+
+// Whether the open took the file whole: it opened, and holds as many items
+// as the file has item lines, at least one.
+bool opened_whole(XView& view, int opened, const fs::path& path) {
+  const long lines = count_item_lines(read_file(path));
+  return opened == 1 && lines > 0 && model_items(view) == lines;
+}
+
+// The model opened in a new view and its first picture drawn; null when
+// the open failed or left items out.
 std::unique_ptr<bench::OwnedView> open_view(const fs::path& path) {
   auto owned = new_view();
-  owned->view.OpenModelAndShow(path.string().c_str());
+  const int opened = owned->view.OpenModelAndShow(path.string().c_str());
+  if (!opened_whole(owned->view, opened, path)) return nullptr;
+  first_picture(owned->view);
   return owned;
 }
 
@@ -133,8 +180,6 @@ double read_records(const fs::path& path) {
   view.EndRead();
   return seconds_since(t0);
 }
-
-void first_picture(XView& view) { view.Redraw(0); }
 
 // The model last opened, kept for the benchmarks that follow its open.
 struct Loaded {
@@ -186,15 +231,20 @@ Loaded& loaded() {
   return l;
 }
 
-Loaded& ensure(int items) {
+// The model of so many items, opened once for the benchmarks that follow;
+// null (the run failed) when it did not open whole.
+Loaded* ensure(benchmark::State& state, int items) {
   Loaded& l = loaded();
   if (l.items != items) {
     l.drop();
     auto owned = open_view(model_file(items));
-    first_picture(owned->view);
+    if (!owned) {
+      fail(state, "the model did not open whole");
+      return nullptr;
+    }
     l.adopt(items, std::move(owned));
   }
-  return l;
+  return &l;
 }
 
 // Buffer bytes and vertices of the view's batches per triangle they draw.
@@ -271,12 +321,42 @@ long empty_growth_kib() {
   return growth;
 }
 
+// The open and the first picture as the first thing a process does, timed
+// as in the benchmark, in a fresh process of this program.
+struct FreshOpen {
+  bool whole = false;
+  double open_s = 0, picture_s = 0;
+};
+FreshOpen fresh_first_open(const fs::path& path) {
+  const std::string command = fs::read_symlink("/proc/self/exe").string() + " --first-open '" + path.string() + "'";
+  FreshOpen fresh;
+  std::FILE* child = ::popen(command.c_str(), "r");
+  if (child == nullptr) return fresh;
+  const bool read = std::fscanf(child, "%lf %lf", &fresh.open_s, &fresh.picture_s) == 2;
+  fresh.whole = ::pclose(child) == 0 && read;
+  return fresh;
+}
+
+int first_open(const fs::path& path) {
+  const auto t0 = std::chrono::steady_clock::now();
+  auto owned = new_view();
+  const int opened = owned->view.OpenModelAndShow(path.string().c_str());
+  const double open_s = seconds_since(t0);
+  const auto t1 = std::chrono::steady_clock::now();
+  first_picture(owned->view);
+  const double picture_s = seconds_since(t1);
+  if (!opened_whole(owned->view, opened, path)) return 1;
+  std::printf("%.6f %.6f\n", open_s, picture_s);
+  return 0;
+}
+
 void BM_OpenToFirstPicture(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const fs::path path = model_file(items);
   const long empty = empty_growth_kib();
   double open_s = 0, view_s = 0, picture_s = 0;
   long peak = 0, growth = 0;
+  bool whole = false;
   Stages stages;
   for (auto _ : state) {
     state.PauseTiming();
@@ -289,7 +369,7 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     auto owned = new_view();
     view_s = seconds_since(t0);
-    owned->view.OpenModelAndShow(path.string().c_str());
+    const int opened = owned->view.OpenModelAndShow(path.string().c_str());
     open_s = seconds_since(t0);
     const auto t1 = std::chrono::steady_clock::now();
     first_picture(owned->view);
@@ -297,9 +377,21 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
     state.PauseTiming();
     peak = status_kib("VmHWM");
     growth = peak - before;
-    loaded().adopt(items, std::move(owned));
+    whole = opened_whole(owned->view, opened, path);
+    if (whole) loaded().adopt(items, std::move(owned));
     state.ResumeTiming();
   }
+  if (!whole) {
+    fail(state, "the model did not open whole");
+    return;
+  }
+  const FreshOpen fresh = fresh_first_open(path);
+  if (!fresh.whole) {
+    fail(state, "the model did not open whole in a fresh process");
+    return;
+  }
+  state.counters["fresh_open_s"] = fresh.open_s;
+  state.counters["fresh_picture_s"] = fresh.picture_s;
   Loaded& l = loaded();
   const double triangles = static_cast<double>(l.triangles.count());
   state.counters["open_s"] = open_s;
@@ -328,27 +420,52 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   if (ours <= 0 || std::labs(ours - bare) > bare / 200) {
     char what[128];
     std::snprintf(what, sizeof what, "the picture covers %ld pixels, the bare draw %ld", ours, bare);
-    state.SkipWithError(what);
+    fail(state, what);
   }
 }
 
 void BM_Redraw(benchmark::State& state) {
-  Loaded& l = ensure(static_cast<int>(state.range(0)));
-  for (auto _ : state) l.view().Redraw(0);
-  state.counters["triangles"] = static_cast<double>(l.triangles.count());
+  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
+  if (l == nullptr) return;
+  for (auto _ : state) l->view().Redraw(0);
+  state.counters["triangles"] = static_cast<double>(l->triangles.count());
 }
 
 void BM_BareDraw(benchmark::State& state) {
-  Loaded& l = ensure(static_cast<int>(state.range(0)));
-  for (auto _ : state) l.bare->frame();
-  state.counters["triangles"] = static_cast<double>(l.triangles.count());
+  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
+  if (l == nullptr) return;
+  for (auto _ : state) l->bare->frame();
+  state.counters["triangles"] = static_cast<double>(l->triangles.count());
 }
 
-void BM_Pick(benchmark::State& state) {
-  Loaded& l = ensure(static_cast<int>(state.range(0)));
-  int trunk = 0, item = -1, face = -1;
+// The best of three bare frames of the loaded model.
+double bare_frame_s(Loaded& l) {
+  double best = 1e300;
+  for (int r = 0; r < 3; ++r) {
+    const auto t = std::chrono::steady_clock::now();
+    l.bare->frame();
+    best = std::min(best, seconds_since(t));
+  }
+  return best;
+}
+
+struct Picked {
+  int trunk = 0, item = -1;
+};
+
+Picked pick_in(XView& view, int x, int y) {
+  Picked p;
+  int face = -1;
   ScenePoint hit{0, 0, 0};
-  for (auto _ : state) l.view().PickAt(pack_window_point(l.pick_x, l.pick_y), &trunk, &item, &face, 1, 0, &hit);
+  view.PickAt(pack_window_point(x, y), &p.trunk, &p.item, &face, 1, 0, &hit);
+  return p;
+}
+
+Picked pick(Loaded& l) { return pick_in(l.view(), l.pick_x, l.pick_y); }
+
+// Fails the run unless the pick names the trunk and item the ray cast finds
+// at the pixel.
+void check_pick(benchmark::State& state, Loaded& l, Picked p, const char* which) {
   double o[3], d[3];
   l.view().Redraw(0);
   l.bare->frame();
@@ -356,47 +473,158 @@ void BM_Pick(benchmark::State& state) {
   const long nearest = cast_ray(l.triangles, o, d);
   const void* expected = nearest < 0 ? nullptr : l.triangles.owner[static_cast<std::size_t>(nearest)];
   const int expected_trunk = expected == nullptr ? 0 : l.trunk_of[expected];
-  XTrunk* picked_trunk = l.view().GetTrunk(trunk);
-  const void* picked = picked_trunk != nullptr && item >= 0 ? picked_trunk->item(item) : nullptr;
-  if (expected == nullptr || picked != expected || trunk != expected_trunk) {
+  XTrunk* picked_trunk = l.view().GetTrunk(p.trunk);
+  const void* picked = picked_trunk != nullptr && p.item >= 0 ? picked_trunk->item(p.item) : nullptr;
+  if (expected == nullptr || picked != expected || p.trunk != expected_trunk) {
     char what[160];
-    std::snprintf(what, sizeof what, "the pick gave trunk %d item %d, the ray cast trunk %d (%s)", trunk, item,
-                  expected_trunk, expected == nullptr ? "nothing" : "an item");
-    state.SkipWithError(what);
+    std::snprintf(what, sizeof what, "the %s pick gave trunk %d item %d, the ray cast trunk %d (%s)", which, p.trunk,
+                  p.item, expected_trunk, expected == nullptr ? "nothing" : "an item");
+    fail(state, what);
   }
+}
+
+void BM_Pick(benchmark::State& state) {
+  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
+  if (l == nullptr) return;
+  Picked p;
+  for (auto _ : state) p = pick(*l);
+  check_pick(state, *l, p, "later");
 }
 
 void BM_RayCast(benchmark::State& state) {
-  Loaded& l = ensure(static_cast<int>(state.range(0)));
+  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
+  if (l == nullptr) return;
   double o[3], d[3];
-  l.bare->ray(l.pick_x, l.pick_y, o, d);
+  l->bare->ray(l->pick_x, l->pick_y, o, d);
   long nearest = -1;
-  for (auto _ : state) benchmark::DoNotOptimize(nearest = cast_ray(l.triangles, o, d));
-  if (nearest < 0) state.SkipWithError("the ray met nothing");
+  for (auto _ : state) benchmark::DoNotOptimize(nearest = cast_ray(l->triangles, o, d));
+  if (nearest < 0) fail(state, "the ray met nothing");
 }
 
-void BM_Save(benchmark::State& state) {
+// The model of so many items opened anew in a view of its own, for a first
+// use timed right after its first picture; null (the run failed) when it
+// did not open whole.
+std::unique_ptr<bench::OwnedView> open_anew(benchmark::State& state, int items) {
+  loaded().drop();
+  auto owned = open_view(model_file(items));
+  if (!owned) fail(state, "the model did not open whole");
+  return owned;
+}
+
+// The first pick of a model just opened: it makes what the picks keep of
+// the shapes, and must take no longer than one bare frame (from
+// kFirstUseGoalItems on). It must answer as the later picks do.
+void BM_FirstPick(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
-  Loaded& l = ensure(items);
-  const fs::path path = folder() / ("saved" + std::to_string(items) + ".fig");
+  double first_s = 0;
+  Picked first;
   for (auto _ : state) {
-    l.view().root->modified = 1;  // a model not changed is not written
-    l.view().SaveModel(path.string().c_str(), 1);
+    state.PauseTiming();
+    // The pixel the model of this size picks: the camera's fit places the
+    // model anew as it did.
+    const Loaded* const before = ensure(state, items);
+    if (before == nullptr) return;
+    const int x = before->pick_x, y = before->pick_y;
+    auto owned = open_anew(state, items);
+    if (!owned) return;
+    state.ResumeTiming();
+    const auto t = std::chrono::steady_clock::now();
+    first = pick_in(owned->view, x, y);
+    first_s = seconds_since(t);
+    state.PauseTiming();
+    loaded().adopt(items, std::move(owned));
+    state.ResumeTiming();
   }
+  Loaded& l = loaded();
+  const Picked later = pick(l);
+  check_pick(state, l, first, "first");
+  if (later.trunk != first.trunk || later.item != first.item) fail(state, "the first pick differs from the later");
+  const double bare_s = bare_frame_s(l);
+  state.counters["first_pick_s"] = first_s;
+  state.counters["bare_frame_s"] = bare_s;
+  state.counters["first_pick_x"] = first_s / bare_s;
+  if (items >= kFirstUseGoalItems && first_s > bare_s) {
+    char what[128];
+    std::snprintf(what, sizeof what, "the first pick took %.1f ms, over one bare frame of %.1f ms", first_s * 1e3,
+                  bare_s * 1e3);
+    fail(state, what);
+  }
+}
+
+// Fails the run unless the saved file holds every item line and a preview.
+void check_saved(benchmark::State& state, const fs::path& path, int items) {
   const std::string saved = read_file(path);
   const int lines = count_item_lines(saved);
   state.counters["item_lines"] = lines;
   state.counters["bytes"] = static_cast<double>(saved.size());
-  if (lines != items) state.SkipWithError("the saved file lacks item lines");
-  if (!fs::exists(fs::path(path).replace_extension(".png"))) state.SkipWithError("no preview was written");
+  if (lines != items) fail(state, "the saved file lacks item lines");
+  if (!fs::exists(fs::path(path).replace_extension(".png"))) fail(state, "no preview was written");
+}
+
+void save(XView& view, const fs::path& path) {
+  view.root->modified = 1;  // a model not changed is not written
+  view.SaveModel(path.string().c_str(), 1);
+}
+
+fs::path saved_file(int items) { return folder() / ("saved" + std::to_string(items) + ".fig"); }
+
+void BM_Save(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  Loaded* const l = ensure(state, items);
+  if (l == nullptr) return;
+  for (auto _ : state) save(l->view(), saved_file(items));
+  check_saved(state, saved_file(items), items);
+}
+
+// The first save of a model just opened: it must take no longer than twice
+// the sum of a plain atomic write of the same bytes and one bare frame (the
+// preview's), from kFirstUseGoalItems on.
+void BM_FirstSave(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  const fs::path path = folder() / ("first" + std::to_string(items) + ".fig");
+  double first_s = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto owned = open_anew(state, items);
+    if (!owned) return;
+    fs::remove(path);
+    fs::remove(fs::path(path).replace_extension(".png"));
+    state.ResumeTiming();
+    const auto t = std::chrono::steady_clock::now();
+    save(owned->view, path);
+    first_s = seconds_since(t);
+    state.PauseTiming();
+    loaded().adopt(items, std::move(owned));
+    state.ResumeTiming();
+  }
+  check_saved(state, path, items);
+  const std::string bytes = read_file(path);
+  double write_s = 1e300;
+  for (int r = 0; r < 3; ++r) {
+    const auto t = std::chrono::steady_clock::now();
+    platform::write_file_atomic(folder() / "plain.fig", bytes);
+    write_s = std::min(write_s, seconds_since(t));
+  }
+  const double bare_s = bare_frame_s(loaded());
+  state.counters["first_save_s"] = first_s;
+  state.counters["write_s"] = write_s;
+  state.counters["bare_frame_s"] = bare_s;
+  state.counters["first_save_x"] = first_s / (write_s + bare_s);
+  if (items >= kFirstUseGoalItems && first_s > 2 * (write_s + bare_s)) {
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "the first save took %.1f ms, over twice the sum of a write (%.1f ms) and a bare frame (%.1f ms)",
+                  first_s * 1e3, write_s * 1e3, bare_s * 1e3);
+    fail(state, what);
+  }
 }
 
 void BM_AtomicWrite(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
-  const std::string bytes = read_file(folder() / ("saved" + std::to_string(items) + ".fig"));
+  const std::string bytes = read_file(saved_file(items));
   const fs::path path = folder() / ("plain" + std::to_string(items) + ".fig");
   for (auto _ : state) benchmark::DoNotOptimize(platform::write_file_atomic(path, bytes));
-  if (bytes.empty() || read_file(path) != bytes) state.SkipWithError("nothing written");
+  if (bytes.empty() || read_file(path) != bytes) fail(state, "nothing written");
 }
 
 void BM_ReadAndSplit(benchmark::State& state) {
@@ -429,8 +657,18 @@ void register_all() {
     benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_BareDraw", BM_BareDraw)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Pick", BM_Pick)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_FirstPick", BM_FirstPick)
+        ->Arg(n)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_RayCast", BM_RayCast)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Save", BM_Save)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_FirstSave", BM_FirstSave)
+        ->Arg(n)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_AtomicWrite", BM_AtomicWrite)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 }
@@ -451,24 +689,30 @@ void write_stl(const fs::path& path, const WorldTriangles& t) {
   }
 }
 
+// Writes the triangles of a model file as binary STL; fails when the model
+// does not open whole, or holds other than `items` items (when given).
+int write_triangles(const fs::path& fig, const fs::path& stl, long items = -1) {
+  auto owned = open_view(fig);
+  if (!owned || (items >= 0 && model_items(owned->view) != items)) {
+    std::fprintf(stderr, "%s did not open whole\n", fig.c_str());
+    return 1;
+  }
+  WorldTriangles triangles;
+  read_world_triangles(*owned->view.bridge->Modelar(), triangles);
+  if (triangles.count() == 0) {
+    std::fprintf(stderr, "%s has no triangles\n", fig.c_str());
+    return 1;
+  }
+  write_stl(stl, triangles);
+  std::printf("items %ld triangles %ld\n", model_items(owned->view), triangles.count());
+  return 0;
+}
+
 int write_models(int items, const fs::path& into) {
   fs::create_directories(into);
   const fs::path fig = into / "scale.fig";
   std::ofstream(fig, std::ios::binary) << generate(items);
-  auto owned = open_view(fig);
-  first_picture(owned->view);
-  WorldTriangles triangles;
-  read_world_triangles(*owned->view.bridge->Modelar(), triangles);
-  write_stl(into / "scale.stl", triangles);
-  std::printf("%s %s %ld triangles\n", fig.c_str(), (into / "scale.stl").c_str(), triangles.count());
-  return 0;
-}
-
-int open_once(const char* path) {
-  auto owned = open_view(path);
-  first_picture(owned->view);
-  std::printf("peak %ld KiB\n", status_kib("VmHWM"));
-  return 0;
+  return write_triangles(fig, into / "scale.stl", items);
 }
 
 }  // namespace
@@ -476,7 +720,8 @@ int open_once(const char* path) {
 int main(int argc, char** argv) {
   platform::restart_with_large_heap_pages(argv);  // as the program runs
   if (argc == 4 && std::string(argv[1]) == "--write") return write_models(std::atoi(argv[2]), argv[3]);
-  if (argc == 3 && std::string(argv[1]) == "--open") return open_once(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--stl") return write_triangles(argv[2], argv[3]);
+  if (argc == 3 && std::string(argv[1]) == "--first-open") return first_open(argv[2]);
   register_all();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -484,5 +729,5 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   loaded().drop();
   fs::remove_all(folder());
-  return 0;
+  return failed ? 1 : 0;
 }

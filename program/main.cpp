@@ -12,6 +12,7 @@
 #include "platform/qt/media_sound.h"
 #include "platform/window/qt_message_pump.h"
 #include "shell/goods/goods_install.h"
+#include "shell/first_frame_report.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
 #include "shell/program_paths.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
       register_panel_commands(*app.frame());
       app.StartRemoteControl();
       close_on_quit_signals(app.frame());
+      report_first_frame_when_asked(*app.frame());
       status = QApplication::exec();
     }
   }
