@@ -74,6 +74,7 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 // drawing, the image writer's first use) outweigh a frame of so few
 // triangles.
 constexpr int kFirstUseGoalItems = 10000;
+constexpr double kModelBytesPerTriangle = 250;
 
 fs::path folder() {
   static const fs::path path = [] {
@@ -404,7 +405,8 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   state.counters["picture_s"] = picture_s;
   state.counters["triangles"] = triangles;
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
-  state.counters["model_B_per_tri"] = static_cast<double>(growth - empty) * 1024 / triangles;
+  const double model_bytes = static_cast<double>(growth - empty) * 1024 / triangles;
+  state.counters["model_B_per_tri"] = model_bytes;
   state.counters["empty_MiB"] = static_cast<double>(empty) / 1024;
   const BatchUse batches = batch_use(l.model());
   state.counters["batch_B_per_tri"] = batches.bytes_per_tri;
@@ -420,6 +422,13 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   if (ours <= 0 || std::labs(ours - bare) > bare / 200) {
     char what[128];
     std::snprintf(what, sizeof what, "the picture covers %ld pixels, the bare draw %ld", ours, bare);
+    fail(state, what);
+  }
+  // The model's memory goal, at 10,000 items and more.
+  if (items >= 10000 && model_bytes > kModelBytesPerTriangle) {
+    char what[96];
+    std::snprintf(what, sizeof what, "the model takes %.0f bytes a triangle, over %.0f", model_bytes,
+                  kModelBytesPerTriangle);
     fail(state, what);
   }
 }

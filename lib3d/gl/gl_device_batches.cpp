@@ -3,6 +3,7 @@
 // indices, one call a range of sets that draw alike.
 #define GL_GLEXT_PROTOTYPES 1
 #include "lib3d/gl/gl_device.h"
+#include "lib3d/gl/gl_draw_pacer.h"
 #include "lib3d/gl/gl_modelar.h"
 
 void CO3duGLDevice::UploadBatch(CO3duGLBatch& batch, const CO3duGLBatches::Made& made, std::uint64_t group) {
@@ -34,6 +35,7 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
   const auto stale = [group](const CO3duGLBatch& batch) {
     return batch.stale || batch.group != group || batch.buffer == 0;
   };
+  CO3duGLDrawPacer pacer;
   batches.Assemble(dropFloats, stale, [&](CO3duGLBatch& batch, const CO3duGLBatches::Made* made) {
     if (made != nullptr) {
       UploadBatch(batch, *made, group);
@@ -51,6 +53,7 @@ void CO3duGLDevice::DrawBatches(CO3duGLStructure* structure) {
       glDrawRangeElements(range.mode, static_cast<GLuint>(range.start), static_cast<GLuint>(range.end), range.count,
                           batch.indexType, BufferOffset(batch.indicesAt + indexSize * range.first));
       if (range.coloured) EndVertexColours();
+      pacer.Drawn(range.count);
     }
   });
   batches.ReleaseRoom();
