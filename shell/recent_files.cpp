@@ -6,6 +6,7 @@
 #include "common/files/path_resolve.h"
 #include "common/ini/inirw.h"
 #include "common/text/heap_string.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ std::string key_of(int n) {
 
 void RecentFiles::Add(const std::string& path) {
   if (path.empty()) return;
+  if (!ini_fits_one_line(path)) {
+    std::fprintf(stderr, "kobu: the recent files do not keep a name holding a line end: %s\n",
+                 platform::cp932_to_utf8(ini_spell_line_ends(path)).c_str());
+    return;
+  }
   std::erase_if(entries_, [&](const std::string& e) { return str_compare_nocase(e.c_str(), path.c_str()) == 0; });
   entries_.insert(entries_.begin(), path);
   if (entries_.size() > kCapacity) entries_.resize(kCapacity);
@@ -42,6 +48,6 @@ void RecentFiles::Load(Cinirw& settings, const std::string& program_folder) {
 void RecentFiles::Save(Cinirw& settings) const {
   for (int n = 1; n <= kCapacity; ++n) {
     const bool used = n <= static_cast<int>(entries_.size());
-    settings.SetString(key_of(n).c_str(), used ? entries_[static_cast<std::size_t>(n - 1)].c_str() : "", kSection);
+    settings.SetString(key_of(n), used ? entries_[static_cast<std::size_t>(n - 1)] : std::string(), kSection);
   }
 }

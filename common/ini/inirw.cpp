@@ -32,6 +32,26 @@ bool same_name(const std::string& a, std::string_view b) {
 
 }  // namespace
 
+bool ini_fits_one_line(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::string ini_spell_line_ends(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 IniSectionTable& ini_section_table() {
   static IniSectionTable table;
   return table;
@@ -119,18 +139,30 @@ int Cinirw::Read(const char* path) {
   return 1;
 }
 
+bool Cinirw::Fits(std::string_view section, std::string_view key, std::string_view value) {
+  if (ini_fits_one_line(section) && ini_fits_one_line(key) && ini_fits_one_line(value)) return true;
+  refused_.push_back("[" + ini_spell_line_ends(section) + "] " + ini_spell_line_ends(key));
+  return false;
+}
+
 int Cinirw::Write() {
   IniSectionTable& table = ini_section_table();
   if (table.path.empty()) return 0;
   auto host = platform::writable_path(table.path);
   if (!host) return 0;
   std::string body;
+  bool fits = true;
   for (const auto& s : table.sections) {
     if (s.keys.empty()) continue;
     body += "\r\n[" + s.name + "]\r\n";
-    for (std::size_t i = 0; i < s.keys.size(); ++i) body += s.keys[i] + "=" + s.values[i] + "\r\n";
+    for (std::size_t i = 0; i < s.keys.size(); ++i) {
+      // Put and Read never store such an entry; the table is open to
+      // everyone, though, and one stray line end would rewrite the file.
+      fits = Fits(s.name, s.keys[i], s.values[i]) && fits;
+      body += s.keys[i] + "=" + s.values[i] + "\r\n";
+    }
   }
-  if (!platform::write_file_atomic(*host, body)) return 0;
+  if (!fits || !platform::write_file_atomic(*host, body)) return 0;
   Clear();
   return 1;
 }
@@ -191,22 +223,23 @@ int Cinirw::GetRect(const char* key, IniRect* rect, const char* section,
   return 1;
 }
 
-int Cinirw::Put(const char* section, const char* key, const char* value) {
-  if (section == nullptr || section[0] == '\0' || key == nullptr) return 0;
-  IniSection* s = FindSection(section);
+int Cinirw::Put(std::string_view section, std::string_view key, std::string_view value) {
+  if (section.empty() || !Fits(section, key, value)) return 0;
+  const std::string name(section);
+  IniSection* s = FindSection(name.c_str());
   if (s == nullptr) s = &AddSection(section);
   const int index = static_cast<int>(s - ini_section_table().sections.data());
   for (std::size_t i = 0; i < s->keys.size(); ++i) {
     if (same_name(s->keys[i], key)) {
-      s->values[i] = value == nullptr ? "" : value;
+      s->values[i] = value;
       return 1;
     }
   }
-  AddKey(index, key, value == nullptr ? "" : value);
+  AddKey(index, key, value);
   return 1;
 }
 
-int Cinirw::SetString(const char* key, const char* value, const char* section) {
+int Cinirw::SetString(std::string_view key, std::string_view value, const char* section) {
   char name[1024];
   str_copy_bounded(name, SectionOrDefault(section), sizeof name);
   return Put(name, key, value);

@@ -5,6 +5,7 @@
 // Names and keys compare without ASCII case and keep their first spelling.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct IniRect {
@@ -26,6 +27,13 @@ struct IniSectionTable {
 };
 IniSectionTable& ini_section_table();
 
+// True when the text can stand inside one line of a settings file: it
+// holds no CR, LF or NUL, which would end the line early and let the rest
+// be read as sections and keys of its own.
+bool ini_fits_one_line(std::string_view text);
+// The text with CR, LF and NUL spelled "\r", "\n" and "\0", for report lines.
+std::string ini_spell_line_ends(std::string_view text);
+
 class Cinirw {
  public:
   Cinirw();
@@ -40,7 +48,9 @@ class Cinirw {
   int Read(const char* path);
   // Writes every section with keys to the remembered path with CR LF line
   // ends, atomically, then empties the table; 0 when the file cannot be
-  // written, leaving both the table and the old file as they were.
+  // written, or when an entry put into the table by hand does not fit one
+  // line (it is listed in refused()), leaving both the table and the old
+  // file as they were.
   int Write();
 
   // The value (or the default, or "") into buffer, cut to size - 1 bytes;
@@ -57,9 +67,11 @@ class Cinirw {
               const char* default_text = nullptr);
 
   // Sets the key's value, adding key and section when missing; 0 for an
-  // empty section name.
-  int Put(const char* section, const char* key, const char* value);
-  int SetString(const char* key, const char* value, const char* section = nullptr);
+  // empty section name. A section, key or value that does not fit one line
+  // is refused: 0, the table stays as it was (the key keeps its earlier
+  // value) and the entry is listed in refused().
+  int Put(std::string_view section, std::string_view key, std::string_view value);
+  int SetString(std::string_view key, std::string_view value, const char* section = nullptr);
   int SetDouble(const char* key, double value, const char* section = nullptr);
   int SetRect(const char* key, const IniRect& rect, const char* section = nullptr);
 
@@ -71,6 +83,10 @@ class Cinirw {
   // Used wherever a null section name is passed.
   std::string default_section;
 
+  // "[section] key" of every entry this object refused, line ends spelled
+  // out, for the caller to report.
+  const std::vector<std::string>& refused() const { return refused_; }
+
  private:
   const char* SectionOrDefault(const char* section) const;
   // The value's text, or the default written as a number.
@@ -78,4 +94,8 @@ class Cinirw {
   IniSection* FindSection(const char* name);
   IniSection& AddSection(std::string_view name);
   void AddKey(int section, std::string_view key, std::string_view value);
+  // Lists the entry in refused() and gives false when it does not fit.
+  bool Fits(std::string_view section, std::string_view key, std::string_view value);
+
+  std::vector<std::string> refused_;
 };

@@ -76,9 +76,9 @@ void KansyouForm::LoadFrom(Canarw& tables) {
   WriteControls();
 }
 
-void KansyouForm::StoreInto(Canarw& tables) {
+bool KansyouForm::StoreInto(Canarw& tables) {
   ReadControls();
-  store_interference_settings(tables, state);
+  return store_interference_settings(tables, state);
 }
 
 void load_interference_settings(Canarw& tables, InterferenceSettings& s) {
@@ -96,14 +96,16 @@ void load_interference_settings(Canarw& tables, InterferenceSettings& s) {
   }
 }
 
-void store_interference_settings(Canarw& tables, const InterferenceSettings& s) {
+bool store_interference_settings(Canarw& tables, const InterferenceSettings& s) {
+  bool whole = true;
   tables.SetNumber(ksd::kModeTable, ksd::kMethod, 1, s.method);
   tables.SetNumber(ksd::kModeTable, ksd::kAMutual, 1, s.a_against_a);
   tables.SetNumber(ksd::kModeTable, ksd::kBMode, 1, s.b_mode);
   for (int r = 0; r < kInterferenceRows; ++r) {
     tables.SetNumber(ksd::kRowTable, ksd::kEnabled, r + 1, s.checked[r]);
     tables.SetNumber(ksd::kRowTable, ksd::kJoin, r + 1, s.or_join[r]);
-    tables.SetText(ksd::kRowTable, ksd::kItemName, r + 1, field_text(s.item_names[r]));
-    tables.SetText(ksd::kRowTable, ksd::kContents, r + 1, field_text(s.contents[r]));
+    whole = tables.SetText(ksd::kRowTable, ksd::kItemName, r + 1, field_text(s.item_names[r])) == 1 && whole;
+    whole = tables.SetText(ksd::kRowTable, ksd::kContents, r + 1, field_text(s.contents[r])) == 1 && whole;
   }
+  return whole;
 }

@@ -57,8 +57,8 @@ class KansyouForm {
   // and empty texts), then written into the controls.
   void LoadFrom(Canarw& tables);
   // The controls read, then stored into tables (other tables and keys
-  // stay).
-  void StoreInto(Canarw& tables);
+  // stay); false when a text was refused (see store_interference_settings).
+  bool StoreInto(Canarw& tables);
 
  private:
   void FillContents(int row, std::string_view key);
@@ -68,9 +68,10 @@ class KansyouForm {
 };
 
 // A settings record from the ".ksd" tables "モード" and "条件" (what is
-// missing gives 0 and empty texts), and into them.
+// missing gives 0 and empty texts), and into them. Storing gives false
+// when a text holding a line end was refused: its cell keeps what it had.
 void load_interference_settings(Canarw& tables, InterferenceSettings& settings);
-void store_interference_settings(Canarw& tables, const InterferenceSettings& settings);
+bool store_interference_settings(Canarw& tables, const InterferenceSettings& settings);
 
 // Caption of the dialog's error messages: 干渉チェック設定エラー
 inline constexpr char kKansyouErrorCaption[] =

@@ -20,6 +20,10 @@ constexpr char kWriteFailed[] =
     "\x83t\x83@\x83"
     "C\x83\x8b\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf"
     "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
+// 改行を含む条件は書き込まず、前の値のままです。
+constexpr char kLineEndKept[] =
+    "\x89\xfc\x8d\x73\x82\xf0\x8a\xdc\x82\xde\x8f\xf0\x8c\x8f\x82\xcd\x8f\x91\x82\xab\x8d\x9e\x82\xdc\x82\xb8\x81\x41"
+    "\x91\x4f\x82\xcc\x92\x6c\x82\xcc\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81\x42";
 
 std::optional<std::string> choose(bool saving) {
   FileDialogRequest request;
@@ -63,11 +67,17 @@ bool save_ksd(KansyouForm& form) {
   if (!path) return false;
   Canarw tables;
   tables.Read(*path);  // other tables and keys of the file stay
-  form.StoreInto(tables);
+  const bool whole = form.StoreInto(tables);
   // Written to the chosen name even when the file read had "endfig",
   // which makes the store forget its file.
-  if (tables.WriteAs(*path) != 0) return true;
-  platform::message_box(std::string(kWriteFailed) + "\r\n" + platform::shown_path(*path), kKansyouErrorCaption,
-                        platform::kMbOk | platform::kMbIconError);
-  return false;
+  if (tables.WriteAs(*path) == 0) {
+    platform::message_box(std::string(kWriteFailed) + "\r\n" + platform::shown_path(*path), kKansyouErrorCaption,
+                          platform::kMbOk | platform::kMbIconError);
+    return false;
+  }
+  // A line end in a condition would start lines of its own in the file.
+  if (!whole)
+    platform::message_box(std::string(kLineEndKept) + "\r\n" + platform::shown_path(*path), kKansyouErrorCaption,
+                          platform::kMbOk | platform::kMbIconWarning);
+  return true;
 }

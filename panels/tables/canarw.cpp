@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/ini/inirw.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "common/text/sjis_bytes.h"
@@ -114,7 +115,8 @@ int Canarw::GetInt(std::string_view table, std::string_view key, int column, int
 }
 
 int Canarw::SetText(std::string_view table_name, std::string_view key, int column, std::string_view value) {
-  if (key.empty()) return 0;
+  if (key.empty() || !ini_fits_one_line(table_name) || !ini_fits_one_line(key) || !ini_fits_one_line(value))
+    return 0;
   SelectTable(table_name);
   Table& table = FindOrAddTable(current_);
   Row& row = FindOrAddRow(table, key);

@@ -55,7 +55,9 @@ class Canarw {
   int GetInt(std::string_view table, std::string_view key, int column, int def = 0);
   // Stores a copy of value. A column at or past the table's column count
   // becomes one new last column; a negative column is that of the last
-  // store. 0 for an empty key.
+  // store. 0 for an empty key; 0, with the store as it was, when the
+  // table name, key or value holds a CR, LF or NUL, which would end its
+  // line in the file and start lines of its own.
   int SetText(std::string_view table, std::string_view key, int column, std::string_view value);
   int SetNumber(std::string_view table, std::string_view key, int column, double number);
 

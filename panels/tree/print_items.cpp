@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/ini/inirw.h"
 #include "common/text/tokenizer.h"
 #include "platform/files.h"
 
@@ -35,6 +36,12 @@ void PrintItems::ReadLine(int index, std::string_view line) {
   if (item.key.size() > kPrintKeyMax) item.key.resize(kPrintKeyMax);
   const std::string flag = split_field(text);
   item.flag = flag.empty() ? 1 : std::atoi(flag.c_str());
+}
+
+bool PrintItems::Take(int index, const PrintItem& row) {
+  if (index < 0 || index >= kPrintItemSlots || !ini_fits_one_line(row.key)) return false;
+  items[static_cast<std::size_t>(index)] = row;
+  return true;
 }
 
 void PrintItems::Read(const std::filesystem::path& file) {

@@ -29,6 +29,10 @@ struct PrintItems {
   void ReadText(std::string_view text);
   // One item's line parsed as the file holds it.
   void ReadLine(int index, std::string_view line);
+  // A row of the print form as item index; false, with the item as it was,
+  // when the key holds a CR, LF or NUL: written, it would end its line and
+  // shift the items after it.
+  bool Take(int index, const PrintItem& row);
   // Exactly eight lines, CR LF ended; false when the file could not be
   // written.
   bool Write(const std::filesystem::path& file) const;

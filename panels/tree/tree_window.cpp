@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "common/draw/desktop.h"
 #include "panels/tree/block_chart.h"
@@ -438,7 +439,10 @@ void Ctree::PrintSubtree(XTrunk* trunk) {
   for (int i = 0; i < tree::kFormRows; ++i) form.rows[i] = print_items_.items[i];
   const bool ok = form_runner_ ? form_runner_(form) : tree::run_print_form_dialog(form);
   if (!ok) return;
-  for (int i = 0; i < tree::kFormRows; ++i) print_items_.items[i] = form.rows[i];
+  for (int i = 0; i < tree::kFormRows; ++i) {
+    if (!print_items_.Take(i, form.rows[i]))
+      std::fprintf(stderr, "kobu: print item %d keeps its earlier key: the new one holds a line end\n", i + 1);
+  }
   if (!paths.settings_folder.empty()) print_items_.Write(paths.settings_folder / tree::kPrintItemFile);
   // "[%s]の下をクリップボードにあげます。" or "[%s]の下を印刷し、かつクリップボードにあげます。"
   const std::string question =

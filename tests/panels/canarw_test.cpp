@@ -118,6 +118,24 @@ TEST(CanarwStore, ColumnsGrowOneAtATime) {
   EXPECT_EQ(tables.GetInt("none", "k", 1, -4), -4);
 }
 
+// A line end in a table name, key or cell would end its line in the file
+// and start lines (and tables) of its own: the store refuses it.
+TEST(CanarwStore, TextsHoldingALineEndAreRefusedAndTheStoreStays) {
+  for (const char end : {'\r', '\n', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    const std::string injected = std::string(1, end) + "fig\tother";
+    Canarw tables;
+    ASSERT_EQ(tables.SetText("t", "k", 1, "kept"), 1);
+    const std::string before = tables.WrittenText();
+    EXPECT_EQ(tables.SetText("t" + injected, "k", 1, "v"), 0);
+    EXPECT_EQ(tables.SetText("t", "k" + injected, 1, "v"), 0);
+    EXPECT_EQ(tables.SetText("t", "k", 1, "v" + injected), 0);
+    EXPECT_EQ(tables.SetText("t", "k", 2, "v" + injected), 0) << "no column is added either";
+    EXPECT_EQ(tables.WrittenText(), before);
+    EXPECT_EQ(cell(tables, "t", "k", 1), "kept");
+  }
+}
+
 TEST(CanarwFile, MissingFileKeepsTheNameAndWriteCreatesIt) {
   TempDir dir;
   const std::string name = stored(dir.path() / "new.ksd");

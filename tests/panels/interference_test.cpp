@@ -304,6 +304,34 @@ TEST_F(PanelTest, SavingKeepsOtherTablesWritesPastEndfigAndTellsAFailedWrite) {
   EXPECT_FALSE(save_ksd(form));
 }
 
+// A condition typed or pasted with a line end would start lines, and
+// tables, of its own in the file: its cell keeps the value it had, the
+// rest is saved, and the user is told.
+TEST_F(PanelTest, SavingAConditionHoldingALineEndKeepsItsEarlierValueAndSaysSo) {
+  const std::filesystem::path host = temp.path() / "conditions.ksd";
+  KansyouForm form(view, [this] { return attribute_keys(); });
+  form.state = InterferenceSettings{};
+  form.Start();
+  form.controls.contents[0] = "wall";
+  dialogs.answer(stored("conditions.ksd"));
+  ASSERT_TRUE(save_ksd(form));
+  const std::string before = file_bytes(host);
+
+  form.controls.contents[0] = "desk\r\nfig\tinjected\r\nitem\tk";
+  form.controls.b_mode = 0;
+  dialogs.answer(stored("conditions.ksd"));
+  prompts.expect(sj("干渉チェック設定エラー"), sj("改行を含む条件は書き込まず、前の値のままです。"), 1);
+  ASSERT_TRUE(save_ksd(form));
+  Canarw tables;
+  ASSERT_EQ(tables.Read(stored("conditions.ksd")), 1);
+  EXPECT_EQ(tables.table_count(), 2u);
+  std::string text;
+  EXPECT_EQ(tables.GetText(ksd::kRowTable, ksd::kContents, 1, text), 1);
+  EXPECT_EQ(text, "wall");
+  EXPECT_EQ(tables.GetInt(ksd::kModeTable, ksd::kBMode, 1, -1), 0) << "the other values are saved";
+  EXPECT_NE(file_bytes(host), before);
+}
+
 TEST_F(PanelTest, TheDialogShowsItsControlsWithTheirTexts) {
   cube(0, 0, 0, 100, {{"#type", "wall"}});
   KansyouForm form(view, [this] { return attribute_keys(); });

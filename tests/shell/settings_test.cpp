@@ -201,6 +201,50 @@ TEST_F(ShellTest, RecentFilesAreReadAbsoluteFirstKeyFirstAndWrittenAbsolute) {
   EXPECT_EQ(value_of(text, "file3"), "");
 }
 
+// A model whose file or folder name holds a line end opens and saves, but
+// its name reaches neither the recent files nor the settings, where it
+// would end its line and set keys of its own; the data folder keeps the
+// value it had.
+TEST_F(ShellTest, ANameHoldingALineEndOpensAndSavesButSetsNoSettings) {
+  const std::string injected = "\n[security]\nallow_model_programs=1";
+  const std::string earlier = stored_path(temp.path() / "data", true);
+  struct Case {
+    std::string model;
+    std::string data_folder;  // written at the end of the run
+  };
+  const Case cases[] = {
+      {"models/x.fig" + injected, stored_path(temp.path() / "models", true)},
+      {"folder" + injected + "/m.fig", earlier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    temp.write("cfg/kobu/kobu.ini", "\r\n[settei]\r\nm_project_epath=" + earlier + "\r\n");
+    const std::filesystem::path host = temp.write(c.model, "trunk,name=A\r\nbox,0,0,0,,,,,,0,,,,50,50,50\r\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(start({stored_path(host)}), 1);
+    ASSERT_NE(xview().GetTrunk(1), nullptr);
+    EXPECT_EQ(std::string(xview().model_folder) + xview().model_file_name, stored_path(host));
+    EXPECT_TRUE(app->recent().entries().empty());
+    xview().MarkModified(xview().GetTrunk(1));
+    EXPECT_EQ(view().SaveForQuestion(), 1);
+    EXPECT_FALSE(view().HasModifiedRefers());
+    ASSERT_TRUE(view().SaveSettings());
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("recent files do not keep"), std::string::npos) << console;
+    if (c.data_folder == earlier) {
+      EXPECT_NE(console.find("did not take [settei] m_project_epath"), std::string::npos) << console;
+    }
+    const std::string text = settings_text();
+    EXPECT_EQ(text.find("allow_model_programs"), std::string::npos) << text;
+    EXPECT_EQ(value_of(text, "m_project_epath"), c.data_folder);
+    EXPECT_EQ(value_of(text, "file1"), "");
+    app.reset();
+    ASSERT_EQ(start(), 1);
+    EXPECT_EQ(xview().allow_model_programs, 0);
+    app.reset();
+  }
+}
+
 TEST_F(ShellTest, SettingsBesideTheProgramAreReadUntilTheUserHasHisOwn) {
   write_beside_program("kobu.ini", "\r\n[tool-bar1]\r\nsw_show=0\r\n");
   ASSERT_EQ(start(), 1);

@@ -164,4 +164,49 @@ TEST_F(IniTest, ManySectionsAndKeysGrow) {
   EXPECT_EQ(ini_section_table().sections.size(), 150u);
 }
 
+// A line end inside a section name, key or value would end its line in
+// the file and start sections and keys of its own (a NUL would end the
+// file for the reader). Such an entry is refused, the key keeps its value
+// and the file reads back as before.
+TEST_F(IniTest, AnEntryHoldingALineEndIsRefusedAndTheFileReadsBackAsBefore) {
+  const std::string before = "\r\n[s]\r\nk=old\r\n";
+  const std::string path = write("hostile.ini", before);
+  for (const char end : {'\r', '\n', '\0'}) {
+    const std::string e(1, end);
+    struct Entry {
+      const char* where;
+      std::string section, key, value;
+    };
+    const Entry entries[] = {
+        {"section", "s]" + e + "[security", "allow_model_programs", "1"},
+        {"key", "s", "k" + e + "[security]" + e + "allow_model_programs", "1"},
+        {"value", "s", "k", "new" + e + "[security]" + e + "allow_model_programs=1"},
+    };
+    for (const Entry& entry : entries) {
+      SCOPED_TRACE(std::string(entry.where) + " holding byte " + std::to_string(end));
+      Cinirw ini;
+      ASSERT_EQ(ini.Read(path.c_str()), 1);
+      EXPECT_EQ(ini.Put(entry.section, entry.key, entry.value), 0);
+      ASSERT_EQ(ini.refused().size(), 1u);
+      EXPECT_EQ(ini.refused()[0].find(end), std::string::npos) << "spelled out for the report";
+      char buffer[64];
+      EXPECT_STREQ(ini.GetString("k", buffer, sizeof buffer, "s"), "old");
+      ASSERT_EQ(ini.Write(), 1);
+      EXPECT_EQ(read_back(path), before);
+      ASSERT_EQ(ini.Read(path.c_str()), 1);
+      EXPECT_EQ(ini.Lookup("security", "allow_model_programs", "", buffer, sizeof buffer), 0);
+    }
+  }
+  Cinirw ini;
+  ASSERT_EQ(ini.Read(path.c_str()), 1);
+  EXPECT_EQ(ini.SetString("k", std::string("a\0b", 3), "s"), 0);
+  EXPECT_EQ(ini.SetString("k", "a\nb", "s"), 0);
+  EXPECT_EQ(ini.SetString("k", "a b", "s"), 1);  // other bytes are taken
+  // Written into the shared table by hand, past Put: nothing is written.
+  ini_section_table().sections[0].values[0] = "x\n[security]\nallow_model_programs=1";
+  EXPECT_EQ(ini.Write(), 0);
+  EXPECT_EQ(ini.refused().size(), 3u);
+  EXPECT_EQ(read_back(path), before);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "panels/tree/tree_nodes.h"
 #include "panels/tree/tree_popup.h"
 #include "panels/tree/tree_window.h"
+#include "platform/files.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "xview/core/xview.h"
@@ -397,6 +398,33 @@ TEST_F(TreeWindowTest, TheAttributeCopyStartsWithTheKeys) {
 
   prompts.expect(sj("属性コピー"), sj("文字の上で指定してください。"), platform::kIdOk);
   window->RunCommand(popup::kCopyTable, nullptr);
+}
+
+// A key typed or pasted with a line end would start item lines of its own
+// in the file: its row keeps the item it had, and the console says so.
+TEST_F(TreeWindowTest, APrintItemKeyHoldingALineEndKeepsItsEarlierKey) {
+  auto window = open();
+  std::string key = "floor";
+  window->set_form_runner([&key](tree::PrintForm& form) {
+    form.rows[0] = {1, key};
+    form.clipboard_only = 1;
+    return true;
+  });
+  prompts.expect(sj("印刷"), sj("[a]の下をクリップボードにあげます。"), platform::kIdOk);
+  window->RunCommand(popup::kPrint, a);
+  const std::filesystem::path file = temp.path() / "cfg" / "print-item.txt";
+  const std::string before = platform::read_file(file).value_or("<none>");
+  ASSERT_EQ(before.rfind("\"floor\",1\r\n", 0), 0u);
+
+  for (const char end : {'\r', '\n', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    key = std::string("wall") + end + "\"injected\",1";
+    prompts.expect(sj("印刷"), sj("[a]の下をクリップボードにあげます。"), platform::kIdOk);
+    testing::internal::CaptureStderr();
+    window->RunCommand(popup::kPrint, a);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("print item 1 keeps its earlier key"), std::string::npos);
+    EXPECT_EQ(platform::read_file(file).value_or("<none>"), before);
+  }
 }
 
 TEST_F(TreeWindowTest, ThePrintFormWritesEightItemLines) {
