@@ -3,6 +3,7 @@
 // back must read back to the same text.
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -31,23 +32,61 @@ std::string write_back(COBJECTA& record, const std::string& line) {
   return written;
 }
 
-// Numbers of magnitude 1e-100 and below are written in the printf form
-// "0.000000", which reads back as zero and is then written "0".
-std::string zeros_as_written_back(const std::string& line) {
-  std::string out;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find_first_of("\t;", start);
-    if (end == std::string::npos) end = line.size();
-    const std::string_view field(line.data() + start, end - start);
-    out.append(field == "0.000000" || field == "-0.000000" ? std::string_view("0") : field);
-    if (end < line.size()) out.push_back(line[end]);
-    start = end + 1;
-  }
-  return out;
+}  // namespace
+
+namespace fuzz {
+namespace {
+
+// A column of a written line as the field tokenizer's typed read takes it:
+// from its first 110 bytes, as the program's other readers of numbers do.
+double tokenizer_value(const std::string& line, int column) {
+  static const TokSeps separators("\t", ",");
+  int pos = 0;
+  int len = 0;
+  double value = 0;
+  for (int i = 0; i <= column; ++i) value = tok_next_double(line.c_str(), &pos, &len, separators);
+  return value;
 }
 
 }  // namespace
+
+// A kept reproducer states numbers its line gives once written and read
+// back, a line each: the column (the record's parameter index: 1-12
+// placement, 13-20 shape, 22-27 colour, 28 transparency), then the value,
+// or the lowest and the highest value allowed; "#" starts a comment. The
+// written column must read back so through the line reader and through the
+// field tokenizer.
+std::string check_statement(std::string_view input, std::string_view statement) {
+  COBJECTA record(nullptr, nullptr, nullptr);
+  const std::string written = write_back(record, std::string(input.substr(0, input.find('\0'))));
+  record.ParseLine(written.c_str());
+  std::istringstream lines{std::string(statement)};
+  std::string failures;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    int column = 0;
+    double low = 0;
+    double high = 0;
+    if (!(words >> column >> low)) return "not a statement: " + line;
+    if (!(words >> high)) high = low;
+    double value = 0;
+    if (record.GetParamByIndex(column, &value) == 0) return "no column " + std::to_string(column);
+    const struct {
+      const char* reader;
+      double value;
+    } reads[] = {{"line reader", value}, {"field tokenizer", tokenizer_value(written, column)}};
+    for (const auto& read : reads) {
+      if (read.value >= low && read.value <= high) continue;
+      char text[96];
+      std::snprintf(text, sizeof text, "column %d reads back as %.17g (%s); ", column, read.value, read.reader);
+      failures += text;
+    }
+  }
+  return failures;
+}
+
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text = fuzz::as_text(data, size);
@@ -55,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = write_back(record, text);
   if (first.find_first_of("\r\n") != std::string::npos) std::abort();
   const std::string second = write_back(record, first);
-  if (zeros_as_written_back(second) != zeros_as_written_back(first)) {
+  if (second != first) {
     std::fprintf(stderr, "written:   %s\nreads as:  %s\n", first.c_str(), second.c_str());
     std::abort();
   }

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <atomic>
 
+#include "common/text/sjis_bytes.h"
+
 namespace {
 
 std::atomic<long long> g_blanked{0};
 
+// The readers step over two-byte characters, so the second byte of one
+// ("|" can be) separates nothing and needs no quotes.
 bool needs_quotes(std::string_view text, FieldLevel level) {
   const std::string_view separators = level == FieldLevel::kColumn ? "\t," : "\t,|;";
-  return text.find_first_of(separators) != std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i + 1 < text.size() && sjis_pair_at(text.data() + i)) ++i;
+    else if (separators.find(text[i]) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 bool reader_trims(char c) { return c == ' ' || c == '\t' || c == '"'; }

@@ -1,7 +1,8 @@
 #pragma once
 // Writing text fields so that the readers give them back in their own
-// column, list entry or part. A text holding a separator of its level is
-// written between double quotes, which every reader honours; bytes a line
+// column, list entry or part. A text holding a separator of its level
+// (outside its two-byte characters) is written between double quotes,
+// which every reader honours; bytes a line
 // cannot carry (CR, LF, a double quote at either end, an odd number of
 // double quotes, any double quote inside a quoted text, since the
 // reader's quote toggle would let its separators out) are written as

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/text/number_text.h"
+#include "scene/record/model_number.h"
 
 LineBuilder::LineBuilder(std::string& out, const char* separator)
     : out_(out), separator_(separator != nullptr ? separator : "\t") {}
@@ -16,7 +17,7 @@ std::string& LineBuilder::Flush() {
 LineBuilder& LineBuilder::AddNumber(double number) {
   if (kBufferSize - used_ < kNumberCharsMax) Flush();
   if (const char* end = num_chars(number, buffer_ + used_)) used_ = static_cast<std::size_t>(end - buffer_);
-  else num_append(Flush(), number);
+  else append_model_number(Flush(), number);
   return *this;
 }
 
@@ -36,4 +37,4 @@ void LineBuilder::Text(const char* text) {
   if (text != nullptr && *text != '\0') append_text_field(Flush(), text, FieldLevel::kColumn);
 }
 
-void append_number(std::string& out, double value) { num_append(out, value); }
+void append_number(std::string& out, double value) { append_model_number(out, value); }

@@ -56,5 +56,5 @@ class LineBuilder {
 };
 
 // The number as model text: 15 significant digits, no exponent, no
-// trailing zeros or point.
+// trailing zeros or point (see append_model_number).
 void append_number(std::string& out, double value);

@@ -9,7 +9,7 @@ std::string fix_text(const COBJECTA& record) {
 }
 
 std::string camera_text(const COBJECTA& record) {
-  char text[64];
+  char text[COBJECTA::kCameraValueSize];
   return record.FormatCameraValue(text, sizeof text);
 }
 

@@ -102,7 +102,9 @@ class COBJECTA : public ObjectNumbers {
   // holds must write back as a line that reads the same.
   void HoldColourInRange();
 
-  // The camera-and-function value: "flags" or "flags;distance".
+  // The camera-and-function value: "flags" or "flags;distance", the
+  // distance as a model line writes numbers; kCameraValueSize holds any.
+  static constexpr int kCameraValueSize = 160;
   char* FormatCameraValue(char* buffer, int size) const;
   void ParseCameraValue(const char* text);
   // Removes one backslash of every doubled one past the start (a network

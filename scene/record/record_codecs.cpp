@@ -1,14 +1,13 @@
 // The small value codecs of a record: display flags, the camera-and-function
 // value and doubled backslashes of reference paths.
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/text/heap_string.h"
-#include "common/text/number_text.h"
 #include "common/text/tokenizer.h"
 #include "scene/record/field_reader.h"
+#include "scene/record/model_number.h"
 #include "scene/record/cobjecta.h"
 
 void COBJECTA::DecodeDispMode() {
@@ -39,13 +38,12 @@ void COBJECTA::EncodeDispMode() {
 
 char* COBJECTA::FormatCameraValue(char* buffer, int size) const {
   if (buffer == nullptr || size <= 0) return buffer;
+  std::string text = std::to_string(camera_flags);
   if (camera_distance > 0) {
-    char distance[64];
-    num_to_text(camera_distance, 1, distance);
-    std::snprintf(buffer, static_cast<std::size_t>(size), "%d;%s", camera_flags, distance);
-  } else {
-    std::snprintf(buffer, static_cast<std::size_t>(size), "%d", camera_flags);
+    text.push_back(';');
+    append_model_number(text, camera_distance);
   }
+  str_copy_bounded(buffer, text.c_str(), size);
   return buffer;
 }
 

@@ -73,7 +73,7 @@ std::string row_value(COBJECTA& r, int row) {
     }
     case 21: return r.limit != nullptr ? r.limit : "";
     case 22: {
-      char text[64];
+      char text[COBJECTA::kCameraValueSize];
       return r.FormatCameraValue(text, sizeof text);
     }
     default: return std::to_string(r.shadow) + ";" + std::to_string(r.hit_setting);

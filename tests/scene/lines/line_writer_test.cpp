@@ -12,6 +12,7 @@
 #include "scene/record/cobjecta.h"
 #include "tests/scene/support/fake_host.h"
 #include "tests/scene/support/line_columns.h"
+#include "tests/scene/support/line_round_trip.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(ItemLineWriter, GroupColumnsWriteTheirMembersOnlyWhenNeeded) {
                {38, "2;3", "2;3"},                  {38, "", ""},
                {39, "", "0;0"},                     {36, "5;0", "5"},
                {32, "", ""},                        {21, "6.3", "6.3"},
-               {21, "4", "0"},                      {3, "1e-120", "0.000000"},
+               {21, "4", "0"},                      {3, "1e-120", "1e-120"},
                {3, "0.1", "0.1"},                   {3, "123456789012345678", "123456789012346000"}};
   for (const auto& c : cases) EXPECT_EQ(column_after_round_trip(c.column, c.in), c.out) << c.in;
 }
@@ -69,6 +70,24 @@ TEST(ItemLineWriter, HugeNumbersReadBackAsWritten) {
   EXPECT_EQ(back.position[0], 1.5e120);
   EXPECT_EQ(back.rotation[0], -3e300);
   EXPECT_EQ(back.camera_distance, 7e200);
+}
+
+// "%lf" gives these "0.000000", which reads back as 0: a transparency or
+// camera distance of 0 is then left out, so the next write differed.
+TEST(LineWriters, TinyValuesReadBackAsThemselves) {
+  const struct {
+    const char* kind;
+    int column;
+    const char* in;
+  } cases[] = {{"trunk", 28, "5e-104"},  {"box", 28, "1e-100"}, {"trunk", 36, "1;5e-104"},
+               {"box", 36, "16;2.5e-200"}, {"box", 3, "-5e-324"}, {"trunk", 1, "-3e-150"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.in);
+    COBJECTA record(nullptr, nullptr, nullptr);
+    const std::string first = scene_test::write_back(record, make_line(c.kind, {{c.column, c.in}}));
+    EXPECT_EQ(split_columns(first)[static_cast<std::size_t>(c.column)], c.in);
+    EXPECT_EQ(scene_test::write_back(record, first), first);
+  }
 }
 
 TEST(ItemLineWriter, DtopMarksAreRead) {

@@ -186,4 +186,26 @@ TEST_F(Saving, RightsFollowTheHolderWhoeverIsLoggedIn) {
   EXPECT_TRUE(view.CanEditTrunkAt(part->number));
 }
 
+// Bytes that are no Shift-JIS character (a lead byte before a byte that
+// cannot follow it, 0x80, 0xFD-0xFF) and characters whose second byte is
+// a separator of the line ("\", "]", "|", "[") go through an open and a
+// save unchanged wherever the program keeps a text as it stands.
+TEST_F(Saving, TextBytesAreKeptThroughOpenAndSave) {
+  const std::string zeros = "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0";
+  const std::string model =
+      "// note \x81\xfd\r\n"
+      "trunk" + zeros + "\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\tt\x81\t\t#layer;\"L\x84\"|#type;\"\x95\\\x81]\"|"
+      "\t\t\t\t\t0\t\t\t0;0\r\n"
+      "box" + zeros + "\t100\t100\t100\t0\t0\t0\t0\t0\t1\t64\t64\t64\t0\t0\t0\t0.7\tb\x81\t\t"
+      "A;2000;a\x84.png;0;0;;;;0;0;0;0;0;0;|A;2000;\x83\\\x81|.png;0;0;;;;0;0;0;0;0;0;|"
+      "\t\t\tl\x80\t\t0\tc\xff\t\t0;0\r\n"
+      "atr\tk\x81\tv\x80\tf\xfd\t[a]\tk2\t\x81[\x81]\t\x84\t[a]\tk3\t\x95\\\t\x81|\t[a]\r\n";
+  const auto in = temp.write("in.fig", model);
+  XView view{owner.handle(), nullptr};
+  ASSERT_EQ(view.OpenModelAndShow(in.string().c_str()), 1);
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel(Path("out.fig").c_str(), 0), 1);
+  EXPECT_EQ(platform::read_file(Path("out.fig")).value_or(""), model);
+}
+
 }  // namespace
