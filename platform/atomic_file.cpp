@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -46,7 +47,9 @@ bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 // A save killed part way (SIGKILL, the file-size limit) leaves its
 // temporary file. The next save of the same target removes those whose
 // writer no longer runs; a running writer's file is never touched. A
-// reused process id only keeps a leftover longer.
+// reused process id only keeps a leftover longer. Only our own user's
+// files go: in a shared folder another user's writer may run elsewhere,
+// where its process id means nothing here.
 void remove_abandoned_temporaries(const fs::path& target) {
   const std::string prefix = temporary_prefix(target);
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -56,8 +59,9 @@ void remove_abandoned_temporaries(const fs::path& target) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(prefix)) continue;
     const std::optional<pid_t> pid = writer_of(std::string_view(name).substr(prefix.size()));
-    std::error_code status_error;
-    if (pid && process_gone(*pid) && it->symlink_status(status_error).type() == fs::file_type::regular) {
+    struct stat info{};
+    if (pid && ::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        process_gone(*pid)) {
       std::error_code removed;
       fs::remove(it->path(), removed);
     }

@@ -144,6 +144,10 @@ TEST(AtomicFile, NextSaveKeepsRunningWritersAndOtherNames) {
   for (int n = 0; n < 32; ++n)
     all.push_back({".model.fig.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n), false});
   for (const Case& c : all) dir.write(c.name, "part");
+  // Another user's leftover (where this test may hand one over).
+  const auto foreign = dir.write(".model.fig.tmp" + dead + "-5", "part");
+  const bool handed = ::chown(foreign.c_str(), ::getuid() + 1, static_cast<gid_t>(-1)) == 0;
+  all.push_back({foreign.filename().string(), !handed});
   EXPECT_TRUE(platform::write_file_atomic(target, "new"));
   EXPECT_EQ(platform::read_file(target), "new");
   for (const Case& c : all) {
