@@ -2,7 +2,8 @@
 // Saving without risk to the old file: bytes go to a temporary file beside
 // the target, which replaces the target only after every write and the
 // flush to disk succeeded. Anything else leaves the target untouched and
-// removes the temporary file.
+// removes the temporary file. A temporary file that a killed save left
+// (".NAME.tmpPID-N", its process gone) goes at the next save of NAME.
 
 #include <cstdio>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "platform/files.h"
 
+#include "platform/host_name.h"
 #include "platform/name_match.h"
 #include "platform/path_map.h"
 #include "platform/sjis.h"
-#include "platform/text_codec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,14 +171,14 @@ bool create_file_exclusive(const fs::path& target, std::string_view bytes, unsig
 
 std::vector<FolderEntry> list_folder(const fs::path& folder, std::string_view pattern) {
   std::vector<FolderEntry> out;
-  const std::string utf8_pattern = cp932_to_utf8(pattern);
+  const std::string utf8_pattern = host_name_from_stored(pattern);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (!wildcard_match(utf8_pattern, name)) continue;
     const auto status = file_status(entry.path());
     if (!status) continue;
-    out.push_back({utf8_to_cp932(name), entry.path(), *status});
+    out.push_back({stored_from_host_name(name), entry.path(), *status});
   }
   std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return out;

@@ -1,5 +1,6 @@
 #include "platform/path_map.h"
 
+#include "platform/host_name.h"
 #include "platform/name_match.h"
 #include "platform/sjis.h"
 #include "platform/text_codec.h"
@@ -126,7 +127,7 @@ std::optional<PathMap::Split> PathMap::split(std::string_view stored, const fs::
     if (it == shares_.end()) return std::nullopt;
     out.root = it->second;
     names.erase(names.begin(), names.begin() + 2);
-    for (auto& n : names) n = cp932_to_utf8(n);
+    for (auto& n : names) n = host_name_from_stored(n);
     fold_dots(out.names, std::move(names));
     return out;
   }
@@ -146,7 +147,7 @@ std::optional<PathMap::Split> PathMap::split(std::string_view stored, const fs::
     fold_dots(out.names, std::move(base_names));
   }
   std::vector<std::string> names = split_names(rest);
-  for (auto& n : names) n = cp932_to_utf8(n);
+  for (auto& n : names) n = host_name_from_stored(n);
   fold_dots(out.names, std::move(names));
   return out;
 }
@@ -201,6 +202,6 @@ std::optional<fs::path> writable_path(std::string_view stored) {
   return path_map().for_writing(stored, fs::current_path(ec));
 }
 
-std::string host_to_stored(const fs::path& host) { return utf8_to_cp932(host.string()); }
+std::string host_to_stored(const fs::path& host) { return stored_from_host_name(host.string()); }
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 // Stored paths ("..\\parts\\a.fig", "C:\\data\\x.fig", "\\\\srv\\share\\y.fig",
 // "file:///C:/x.fig") stay as written in the program's text (Shift-JIS).
 // They become host paths only where the file system is touched:
-// separators become "/", names become UTF-8, "." and ".." fold lexically,
-// each name is looked up without regard to case when the exact one is
+// separators become "/", names become host names (UTF-8, with bytes that
+// Shift-JIS cannot hold carried back; host_name.h), "." and ".." fold
+// lexically, each name is looked up without regard to case when the exact one is
 // missing, and drive letters and UNC roots go through a table. A root with
 // no entry in the table finds nothing.
 
@@ -57,7 +58,8 @@ std::optional<std::filesystem::path> find_path(std::string_view stored, const st
 // Host path to write a stored path to, against the current folder.
 std::optional<std::filesystem::path> writable_path(std::string_view stored);
 
-// Host file name to Shift-JIS text for the program's own use.
+// Host file name to Shift-JIS text for the program's own use; any bytes
+// of the name come back through find_path.
 std::string host_to_stored(const std::filesystem::path& host);
 
 }  // namespace platform

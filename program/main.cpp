@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   platform::qt::MediaSound sound;
   platform::set_sound_player(&sound);
   std::vector<std::string> args;
-  for (const QString& arg : QApplication::arguments().mid(1))
-    args.push_back(stored_path(std::filesystem::absolute(arg.toStdString())));
+  // The bytes as given (Qt has taken its own options out): a file name
+  // that is not UTF-8 is carried whole, where a QString would lose it.
+  for (int i = 1; i < argc; ++i) args.push_back(stored_path(std::filesystem::absolute(argv[i])));
   int status = 0;
   register_panel_windows();
   register_goods_windows();

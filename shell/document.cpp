@@ -7,6 +7,7 @@
 
 #include "common/files/file_query.h"
 #include "common/text/heap_string.h"
+#include "platform/host_name.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kOpenCaption = "開く";
 constexpr const char* kNotFound = "ファイルが見つかりません。\r\n";
+constexpr const char* kNameUnusable = "ファイル名に使えない文字があるため、このファイルは使えません。\r\n";
 constexpr const char* kNotAModel = "モデルのデータではありません。";
 constexpr const char* kModelKept = "今のモデルはそのままです。";
 constexpr const char* kUnknownKind = "モデル、画像、図面のどれでもないファイルです。\r\n";
@@ -34,7 +36,7 @@ bool is_web(const std::string& path) {
 // The box and the console line of a file that changes nothing.
 void tell_not_opened(const char* text_utf8, const std::string& path, const char* console) {
   const std::string shown = platform::shown_path(path);
-  std::fprintf(stderr, "kobu: %s %s\n", platform::cp932_to_utf8(shown).c_str(), console);
+  std::fprintf(stderr, "kobu: %s %s\n", platform::host_name_from_stored(shown).c_str(), console);
   platform::message_box(platform::utf8_to_cp932(text_utf8) + shown, platform::utf8_to_cp932(kOpenCaption));
 }
 
@@ -51,7 +53,11 @@ void tell_not_a_model(const MainView& view, const std::string& path) {
 // new file has been found and read as a model and the user has let it go.
 int open_as_model(MainView& view, XView& xview, const std::string& path) {
   if (!is_web(path) && !platform::find_path(path)) {
-    tell_not_opened(kNotFound, path, "was not found");
+    // A name whose bytes were lost before it reached us may well exist.
+    if (platform::name_lost_in_decoding(path))
+      tell_not_opened(kNameUnusable, path, "cannot be used: its name could not be read");
+    else
+      tell_not_opened(kNotFound, path, "was not found");
     return 0;
   }
   if (!xview.FileHoldsModel(path)) {

@@ -96,6 +96,10 @@ void KobuApp::StartRemoteControl() {
   platform::remote::RemoteDesk* desk = remote_desk_.get();
   remote_server_ = std::make_unique<platform::remote::RemoteServer>(
       path, [desk](platform::remote::Request request) { return desk->submit(std::move(request), kRemoteAnswerTime); });
-  if (!remote_server_->listening())
+  if (remote_server_->other_serves())
+    std::fprintf(stderr,
+                 "kobu: another copy of the program serves the remote-control socket %s; this copy serves none\n",
+                 path.c_str());
+  else if (!remote_server_->listening())
     std::fprintf(stderr, "kobu: the remote-control socket %s could not be opened\n", path.c_str());
 }

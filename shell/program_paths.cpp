@@ -6,7 +6,6 @@
 
 #include "platform/path_map.h"
 #include "platform/places.h"
-#include "platform/text_codec.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ ProgramPaths& current() {
   return paths;
 }
 
-std::string host_text(const std::filesystem::path& path) { return platform::utf8_to_cp932(path.string()); }
+std::string host_text(const std::filesystem::path& path) { return platform::host_to_stored(path); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -56,6 +57,39 @@ bool write_all(int socket, const void* data, std::size_t size) {
   return true;
 }
 
+// True when a server accepts connections at the address. A full backlog
+// still means a live server.
+bool someone_answers(const sockaddr_un& address) {
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (probe < 0) return false;
+  const bool answers = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+                       errno == EAGAIN || errno == EINPROGRESS;
+  ::close(probe);
+  return answers;
+}
+
+// Held while a server looks at, makes or removes the socket, so that two
+// programs starting or quitting together never take each other's socket
+// between the look and the act. Without the lock file the steps still run.
+class SetupLock {
+ public:
+  explicit SetupLock(const std::string& socket_path)
+      : fd_(::open((socket_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~SetupLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SetupLock(const SetupLock&) = delete;
+  SetupLock& operator=(const SetupLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 std::optional<unsigned> socket_peer_uid(int socket) {
@@ -82,14 +116,29 @@ RemoteServer::RemoteServer(std::string path, Handler handler, PeerUidSource peer
   if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) return;
   const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) return;
-  // A socket left by an earlier run is replaced; anything else is kept.
-  struct stat existing{};
-  if (::lstat(path_.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) ::unlink(path_.c_str());
-  if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(path_.c_str(), 0600) != 0 || ::listen(listener, 8) != 0) {
+  const SetupLock lock(path_);
+  const auto bind_here = [&] {
+    return ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  };
+  bool bound = bind_here();
+  if (!bound && errno == EADDRINUSE) {
+    // A socket left by an earlier run is replaced; a live one is another
+    // program's, and anything that is no socket is kept.
+    struct stat existing{};
+    if (someone_answers(address)) {
+      other_serves_ = true;
+    } else if (::lstat(path_.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode) && ::unlink(path_.c_str()) == 0) {
+      bound = bind_here();
+    }
+  }
+  struct stat made{};
+  if (!bound || ::lstat(path_.c_str(), &made) != 0 || ::chmod(path_.c_str(), 0600) != 0 || ::listen(listener, 8) != 0) {
+    if (bound) ::unlink(path_.c_str());
     ::close(listener);
     return;
   }
+  made_device_ = made.st_dev;
+  made_inode_ = made.st_ino;
   listener_ = listener;
   thread_ = std::thread([this] { serve_all(); });
 }
@@ -101,8 +150,12 @@ RemoteServer::~RemoteServer() {
     thread_.join();
   }
   if (listener_ >= 0) {
+    const SetupLock lock(path_);
+    // The path may meanwhile name another program's socket: that one stays.
+    struct stat now{};
+    if (::lstat(path_.c_str(), &now) == 0 && now.st_dev == made_device_ && now.st_ino == made_inode_)
+      ::unlink(path_.c_str());
     ::close(listener_);
-    ::unlink(path_.c_str());
   }
   for (const int fd : stop_pipe_) {
     if (fd >= 0) ::close(fd);

@@ -4,7 +4,11 @@
 // answer frame. Peers of another user are dropped before anything is
 // read; an oversized frame is refused without reading its text; a request
 // not complete within a few seconds of its connection is dropped, and a
-// slow one never delays the others.
+// slow one never delays the others. One program per socket: a server
+// that finds another one answering there serves none, and each removes
+// only the socket it made itself.
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,6 +40,8 @@ class RemoteServer {
   RemoteServer& operator=(const RemoteServer&) = delete;
 
   bool listening() const { return listener_ >= 0; }
+  // Another server answers on the path; this one does not listen.
+  bool other_serves() const { return other_serves_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -54,6 +60,10 @@ class RemoteServer {
   Handler handler_;
   PeerUidSource peer_uid_;
   int listener_ = -1;
+  bool other_serves_ = false;
+  // The socket file this server made, told apart from a later one's.
+  dev_t made_device_ = 0;
+  ino_t made_inode_ = 0;
   int stop_pipe_[2] = {-1, -1};
   std::thread thread_;
 };

@@ -18,6 +18,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
+#include "platform/files.h"
 #include "platform/input_state.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -314,6 +315,42 @@ TEST_F(ShellTest, HostPathsEnterModelsRootedAndOlderDriveFormsStillOpen) {
   EXPECT_EQ(app->OpenDocumentFile(stored), 1);
   EXPECT_STREQ(xview().model_file_name, "a.fig");
   EXPECT_EQ(std::string(xview().model_folder) + "a.fig", stored);
+}
+
+// Host names that are not UTF-8 (a byte 0xFF, Latin-1 "é"), or whose
+// characters Shift-JIS would write as others ("¥" as "\\"), open from
+// the command line and save back to the same file.
+TEST_F(ShellTest, HostNamesShiftJisCannotHoldOpenAndSaveBack) {
+  const std::string names[] = {"a\xFF.fig", "caf\xE9.fig", "\xC2\xA5.fig"};
+  for (const std::string& name : names) {
+    const std::filesystem::path host = temp.write("models/" + name, "trunk,name=A\r\nbox,name=b\r\n");
+    const std::string stored = stored_path(host);
+    ASSERT_EQ(start({stored}), 1) << name;
+    EXPECT_EQ(xview().trunk_count, 2) << name;
+    std::filesystem::remove(host);
+    xview().SetRootModified();
+    ASSERT_EQ(xview().SaveModel(stored.c_str(), 1), 1) << name;
+    EXPECT_NE(platform::read_file(host).value_or("").find("\tA\t"), std::string::npos) << name;
+    for (const auto& entry : std::filesystem::directory_iterator(host.parent_path())) {
+      if (entry.path().extension() != ".png") {
+        EXPECT_EQ(entry.path(), host) << "written elsewhere";
+      }
+    }
+    std::filesystem::remove_all(host.parent_path());
+    app.reset();
+  }
+}
+
+// A name whose bytes a toolkit could not decode reaches the program with
+// U+FFFD in their place: the box says the name cannot be used, not that
+// the file is missing.
+TEST_F(Opening, ANameLostInDecodingIsToldAsUnusable) {
+  ASSERT_EQ(start({sample("block.fig")}), 1);
+  temp.write("a\xFF.fig", "trunk,name=A\r\n");
+  const std::string lost = stored_path(temp.path() / "a\xEF\xBF\xBD.fig");
+  prompts.expect(kOpenCaption, platform::utf8_to_cp932("ファイル名に使えない文字"), platform::kIdOk);
+  EXPECT_EQ(app->OpenDocumentFile(lost), 0);
+  EXPECT_STREQ(xview().model_file_name, "block.fig");
 }
 
 TEST_F(ShellTest, AClientOnTheRemoteSocketIsAnsweredByTheView) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "platform/clipboard/clipboard.h"
@@ -144,6 +145,54 @@ TEST_F(RemoteServerTest, SocketIsClosedToOthersAndRemovedAtTheEnd) {
   }
   EXPECT_FALSE(std::filesystem::exists(socket_path()));
   EXPECT_EQ(send_remote_request(socket_path(), 1, "x"), std::nullopt);
+}
+
+// One program per socket: a second server leaves a live first one alone,
+// and quitting it removes nothing of the first's.
+TEST_F(RemoteServerTest, SecondServerLeavesALiveOneServing) {
+  RemoteServer first(socket_path(), counting({1, 1}));
+  ASSERT_TRUE(first.listening());
+  {
+    RemoteServer second(socket_path(), counting({2, 2}));
+    EXPECT_FALSE(second.listening());
+    EXPECT_TRUE(second.other_serves());
+    EXPECT_EQ(send_remote_request(socket_path(), 1, "x"), (Answer{1, 1}));
+  }
+  EXPECT_EQ(send_remote_request(socket_path(), 1, "x"), (Answer{1, 1}));
+  EXPECT_FALSE(first.other_serves());
+}
+
+// A socket nobody answers on (its program was killed) is taken over.
+TEST_F(RemoteServerTest, StaleSocketIsReplaced) {
+  const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, socket_path().c_str());
+  ASSERT_EQ(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(dead);
+  ASSERT_TRUE(std::filesystem::exists(socket_path()));
+  RemoteServer server(socket_path(), counting({3, 3}));
+  EXPECT_TRUE(server.listening());
+  EXPECT_FALSE(server.other_serves());
+  EXPECT_EQ(send_remote_request(socket_path(), 1, "x"), (Answer{3, 3}));
+}
+
+// A server whose socket file was replaced meanwhile removes the new one
+// neither when it ends; a file that is no socket is never taken over.
+TEST_F(RemoteServerTest, RemovesOnlyTheSocketItMade) {
+  auto first = std::make_unique<RemoteServer>(socket_path(), counting({1, 1}));
+  ASSERT_TRUE(first->listening());
+  std::filesystem::remove(socket_path());
+  RemoteServer second(socket_path(), counting({2, 2}));
+  ASSERT_TRUE(second.listening());
+  first.reset();
+  EXPECT_EQ(send_remote_request(socket_path(), 1, "x"), (Answer{2, 2}));
+
+  const std::string plain = dir.write("plain", "kept").string();
+  RemoteServer refused(plain, counting({4, 4}));
+  EXPECT_FALSE(refused.listening());
+  EXPECT_FALSE(refused.other_serves());
+  EXPECT_TRUE(std::filesystem::is_regular_file(plain));
 }
 
 TEST(RemoteSocketPath, LiesInAPrivateRuntimeFolder) {
