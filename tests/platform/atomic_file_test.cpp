@@ -23,6 +23,20 @@ std::size_t entries_in(const std::filesystem::path& dir) {
   return n;
 }
 
+// A child process saving 1 MiB under a 4 KiB file-size limit, with the
+// limit's signal ignored (the write fails) or left to kill it.
+pid_t save_past_size_limit(const std::filesystem::path& target, void (*on_limit)(int)) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, on_limit);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool saved = platform::write_file_atomic(target, std::string(1 << 20, 'n'));
+    _exit(saved ? 1 : 0);
+  }
+  return pid;
+}
+
 TEST(AtomicFile, CommitReplacesTheTarget) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
@@ -46,16 +60,9 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFile) {
 TEST(AtomicFile, FailedDiskWriteLeavesTheOldFile) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
-  // A child process whose file-size limit makes the write fail part-way.
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const bool saved = platform::write_file_atomic(target, std::string(1 << 20, 'n'));
-    _exit(saved ? 1 : 0);
-  }
+  // The write fails part-way; the child exits 0 when the save said so.
+  const pid_t pid = save_past_size_limit(target, SIG_IGN);
+  ASSERT_GT(pid, 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
@@ -69,15 +76,8 @@ TEST(AtomicFile, FailedDiskWriteLeavesTheOldFile) {
 TEST(AtomicFile, KilledSaveLeftoverGoesWithTheNextSave) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    platform::write_file_atomic(target, std::string(1 << 20, 'n'));
-    _exit(0);
-  }
+  const pid_t pid = save_past_size_limit(target, SIG_DFL);
+  ASSERT_GT(pid, 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the save should have been killed";
