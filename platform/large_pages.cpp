@@ -2,9 +2,14 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
+
+namespace {
+std::atomic<std::size_t> mapped_bytes{0};
+}  // namespace
 
 void* map_large_pages(std::size_t bytes) {
   // Mapped one large page over, then cut down to the aligned part.
@@ -18,12 +23,17 @@ void* map_large_pages(std::size_t bytes) {
   const std::size_t tail = mapped - head - bytes;
   if (tail != 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
   void* block = reinterpret_cast<void*>(aligned);
+  mapped_bytes.fetch_add(bytes, std::memory_order_relaxed);
   ::madvise(block, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the block still serves
   return block;
 }
 
 void unmap_large_pages(void* block, std::size_t bytes) {
-  if (block != nullptr) ::munmap(block, bytes);
+  if (block == nullptr) return;
+  ::munmap(block, bytes);
+  mapped_bytes.fetch_sub(bytes, std::memory_order_relaxed);
 }
+
+std::size_t large_pages_in_use() { return mapped_bytes.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -14,5 +14,7 @@ inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 // page; null when the system refuses it.
 void* map_large_pages(std::size_t bytes);
 void unmap_large_pages(void* block, std::size_t bytes);
+// Bytes of the blocks mapped and not yet unmapped.
+std::size_t large_pages_in_use();
 
 }  // namespace platform

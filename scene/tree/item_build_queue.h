@@ -21,6 +21,7 @@ class ItemBuildQueue {
   // the calling thread.
   void set_workers(std::size_t workers) { workers_ = workers; }
   void Add(XLeaves* item) { items_.push_back(item); }
+  std::size_t size() const { return items_.size(); }
   // Builds every queued item and empties the queue. Items an item's build
   // queues meanwhile wait for the next call.
   void BuildAll();

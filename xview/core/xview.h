@@ -821,13 +821,22 @@ class XView : public scene::SceneHost {
   long long CopyCost(const XTrunk* source, int with_children, long long cap) const;
   // One read of model text: an open, a paste or an expansion, with every
   // reference and copy it brings. It makes at most budget trunks and items
-  // together (a few "dup" or "popref" lines could otherwise fill memory)
-  // and stops at the line that passes it; what was read stays, read-only,
-  // so that a save cannot cut the file short. Web references it could not
-  // fetch are told once at its end; after an Esc it fetches no more.
+  // together (a few "dup" or "popref" lines could otherwise fill memory),
+  // and what it makes may hold at most memory_budget bytes more than the
+  // process held when it began (item shapes differ too much in size for a
+  // count to bound them); it stops at the line that passes either. What was
+  // read stays, read-only, so that a save cannot cut the file short. Web
+  // references it could not fetch are told once at its end; after an Esc
+  // it fetches no more.
   struct ReadSession {
-    long long budget = 2'000'000;
+    // The program's bounds; their reasons stand beside their values.
+    static const long long kDefaultBudget;
+    static const long long kDefaultMemoryBudget;
+    long long budget = kDefaultBudget;
+    long long memory_budget = kDefaultMemoryBudget;
     long long spent = 0;
+    long long memory_at_start = 0;  // bytes in use when the outermost read began
+    long long made_unweighed = 0;   // trunks and items made since memory was last weighed
     int depth = 0;        // model texts being read, one inside another
     int first_trunk = 0;  // table size when the outermost read began
     int line = 0;         // line being read
@@ -837,14 +846,26 @@ class XView : public scene::SceneHost {
   };
   ReadSession read_session;
   // Items a read has made but not built: built together at the end of each
-  // model text, and before any line but an item, trunk or block line, which
-  // may read or change what a build makes.
+  // model text, before any line but an item, trunk or block line, which
+  // may read or change what a build makes, and in runs of a bounded length,
+  // so that a read weighs their shapes before it makes many more.
   ItemBuildQueue item_builds;
   // What the read may still make; the whole budget outside a read.
   long long ReadBudgetLeft() const;
   // Counts cost against the read; false when it passes what is left (the
   // read then stops).
   bool SpendReadBudget(long long cost);
+  // Stops the read at the line being read.
+  void RefuseRead();
+  // Notes trunks and items made; now and then weighs the read's memory.
+  // False once the read has stopped.
+  bool NoteReadMade(long long count);
+  // Weighs the read's memory against its bound; false once it stopped.
+  bool WeighReadMemory();
+  // Builds the queued items and weighs what they took.
+  void BuildReadItems();
+  // Queues an item read for building; a full run is built at once.
+  void QueueReadItem(XLeaves* item);
   void BeginRead();
   // The end of an outermost read: trunks of a read that passed its budget
   // become read-only, and the user is told of that and of unfetched

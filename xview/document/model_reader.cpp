@@ -113,7 +113,7 @@ int XView::ParseModelLine(char* line, int line_number) {
   const char* after = rest >= 0 ? start + rest : start + std::strlen(start);
   const bool item_line = std::any_of(std::begin(kItemWords), std::end(kItemWords),
                                      [&](const char* word) { return HasPrefix(field, word); });
-  if (!item_line && !IsWord(field, "trunk") && !IsBlockWord(field)) item_builds.BuildAll();
+  if (!item_line && !IsWord(field, "trunk") && !IsBlockWord(field)) BuildReadItems();
   XTrunk* current = GetTrunk(current_trunk);
 
   if (IsWord(field, "trunk") || IsWord(field, "refer")) {
@@ -126,12 +126,13 @@ int XView::ParseModelLine(char* line, int line_number) {
     }
     ClearPendingLines();
     last_pose_row = kLastPoseRowReset;
+    NoteReadMade(1);
     return 0;
   }
   if (item_line) {
     if (!SpendReadBudget(1)) return -1;
     if (read_session.depth > 0) {
-      item_builds.Add(ReadItemRecord(start, line_number));
+      QueueReadItem(ReadItemRecord(start, line_number));
     } else {
       ReadItemLine(start, line_number);
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/heap.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
 #include "scene/tree/xtrunk.h"
@@ -25,37 +26,88 @@ constexpr const char* kUnfetchedText =
     "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
 constexpr const char* kUnfetchedCaption = "\x8e\x51\x8f\xc6\x82\xcc\x8e\xe6\x93\xbe\x8e\xb8\x94\x73";  // "参照の取得失敗"
 
+// Trunks and items made between two weighings of the read's memory: a
+// weighing reads a file of /proc, so not one a line.
+constexpr long long kMadePerWeighing = 1024;
+// Items read between two runs of builds: each run starts the builders'
+// threads anew, and an item's shape is weighed only once built.
+constexpr std::size_t kItemRun = 65'536;
+
+long long MemoryInUse() { return static_cast<long long>(platform::memory_in_use()); }
+
 }  // namespace
+
+// A trunk drawn takes about 2 KB beyond what its read weighs: the count
+// keeps a file of trunks with one box each, read and drawn, within 2 GiB,
+// and holds 1.5 times the 333,300 trunks and items of a generated model of
+// 300,000 items.
+const long long XView::ReadSession::kDefaultBudget = 500'000;
+// Items cost from 1.5 KB to far more by their shapes: the weight keeps a
+// file of item lines within 2 GiB at its refusal, and holds the some
+// 1.2 GiB that the read of the 300,000-item model takes.
+const long long XView::ReadSession::kDefaultMemoryBudget = 1'536LL << 20;
 
 long long XView::ReadBudgetLeft() const {
   if (read_session.depth == 0) return read_session.budget;
   return read_session.refused_at.empty() ? read_session.budget - read_session.spent : 0;
 }
 
+void XView::RefuseRead() {
+  read_session.refused_at = platform::shown_path(std::string(model_folder) + model_file_name) + " " +
+                            std::to_string(read_session.line) + kLineWord;
+}
+
 bool XView::SpendReadBudget(long long cost) {
   if (read_session.depth == 0) return cost <= read_session.budget;
   if (!read_session.refused_at.empty()) return false;
   if (cost > ReadBudgetLeft()) {
-    read_session.refused_at =
-        platform::shown_path(std::string(model_folder) + model_file_name) + " " + std::to_string(read_session.line) +
-        kLineWord;
+    RefuseRead();
     return false;
   }
   read_session.spent += cost;
   return true;
 }
 
+bool XView::NoteReadMade(long long count) {
+  if (read_session.depth == 0) return true;
+  read_session.made_unweighed += count;
+  if (read_session.made_unweighed < kMadePerWeighing) return read_session.refused_at.empty();
+  return WeighReadMemory();
+}
+
+bool XView::WeighReadMemory() {
+  if (read_session.depth == 0) return true;
+  if (!read_session.refused_at.empty()) return false;
+  read_session.made_unweighed = 0;
+  if (MemoryInUse() - read_session.memory_at_start <= read_session.memory_budget) return true;
+  RefuseRead();
+  return false;
+}
+
+void XView::BuildReadItems() {
+  if (item_builds.size() == 0) return;
+  item_builds.BuildAll();
+  WeighReadMemory();
+}
+
+void XView::QueueReadItem(XLeaves* item) {
+  item_builds.Add(item);
+  if (NoteReadMade(1) && item_builds.size() >= kItemRun) BuildReadItems();
+}
+
 void XView::BeginRead() {
   if (read_session.depth++ > 0) return;
   read_session.spent = 0;
   read_session.first_trunk = trunk_count;
+  read_session.memory_at_start = MemoryInUse();
+  read_session.made_unweighed = 0;
   read_session.refused_at.clear();
   read_session.unfetched.clear();
   read_session.downloads_cancelled = false;
 }
 
 void XView::EndRead() {
-  item_builds.BuildAll();
+  BuildReadItems();
   if (--read_session.depth > 0) return;
   if (!read_session.refused_at.empty()) {
     for (int i = read_session.first_trunk; i < trunk_count; ++i) {

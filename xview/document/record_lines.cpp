@@ -105,6 +105,8 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
     for (int j = 0; j < n[1]; ++j) {
       for (int k = 0; k < n[0]; ++k) {
         if (i == 0 && j == 0 && k == 0) continue;
+        // What the copies take is weighed as they are made.
+        if (!read_session.refused_at.empty()) return 0;
         XTrunk* copy = CopyTrunkUnder(source, parent, with_children, first_new);
         COBJECTA& head = copy->head_record();
         head.position[0] += step[0] * k;
@@ -127,9 +129,10 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
   copy->CopyAttributesFrom(source);
   copy->ClearPoseRows();
   copy->CopyPoseRowsFrom(source);
+  if (!NoteReadMade(copy->item_count())) return copy;
   if (with_children == 1) {
     // Copies placed inside the source's own subtree are not copied again.
-    for (int i = 0; i < source->child_count(); ++i)
+    for (int i = 0; i < source->child_count() && read_session.refused_at.empty(); ++i)
       if (source->child(i)->number < first_new) CopyTrunkUnder(source->child(i), copy, 1, first_new);
   }
   return copy;

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bench/scale_model.h"
 #include "common/text/heap_string.h"
 #include "platform/files.h"
 #include "platform/input_state.h"
@@ -128,6 +130,77 @@ TEST_F(ReadBudget, CopyLinesCannotFillMemory) {
     // The sanitizer's quarantine of freed blocks counts here too.
     EXPECT_LT(test_support::peak_memory() - before, std::uint64_t{512} << 20);
     EXPECT_LE(view.trunk_count, 10'000);
+  }
+}
+
+// The bounds as the program has them: a grid asking for three million
+// trunks and items is refused before any copy is made, while a generated
+// model of 100,000 items (111,100 trunks and items, some 400 MB) opens whole.
+TEST_F(ReadBudget, DefaultBoundsRefuseMillionsAndHoldAScaleModel) {
+  {
+    XView view{owner.handle(), nullptr};
+    view.m_image_make_sw = 0;
+    // 999,999 copies of A with its box: 2,999,997.
+    const std::string path = Write("grid.fig", "trunk,name=A\r\nbox\r\ndup,1,0,0,0,0,0,1000,1000,1\r\n");
+    prompts.expect(kRefusedCaption, "grid.fig 3" + std::string(kLineWord), 0);
+    test_support::reset_peak_memory();
+    const std::uint64_t before = test_support::peak_memory();
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    EXPECT_LT(test_support::peak_memory() - before, std::uint64_t{256} << 20);
+    EXPECT_EQ(Count(view, "A"), 1);
+    EXPECT_EQ(view.GetTrunk(1)->lock_holder, "#Read_Only");
+  }
+  XView view{owner.handle(), nullptr};
+  view.m_image_make_sw = 0;
+  const std::string path = Write("scale.fig", bench::scale::generate(100'000));
+  ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+  int items = 0, read_only = 0;
+  for (int i = 1; i < view.trunk_count; ++i) {
+    items += view.GetTrunk(i)->item_count() - 1;
+    read_only += view.GetTrunk(i)->lock_holder.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(items, 100'000);
+  EXPECT_EQ(read_only, 0);
+  EXPECT_EQ(view.trunk_count, 1 + 11'100);
+}
+
+// Files refused by the count once took gigabytes first (a trunk and its
+// box cost some 5 KB, 2 KB more drawn): the read is weighed as it goes and
+// ends where what it made passes its memory bound, whatever its count.
+TEST_F(ReadBudget, RefusedFilesStayWithinTheMemoryBound) {
+  // Twenty grids in 700 bytes: side by side on one trunk, then of the
+  // whole site with its children.
+  std::string grids = "trunk,name=site\r\n{\r\ntrunk,name=A\r\nbox\r\n";
+  for (int i = 0; i < 10; ++i) grids += "dup,1,1,0,0,0,0,1000,100,1\r\n";
+  grids += "}\r\n";
+  for (int i = 0; i < 10; ++i) grids += "dup,0,0,500,0,0,0,1,1,1000,,,,,,,,,1\r\n";
+  dir.write("grids.fig", grids);
+  {
+    // 5,000,000 short lines: a trunk line and 99 item lines of 8 to 16
+    // bytes, over and over.
+    std::ofstream lines(dir.path() / "lines.fig", std::ios::binary);
+    for (int i = 0; i < 5'000'000; ++i) lines << (i % 100 == 0 ? "trunk" : "box," + std::to_string(i * 300)) << "\r\n";
+  }
+  constexpr long long kBound = 256LL << 20;
+  for (const char* name : {"grids.fig", "lines.fig"}) {
+    SCOPED_TRACE(name);
+    XView view{owner.handle(), nullptr};
+    view.m_image_make_sw = 0;
+    view.read_session.memory_budget = kBound;
+    prompts.expect(kRefusedCaption, name, 0);
+    test_support::reset_peak_memory();
+    const std::uint64_t before = test_support::peak_memory();
+    ASSERT_EQ(view.OpenModelFile(("K:\\" + std::string(name)).c_str(), 1), 1);
+    // The bound holds the file's text; the last weighing's overshoot and,
+    // under the sanitizer, redzones and the quarantine of freed blocks come
+    // on top.
+    EXPECT_LT(test_support::peak_memory() - before, std::uint64_t{3 * kBound});
+    int made = 0;
+    for (int i = 1; i < view.trunk_count; ++i) {
+      made += view.GetTrunk(i)->item_count();
+      ASSERT_EQ(view.GetTrunk(i)->lock_holder, "#Read_Only") << i;
+    }
+    EXPECT_GT(made, 10'000) << "the read went on until its bound";
   }
 }
 
