@@ -14,8 +14,9 @@
 
 class KOBU3D_API CO3duGLDrawPacer {
  public:
-  // About one full batch's triangles (gl_batches.h).
-  static constexpr std::int64_t kIndicesASend = 1 << 16;
+  // About two full batches' triangles (gl_batches.h): at one, the waits
+  // slowed the redraw of a large model by half.
+  static constexpr std::int64_t kIndicesASend = 1 << 17;
 
   CO3duGLDrawPacer() = default;
   CO3duGLDrawPacer(const CO3duGLDrawPacer&) = delete;
