@@ -111,6 +111,11 @@ void CO3duGLDevice::UploadEntity(CO3duGLEntity* entity) {
   glBindBuffer(GL_ARRAY_BUFFER, own.buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   own.stale = false;
+  // As a batch member's: the buffer draws it from now on, so the floats go
+  // back to their source, unless shadows are cast (their volumes are made
+  // from them every frame) or a set has vertex colours (the deferred pass
+  // draws such sets from them).
+  if (!colours && m_pScene->m_shadowLight.on == 0) entity->DropFloats();
   // The staging copy of a very large entity is not kept for the next.
   if (data.capacity() > (std::size_t{1} << 22)) std::vector<float>().swap(data);
 }

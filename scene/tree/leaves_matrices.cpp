@@ -30,25 +30,19 @@ struct AxisColours {
 }  // namespace
 
 void XLeaves::UpdateLocalMatrices() {
-  world_update_mark = 1;
+  world_update_mark = owner->item_mark();
   if (local_valid == 1) return;
   const COBJECTA& r = record_;
   placement_matrices(point_of(r.position), point_of(r.rotation), &placement, nullptr);
   frame_item = owner->head();
-  if (r.elder_name != nullptr && r.elder_name[0] != '\0') {
-    for (int i = 1; i < owner->item_count(); ++i) {
-      XLeaves* elder = owner->item(i);
-      if (elder == this || str_compare_nocase(elder->record().name, r.elder_name) != 0) continue;
-      if (elder->world_update_mark == 1) {
-        // The elder chain closes here: this item lets go of its elder.
-        record_.elder_name = str_set(record_.elder_name, nullptr);
-        break;
-      }
-      frame_item = elder;
-      elder->UpdateLocalMatrices();
-      mat4_multiply(&placement, placement, elder->placement);
-      break;
-    }
+  XLeaves* elder = r.elder_name != nullptr && r.elder_name[0] != '\0' ? owner->FindElder(this, r.elder_name) : nullptr;
+  if (elder != nullptr && elder->world_update_mark == owner->item_mark()) {
+    // The elder chain closes here: this item lets go of its elder.
+    record_.elder_name = str_set(record_.elder_name, nullptr);
+  } else if (elder != nullptr) {
+    frame_item = elder;
+    elder->UpdateLocalMatrices();
+    mat4_multiply(&placement, placement, elder->placement);
   }
   local_valid = 1;
 }

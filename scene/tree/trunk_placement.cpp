@@ -2,15 +2,20 @@
 // its parent (or to the camera), then every item below it.
 
 #include <cfloat>
+#include <optional>
 
 #include "common/plan/view_projection.h"
+#include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
+#include "scene/tree/item_name_index.h"
 #include "scene/tree/placement.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 
 namespace {
+
+constexpr int kElderSearchesWithoutIndex = 16;
 
 ScenePoint point_of(const double* v) { return ScenePoint{v[0], v[1], v[2]}; }
 
@@ -54,10 +59,29 @@ void XTrunk::FinishWorldTransforms() {
   mat4_multiply(&h.world, base, h.placement);
   mat4_transform_point(&h.world_position, h.box_centre, h.world);
   InvalidateItemMatrices();
+  // Every item naming an elder looks it up by name: through an index when
+  // many do, as a search of all items each would be quadratic.
+  int naming = 0;
+  for (int i = 1; i < item_count(); ++i) {
+    const char* elder = item(i)->record().elder_name;
+    naming += elder != nullptr && elder[0] != '\0' ? 1 : 0;
+  }
+  std::optional<ItemNameIndex> names;
+  if (naming > kElderSearchesWithoutIndex) elder_index_ = &names.emplace(*this);
   for (int i = 1; i < item_count(); ++i) {
     item(i)->UpdateWorldMatrix();
     item(i)->PushMatrixToModel();
   }
+  elder_index_ = nullptr;
+}
+
+XLeaves* XTrunk::FindElder(const XLeaves* of, const char* name) const {
+  if (elder_index_ != nullptr) return elder_index_->Find(of, name);
+  for (int i = 1; i < item_count(); ++i) {
+    XLeaves* elder = item(i);
+    if (elder != of && str_compare_nocase(elder->record().name, name) == 0) return elder;
+  }
+  return nullptr;
 }
 
 void XTrunk::UpdateWorldTransforms(int recursive) {

@@ -267,7 +267,7 @@ class XLeaves {
   std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
   FaceColours face_colours;  // one per face record of the last build
   std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
-  std::int32_t world_update_mark = 0;
+  std::int64_t world_update_mark = 0;  // marked when equal to the owner's item_mark()
   XLeaves* frame_item = nullptr;
   double bottom_area = 0;
   double volume = 0;

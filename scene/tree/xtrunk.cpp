@@ -1,6 +1,7 @@
 #include "scene/tree/xtrunk.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
@@ -132,7 +133,11 @@ void XTrunk::StopParamAnimations() {
 }
 
 void XTrunk::ClearItemMarks() {
-  for (int i = 1; i < item_count(); ++i) item(i)->world_update_mark = 0;
+  // A mark no item holds yet clears them all at once (clearing item by
+  // item, once for every item placed, made placing a trunk quadratic). It
+  // is new to every trunk, so an item moved from another holds none.
+  static std::atomic<std::int64_t> last_mark{0};
+  item_mark_ = ++last_mark;
 }
 
 void XTrunk::InvalidateItemMatrices() {

@@ -15,6 +15,7 @@
 
 class COBJECTA;
 struct CondList;
+class ItemNameIndex;
 class XLeaves;
 namespace platform {
 class Dc;
@@ -61,6 +62,10 @@ class XTrunk {
   int ItemHasFunctionFlag(int index, int bits) const;
   void StopParamAnimations();
   void ClearItemMarks();
+  // The world-update mark its items take now; ClearItemMarks takes a new one.
+  std::int64_t item_mark() const { return item_mark_; }
+  // The first item other than of named name (ignoring case), or null.
+  XLeaves* FindElder(const XLeaves* of, const char* name) const;
   void InvalidateItemMatrices();
   void EnsureName();
   int AddLeadingLine(const char* text);
@@ -199,4 +204,6 @@ class XTrunk {
 
   std::vector<std::unique_ptr<XLeaves>> items_;
   std::vector<XTrunk*> children_;
+  std::int64_t item_mark_ = -1;  // no item's before the first clearing
+  const ItemNameIndex* elder_index_ = nullptr;  // while every item is placed
 };

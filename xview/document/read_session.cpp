@@ -37,11 +37,11 @@ long long MemoryInUse() { return static_cast<long long>(platform::memory_in_use(
 
 }  // namespace
 
-// A trunk drawn takes about 2 KB beyond what its read weighs: the count
-// keeps a file of trunks with one box each, read and drawn, within 2 GiB,
-// and holds 1.5 times the 333,300 trunks and items of a generated model of
-// 300,000 items.
-const long long XView::ReadSession::kDefaultBudget = 500'000;
+// Drawing adds what the read cannot weigh: about 2 KB a trunk, and 1 KB a
+// translucent item (a buffer of its own). The count keeps files of such
+// trunks and items, read and drawn, within 2 GiB, and holds 1.2 times the
+// 333,300 trunks and items of a generated model of 300,000 items.
+const long long XView::ReadSession::kDefaultBudget = 400'000;
 // Items cost from 1.5 KB to far more by their shapes: the weight keeps a
 // file of item lines within 2 GiB at its refusal, and holds the some
 // 1.2 GiB that the read of the 300,000-item model takes.

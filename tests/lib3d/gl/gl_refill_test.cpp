@@ -1,5 +1,5 @@
-// Shapes drawn from batches give their floats back when their source can
-// make them again. Whatever reads them afterwards (read-back, pick,
+// Shapes drawn from batches or from buffers of their own give their floats
+// back when their source can make them again. Whatever reads them afterwards (read-back, pick,
 // extents, shadows, material changes, edits) must see exactly what a
 // container that kept them sees.
 #include "tests/lib3d/gl_test_scene.h"
@@ -114,19 +114,21 @@ TEST(GlRefill, BatchedShapesGiveTheirFloatsBackAndReadThemBackBitForBit) {
   for (_OfuPosition* shape : pair.givenShapes) before.push_back(read(pair.given, shape));
   EXPECT_EQ(pair.source.refills, 0);
   pair.Draw();
-  // The plain shapes went; the textured and the translucent one are drawn
-  // on their own from their floats.
-  EXPECT_EQ(pair.Dropped(), 5);
-  EXPECT_FALSE(pair.Given(5).FloatsDropped());
-  EXPECT_FALSE(pair.Given(6).FloatsDropped());
+  // All went: the plain shapes' to their batches, the textured and the
+  // translucent one's to their own buffers.
+  EXPECT_EQ(pair.Dropped(), 7);
+  EXPECT_EQ(pair.kept.frame(), pair.given.frame());
+  pair.Draw();  // the translucent one drawn again from its buffer alone
+  EXPECT_EQ(pair.Dropped(), 7);
   EXPECT_EQ(pair.kept.frame(), pair.given.frame());
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_TRUE(same_sets(read(pair.given, pair.givenShapes[i]), before[i])) << i;
     EXPECT_TRUE(same_sets(read(pair.kept, pair.keptShapes[i]), before[i])) << i;
   }
-  EXPECT_EQ(pair.source.refills, 5);
+  EXPECT_EQ(pair.source.refills, 7);
   EXPECT_EQ(pair.Dropped(), 0);
-  // A batch made again gives them back again.
+  // A batch made again gives them back again; buffers of their own are
+  // not made again for a move.
   OfuMatrix4x4 m;
   m.m[12] = 1.3;
   pair.kept.model().SetMatrix(pair.keptShapes[1], m);
@@ -161,7 +163,7 @@ TEST(GlRefill, PickExtentsShadowsAndMaterialsReadTheSameAfterADrop) {
   Pair pair;
   ASSERT_TRUE(pair.ready());
   pair.Draw();
-  ASSERT_EQ(pair.Dropped(), 5);
+  ASSERT_EQ(pair.Dropped(), 7);
   auto index_of = [](const std::vector<_OfuPosition*>& shapes, _OfuPosition* p) {
     for (std::size_t i = 0; i < shapes.size(); ++i)
       if (shapes[i] == p) return static_cast<int>(i);
@@ -247,6 +249,29 @@ TEST(GlRefill, AShapeEditedAfterADropDrawsItsEditAndKeepsItsFloats) {
   EXPECT_EQ(pair.kept.frame(), pair.given.frame());
   EXPECT_FALSE(pair.Given(1).FloatsDropped());
   EXPECT_TRUE(same_sets(read(pair.given, pair.givenShapes[1]), read(pair.kept, pair.keptShapes[1])));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlRefill, ATranslucentShapeWithVertexColoursKeepsItsFloats) {
+  // The deferred pass draws its coloured set vertex by vertex from them.
+  GlView view{64, 64};
+  ASSERT_TRUE(view.ready());
+  KeptSource source;
+  CO3duPrimitive quad = lib3d_test::facing_quad(0, 0.3, flat_material(0.5f, 0.5f, 0.9f, 0.5f));
+  quad.m_polygonList[0].m_materialMode = 1;
+  for (int i = 0; i < quad.m_polygonList[0].m_vertexList.GetSize(); ++i)
+    quad.m_polygonList[0].m_vertexList[i].color = {0.2f * i, 0.6f, 0.3f, 1};
+  _OfuPosition* shape = view.add(quad);
+  CO3duGLEntity& entity = *CO3duGLStructure::EntityOf(shape);
+  entity.SetSource(&source);
+  source.kept[&entity] = quad;
+  view.draw();
+  view.draw();
+  EXPECT_FALSE(entity.FloatsDropped());
+  EXPECT_EQ(source.refills, 0);
 }
 
 }  // namespace

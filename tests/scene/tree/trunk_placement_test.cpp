@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "common/plan/projection.h"
 #include "tests/scene/tree/scene_fixture.h"
 
@@ -121,6 +125,48 @@ TEST(TrunkPlacement, ElderChainsComposeAndCyclesBreak) {
   t->UpdateWorldTransforms(0);
   EXPECT_EQ(x_lost, x->record().elder_name == nullptr || x->record().elder_name[0] == '\0');
   EXPECT_EQ(y_lost, y->record().elder_name == nullptr || y->record().elder_name[0] == '\0');
+}
+
+// Many items naming elders: found as one by one, whatever the letter case,
+// the first of two alike names, never the item itself; a cycle still breaks.
+TEST(TrunkPlacement, ManyEldersAreFoundAsOneByOne) {
+  SceneFixture s;
+  XTrunk* t = s.NewTrunk("t");
+  constexpr int kChain = 40;
+  std::vector<XLeaves*> chain;
+  for (int k = 0; k < kChain; ++k) {
+    const std::string name = "n" + std::to_string(k), elder = "N" + std::to_string(k - 1);
+    chain.push_back(SceneFixture::AddItem(t, name.c_str(), k > 0 ? elder.c_str() : nullptr, {1, 0, 0}));
+  }
+  SceneFixture::AddItem(t, "n5", nullptr, {100, 0, 0});
+  XLeaves* on_first = SceneFixture::AddItem(t, "z", "N5", {0, 1, 0});
+  XLeaves* self = SceneFixture::AddItem(t, "s", "S", {0, 0, 1});
+  XLeaves* x = SceneFixture::AddItem(t, "x", "y", {1, 0, 0});
+  XLeaves* y = SceneFixture::AddItem(t, "y", "x", {0, 1, 0});
+  t->UpdateWorldTransforms(0);
+  for (int k = 0; k < kChain; ++k) expect_point(image({0, 0, 0}, chain[k]->world), k + 1, 0, 0);
+  expect_point(image({0, 0, 0}, on_first->world), 6, 1, 0);
+  EXPECT_EQ(self->frame_item, t->head());
+  expect_point(image({0, 0, 0}, self->world), 0, 0, 1);
+  const bool x_lost = x->record().elder_name == nullptr || x->record().elder_name[0] == '\0';
+  const bool y_lost = y->record().elder_name == nullptr || y->record().elder_name[0] == '\0';
+  EXPECT_NE(x_lost, y_lost);
+}
+
+// Placing a trunk's items takes time in proportion to them: 100,000 boxes
+// in one trunk once took a minute.
+TEST(TrunkPlacement, AHundredThousandItemsArePlacedAtOnce) {
+  SceneFixture s;
+  XTrunk* t = s.NewTrunk("t");
+  constexpr int kItems = 100'000;
+  for (int k = 0; k < kItems; ++k) {
+    const std::string name = "b" + std::to_string(k), elder = "b" + std::to_string(k - 1);
+    SceneFixture::AddItem(t, name.c_str(), k % 2 == 1 ? elder.c_str() : nullptr, {1, 0, 0});
+  }
+  const auto start = std::chrono::steady_clock::now();
+  t->UpdateWorldTransforms(0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  expect_point(image({0, 0, 0}, t->item(kItems)->world), 2, 0, 0);
 }
 
 TEST(TrunkPlacement, ItemBoundsFollowWorldPositions) {
