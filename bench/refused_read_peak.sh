@@ -1,13 +1,14 @@
 #!/bin/bash
 # Files that a read refuses, opened by the program as a user opens them:
-# twenty "dup" grids in 702 bytes, and 5,000,000 short lines (a trunk line
-# and 99 "box,N" lines over and over). `kobu file.fig` under an Xvfb server
+# twenty "dup" grids in 702 bytes; 5,000,000 short lines, a trunk line and
+# 99 "box,N" lines over and over; and 5,000,000 box lines without a trunk
+# line, all on the root, on a grid that fills the window. `kobu file.fig` under an Xvfb server
 # of the script's own; the refusal's message ("読み込み中止") is answered
 # with Enter; with KOBU_BENCH_FIRST_FRAME set the program reports the first
-# frame painted after it (time, items shown) and quits. The script prints
-# seconds to the message and to the frame, items shown and the process's
-# peak resident size, and fails when a file brings no message, shows no
-# item, or peaks at 2 GiB or more.
+# frame painted after it (time, items of its trunks, pixels covered) and
+# quits. The script prints seconds to the message and to the frame, items,
+# pixels and the process's peak resident size, and fails when a file brings
+# no message, shows nothing, or peaks at 2 GiB or more.
 #
 #   bench/refused_read_peak.sh
 #
@@ -53,10 +54,12 @@ mkdir -p -m 700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 } >"$work/grids.fig"
 awk 'BEGIN { for (i = 0; i < 5000000; ++i) printf "%s\r\n", (i % 100 == 0 ? "trunk" : "box," i * 300) }' \
   >"$work/lines.fig"
+awk 'BEGIN { for (i = 0; i < 5000000; ++i) printf "box,%d,%d,0\r\n", i % 1000 * 200, int(i / 1000) * 200 }' \
+  >"$work/flat.fig"
 
 caption=$(printf '\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x81\xbf\xe4\xb8\xad\xe6\xad\xa2')  # 読み込み中止
-printf "%-10s %10s %10s %10s %10s\n" file message_s frame_s items peak_MiB
-for name in grids lines; do
+printf "%-10s %10s %10s %10s %10s %10s\n" file message_s frame_s items pixels peak_MiB
+for name in grids lines flat; do
   start=$EPOCHREALTIME
   KOBU_BENCH_FIRST_FRAME=1 /usr/bin/time -f "%M" -o "$work/time" timeout 600 "$program" "$work/$name.fig" \
     >"$work/kobu.out" 2>"$work/kobu.err" &
@@ -77,10 +80,12 @@ for name in grids lines; do
   [ -n "$message_s" ] || fail "$name.fig brought no message (exit $status)"
   [ "$status" -eq 0 ] || fail "kobu exited with $status on $name.fig: $(tail -3 "$work/kobu.err")"
   out=$(grep '^first-frame ' "$work/kobu.out") || fail "kobu drew no frame of $name.fig"
-  read -r _ at _ shown _ <<<"$out"
+  read -r _ at _ shown _ covered _ <<<"$out"
   peak_k=$(tail -1 "$work/time")
   frame_s=$(awk -v a="$at" -v b="$start" 'BEGIN { printf "%.1f", a - b }')
-  printf "%-10s %10s %10s %10d %10d\n" "$name" "$message_s" "$frame_s" "$shown" "$((peak_k / 1024))"
-  [ "$shown" -gt 0 ] || fail "$name.fig: nothing read is shown"
+  printf "%-10s %10s %10s %10d %10d %10d\n" "$name" "$message_s" "$frame_s" "$shown" "$covered" "$((peak_k / 1024))"
+  # The lines' row of boxes is far wider than tall: fitted, it covers
+  # next to no pixel; the root's items are not in the item count.
+  [ "$shown" -gt 0 ] || [ "$covered" -gt 0 ] || fail "$name.fig: nothing read is shown"
   [ "$peak_k" -lt "$limit_k" ] || fail "$name.fig peaked at $((peak_k / 1024)) MiB, over 2 GiB"
 done

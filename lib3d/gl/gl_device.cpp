@@ -161,6 +161,7 @@ void CO3duGLDevice::DrawOpaque(CO3duGLStructure* structure) {
   glEnableClientState(GL_NORMAL_ARRAY);
   CO3duGLBatches& batches = structure->m_batches;
   batches.BeginFrame();
+  m_pacer.emplace();
   _OfuPosition* cursor = structure->GetHead();
   while (cursor != nullptr) {
     _OfuPosition* node = cursor;
@@ -176,6 +177,7 @@ void CO3duGLDevice::DrawOpaque(CO3duGLStructure* structure) {
       m_deferredNodes.Add(node);
     }
   }
+  m_pacer.reset();
   DrawBatches(structure);
   EndArrays();
 }
@@ -231,6 +233,7 @@ void CO3duGLDevice::DrawDeferred() {
   // other; then again with depth writes alone, so that the depth buffer
   // holds them. Colour stays off in the second loop: blending a set twice
   // would square its transparency.
+  m_pacer.emplace();
   for (int loop = 0; loop < 2; ++loop) {
     if (loop == 1) {
       glDepthMask(GL_TRUE);
@@ -243,6 +246,7 @@ void CO3duGLDevice::DrawDeferred() {
       DrawWithHooks(m_deferredNodes[i], cursor, &CO3duGLDevice::DrawEntityDeferred, loop == 0);
     }
   }
+  m_pacer.reset();
   EndArrays();
   m_deferredEntities.RemoveAll();
   m_deferredNodes.RemoveAll();
@@ -283,6 +287,7 @@ void CO3duGLDevice::DrawSetImmediate(const CO3duGLEntity* entity, const CO3duGLT
     glNormal3fv(entity->Normal(set, static_cast<int>(k)));
     glVertex3fv(positions + 3 * k);
   };
+  if (m_pacer) m_pacer->Drawn(set.m_indexed != 0 ? entity->IndexCount(set) : set.m_vertexCount);
   if (set.m_indexed != 0) {
     const int triples = entity->IndexCount(set) / 3;
     const std::uint32_t* indices = entity->Indices(set);

@@ -7,6 +7,7 @@
 #include "lib3d/core/o3du_primitive.h"
 #include "lib3d/core/ofu_array.h"
 #include "lib3d/export.h"
+#include "lib3d/gl/gl_draw_pacer.h"
 #include "lib3d/gl/gl_entity.h"
 #include "lib3d/gl/gl_scene.h"
 #include "lib3d/gl/gl_structure.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KOBU3D_API CO3duGLDevice {
@@ -171,4 +173,7 @@ class KOBU3D_API CO3duGLDevice {
   std::vector<float> m_staging;
   std::vector<GLint> m_firsts;
   std::vector<GLsizei> m_counts;
+  // Paces the entities drawn on their own while a pass runs, as the batches
+  // are paced: a frame of many such entities would be binned whole.
+  std::optional<CO3duGLDrawPacer> m_pacer;
 };

@@ -142,20 +142,25 @@ void CO3duGLDevice::DrawRunCall(const CO3duGLEntity* entity, int first, int coun
   const std::int32_t* firsts = entity->OwnDrawing()->firsts.data();
   if (set.m_indexed != 0) {
     glDrawElementsBaseVertex(mode, entity->IndexCount(set), GL_UNSIGNED_INT, entity->Indices(set), firsts[first]);
+    if (m_pacer) m_pacer->Drawn(entity->IndexCount(set));
     return;
   }
   if (count == 1) {
     glDrawArrays(mode, firsts[first], set.m_vertexCount);
+    if (m_pacer) m_pacer->Drawn(set.m_vertexCount);
     return;
   }
   m_firsts.resize(static_cast<std::size_t>(count));
   m_counts.resize(static_cast<std::size_t>(count));
+  std::int64_t vertices = 0;
   for (int k = 0; k < count; ++k) {
     const CO3duGLTrianglePolygons& s = entity->m_sets[first + k];
     m_firsts[static_cast<std::size_t>(k)] = firsts[first + k];
     m_counts[static_cast<std::size_t>(k)] = s.m_vertexCount;
+    vertices += s.m_vertexCount;
   }
   glMultiDrawArrays(mode, m_firsts.data(), m_counts.data(), count);
+  if (m_pacer) m_pacer->Drawn(vertices);
 }
 
 float CO3duGLDevice::EntityBounds(CO3duGLEntity* entity) { return entity->UpdateBounds(); }

@@ -129,7 +129,9 @@ void MainView::OnInitialUpdate() {
   if (!xview_) return;
   if (first_update_done == 0) {
     first_update_done = 1;
-    if (xview_->trunk_count <= 1) {
+    // Items read with no trunk line hang on the root: such a model is no
+    // empty one, and the search would throw it away.
+    if (xview_->trunk_count <= 1 && xview_->loaded_item_count == 0) {
       const ProgramPaths& paths = program_paths();
       if (const auto candidate = find_startup_model(paths.folder(), paths.base_name)) {
         OpenStartupModel(*candidate);

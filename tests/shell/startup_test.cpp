@@ -107,6 +107,14 @@ TEST_F(ShellTest, CommandLineModelWithOnlyTheRootIsFollowedByTheSearch) {
   EXPECT_STREQ(xview().model_file_name, "startup.fig");
 }
 
+TEST_F(ShellTest, CommandLineModelOfItemsAloneStaysOpen) {
+  write_beside_program("startup.fig", "trunk,name=S\r\n");
+  const std::string items = write_beside_program("models/items.fig", "box,0,0,0,,,,,,0,,,,100,100,100\r\n");
+  ASSERT_EQ(start({items}), 1);
+  EXPECT_STREQ(xview().model_file_name, "items.fig");
+  EXPECT_EQ(xview().loaded_item_count, 1);
+}
+
 TEST_F(ShellTest, EverySampleModelOpensWithItsTrunks) {
   const std::pair<const char*, int> samples[] = {{"block.fig", 2}, {"room.fig", 5}};
   ASSERT_EQ(start(), 1);

@@ -15,13 +15,13 @@ using lib3d_test::flat_material;
 using lib3d_test::GlView;
 
 // n x n quads facing the camera over the whole view, at depth y.
-CO3duPrimitive quad_grid(int n, double y) {
+CO3duPrimitive quad_grid(int n, double y, float alpha = 1) {
   CO3duPrimitive p;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       CO3duTrianglePolys quad;
       quad.m_type = O3DU_TRIANGLE_FAN;
-      quad.m_material = flat_material(0.2f, 0.6f, 0.2f);
+      quad.m_material = flat_material(0.2f, 0.6f, 0.2f, alpha);
       for (auto [a, b] : {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}) {
         _R3idVertex v;
         v.position = OfuVector3(-4.0 + 8.0 * a / n, y, -3.0 + 6.0 * b / n);
@@ -46,6 +46,22 @@ TEST(DrawPacer, AFrameOfManyBatchesLeavesTheDriverAFewBatchesOfWork) {
   // the driver's work (10-13 MiB in all); with the frame sent whole, 42 MiB.
   const std::size_t held = test_support::heap_in_use() - before;
   EXPECT_LT(held, std::size_t{24} << 20) << held / 1024 << " KiB";
+}
+
+// Translucent shapes are drawn one by one from buffers of their own, twice
+// in the deferred pass: sent off in pieces all the same.
+TEST(DrawPacer, AFrameOfManyTranslucentShapesIsSentOffInPieces) {
+  GlView view(320, 240);
+  ASSERT_TRUE(view.ready());
+  for (int k = 0; k < 24; ++k) view.add(quad_grid(80, 0.01 * k, 0.5f));
+  const std::size_t before = test_support::heap_in_use();
+  view.draw();
+  EXPECT_TRUE(view.model().m_structure.m_batches.All().empty());
+  EXPECT_NE(view.pixel(160, 120), lib3d_test::kBlack);
+  // Their buffers (some 14 MiB) and about two sends (26 MiB in all); with
+  // the frame sent whole, 50 MiB.
+  const std::size_t held = test_support::heap_in_use() - before;
+  EXPECT_LT(held, std::size_t{36} << 20) << held / 1024 << " KiB";
 }
 
 }  // namespace
