@@ -71,6 +71,7 @@ const char* COBJECTA::FormatPasteList() {
     append_snapped(text, item.mirror);
     text.push_back('|');
   }
+  if (unread_paste != nullptr) text.append(unread_paste);
   // Kept as it is when unchanged, as it mostly is at a save.
   if (paste_text == nullptr || text != paste_text) paste_text = str_set(paste_text, text.c_str());
   return paste_text;

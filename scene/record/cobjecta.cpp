@@ -19,7 +19,7 @@ constexpr char* COBJECTA::*kTexts[] = {
     &COBJECTA::name,  &COBJECTA::elder_name, &COBJECTA::poldat, &COBJECTA::limit,
     &COBJECTA::action, &COBJECTA::comment,   &COBJECTA::paste_text, &COBJECTA::type,
     &COBJECTA::party, &COBJECTA::frefer,     &COBJECTA::frmode, &COBJECTA::layer,
-    &COBJECTA::group};
+    &COBJECTA::group, &COBJECTA::unread_paste};
 
 }  // namespace
 

@@ -136,6 +136,10 @@ class COBJECTA : public ObjectNumbers {
   char* name = nullptr;              // a head record: the trunk's #name
   char* elder_name = nullptr;        // item of the parent this item hangs on
   char* paste_text = nullptr;        // the paste list as last written
+  // Paste entries the reader does not take (a letter other than A, R and
+  // C, no parts, an unknown file kind), each ended by "|": written back
+  // after the paste list, never shown, and left by ClearPasteList.
+  char* unread_paste = nullptr;
   char* poldat = nullptr;
   char* limit = nullptr;
   char* action = nullptr;

@@ -1,6 +1,7 @@
 // Attribute values as users enter them: in the attribute window, the
 // spreadsheet exchange, scripts, clipboard texts and "atr" lines.
 #include <string>
+#include <string_view>
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
@@ -16,7 +17,8 @@ bool starts_nocase(const std::string& text, const char* prefix) {
 
 }  // namespace
 
-void XTrunk::SetAttribute(const char* name, const char* value, const char* formula) {
+void XTrunk::SetAttribute(const char* name, const char* value, const char* formula,
+                          std::string_view trailing) {
   if (name == nullptr || *name == '\0') return;
   std::string n = name;
   std::string v = value != nullptr ? value : "";
@@ -48,11 +50,14 @@ void XTrunk::SetAttribute(const char* name, const char* value, const char* formu
     AttributeRow& r = attributes.at(row);
     if (!keep_value) r.value = v;
     if (!f.empty() && !keep_formula) r.formula = f;
+    if (!trailing.empty()) r.trailing = trailing;
     return;
   }
   if (remove) return;
   if (keep_value) v.clear();
-  if (!v.empty() || !f.empty()) PutAttribute(n.c_str(), v.c_str(), f.c_str(), 1);
+  if (v.empty() && f.empty()) return;
+  const int added = PutAttribute(n.c_str(), v.c_str(), f.c_str(), 1);
+  if (added >= 0) attributes.at(added).trailing = trailing;
 }
 
 int XTrunk::SetAttributeAt(int index, const char* name, const char* value, const char* formula) {
@@ -73,6 +78,6 @@ int XTrunk::SetAttributeAt(int index, const char* name, const char* value, const
   }
   const int other = attributes.Find(name);
   if (other >= 0 && other != row) return 0;
-  attributes.at(row) = {name, v, formula != nullptr ? formula : ""};
+  attributes.at(row).Set(name, v, formula != nullptr ? formula : "");
   return 1;
 }

@@ -131,7 +131,7 @@ int XTrunk::PutAttribute(const char* name, const char* value, const char* formul
     if (append != 1) return -2;
     row = attributes.Append({});
   }
-  attributes.at(row) = {name, or_empty(value), or_empty(formula)};
+  attributes.at(row).Set(name, or_empty(value), or_empty(formula));
   if (view != nullptr) view->MarkModified(this);
   return row;
 }
@@ -145,9 +145,9 @@ int XTrunk::PutAttributeIfEmpty(const char* name, const char* value, const char*
   }
   if (name == nullptr || *name == '\0') return -2;
   int row = attributes.Find(name);
-  if (row < 0) row = attributes.Append({name, "", ""});
+  if (row < 0) row = attributes.Append({name, "", "", ""});
   if (attributes.at(row).value.empty()) {
-    attributes.at(row) = {name, or_empty(value), or_empty(formula)};
+    attributes.at(row).Set(name, or_empty(value), or_empty(formula));
     if (view != nullptr) view->MarkModified(this);
   }
   return row;
@@ -171,6 +171,11 @@ void XTrunk::CopyAttributesFrom(XTrunk* source) {
   const int count = source->GetAttributeTable(&names, &values, &formulas);
   for (int i = 0; i < count; ++i) SetAttributeAt(i, names[i], values[i], formulas[i]);
   FreeAttributeTable(names, values, formulas, count);
+  for (int i = 0; i < source->attributes.count(); ++i) {
+    const AttributeRow& from = source->attributes.at(i);
+    const int row = from.trailing.empty() ? -1 : attributes.Find(from.name.c_str());
+    if (row >= 0) attributes.at(row).trailing = from.trailing;
+  }
 }
 
 int XTrunk::SortAttributes(int follow) {

@@ -1,15 +1,25 @@
 #pragma once
 // A trunk's user attributes: name, value and formula (empty means absent),
-// kept in order. The array grows by 20 rows whenever count + 4 reaches its
+// kept in order, each with the text a model line held after its formula,
+// which the program does not read but writes back. The array grows by 20 rows whenever count + 4 reaches its
 // capacity, so readers that index ahead of the count find cleared rows.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct AttributeRow {
   std::string name;
   std::string value;
   std::string formula;
+  std::string trailing;
+
+  // A new value keeps the trailing text: it belongs to the attribute.
+  void Set(std::string_view n, std::string_view v, std::string_view f) {
+    name = n;
+    value = v;
+    formula = f;
+  }
 };
 
 class AttributeRows {

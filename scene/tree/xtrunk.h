@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
@@ -113,8 +114,10 @@ class XTrunk {
   static void FreeAttributeTable(char** names, char** values, char** formulas, int count);
   int PutAttribute(const char* name, const char* value, const char* formula, int append);
   int PutAttributeIfEmpty(const char* name, const char* value, const char* formula);
-  // User input: ".unit" names, "#del", "#=" and quoted formulas.
-  void SetAttribute(const char* name, const char* value, const char* formula);
+  // User input: ".unit" names, "#del", "#=" and quoted formulas. A
+  // non-empty trailing text replaces the row's (see AttributeRow).
+  void SetAttribute(const char* name, const char* value, const char* formula,
+                    std::string_view trailing = {});
   // One attribute-table row written back; 0 when a rename would duplicate.
   int SetAttributeAt(int index, const char* name, const char* value, const char* formula);
   int RemoveAttribute(const char* name);

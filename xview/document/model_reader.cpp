@@ -56,6 +56,16 @@ void ForEachPiece(const char* text, const std::array<const char*, 4>& markers, V
   }
 }
 
+// What follows an attribute's third field, kept for the save to write back
+// after the formula; the separators the save puts before its marker are
+// not part of it.
+std::string_view TrailingFields(std::string_view piece, int next) {
+  if (next < 0) return {};
+  std::string_view rest = piece.substr(static_cast<std::size_t>(next));
+  while (!rest.empty() && (rest.back() == '\t' || rest.back() == ',')) rest.remove_suffix(1);
+  return rest;
+}
+
 constexpr std::array<const char*, 4> kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
 constexpr std::array<const char*, 4> kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
 
@@ -156,7 +166,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       tok_next_string(piece, &p, &l, FieldSeps(), value.data(), kFieldMax);
       tok_next_string(piece, &p, &l, FieldSeps(), formula.data(), kFieldMax);
       if (name[0] == '\0') return;
-      current->SetAttribute(name.c_str(), value.c_str(), formula.c_str());
+      current->SetAttribute(name.c_str(), value.c_str(), formula.c_str(), TrailingFields(piece, p));
       MarkModified(current);
     });
     return 0;

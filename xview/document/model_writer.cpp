@@ -47,7 +47,9 @@ void AppendAttributeRows(std::string& text, const XTrunk& trunk, const std::stri
       text.append("atr");
     }
     const AttributeRow& row = rows.at(i);
-    text.append(sep).append(row.name).append(sep).append(row.value).append(sep).append(row.formula).append(sep).append("[a]");
+    text.append(sep).append(row.name).append(sep).append(row.value).append(sep).append(row.formula);
+    if (!row.trailing.empty()) text.append(sep).append(row.trailing);
+    text.append(sep).append("[a]");
   }
   if (rows.count() > 0) text.append("\r\n");
 }

@@ -28,6 +28,8 @@ std::vector<std::string> hostile_inputs() {
       "refer" + std::string(31, ',') + "R;;\"\\\\\\\\srv\\\\\\\\a\"|#frefer|#id|R|",
       "box" + std::string(31, ',') + "A;1-2-3.-.--;|C|R;99999999999;x.png;;;;;;;;;;;;;;;|",
       "box\tdx=\tname=\"\t=\t==\tpaste=A;1;a.png\tcolor=\tthick=;\tcamera=;;",
+      "box\tpaste=\x84",
+      "box" + std::string(31, '\t') + "x|A|\x84 |R;1;a.txt;|y\x84\tB",
       "trunk\tpaste=\"\"|;|#frefer;;|",
       "pose2,1,2,\x81",
       "box\x81,1",

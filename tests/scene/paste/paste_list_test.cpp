@@ -113,6 +113,44 @@ TEST_F(PasteList, SkippedEntryLeavesTheLineInPlace) {
   EXPECT_STREQ(record_.comment, "after");
 }
 
+// Entries the reader does not take are no entries for anything that shows
+// or edits the list, but they are written back, after the others.
+TEST_F(PasteList, UnreadEntriesAreKeptApart) {
+  record_.kind = kObjectBox;
+  record_.ParsePasteList("x|A;1;a.png;|A|R;1;notes.txt;1;|\x84 |Q;2;\x84|");
+  ASSERT_EQ(record_.paste_count, 1);
+  EXPECT_STREQ(record_.unread_paste, "x|A|R;1;notes.txt;1;|\x84 |Q;2;\x84|");
+  const std::string once = record_.FormatPasteList();
+  EXPECT_EQ(once, "A;2000;a.png;0;0;;;;0;0;0;0;0;0;|x|A|R;1;notes.txt;1;|\x84 |Q;2;\x84|");
+  EXPECT_EQ(RoundTrip(once.c_str()), once);
+
+  COBJECTA copy(&record_, &host_, record_.trunk);
+  EXPECT_STREQ(copy.FormatPasteList(), once.c_str());
+  record_.ClearPasteList();
+  EXPECT_STREQ(record_.FormatPasteList(), "x|A|R;1;notes.txt;1;|\x84 |Q;2;\x84|");
+  record_.ParsePasteList("A;1;a.png;|");
+  EXPECT_EQ(record_.unread_paste, nullptr);
+}
+
+// A lead byte ending an entry would take the "|" after it as its second
+// byte: the list's last entry reads back so, the others keep a blank
+// before their "|". Entries whose bytes would move the entries or the
+// line's columns are not kept.
+TEST_F(PasteList, UnreadEntriesReadBackAsWritten) {
+  const struct {
+    const char* list;
+    const char* written;
+  } cases[] = {
+      {"\x84", "\x84|"},        {"\x84|", "\x84|"},      {"\x84||", "\x84||"},
+      {"\x84|y\x84|", "\x84|y\x84|"}, {"\x84\t|y\x84", "\x84 |y\x84|"},
+      {"x,y|A|", "A|"}, {"\"a\"b|c\td|\"|x\"|", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundTrip(c.list), c.written) << c.list;
+    EXPECT_EQ(RoundTrip(c.written), c.written) << c.list;
+  }
+}
+
 TEST_F(PasteList, LongTextsAreReadWhole) {
   const std::string text = "[text=" + std::string(5000, 'x') + "]";
   record_.ParsePasteList(("A;1;" + text + ";|").c_str());

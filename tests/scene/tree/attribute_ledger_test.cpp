@@ -170,6 +170,30 @@ TEST_F(AttributeLedger, TableRowsWrittenBack) {
   EXPECT_EQ(t->attributes.at(2).name, "d");
 }
 
+// The text a model line held past an attribute's formula belongs to that
+// attribute: new values, table edits and copies keep it.
+TEST_F(AttributeLedger, TrailingTextStaysWithItsAttribute) {
+  t->SetAttribute("a", "1", "f", "x\t[a\x81]");
+  t->SetAttribute("b", "#=", "", "y");  // no row is made, so nothing is kept
+  ASSERT_NE(Row("a"), nullptr);
+  EXPECT_EQ(Row("b"), nullptr);
+  t->SetAttribute("A", "2", "g");
+  EXPECT_EQ(Row("a")->trailing, "x\t[a\x81]");
+  t->PutAttribute("a", "3", "", 0);
+  t->PutAttributeIfEmpty("a", "", "");
+  EXPECT_EQ(t->SetAttributeAt(kSystemKeyCount, "a2", "4", "h"), 1);
+  EXPECT_EQ(Row("a2")->value, "4");
+  EXPECT_EQ(Row("a2")->trailing, "x\t[a\x81]");
+  t->SetAttribute("a2", "5", "", "z");
+  EXPECT_EQ(Row("a2")->trailing, "z");
+
+  XTrunk* other = s.NewTrunk("o");
+  other->CopyAttributesFrom(t);
+  ASSERT_EQ(other->attributes.count(), 1);
+  EXPECT_EQ(other->attributes.at(0).value, "5");
+  EXPECT_EQ(other->attributes.at(0).trailing, "z");
+}
+
 TEST_F(AttributeLedger, TableAndCopyAnchorReferencePaths) {
   t->head_record().frefer = str_set(nullptr, "C:\\models\\sub\\a.fig");
   t->id = 3;

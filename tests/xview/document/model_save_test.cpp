@@ -208,4 +208,56 @@ TEST_F(Saving, TextBytesAreKeptThroughOpenAndSave) {
   EXPECT_EQ(platform::read_file(Path("out.fig")).value_or(""), model);
 }
 
+// Column 31 of the item line that follows the trunk line.
+std::string PasteColumn(const std::string& text) {
+  std::size_t start = text.find("\r\nbox");
+  for (int column = 0; column < 31 && start != std::string::npos; ++column) start = text.find('\t', start + 1);
+  if (start == std::string::npos) return {};
+  return text.substr(start + 1, text.find('\t', start + 1) - start - 1);
+}
+
+// What the reader takes no meaning from goes through an open and a save
+// all the same: fields of an "atr" piece past the formula, and paste
+// entries it cannot read. A second save writes the first one's bytes.
+TEST_F(Saving, UnreadPiecesAreKeptThroughOpenAndSave) {
+  const std::string zeros = "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0";
+  const std::string trunk = "trunk" + zeros + "\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\tt\t\t\t\t\t\t\t0\t0\t\t0;0\r\n";
+  const std::string box = "box" + zeros + "\t100\t100\t100\t0\t0\t0\t0\t0\t1\t255\t255\t255\t0\t0\t0\t0.7\t\t\t";
+  const std::string after_paste = "\t\t\t\t\t0\t\t\t0;0\r\n";
+  const std::string image = "A;2000;a.png;0;0;;;;0;0;0;0;0;0;|";
+  const struct {
+    std::string model;
+    std::string saved = {};  // empty: the model as it came
+    std::string paste = {};  // when given: only the saved paste list is known
+  } cases[] = {
+      {trunk + "atr\tk\tv\tf\t[a\x81]\r\n", trunk + "atr\tk\tv\tf\t[a\x81]\t[a]\r\n"},
+      {trunk + "atr\tk\tv\tf\t[ax]\r\n", trunk + "atr\tk\tv\tf\t[ax]\t[a]\r\n"},
+      {trunk + "atr\tk\tv\tf\tx\t\ty\t[a]\tk2\tv2\t\t[a]\r\n", ""},
+      {trunk + "atr\tk\tv\t\t,x,\t[a]\r\n", trunk + "atr\tk\tv\t\t,x\t[a]\r\n"},
+      {trunk + box + "\x84|" + after_paste, ""},
+      {trunk + box + image + "x|A|R;2000;b.txt;0;0;;;;0;0;0;0;0;0;|Q;1;c.png|" + after_paste, ""},
+      {trunk + box + "x|" + image + "\x84 |y\x84|" + after_paste, trunk + box + image + "x|\x84 |y\x84|" + after_paste},
+      {trunk + box + "\"x,y|" + image + "\"" + after_paste, trunk + box + image + after_paste},
+      {trunk + "box\tpaste=\x84\r\n", "", "\x84|"},
+      {trunk + "box\tpaste=x\r\n", "", "x|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const auto in = temp.write("in.fig", c.model);
+    XView view{owner.handle(), nullptr};
+    ASSERT_EQ(view.OpenModelAndShow(in.string().c_str()), 1);
+    view.SetRootModified();
+    ASSERT_EQ(view.SaveModel(Path("out.fig").c_str(), 0), 1);
+    const std::string saved = platform::read_file(Path("out.fig")).value_or("");
+    if (!c.paste.empty()) EXPECT_EQ(PasteColumn(saved), c.paste) << saved;
+    else EXPECT_EQ(saved, c.saved.empty() ? c.model : c.saved);
+
+    XView again{owner.handle(), nullptr};
+    ASSERT_EQ(again.OpenModelAndShow(Path("out.fig").c_str()), 1);
+    again.SetRootModified();
+    ASSERT_EQ(again.SaveModel(Path("again.fig").c_str(), 0), 1);
+    EXPECT_EQ(platform::read_file(Path("again.fig")).value_or(""), saved);
+  }
+}
+
 }  // namespace
