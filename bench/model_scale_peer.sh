@@ -36,28 +36,7 @@ models=("$@")
 peer=$(command -v f3d || true)
 [ -n "$peer" ] || echo "f3d is not installed: sudo apt-get install f3d (the peer column is left out)"
 
-fail() {
-  echo "$*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-xserver=
-cleanup() {
-  [ -z "$xserver" ] || kill "$xserver" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xserver=$!
-sleep 1
-kill -0 "$xserver" 2>/dev/null || fail "Xvfb $display did not start"
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-# A first run's settings for every run, kept apart from the user's.
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p -m 700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+. "$root/bench/own_display.sh" 1280x1024
 
 median() { printf "%s\n" "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

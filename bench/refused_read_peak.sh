@@ -24,27 +24,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "no $tool: apt-get install ${tool,,}" >&2; exit 1; }
 done
 
-fail() {
-  echo "$*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-xserver=
-cleanup() {
-  [ -z "$xserver" ] || kill "$xserver" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xserver=$!
-sleep 1
-kill -0 "$xserver" 2>/dev/null || fail "Xvfb $display did not start"
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p -m 700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+. "$root/bench/own_display.sh" 1024x768
 
 {
   printf 'trunk,name=site\r\n{\r\ntrunk,name=A\r\nbox\r\n'
