@@ -27,6 +27,8 @@ int XView::InterpolateByTime(const platform::LocalTime& now, double a, double b,
   }
   if (value == nullptr) return 0;
   const double r = elapsed / duration_ms;
-  eased_value(a, b, r, static_cast<int>(curve), value);
+  // The curve's integer part names it; one past every curve (NaN too) is
+  // no int to convert to, and names none.
+  eased_value(a, b, r, curve > -1 && curve < 3 ? static_cast<int>(curve) : -1, value);
   return 0;
 }
