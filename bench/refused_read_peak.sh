@@ -8,7 +8,7 @@
 # frame painted after it (time, items of its trunks, pixels covered) and
 # quits. The script prints seconds to the message and to the frame, items,
 # pixels and the process's peak resident size, and fails when a file brings
-# no message, shows nothing, or peaks at 2 GiB or more.
+# no message, shows no item, or peaks at 2 GiB or more.
 #
 #   bench/refused_read_peak.sh
 #
@@ -64,8 +64,8 @@ for name in grids lines flat; do
   peak_k=$(tail -1 "$work/time")
   frame_s=$(awk -v a="$at" -v b="$start" 'BEGIN { printf "%.1f", a - b }')
   printf "%-10s %10s %10s %10d %10d %10d\n" "$name" "$message_s" "$frame_s" "$shown" "$covered" "$((peak_k / 1024))"
-  # The lines' row of boxes is far wider than tall: fitted, it covers
-  # next to no pixel; the root's items are not in the item count.
-  [ "$shown" -gt 0 ] || [ "$covered" -gt 0 ] || fail "$name.fig: nothing read is shown"
+  # Pixels are told, not checked: the lines' row of boxes is far wider
+  # than tall, and fitted it covers next to no pixel.
+  [ "$shown" -gt 0 ] || fail "$name.fig: nothing read is shown"
   [ "$peak_k" -lt "$limit_k" ] || fail "$name.fig peaked at $((peak_k / 1024)) MiB, over 2 GiB"
 done

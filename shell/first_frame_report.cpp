@@ -37,11 +37,12 @@ long covered_pixels(const QImage& picture, XView& view) {
   return covered;
 }
 
-// Items of every trunk but their head items.
+// Items of every trunk but their head items and the root's own hidden box:
+// a model's items may hang on the root.
 long item_count(XView& view) {
   long items = 0;
-  for (int t = 1; t < view.TrunkCount(); ++t)
-    if (const XTrunk* trunk = view.GetTrunk(t)) items += trunk->item_count() - 1;
+  for (int t = 0; t < view.TrunkCount(); ++t)
+    if (const XTrunk* trunk = view.GetTrunk(t)) items += trunk->item_count() - (trunk == view.root ? 2 : 1);
   return items;
 }
 

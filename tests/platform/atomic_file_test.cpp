@@ -23,18 +23,25 @@ std::size_t entries_in(const std::filesystem::path& dir) {
   return n;
 }
 
-// A child process saving 1 MiB under a 4 KiB file-size limit, with the
-// limit's signal ignored (the write fails) or left to kill it.
-pid_t save_past_size_limit(const std::filesystem::path& target, void (*on_limit)(int)) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+// A child process that saved 1 MiB under a 4 KiB file-size limit, with the
+// limit's signal ignored (the write fails) or left to kill it: its pid and
+// wait status, the pid -1 when it could not be run.
+struct EndedSave {
+  pid_t pid = -1;
+  int status = 0;
+};
+EndedSave save_past_size_limit(const std::filesystem::path& target, void (*on_limit)(int)) {
+  EndedSave save;
+  save.pid = fork();
+  if (save.pid == 0) {
     std::signal(SIGXFSZ, on_limit);
     rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     const bool saved = platform::write_file_atomic(target, std::string(1 << 20, 'n'));
     _exit(saved ? 1 : 0);
   }
-  return pid;
+  if (save.pid > 0 && waitpid(save.pid, &save.status, 0) != save.pid) save.pid = -1;
+  return save;
 }
 
 TEST(AtomicFile, CommitReplacesTheTarget) {
@@ -61,12 +68,10 @@ TEST(AtomicFile, FailedDiskWriteLeavesTheOldFile) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
   // The write fails part-way; the child exits 0 when the save said so.
-  const pid_t pid = save_past_size_limit(target, SIG_IGN);
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reported success";
+  const EndedSave save = save_past_size_limit(target, SIG_IGN);
+  ASSERT_GT(save.pid, 0);
+  ASSERT_TRUE(WIFEXITED(save.status));
+  EXPECT_EQ(WEXITSTATUS(save.status), 0) << "the failed save reported success";
   EXPECT_EQ(platform::read_file(target), "old");
   EXPECT_EQ(entries_in(dir.path()), 1u) << "temporary file left behind";
 }
@@ -76,14 +81,12 @@ TEST(AtomicFile, FailedDiskWriteLeavesTheOldFile) {
 TEST(AtomicFile, KilledSaveLeftoverGoesWithTheNextSave) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
-  const pid_t pid = save_past_size_limit(target, SIG_DFL);
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the save should have been killed";
+  const EndedSave save = save_past_size_limit(target, SIG_DFL);
+  ASSERT_GT(save.pid, 0);
+  ASSERT_TRUE(WIFSIGNALED(save.status)) << "the save should have been killed";
   std::filesystem::path leftover;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    if (e.path().filename().string().starts_with(".model.fig.tmp" + std::to_string(pid) + "-")) leftover = e.path();
+    if (e.path().filename().string().starts_with(".model.fig.tmp" + std::to_string(save.pid) + "-")) leftover = e.path();
   ASSERT_FALSE(leftover.empty()) << "no leftover of the killed save";
   EXPECT_EQ(std::filesystem::file_size(leftover), 4096u);
   EXPECT_EQ(platform::read_file(target), "old");

@@ -2,7 +2,8 @@
 # The benchmark's report of the first frame (KOBU_BENCH_FIRST_FRAME): started
 # with a sample model, the real program reports one frame of that model (its
 # item, pixels covered) at a moment inside the run, and quits with status 0;
-# with an empty model it reports no items and nothing covered.
+# with an empty model it reports no items and nothing covered; with boxes
+# read without a trunk line, on the root, it counts them.
 # usage: first_frame_report.sh <kobu> <model.fig> <items of the model>
 set -u
 kobu=$1
@@ -13,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work"
 : >"$work/empty.fig"
+printf 'box,0,0,0\r\nbox,200,0,0\r\n' >"$work/root_items.fig"
 
 # Prints the report's fields after the time: items, covered, size; fails
 # unless kobu ends with status 0 and reports once, inside the run.
@@ -36,3 +38,5 @@ read -r shown covered size < <(report "$model") || exit 1
 [[ $size =~ ^[0-9]+x[0-9]+$ ]] || { echo "no frame size in the report: $size"; exit 1; }
 read -r shown covered size < <(report "$work/empty.fig") || exit 1
 [ "$shown" = 0 ] && [ "$covered" = 0 ] || { echo "the empty model's frame shows $shown items, $covered pixels"; exit 1; }
+read -r shown covered size < <(report "$work/root_items.fig") || exit 1
+[ "$shown" = 2 ] && [ "$covered" -gt 0 ] || { echo "two boxes without a trunk line show $shown items, $covered pixels"; exit 1; }
