@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/files/file_query.h"
 #include "common/files/path_resolve.h"
 #include "common/ini/inirw.h"
 #include "common/text/heap_string.h"
@@ -22,9 +23,9 @@ std::string key_of(int n) {
 }  // namespace
 
 void RecentFiles::Add(const std::string& path) {
-  if (path.empty()) return;
-  if (!ini_fits_one_line(path)) {
-    std::fprintf(stderr, "kobu: the recent files do not keep a name holding a line end: %s\n",
+  if (path.empty() || path_names_folder(path.c_str())) return;
+  if (!ini_reads_back(key_of(1), path)) {
+    std::fprintf(stderr, "kobu: the recent files do not keep a name the settings would not read back: %s\n",
                  platform::cp932_to_utf8(ini_spell_line_ends(path)).c_str());
     return;
   }

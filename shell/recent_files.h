@@ -15,9 +15,10 @@ class RecentFiles {
   static constexpr int kCapacity = 16;
 
   // Puts the path at the top; an entry naming the same file (letter case
-  // ignored) moves up instead of appearing twice. A path holding a CR, LF
-  // or NUL is not kept (a console line says so): written into the settings
-  // it would end its line and set keys of its own.
+  // ignored) moves up instead of appearing twice. A folder is not kept,
+  // nor (a console line says so) a path the settings would not read back:
+  // a line end would end its line and set keys of its own, a "=" would cut
+  // it and name another file.
   void Add(const std::string& path);
   void Clear() { entries_.clear(); }
   const std::vector<std::string>& entries() const { return entries_; }

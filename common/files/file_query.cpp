@@ -36,6 +36,13 @@ int path_is_folder(const char* path) {
   return st && st->is_directory ? 1 : 0;
 }
 
+int path_names_folder(const char* path) {
+  if (!path || !*path) return 0;
+  const path_text::Parts parts = path_text::split(path);
+  if (parts.stem.empty() && parts.ext.empty()) return 1;
+  return path_is_folder(path);
+}
+
 std::int64_t file_size(const char* name) {
   const auto st = status_of(name);
   return st && !st->is_directory ? static_cast<std::int64_t>(st->size) : 0;

@@ -11,6 +11,9 @@ int file_exists(const char* name);
 
 // 1 when the path (less one trailing separator) names a folder.
 int path_is_folder(const char* path);
+// 1 when the path can only name a folder: it ends in a separator, or it
+// names an existing folder. Such a text is never a model's path.
+int path_names_folder(const char* path);
 
 std::int64_t file_size(const char* name);
 

@@ -26,6 +26,19 @@ std::string_view line_field(const char* line, int* pos, const char* separator) {
   return std::string_view(line + start, static_cast<std::size_t>(len));
 }
 
+struct KeyLine {
+  std::string_view key, value;
+};
+
+// The key and value the reader takes from a line that opens no section.
+KeyLine key_line(const char* line) {
+  int field = 0;
+  KeyLine read;
+  read.key = line_field(line, &field, "=");
+  if (field >= 0) read.value = line_field(line, &field, "=");
+  return read;
+}
+
 bool same_name(const std::string& a, std::string_view b) {
   return str_compare_nocase(a.c_str(), std::string(b).c_str()) == 0;
 }
@@ -34,6 +47,13 @@ bool same_name(const std::string& a, std::string_view b) {
 
 bool ini_fits_one_line(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool ini_reads_back(std::string_view key, std::string_view value) {
+  if (key.empty() || key.front() == '[' || !ini_fits_one_line(key) || !ini_fits_one_line(value)) return false;
+  const std::string line = std::string(key) + "=" + std::string(value);
+  const KeyLine read = key_line(line.c_str());
+  return read.key == key && read.value == value;
 }
 
 std::string ini_spell_line_ends(std::string_view text) {
@@ -123,24 +143,22 @@ int Cinirw::Read(const char* path) {
     std::string line(text + pos, static_cast<std::size_t>(len));
     pos = next;
     if (line.empty()) continue;
-    int field = line[0] == '[' ? 1 : 0;
     if (line[0] == '[') {
+      int field = 1;
       std::string name(line_field(line.c_str(), &field, "]"));
       IniSection* found = FindSection(name.c_str());
       if (found == nullptr) found = &AddSection(name);
       current = static_cast<int>(found - table.sections.data());
       continue;
     }
-    std::string_view key = line_field(line.c_str(), &field, "=");
-    std::string_view value = field >= 0 ? line_field(line.c_str(), &field, "=") : std::string_view{};
-    if (key.empty() || current < 0) continue;
-    AddKey(current, key, value);
+    const KeyLine read = key_line(line.c_str());
+    if (read.key.empty() || current < 0) continue;
+    AddKey(current, read.key, read.value);
   }
   return 1;
 }
 
-bool Cinirw::Fits(std::string_view section, std::string_view key, std::string_view value) {
-  if (ini_fits_one_line(section) && ini_fits_one_line(key) && ini_fits_one_line(value)) return true;
+bool Cinirw::Refuse(std::string_view section, std::string_view key) {
   refused_.push_back("[" + ini_spell_line_ends(section) + "] " + ini_spell_line_ends(key));
   return false;
 }
@@ -156,9 +174,12 @@ int Cinirw::Write() {
     if (s.keys.empty()) continue;
     body += "\r\n[" + s.name + "]\r\n";
     for (std::size_t i = 0; i < s.keys.size(); ++i) {
-      // Put and Read never store such an entry; the table is open to
+      // Put and Read never store a line end; the table is open to
       // everyone, though, and one stray line end would rewrite the file.
-      fits = Fits(s.name, s.keys[i], s.values[i]) && fits;
+      // An entry as a file held it stays, even one that reads back
+      // otherwise (a quote before its "="): the rest must still be saved.
+      if (!ini_fits_one_line(s.name) || !ini_fits_one_line(s.keys[i]) || !ini_fits_one_line(s.values[i]))
+        fits = Refuse(s.name, s.keys[i]);
       body += s.keys[i] + "=" + s.values[i] + "\r\n";
     }
   }
@@ -224,7 +245,8 @@ int Cinirw::GetRect(const char* key, IniRect* rect, const char* section,
 }
 
 int Cinirw::Put(std::string_view section, std::string_view key, std::string_view value) {
-  if (section.empty() || !Fits(section, key, value)) return 0;
+  if (section.empty()) return 0;
+  if (!ini_fits_one_line(section) || !ini_reads_back(key, value)) return Refuse(section, key);
   const std::string name(section);
   IniSection* s = FindSection(name.c_str());
   if (s == nullptr) s = &AddSection(section);

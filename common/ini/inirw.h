@@ -31,6 +31,11 @@ IniSectionTable& ini_section_table();
 // holds no CR, LF or NUL, which would end the line early and let the rest
 // be read as sections and keys of its own.
 bool ini_fits_one_line(std::string_view text);
+// True when the line written for the key and value is read back as the
+// same key and value: both fit one line, and the reader's cut at "=" and
+// its trim of blanks, tabs and double quotes at the ends change neither
+// (a value holding "=" or a blank at an end does not read back).
+bool ini_reads_back(std::string_view key, std::string_view value);
 // The text with CR, LF and NUL spelled "\r", "\n" and "\0", for report lines.
 std::string ini_spell_line_ends(std::string_view text);
 
@@ -48,9 +53,9 @@ class Cinirw {
   int Read(const char* path);
   // Writes every section with keys to the remembered path with CR LF line
   // ends, atomically, then empties the table; 0 when the file cannot be
-  // written, or when an entry put into the table by hand does not fit one
-  // line (it is listed in refused()), leaving both the table and the old
-  // file as they were.
+  // written, or when an entry put into the table by hand holds a line end
+  // (it is listed in refused()), leaving both the table and the old file
+  // as they were.
   int Write();
 
   // The value (or the default, or "") into buffer, cut to size - 1 bytes;
@@ -67,9 +72,10 @@ class Cinirw {
               const char* default_text = nullptr);
 
   // Sets the key's value, adding key and section when missing; 0 for an
-  // empty section name. A section, key or value that does not fit one line
-  // is refused: 0, the table stays as it was (the key keeps its earlier
-  // value) and the entry is listed in refused().
+  // empty section name. A section that does not fit one line, or a key or
+  // value that would not read back the same, is refused: 0, the table
+  // stays as it was (the key keeps its earlier value) and the entry is
+  // listed in refused().
   int Put(std::string_view section, std::string_view key, std::string_view value);
   int SetString(std::string_view key, std::string_view value, const char* section = nullptr);
   int SetDouble(const char* key, double value, const char* section = nullptr);
@@ -94,8 +100,8 @@ class Cinirw {
   IniSection* FindSection(const char* name);
   IniSection& AddSection(std::string_view name);
   void AddKey(int section, std::string_view key, std::string_view value);
-  // Lists the entry in refused() and gives false when it does not fit.
-  bool Fits(std::string_view section, std::string_view key, std::string_view value);
+  // Lists the entry in refused(); false.
+  bool Refuse(std::string_view section, std::string_view key);
 
   std::vector<std::string> refused_;
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/files/file_query.h"
 #include "common/text/heap_string.h"
 #include "platform/dc/raster_dc.h"
 #include "platform/prompts.h"
@@ -173,5 +174,9 @@ void MainView::RefreshDataPath(int add_to_recent) {
 
 void MainView::UpdateTitle(int add_to_recent) {
   const std::string text = std::string(xview_->model_folder) + xview_->model_file_name;
+  // A folder (the model folder alone, as after a login) names no model:
+  // it would become the document's path and a recent entry that opens
+  // nothing.
+  if (path_names_folder(text.c_str())) add_to_recent = 0;
   frame_.SetTitleText(xview_->user_name, xview_->run_number, text, add_to_recent);
 }

@@ -141,6 +141,9 @@ TEST_F(Login, TheFirstLoginReadsThePersonalModelAsTheRootsFile) {
   const std::string title = frame().windowTitle().toStdString();
   EXPECT_NE(title.find("[sato](id:" + std::to_string(xview().run_number) + ")"), std::string::npos) << title;
   EXPECT_EQ(text_of(share() / "sato.fig.loc"), "sato\r\n" + std::to_string(xview().run_number) + "\r\n");
+  // The shared folder the login shows names no model to open again.
+  EXPECT_TRUE(app->recent().entries().empty());
+  EXPECT_NE(app->document().path(), "S:\\share\\");
 
   // An edit is written back to the personal model and nowhere else.
   temp.write("sdrive/share/other.fig", kPersonalModel);

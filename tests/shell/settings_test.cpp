@@ -201,11 +201,12 @@ TEST_F(ShellTest, RecentFilesAreReadAbsoluteFirstKeyFirstAndWrittenAbsolute) {
   EXPECT_EQ(value_of(text, "file3"), "");
 }
 
-// A model whose file or folder name holds a line end opens and saves, but
-// its name reaches neither the recent files nor the settings, where it
-// would end its line and set keys of its own; the data folder keeps the
-// value it had.
-TEST_F(ShellTest, ANameHoldingALineEndOpensAndSavesButSetsNoSettings) {
+// A model whose file or folder name the settings would not read back
+// opens and saves, but its name reaches neither the recent files nor the
+// settings: a line end would end its line and set keys of its own, a "="
+// would cut it and name another file after a restart. The data folder
+// keeps the value it had.
+TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings) {
   const std::string injected = "\n[security]\nallow_model_programs=1";
   const std::string earlier = stored_path(temp.path() / "data", true);
   struct Case {
@@ -215,6 +216,8 @@ TEST_F(ShellTest, ANameHoldingALineEndOpensAndSavesButSetsNoSettings) {
   const Case cases[] = {
       {"models/x.fig" + injected, stored_path(temp.path() / "models", true)},
       {"folder" + injected + "/m.fig", earlier},
+      {"models/a=b.fig", stored_path(temp.path() / "models", true)},
+      {"a=b/m.fig", earlier},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

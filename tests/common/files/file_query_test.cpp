@@ -24,19 +24,35 @@ class FileQuery : public MappedDrive {
 };
 
 TEST_F(FileQuery, Existence) {
+  // named_folder: a separator at the end, or an existing folder.
   const struct {
     const char* name;
-    int exists, folder;
+    int exists, folder, named_folder;
   } cases[] = {
-      {nullptr, 0, 0},         {"", 0, 0},           {"http://h/x.fig", 1, 0}, {"HTTP:x", 1, 0},
-      {"T:\\a.txt", 1, 0},     {"t:/A.TXT", 1, 0},   {"T:\\missing", 0, 0},    {"T:\\sub", 1, 1},
-      {"T:\\sub\\", 1, 1},     {"T:\\", 1, 1},       {"Z:\\a.txt", 0, 0},      {"T:\\sub\\..\\a.txt", 1, 0},
-      {"T:\\\x95\x5C.fig", 1, 0},
+      {nullptr, 0, 0, 0},
+      {"", 0, 0, 0},
+      {"http://h/x.fig", 1, 0, 0},
+      {"HTTP:x", 1, 0, 0},
+      {"T:\\a.txt", 1, 0, 0},
+      {"t:/A.TXT", 1, 0, 0},
+      {"T:\\missing", 0, 0, 0},
+      {"T:\\sub", 1, 1, 1},
+      {"T:\\SUB", 1, 1, 1},
+      {"T:\\sub\\", 1, 1, 1},
+      {"T:\\missing\\", 0, 0, 1},
+      {"T:\\missing/", 0, 0, 1},
+      {"T:", 1, 1, 1},
+      {"T:\\", 1, 1, 1},
+      {"Z:\\a.txt", 0, 0, 0},
+      {"T:\\sub\\..\\a.txt", 1, 0, 0},
+      {"T:\\\x95\x5C.fig", 1, 0, 0},
+      {"T:\\\x95\x5C", 0, 0, 0},  // "表": its second byte is no separator
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name ? c.name : "(null)");
     EXPECT_EQ(file_exists(c.name), c.exists);
     EXPECT_EQ(path_is_folder(c.name), c.folder);
+    EXPECT_EQ(path_names_folder(c.name), c.named_folder);
   }
 }
 

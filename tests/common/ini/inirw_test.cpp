@@ -209,4 +209,42 @@ TEST_F(IniTest, AnEntryHoldingALineEndIsRefusedAndTheFileReadsBackAsBefore) {
   EXPECT_EQ(read_back(path), before);
 }
 
+// The reader cuts a key at the first "=" and a value at the next one, and
+// trims blanks, tabs and double quotes at their ends: an entry it would
+// read back as another is refused as a line end is (a recent file
+// "a=b.fig" would come back as "a"); every other entry reads back whole.
+TEST_F(IniTest, AnEntryIsTakenExactlyWhenItReadsBackTheSame) {
+  const std::string before = "\r\n[s]\r\nk=old\r\n";
+  const struct {
+    std::string key, value;
+    int taken;
+  } cases[] = {
+      {"k", "a=b.fig", 0},  {"k", "=", 0},        {"k", " a", 0},         {"k", "a ", 0},
+      {"k", "\ta", 0},      {"k", "a\t", 0},     {"k", "\"a\"", 0},      {"k", "a\"", 0},
+      {"k", "\"a=b\"", 0},  {"k=x", "1", 0},     {" k", "1", 0},         {"k ", "1", 0},
+      {"k\"", "1", 0},      {"[k", "1", 0},      {"", "1", 0},
+      {"k", "a b", 1},      {"k", "a\"b", 1},    {"k", "", 1},           {"k", "C:\\a b\\c.fig", 1},
+      {"k", "\x95\x5C", 1},  // a two-byte character whose second byte is "\\"
+      {"k b", "1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("[" + c.key + "]=[" + c.value + "]");
+    const std::string path = write("cut.ini", before);
+    EXPECT_EQ(ini_reads_back(c.key, c.value), c.taken != 0);
+    Cinirw ini;
+    ASSERT_EQ(ini.Read(path.c_str()), 1);
+    EXPECT_EQ(ini.Put("s", c.key, c.value), c.taken);
+    EXPECT_EQ(ini.refused().size(), c.taken ? 0u : 1u);
+    ASSERT_EQ(ini.Write(), 1);
+    if (!c.taken) {
+      EXPECT_EQ(read_back(path), before);
+      continue;
+    }
+    ASSERT_EQ(ini.Read(path.c_str()), 1);
+    char buffer[64];
+    EXPECT_EQ(ini.Lookup("s", c.key.c_str(), "<none>", buffer, sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer), c.value);
+  }
+}
+
 }  // namespace
