@@ -183,6 +183,19 @@ std::optional<fs::path> PathMap::for_writing(std::string_view stored, const fs::
   return existing ? *existing : at / fs::path(leaf);
 }
 
+std::optional<fs::path> PathMap::host_form(std::string_view stored, const fs::path& base) const {
+  const auto parts = split(stored, base);
+  if (!parts) return std::nullopt;
+  fs::path at = parts->root;
+  bool found = true;
+  for (const auto& name : parts->names) {
+    const auto next = found ? entry_named(at, name) : std::nullopt;
+    found = next.has_value();
+    at = next ? *next : at / fs::path(name);
+  }
+  return at;
+}
+
 PathMap& path_map() {
   static PathMap map;
   return map;
@@ -200,6 +213,11 @@ std::optional<fs::path> find_path(std::string_view stored, const fs::path& base)
 std::optional<fs::path> writable_path(std::string_view stored) {
   std::error_code ec;
   return path_map().for_writing(stored, fs::current_path(ec));
+}
+
+std::optional<fs::path> host_form(std::string_view stored) {
+  std::error_code ec;
+  return path_map().host_form(stored, fs::current_path(ec));
 }
 
 std::string host_to_stored(const fs::path& host) { return stored_from_host_name(host.string()); }

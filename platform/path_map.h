@@ -36,6 +36,11 @@ class PathMap {
   std::optional<std::filesystem::path> for_writing(std::string_view stored,
                                                    const std::filesystem::path& base) const;
 
+  // The host path the stored path names whether it exists or not: the
+  // leading names that exist as found, the rest as written; nothing only
+  // for a root with no entry in the table.
+  std::optional<std::filesystem::path> host_form(std::string_view stored, const std::filesystem::path& base) const;
+
  private:
   struct Split {
     std::filesystem::path root;       // existing host folder to start from
@@ -57,6 +62,9 @@ std::optional<std::filesystem::path> find_path(std::string_view stored, const st
 
 // Host path to write a stored path to, against the current folder.
 std::optional<std::filesystem::path> writable_path(std::string_view stored);
+
+// The host form of a stored path against the current folder.
+std::optional<std::filesystem::path> host_form(std::string_view stored);
 
 // Host file name to Shift-JIS text for the program's own use; any bytes
 // of the name come back through find_path.

@@ -1,9 +1,9 @@
 #pragma once
 // A stored path as the user knows it on this machine, for captions, menus
 // and messages: the host path it names ("/home/me/a.fig" for
-// \home\me\a.fig), or the stored text itself when it names no place here
-// (a web address, an unmapped drive, a missing folder). Files and settings
-// keep the stored form.
+// \home\me\a.fig) whether or not it exists, or the stored text itself
+// when it names no place here (a web address, an unmapped drive). Files
+// and settings keep the stored form.
 
 #include <string>
 #include <string_view>

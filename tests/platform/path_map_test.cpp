@@ -73,4 +73,29 @@ TEST_F(PathMapTest, WritingKeepsExistingCaseAndNeedsTheFolders) {
   EXPECT_FALSE(map.for_writing("nofolder\\x.fig", dir.path()));
 }
 
+// Names that exist keep their found case; from the first missing one on,
+// the rest is taken as written.
+TEST_F(PathMapTest, TheHostFormNeedsOnlyAMappedRoot) {
+  map.map_drive('C', dir.path() / "share");
+  const struct {
+    const char* stored;
+    fs::path host;
+  } cases[] = {
+      {"PARTS\\A.Fig", dir.path() / "parts" / "a.fig"},
+      {"Parts\\New.fig", dir.path() / "parts" / "New.fig"},
+      {"Sub\\NoThere.fig", dir.path() / "Sub" / "NoThere.fig"},
+      {"sub\\deeper\\..\\x.fig", dir.path() / "sub" / "x.fig"},
+      {"C:\\DATA\\gone\\x.fig", dir.path() / "share" / "data" / "gone" / "x.fig"},
+      {"\x95\x94\x95\x69\\\x83\x5C\\", dir.path() / "\xE9\x83\xA8\xE5\x93\x81" / "\xE3\x82\xBD"},  // 部品\ソ\, a folder not made yet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const auto host = map.host_form(c.stored, dir.path());
+    ASSERT_TRUE(host);
+    EXPECT_EQ(*host, c.host);
+  }
+  EXPECT_FALSE(map.host_form("D:\\data\\x.fig", dir.path()));
+  EXPECT_FALSE(map.host_form("", dir.path()));
+}
+
 }  // namespace

@@ -47,11 +47,14 @@ TEST_F(ShellTest, RecentFileEntriesShowHostPathsWhileTheSettingsKeepTheStoredOne
 
 TEST_F(ShellTest, TheBoxOfAFileNotFoundNamesItsHostPath) {
   ASSERT_EQ(start(), 1);
-  const std::filesystem::path missing = temp.path() / "missing.fig";
-  prompts.expect(platform::utf8_to_cp932("開く"), missing.string(), 1);
-  EXPECT_EQ(app->OpenDocumentFile(stored_path(missing)), 0);
-  ASSERT_EQ(prompts.seen().size(), 1u);
-  EXPECT_EQ(prompts.seen()[0].text.find('\\'), std::string::npos) << prompts.seen()[0].text;
+  // In a folder that exists and in one that does not.
+  for (const std::filesystem::path& missing : {temp.path() / "missing.fig", temp.path() / "sub" / "nothere.fig"}) {
+    SCOPED_TRACE(missing.string());
+    prompts.expect(platform::utf8_to_cp932("開く"), missing.string(), 1);
+    EXPECT_EQ(app->OpenDocumentFile(stored_path(missing)), 0);
+    ASSERT_FALSE(prompts.seen().empty());
+    EXPECT_EQ(prompts.seen().back().text.find('\\'), std::string::npos) << prompts.seen().back().text;
+  }
 }
 
 }  // namespace
