@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
+#include "lib3d/gl/gl_modelar.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "scene/bridge/cbusmdl.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/xview/capture/capture_view.h"
 
@@ -46,6 +51,12 @@ class PrintTest : public CaptureView {
             static_cast<unsigned char>(ppm[at + 2])};
   }
 
+  // The box of a print that did not happen, answered.
+  void expect_not_printed() {
+    prompts.expect(platform::utf8_to_cp932("イメージの印刷"),
+                   platform::utf8_to_cp932("印刷を始められませんでした。"), platform::kIdOk);
+  }
+
   test_support::ScriptedPrompter prompts;
 };
 
@@ -85,6 +96,36 @@ TEST_F(PrintTest, KeyPPrintsTheViewOnWhite) {
   const Rgb corner = page_pixel(2, 2);
   EXPECT_GE(std::min({corner[0], corner[1], corner[2]}), 250);
   EXPECT_TRUE(reddish(page_pixel(50, 50)));
+}
+
+// A picture takes the print's background and gives the container the
+// view's own back: a container still on a colour of its own has rendered
+// nothing. The page of 500 mm would take a picture of 5000 x 3750.
+TEST_F(PrintTest, APrinterThatCannotStartIsToldBeforeAnythingIsRendered) {
+  sub_CO3duGLModelar* model = view.bridge->Modelar();
+  ASSERT_NE(model, nullptr);
+  const OfuColorValue mark{0.25f, 0.5f, 0.75f, 1.0f};
+  model->SetBkColor(mark);
+  prompts.expect_printer(path("no folder/page.pdf"), 600, 500, 500);
+  expect_not_printed();
+  view.PrintViewImage(0xFFFFFF);
+  OfuColorValue after{};
+  model->GetBkColor(after);
+  EXPECT_EQ(std::vector<float>({after.r, after.g, after.b}), std::vector<float>({mark.r, mark.g, mark.b}));
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+// Without a camera there is no picture: the started document is ended
+// with nothing on its page, and the print is told as not made.
+TEST_F(PrintTest, APictureThatCannotBeRenderedEndsTheDocumentAndIsTold) {
+  ViewProjection* camera = std::exchange(view.projection, nullptr);
+  prompts.expect_printer(path("page.pdf"), 600, 50, 50);
+  expect_not_printed();
+  view.PrintViewImage(-1);
+  view.projection = camera;
+  EXPECT_NE(run_checked({"pdfinfo", path("page.pdf")}).find("Pages:           1"), std::string::npos);
+  const std::string list = run_checked({"pdfimages", "-list", path("page.pdf")});
+  EXPECT_EQ(list.find("\n", list.find("-----")) + 1, list.size()) << list;
 }
 
 }  // namespace
