@@ -326,7 +326,7 @@ TEST_F(ObjectCommands, AFolderThatCannotBeShownIsNamed) {
 
   platform::qt::set_folder_viewer([](const std::filesystem::path&) { return true; });
   std::snprintf(xview().model_folder, sizeof xview().model_folder, "%s", "\\nowhere\\gone\\");
-  prompts.expect(caption, "\\nowhere\\gone\\", 1);
+  prompts.expect(caption, "/nowhere/gone/", 1);
   run(cmd::kOpenDataFolder);
   platform::qt::set_folder_viewer({});
 }

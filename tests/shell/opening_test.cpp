@@ -186,7 +186,8 @@ TEST_F(Opening, ARecentFileThatIsGoneIsToldAndChangesNothing) {
   ASSERT_EQ(start({model}), 1);
   const std::string gone = stored_path(temp.path() / "gone" / "old.fig");
   app->recent().Add(gone);
-  prompts.expect(kOpenCaption, gone, platform::kIdOk);
+  // Named as this machine names it, though its folder is gone too.
+  prompts.expect(kOpenCaption, (temp.path() / "gone" / "old.fig").string(), platform::kIdOk);
   EXPECT_EQ(app->OpenDocumentFile(gone), 0);
   EXPECT_STREQ(xview().model_file_name, "block.fig");
   EXPECT_EQ(app->document().path(), model);
