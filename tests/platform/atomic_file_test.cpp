@@ -186,8 +186,8 @@ TEST(AtomicFile, NextSaveRemovesOnlyLeftoversOfThisPlace) {
 // goes: the temporary name keeps only the start of the target's.
 TEST(AtomicFile, LongNamesSaveAndLoseTheirLeftovers) {
   TempDir dir;
-  const std::string name = std::string(240, 'a') + ".fig";
-  const std::string kana = std::string(199, 'b') + "\xe3\x81\x82" + std::string(40, 'c');  // cut inside a character
+  const std::string name = std::string(246, 'a') + ".fig";
+  const std::string kana = std::string(199, 'b') + "\xe3\x81\x82" + std::string(46, 'c');  // cut inside a character
   for (const std::string& n : {name, kana}) {
     SCOPED_TRACE(n.size());
     const auto target = dir.write(n, "old");
