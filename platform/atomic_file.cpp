@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/process_place.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -18,12 +20,28 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNameAttempts = 64;
+// Bytes of the target's name a temporary name keeps: with the mark, the
+// place and two counts it stays within a folder entry's 255.
+constexpr std::size_t kNameKept = 200;
+constexpr std::string_view kMark = ".kobu-save-";
 
-std::string temporary_prefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
+// ".NAME.kobu-save-", NAME cut (at a character's start) when too long.
+std::string temporary_prefix(const fs::path& target) {
+  std::string name = target.filename().string();
+  if (name.size() > kNameKept) {
+    std::size_t cut = kNameKept;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return "." + name + std::string(kMark);
+}
 
-fs::path temporary_beside(const fs::path& target) {
+// A place that cannot be told is written as one no process ever has, so
+// such a file is never taken for a leftover.
+fs::path temporary_beside(const fs::path& target, std::string_view place) {
   static std::atomic<unsigned> counter{0};
-  std::string name = temporary_prefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string name = temporary_prefix(target) + std::string(place.empty() ? "unplaced" : place) + "-" +
+                     std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return target.parent_path() / name;
 }
 
@@ -31,8 +49,11 @@ bool all_digits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The writer's process of a name "PID-N" (the part after the prefix).
-std::optional<pid_t> writer_of(std::string_view rest) {
+// The writer's process of a name "PLACE-PID-N" (the part after the prefix)
+// when PLACE is this process's place.
+std::optional<pid_t> writer_here(std::string_view rest, std::string_view place) {
+  if (place.empty() || !rest.starts_with(place) || rest.substr(place.size(), 1) != "-") return std::nullopt;
+  rest.remove_prefix(place.size() + 1);
   const std::size_t dash = rest.find('-');
   if (dash == std::string_view::npos || !all_digits(rest.substr(0, dash)) || !all_digits(rest.substr(dash + 1)))
     return std::nullopt;
@@ -45,12 +66,13 @@ std::optional<pid_t> writer_of(std::string_view rest) {
 bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // A save killed part way (SIGKILL, the file-size limit) leaves its
-// temporary file. The next save of the same target removes those whose
-// writer no longer runs; a running writer's file is never touched. A
-// reused process id only keeps a leftover longer. Only our own user's
-// files go: in a shared folder another user's writer may run elsewhere,
-// where its process id means nothing here.
-void remove_abandoned_temporaries(const fs::path& target) {
+// temporary file. The next save of the same target removes those that
+// carry this program's mark and this place, whose writer no longer runs.
+// Every other file stays: a running writer's, one written where its
+// process id means nothing here (another machine on a shared folder,
+// another pid namespace), another user's, and any name a person gave. A
+// reused process id only keeps a leftover longer.
+void remove_abandoned_temporaries(const fs::path& target, std::string_view place) {
   const std::string prefix = temporary_prefix(target);
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::error_code ec;
@@ -58,7 +80,7 @@ void remove_abandoned_temporaries(const fs::path& target) {
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(prefix)) continue;
-    const std::optional<pid_t> pid = writer_of(std::string_view(name).substr(prefix.size()));
+    const std::optional<pid_t> pid = writer_here(std::string_view(name).substr(prefix.size()), place);
     struct stat info{};
     if (pid && ::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
         process_gone(*pid)) {
@@ -71,11 +93,12 @@ void remove_abandoned_temporaries(const fs::path& target) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
-  remove_abandoned_temporaries(target_);
+  const std::string place = process_place();
+  remove_abandoned_temporaries(target_, place);
   // A name already taken (a leftover of a live writer, or of an earlier
   // process with our id) is skipped: never written over, never removed.
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    temporary_ = temporary_beside(target_);
+    temporary_ = temporary_beside(target_, place);
     file_ = std::fopen(temporary_.c_str(), "wbx");
     if (file_ == nullptr && errno != EEXIST) break;
   }

@@ -2,8 +2,10 @@
 // Saving without risk to the old file: bytes go to a temporary file beside
 // the target, which replaces the target only after every write and the
 // flush to disk succeeded. Anything else leaves the target untouched and
-// removes the temporary file. A temporary file that a killed save left
-// (".NAME.tmpPID-N", its process gone) goes at the next save of NAME.
+// removes the temporary file. The temporary name is
+// ".NAME.kobu-save-PLACE-PID-N" (PLACE from process_place()); a file of
+// that name that a killed save left, written in this place by a process
+// that is gone, goes at the next save of NAME. Nothing else is removed.
 
 #include <cstdio>
 #include <filesystem>

@@ -1,10 +1,12 @@
 #include "platform/atomic_file.h"
 
 #include "platform/files.h"
+#include "platform/process_place.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,12 @@
 namespace {
 
 using test_support::TempDir;
+
+// The start of the temporary names a writer of this place with the pid
+// gives the target.
+std::string marked(const std::string& target, pid_t pid) {
+  return "." + target + ".kobu-save-" + platform::process_place() + "-" + std::to_string(pid) + "-";
+}
 
 std::size_t entries_in(const std::filesystem::path& dir) {
   std::size_t n = 0;
@@ -86,7 +94,7 @@ TEST(AtomicFile, KilledSaveLeftoverGoesWithTheNextSave) {
   ASSERT_TRUE(WIFSIGNALED(save.status)) << "the save should have been killed";
   std::filesystem::path leftover;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    if (e.path().filename().string().starts_with(".model.fig.tmp" + std::to_string(save.pid) + "-")) leftover = e.path();
+    if (e.path().filename().string().starts_with(marked("model.fig", save.pid))) leftover = e.path();
   ASSERT_FALSE(leftover.empty()) << "no leftover of the killed save";
   EXPECT_EQ(std::filesystem::file_size(leftover), 4096u);
   EXPECT_EQ(platform::read_file(target), "old");
@@ -114,9 +122,10 @@ struct SleepingChild {
   pid_t pid;
 };
 
-// Only this target's temporary files whose writer is gone are removed:
-// a running writer's (this process, a sleeping child) and other names stay.
-TEST(AtomicFile, NextSaveKeepsRunningWritersAndOtherNames) {
+// Only this target's temporary files of this place whose writer is gone are
+// removed: a running writer's (this process, a sleeping child), those
+// written where the pid means nothing here, and other names stay.
+TEST(AtomicFile, NextSaveRemovesOnlyLeftoversOfThisPlace) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
   const pid_t gone = fork();
@@ -126,29 +135,41 @@ TEST(AtomicFile, NextSaveKeepsRunningWritersAndOtherNames) {
   const SleepingChild sleeping;
   const pid_t sleeper = sleeping.pid;
   ASSERT_GT(sleeper, 0);
+  const std::string place = platform::process_place();
+  ASSERT_EQ(place.size(), 16u);
+  std::string elsewhere = place;
+  elsewhere[0] = elsewhere[0] == '0' ? '1' : '0';
   const std::string dead = std::to_string(gone);
+  const std::string here = marked("model.fig", gone);
+  const std::string other = ".model.fig.kobu-save-" + elsewhere + "-" + dead + "-";
   struct Case {
     std::string name;
     bool removed;
   };
   const Case cases[] = {
-      {".model.fig.tmp" + dead + "-0", true},
-      {".model.fig.tmp" + dead + "-17", true},
-      {".model.fig.tmp" + std::to_string(sleeper) + "-0", false},
-      {".other.fig.tmp" + dead + "-0", false},
-      {".model.fig.tmp" + dead, false},
-      {".model.fig.tmp" + dead + "-0x", false},
-      {".model.fig.tmp" + dead + "-0.bak", false},
-      {"model.fig.tmp" + dead + "-0", false},
-      {".model.fig.tmp0-0", false},
+      {here + "0", true},
+      {here + "17", true},
+      {marked("model.fig", sleeper) + "0", false},
+      {other + "0", false},  // another machine's or namespace's live save
+      {".model.fig.kobu-save-unplaced-" + dead + "-0", false},
+      {".model.fig.kobu-save-" + place.substr(1) + "-" + dead + "-0", false},
+      {".model.fig.kobu-save-" + place + "0-" + dead + "-0", false},
+      {marked("other.fig", gone) + "0", false},
+      {here, false},
+      {here + "0x", false},
+      {here + "0.bak", false},
+      {here.substr(1) + "0", false},
+      {marked("model.fig", 0) + "0", false},
+      // A person's own files, and the older unmarked form.
+      {".model.fig.tmp" + dead + "-12", false},
+      {".model.fig.tmp" + dead + "-0", false},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // This process's own names, which its next temporary file must skip.
-  for (int n = 0; n < 32; ++n)
-    all.push_back({".model.fig.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n), false});
+  for (int n = 0; n < 32; ++n) all.push_back({marked("model.fig", ::getpid()) + std::to_string(n), false});
   for (const Case& c : all) dir.write(c.name, "part");
   // Another user's leftover (where this test may hand one over).
-  const auto foreign = dir.write(".model.fig.tmp" + dead + "-5", "part");
+  const auto foreign = dir.write(here + "5", "part");
   const bool handed = ::chown(foreign.c_str(), ::getuid() + 1, static_cast<gid_t>(-1)) == 0;
   all.push_back({foreign.filename().string(), !handed});
   EXPECT_TRUE(platform::write_file_atomic(target, "new"));
@@ -159,6 +180,65 @@ TEST(AtomicFile, NextSaveKeepsRunningWritersAndOtherNames) {
       EXPECT_EQ(platform::read_file(dir.path() / c.name), "part") << c.name;
     }
   }
+}
+
+// A name near the folder entry limit still saves, and its leftover still
+// goes: the temporary name keeps only the start of the target's.
+TEST(AtomicFile, LongNamesSaveAndLoseTheirLeftovers) {
+  TempDir dir;
+  const std::string name = std::string(246, 'a') + ".fig";
+  const std::string kana = std::string(199, 'b') + "\xe3\x81\x82" + std::string(46, 'c');  // cut inside a character
+  for (const std::string& n : {name, kana}) {
+    SCOPED_TRACE(n.size());
+    const auto target = dir.write(n, "old");
+    const EndedSave save = save_past_size_limit(target, SIG_DFL);
+    ASSERT_GT(save.pid, 0);
+    ASSERT_TRUE(WIFSIGNALED(save.status));
+    EXPECT_EQ(entries_in(dir.path()), 2u) << "no leftover of the killed save";
+    ASSERT_TRUE(platform::write_file_atomic(target, "new"));
+    EXPECT_EQ(platform::read_file(target), "new");
+    EXPECT_EQ(entries_in(dir.path()), 1u) << "leftover kept";
+    std::filesystem::remove(target);
+  }
+}
+
+// Processes that see each other's ids share a place; a process in a pid
+// namespace of its own (where this test may make one) has another.
+TEST(ProcessPlace, SameForProcessesThatSeeEachOther) {
+  const std::string place = platform::process_place();
+  ASSERT_EQ(place.size(), 16u);
+  EXPECT_EQ(place.find_first_not_of("0123456789abcdef"), std::string::npos);
+  // Each child reports its place through a pipe.
+  auto place_of_child = [](bool own_namespace) -> std::string {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      if (own_namespace && unshare(CLONE_NEWPID) != 0) _exit(2);
+      const pid_t inner = own_namespace ? fork() : 0;
+      if (inner == 0) {
+        const std::string p = platform::process_place();
+        _exit(write(fds[1], p.data(), p.size()) == static_cast<ssize_t>(p.size()) ? 0 : 1);
+      }
+      int status = 0;
+      _exit(inner > 0 && waitpid(inner, &status, 0) == inner && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    close(fds[1]);
+    std::string got;
+    char buffer[64];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "no namespace";
+    return got;
+  };
+  EXPECT_EQ(place_of_child(false), place);
+  const std::string inside = place_of_child(true);
+  if (inside == "no namespace") GTEST_SKIP() << "no pid namespace may be made here";
+  EXPECT_EQ(inside.size(), 16u);
+  EXPECT_NE(inside, place);
 }
 
 TEST(AtomicFile, MissingFolderFailsCleanly) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "common/files/calendar.h"
+#include "common/geometry/small_geometry.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
@@ -46,7 +47,7 @@ void XView::InitShadowDefaults() {
   shadow.latitude = 35.6894;
   shadow.longitude = 139.6917;
   shadow.day = month_day_to_day(now.month, now.day);
-  shadow.time_of_day = now.hour + now.minute / 60.0 + now.second / 3600.0;
+  shadow.time_of_day = deg_min_to_deg(now.hour, now.minute);
   shadow.north = 0;
   lights.sun_factors[0] = 0.2;
   lights.sun_factors[1] = 0.7;

@@ -1,6 +1,7 @@
 // The "set" lines of a model: the background, lights, sun shadows and the
 // start eye point, read and written.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,20 @@ int MonthOf(double value) {
   double month = std::fmod(std::trunc(value) - 1, 12.0);
   if (month < 0) month += 12;
   return static_cast<int>(month) + 1;
+}
+
+// Rounded minutes reach 60 in the last half minute of an hour; written so,
+// they would read back as the next hour and write differently. The minute
+// goes into the hour, except that 23 stays on its day as 23:59.
+void ShadowClockTime(double time_of_day, int* hour, int* minute) {
+  deg_to_deg_min(time_of_day, hour, minute);
+  if (*minute != 60) return;
+  if (*hour == 23) {
+    *minute = 59;
+  } else if (*hour < INT_MAX) {
+    ++*hour;
+    *minute = 0;
+  }
 }
 
 // A day outside this range gives the same day of the year as its end.
@@ -149,7 +164,7 @@ void XView::WriteSettingLines(std::string* text, const char* separator) {
   line("shadow_hokui", fixed("%9.4f", shadow.latitude) + fixed("%9.4f", shadow.longitude));
   int month = 1, day = 1, hour = 0, minute = 0;
   day_to_month_day(shadow.day, &month, &day);
-  deg_to_deg_min(shadow.time_of_day, &hour, &minute);
+  ShadowClockTime(shadow.time_of_day, &hour, &minute);
   line("shadow_month", integer(month) + integer(day) + integer(hour) + integer(minute));
   line("north_angle", fixed("%9.4f", shadow.north));
   line("last_light_path", sep + lights.last_light_path);

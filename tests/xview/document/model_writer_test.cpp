@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,10 +73,7 @@ class Writer : public ::testing::Test {
   }
   test_support::TempDir temp;
   const fs::path folder = temp.path();
-  // The shadow time a view starts with is the clock's, written in whole
-  // minutes: seconds past hh:59:30 write minute 60, which reads back as the
-  // next hour and so writes differently. A fixed time keeps the round trip
-  // exact whenever the test runs.
+  // The shadow day and time a view starts with are the clock's.
   platform::ManualClock clock{platform::from_local_time({2026, 6, 0, 15, 10, 30, 0, 0}).value()};
   platform::ScopedClock scoped{clock};
   OwnerWindow owner;
@@ -130,6 +128,60 @@ TEST_F(Writer, RoundTripIsByteIdentical) {
   // An independent reader takes the bytes as CP932.
   const std::string command = "iconv -f CP932 -t UTF-8 " + (folder / "model.fig").string() + " > /dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// A new model's shadow time is the clock's hour and minute; seconds never
+// round it up to a minute 60 that reads back as the next hour.
+TEST_F(Writer, NewModelShadowTimeWritesTheSameEverySave) {
+  struct Case {
+    std::uint16_t hour, minute, second;
+    const char* line;
+  };
+  const Case cases[] = {
+      {13, 59, 42, "set\tshadow_month\t6\t15\t13\t59\r\n"},
+      {23, 59, 42, "set\tshadow_month\t6\t15\t23\t59\r\n"},
+      {0, 0, 59, "set\tshadow_month\t6\t15\t0\t0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    clock.set(platform::from_local_time({2026, 6, 0, 15, c.hour, c.minute, c.second, 0}).value());
+    XView first{owner.handle(), nullptr};
+    Read(first, TrunkLine("a") + "\r\n");
+    const std::string written = Save(first, "first.fig");
+    EXPECT_NE(written.find(c.line), std::string::npos) << written;
+    XView second{owner.handle(), nullptr};
+    Read(second, written);
+    EXPECT_EQ(Save(second, "second.fig"), written);
+  }
+}
+
+// A time whose minutes round to 60 carries into the hour, but hour 23 stays
+// on its day; either way the text reads back and writes again unchanged.
+TEST_F(Writer, ShadowMinuteSixtyIsNeverWritten) {
+  struct Case {
+    const char* read;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"13\t59.49", "\t13\t59\r\n"},
+      {"13\t59.7", "\t14\t0\r\n"},
+      {"22\t59.9", "\t23\t0\r\n"},
+      {"23\t59.7", "\t23\t59\r\n"},
+      {"23\t60", "\t24\t0\r\n"},
+      {"24\t59.9", "\t25\t0\r\n"},
+  };
+  XView view{owner.handle(), nullptr};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    Read(view, std::string("set\tshadow_month\t3\t2\t") + c.read + "\r\n");
+    std::string first;
+    view.WriteSettingLines(&first, "\t");
+    EXPECT_NE(first.find(std::string("set\tshadow_month\t3\t2") + c.written), std::string::npos) << first;
+    Read(view, first);
+    std::string again;
+    view.WriteSettingLines(&again, "\t");
+    EXPECT_EQ(again, first);
+  }
 }
 
 TEST_F(Writer, ReferTrunkWritesItsOwnFileOnlyOnceRead) {
