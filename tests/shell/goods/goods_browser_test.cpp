@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "platform/input_state.h"
@@ -390,15 +389,17 @@ TEST_F(GoodsBrowser, ALongFolderNameOrAWideStoredColumnKeepsTheWindowOnTheWorkAr
     EXPECT_LE(b.outer_splitter().sizes().value(0), area.width);
   };
   CBuppin& b = open();
-  ASSERT_GT(b.tree().sizeHintForColumn(0), area.width) << "the name is wider than the screen";
+  ASSERT_GT(static_cast<const QAbstractItemView&>(b.tree()).sizeHintForColumn(0), area.width) << "the name is wider than the screen";
   // Placed as the slot places it: as wide as the window may become.
   set_frame_rect(b.dialog(), {area.x, area.y, area.x + 200, area.y + 400});
   fits(b, "first opened");
   EXPECT_GT(b.tree().horizontalScrollBar()->maximum(), 0) << "the rest of the name is scrolled to";
 
   view().tool_windows().Show(kSlotGoods, 0);
-  const std::string text = std::regex_replace(settings_text(), std::regex("splitter_cw=[0-9]+"), "splitter_cw=5000");
-  ASSERT_NE(text.find("splitter_cw=5000"), std::string::npos);
+  std::string text = settings_text();
+  const std::size_t kept = text.find("splitter_cw=");
+  ASSERT_NE(kept, std::string::npos) << text;
+  text.replace(kept, text.find('\r', kept) - kept, "splitter_cw=5000");
   std::ofstream(settings_file(), std::ios::binary) << text;
   view().tool_windows().Show(kSlotGoods, 1);
   fits(*dynamic_cast<CBuppin*>(view().tool_windows()[kSlotGoods].window.get()), "a stored column of 5000");
