@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/prompts.h"
+#include "platform/qt/key_state_tracking.h"
 #include "platform/qt/window_key_poll.h"
 #include "platform/remote/remote_desk.h"
 #include "platform/remote/remote_server.h"
@@ -38,6 +39,8 @@ KobuApp::~KobuApp() {
 int KobuApp::InitInstance(const std::vector<std::string>& args) {
   // Long loops that pump no events (the interference check) still see Esc.
   platform::qt::install_window_key_poll();
+  // Keys let go of while a menu, a dialog or another program had them.
+  platform::qt::track_key_state();
   {
     SettingsFile settings;
     load_drive_map(settings.ini);

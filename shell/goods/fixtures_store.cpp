@@ -34,7 +34,7 @@ class CDLG_BIHIN::StoreEvents : public QObject {
       }
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::LeftButton) store_.OnRelease(m->globalPosition().toPoint());
+        if (m->button() == Qt::LeftButton) store_.OnRelease(*m);
         break;
       }
       default: break;
@@ -144,10 +144,10 @@ void CDLG_BIHIN::OnPress(int y) {
   platform::set_cursor(platform::CursorShape::drag_fig);
 }
 
-void CDLG_BIHIN::OnRelease(const QPoint& global) {
+void CDLG_BIHIN::OnRelease(const QMouseEvent& release) {
   platform::set_cursor(platform::CursorShape::arrow);
   if (drag_path_.empty() || context().xview == nullptr) return;
-  DropModelFileAt(global, drag_path_, context().xview->main_window);
+  DropModelFileAt(release, drag_path_, context().xview->main_window);
 }
 
 std::string FixturesBaseFolder(const std::string& data_folder, const std::string& shared_folder, bool logged_in) {

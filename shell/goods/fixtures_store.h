@@ -12,6 +12,7 @@
 #include "shell/tool_window.h"
 
 class QListWidget;
+class QMouseEvent;
 class QPushButton;
 class PreviewPane;
 
@@ -45,7 +46,7 @@ class CDLG_BIHIN : public ToolWindow {
   class StoreEvents;
   void OnSelectionChange();
   void OnPress(int y);
-  void OnRelease(const QPoint& global);
+  void OnRelease(const QMouseEvent& release);
 
   BaseFolderSource base_folder_source_;
   std::string base_folder_;

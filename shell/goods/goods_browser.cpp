@@ -5,9 +5,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "common/ini/inirw.h"
+#include "platform/qt/work_area.h"
 #include "platform/text_codec.h"
 #include "shell/goods/goods_list.h"
 #include "shell/goods/goods_tree.h"
@@ -47,8 +49,9 @@ CBuppin::CBuppin(const ToolWindowContext& context) : ToolWindow(context) {
   fit_to_characters(tree_, 8, 6);
   fit_to_characters(list_, 16, 6);
   // The window itself no narrower than the first column's starting width
-  // and the list.
-  first_column_width_ = std::max(preview_->sizeHint().width(), TreeWidthForNames());
+  // and the list, and never wider than the screen: a longer name is
+  // reached by the tree's scroll bar.
+  first_column_width_ = std::min(std::max(preview_->sizeHint().width(), TreeWidthForNames()), WidestFirstColumn());
   outer_->setMinimumWidth(first_column_width_ + outer_->handleWidth() + list_->minimumWidth());
   outer_->setStretchFactor(0, 0);
   outer_->setStretchFactor(1, 1);
@@ -67,6 +70,16 @@ int CBuppin::TreeWidthForNames() const {
          tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
 }
 
+int CBuppin::WidestFirstColumn() const {
+  const QWidget& near = context().frame != nullptr ? *context().frame : dialog();
+  const QPoint centre = near.frameGeometry().center();
+  const platform::WindowRect area = platform::qt::work_area_at(centre.x(), centre.y());
+  if (area.width <= 0) return std::numeric_limits<int>::max();
+  // The tool window's border is taken to be as wide as the main frame's.
+  const int border = near.frameGeometry().width() - near.width();
+  return std::max(area.width - border - outer_->handleWidth() - list_->minimumWidth(), 1);
+}
+
 platform::WindowHandle CBuppin::DropTarget() const {
   return context().xview != nullptr ? context().xview->main_window : platform::WindowHandle::none;
 }
@@ -74,6 +87,7 @@ platform::WindowHandle CBuppin::DropTarget() const {
 void CBuppin::ReadKeys(Cinirw& ini, const char* section) {
   int width = first_column_width_;
   ini.GetInt("splitter_cw", &width, section, first_column_width_);
+  width = std::clamp(width, 0, WidestFirstColumn());
   const QList<int> sizes = outer_->sizes();
   const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : width + 300;
   outer_->setSizes({width, std::max(total - width, 1)});

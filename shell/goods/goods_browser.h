@@ -22,7 +22,8 @@ class CBuppin : public ToolWindow {
   void WriteKeys(Cinirw& ini, const char* section) const override;
 
   // The first column's width when the settings keep none: what shows the
-  // preview's controls and the names of the folders shown at first whole.
+  // preview's controls and the names of the folders shown at first whole,
+  // as far as the work area allows.
   int first_column_width() const { return first_column_width_; }
 
   Cselebtree& tree() const { return *tree_; }
@@ -33,6 +34,8 @@ class CBuppin : public ToolWindow {
  private:
   platform::WindowHandle DropTarget() const;
   int TreeWidthForNames() const;
+  // What leaves the list and the window's border on the work area.
+  int WidestFirstColumn() const;
 
   QSplitter* outer_ = nullptr;
   QSplitter* inner_ = nullptr;

@@ -102,7 +102,7 @@ bool CListCtrlView::viewportEvent(QEvent* e) {
       auto* m = static_cast<QMouseEvent*>(e);
       if (m->button() != Qt::LeftButton) break;
       platform::set_cursor(platform::CursorShape::arrow);
-      if (drop_target_) DropModelFileAt(m->globalPosition().toPoint(), drag_path_, drop_target_());
+      if (drop_target_) DropModelFileAt(*m, drag_path_, drop_target_());
       return true;
     }
     case QEvent::MouseButtonDblClick: {

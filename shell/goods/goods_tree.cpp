@@ -1,5 +1,7 @@
 #include "shell/goods/goods_tree.h"
 
+#include <QHeaderView>
+
 #include "platform/folder_tree.h"
 #include "platform/places.h"
 #include "platform/qt/folder_places.h"
@@ -50,6 +52,9 @@ class TreeWalk : public FolderWalkTree {
 Cselebtree::Cselebtree(ShowFolder show_folder, QWidget* parent) : QTreeWidget(parent), show_folder_(std::move(show_folder)) {
   setHeaderHidden(true);
   setRootIsDecorated(true);
+  // A name wider than the column is scrolled to rather than cut.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { ExpandItem(item); });
   // Selection, not the current item: the view makes an item current by
   // itself when it takes the focus, which must not change the folder.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -29,10 +30,12 @@ std::pair<platform::WindowHandle, bool> program_window_under(const QPoint& globa
 
 }  // namespace
 
-bool DropModelFileAt(const QPoint& global, const std::string& path, platform::WindowHandle main_3d) {
+bool DropModelFileAt(const QMouseEvent& release, const std::string& path, platform::WindowHandle main_3d) {
   if (path.empty()) return false;
+  const QPoint global = release.globalPosition().toPoint();
   const auto [target, is_3d] = program_window_under(global);
   if (target == platform::WindowHandle::none || (is_3d && target != main_3d)) return false;
+  platform::qt::note_modifiers(release.modifiers());
   platform::send_message(target, JCOM_DROP_ITEM, reinterpret_cast<platform::WParam>(path.c_str()),
                          platform::pack_point(global.x(), global.y()));
   return true;

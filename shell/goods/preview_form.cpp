@@ -104,7 +104,7 @@ void CselebXview::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     releaseMouse();
     platform::set_cursor(platform::CursorShape::arrow);
-    if (drop_target_) DropModelFileAt(e->globalPosition().toPoint(), path_, drop_target_());
+    if (drop_target_) DropModelFileAt(*e, path_, drop_target_());
   }
   QWidget::mouseReleaseEvent(e);
 }

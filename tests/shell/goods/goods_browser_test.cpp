@@ -4,17 +4,22 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTest>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/input_state.h"
 #include "platform/prompts.h"
 #include "platform/qt/window_host.h"
+#include "platform/qt/work_area.h"
 #include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
 #include "scene/bridge/cbusmdl.h"
@@ -304,6 +309,100 @@ TEST_F(GoodsBrowser, AReleaseOverTheMainWindowDropsTheFileLastPressedInTheList) 
   EXPECT_EQ(b.preview().preview().view().loaded_item_count, 1) << "the press previews the file";
   press_release(empty);
   EXPECT_EQ(xview().trunk_count, before + 2);
+}
+
+// Alt+V opens the view menu and its release goes to the menu, which the
+// 3D window never hears of; the menu's goods command then opens the
+// browser, and a plain drag from it places the file.
+TEST_F(GoodsBrowser, AfterAMenuOpenedWithAltAPlainDragPlacesTheFile) {
+  temp.write("home/g/part.fig", "trunk,name=part\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n");
+  frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame().windowHandle()));
+  view().host()->setFocus();
+  QWindow* window = frame().windowHandle();
+  QTest::keyPress(window, Qt::Key_Alt);
+  ASSERT_TRUE(platform::key_down(platform::kVkMenu)) << "the 3D window saw Alt go down";
+  QTest::keyPress(window, Qt::Key_V, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "Alt+V opens the view menu";
+  QTest::keyRelease(window, Qt::Key_V, Qt::AltModifier);  // V, then Alt
+  EXPECT_FALSE(platform::key_down(platform::kVkMenu));
+  for (int i = 0; i < 20 && menu->activeAction() != nullptr && menu->activeAction()->text() != "物品選択"; ++i)
+    QTest::keyClick(window, Qt::Key_Down);
+  ASSERT_NE(menu->activeAction(), nullptr);
+  ASSERT_EQ(menu->activeAction()->text().toStdString(), "物品選択");
+  QTest::keyClick(window, Qt::Key_Return);
+  QApplication::processEvents();
+  platform::pump_messages();
+  ASSERT_TRUE(view().tool_windows()[kSlotGoods].open());
+
+  xview().MarkModified(xview().GetTrunk(1));  // an open would ask to save first
+  CBuppin& b = open();
+  b.list().ShowFolder(home / "g");
+  QWidget* viewport = b.list().viewport();
+  const QPoint row = b.list().visualItemRect(b.list().topLevelItem(0)).center();
+  const platform::LParam p = point_over(1);
+  const QPoint over_box = view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p)));
+  const int before = xview().trunk_count;
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, row);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFromGlobal(over_box));
+  EXPECT_EQ(xview().trunk_count, before + 1);
+  EXPECT_STREQ(xview().model_file_name, "two_boxes.fig");
+}
+
+// What the release carried decides, whatever key state the 3D window last
+// saw: a stale Alt neither opens the file nor asks to save.
+TEST_F(GoodsBrowser, TheKeysOfTheReleaseDecideHowTheFileIsDropped) {
+  const std::string part = stored_path(temp.write("home/part.fig", "trunk,name=part\r\nbox,0,0,0,,,,,,,,,,300,300,300\r\n"));
+  CBuppin& b = open();
+  b.preview().ShowFile(part);
+  CselebXview& form = b.preview();
+  const platform::LParam p = point_over(1);
+  const QPoint over_box = view().host()->mapToGlobal(QPoint(platform::point_x(p), platform::point_y(p)));
+  xview().MarkModified(xview().GetTrunk(1));
+  const int before = xview().trunk_count;
+  platform::set_key_down(platform::kVkMenu, true);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), form.mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, form.mapFromGlobal(QPointF(over_box)), QPointF(over_box),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &release);
+  EXPECT_EQ(xview().trunk_count, before + 1);
+  EXPECT_STREQ(xview().model_file_name, "two_boxes.fig");
+  EXPECT_FALSE(platform::key_down(platform::kVkMenu));
+}
+
+// The width the folder names or the settings ask is cut to the work area;
+// the tree scrolls to the rest of a long name.
+TEST_F(GoodsBrowser, ALongFolderNameOrAWideStoredColumnKeepsTheWindowOnTheWorkArea) {
+  std::filesystem::create_directories(home / "Desktop" / std::string(200, 'n'));
+  const QPoint centre = frame().frameGeometry().center();
+  const platform::WindowRect area = platform::qt::work_area_at(centre.x(), centre.y());
+  ASSERT_GT(area.width, 0);
+  const auto fits = [&](CBuppin& b, const char* when) {
+    SCOPED_TRACE(when);
+    QApplication::processEvents();
+    EXPECT_LE(b.dialog().minimumSizeHint().width(), area.width);
+    EXPECT_LE(b.dialog().minimumWidth(), area.width);
+    EXPECT_LE(b.dialog().frameGeometry().width(), area.width);
+    EXPECT_LE(b.outer_splitter().sizes().value(0), area.width);
+  };
+  CBuppin& b = open();
+  ASSERT_GT(static_cast<const QAbstractItemView&>(b.tree()).sizeHintForColumn(0), area.width) << "the name is wider than the screen";
+  // Placed as the slot places it: as wide as the window may become.
+  set_frame_rect(b.dialog(), {area.x, area.y, area.x + 200, area.y + 400});
+  fits(b, "first opened");
+  EXPECT_GT(b.tree().horizontalScrollBar()->maximum(), 0) << "the rest of the name is scrolled to";
+
+  view().tool_windows().Show(kSlotGoods, 0);
+  std::string text = settings_text();
+  const std::size_t kept = text.find("splitter_cw=");
+  ASSERT_NE(kept, std::string::npos) << text;
+  text.replace(kept, text.find('\r', kept) - kept, "splitter_cw=5000");
+  std::ofstream(settings_file(), std::ios::binary) << text;
+  view().tool_windows().Show(kSlotGoods, 1);
+  fits(*dynamic_cast<CBuppin*>(view().tool_windows()[kSlotGoods].window.get()), "a stored column of 5000");
 }
 
 TEST_F(GoodsBrowser, ADoubleClickPutsTheFileOnTheClipboardForThePasteCommand) {
