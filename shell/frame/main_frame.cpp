@@ -188,14 +188,16 @@ void MainFrame::BuildMenus() {
     menus_.push_back(menu);
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   }
-  // Every accelerator is an action of the frame, so a greyed command's keys
-  // do nothing either.
+  // The keys are actions of their own that are never disabled: Qt hands the
+  // key of a disabled shortcut on to the focused widget, where the 3D view
+  // would take Ctrl+Z as Z. Taken here, a greyed command's key does nothing.
   std::map<int, QList<QKeySequence>> keys;
   for (const AcceleratorEntry& key : accelerator_table()) keys[key.id].append(QKeySequence(qt_text(key.keys)));
   for (const auto& [id, sequences] : keys) {
-    QAction* a = CommandAction(id);
+    auto* a = new QAction(this);
     a->setShortcuts(sequences);
     a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, id] { commands_.Run(id); });
     addAction(a);
   }
 }
