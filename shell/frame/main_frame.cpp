@@ -49,6 +49,14 @@ constexpr int kOperationBar = 162;
 constexpr int kRecordBar = 192;
 constexpr int kIdleStateMs = 300;
 
+// A walk draws into the 3D window and starts only while it is shown: hidden,
+// a running walk ends and none begins.
+void allow_walks(MainView* view, bool allowed) {
+  XView* v = view != nullptr ? view->xview() : nullptr;
+  if (v == nullptr) return;
+  if (!allowed && v->wandering != 0) v->WanderCamera(0);
+  platform::show_window(v->main_window, allowed);
+}
 
 }  // namespace
 
@@ -317,13 +325,15 @@ bool MainFrame::OnClose() {
 
 void MainFrame::closeEvent(QCloseEvent* e) {
   // The wandering camera's loop may be the one running this close: it ends
-  // first, so that it returns once the close is done and nothing is left
-  // running after the frame has gone.
-  if (XView* v = view_ != nullptr ? view_->xview() : nullptr; v != nullptr && v->wandering != 0) v->WanderCamera(0);
+  // first, so that it returns once the close is done. A walk asked for
+  // before the close (its message is posted) must not start after it, nor
+  // inside the save question's loop, where nothing would end it.
+  allow_walks(view_, false);
   if (closing_ || OnClose()) {
     closing_ = true;
     e->accept();
   } else {
+    allow_walks(view_, true);
     e->ignore();
   }
 }
