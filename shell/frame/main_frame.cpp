@@ -49,6 +49,14 @@ constexpr int kOperationBar = 162;
 constexpr int kRecordBar = 192;
 constexpr int kIdleStateMs = 300;
 
+// A walk draws into the 3D window and starts only while it is shown: hidden,
+// a running walk ends and none begins.
+void allow_walks(MainView* view, bool allowed) {
+  XView* v = view != nullptr ? view->xview() : nullptr;
+  if (v == nullptr) return;
+  if (!allowed && v->wandering != 0) v->WanderCamera(0);
+  platform::show_window(v->main_window, allowed);
+}
 
 }  // namespace
 
@@ -188,14 +196,16 @@ void MainFrame::BuildMenus() {
     menus_.push_back(menu);
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   }
-  // Every accelerator is an action of the frame, so a greyed command's keys
-  // do nothing either.
+  // The keys are actions of their own that are never disabled: Qt hands the
+  // key of a disabled shortcut on to the focused widget, where the 3D view
+  // would take Ctrl+Z as Z. Taken here, a greyed command's key does nothing.
   std::map<int, QList<QKeySequence>> keys;
   for (const AcceleratorEntry& key : accelerator_table()) keys[key.id].append(QKeySequence(qt_text(key.keys)));
   for (const auto& [id, sequences] : keys) {
-    QAction* a = CommandAction(id);
+    auto* a = new QAction(this);
     a->setShortcuts(sequences);
     a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, id] { commands_.Run(id); });
     addAction(a);
   }
 }
@@ -315,13 +325,15 @@ bool MainFrame::OnClose() {
 
 void MainFrame::closeEvent(QCloseEvent* e) {
   // The wandering camera's loop may be the one running this close: it ends
-  // first, so that it returns once the close is done and nothing is left
-  // running after the frame has gone.
-  if (XView* v = view_ != nullptr ? view_->xview() : nullptr; v != nullptr && v->wandering != 0) v->WanderCamera(0);
+  // first, so that it returns once the close is done. A walk asked for
+  // before the close (its message is posted) must not start after it, nor
+  // inside the save question's loop, where nothing would end it.
+  allow_walks(view_, false);
   if (closing_ || OnClose()) {
     closing_ = true;
     e->accept();
   } else {
+    allow_walks(view_, true);
     e->ignore();
   }
 }

@@ -13,17 +13,24 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <pthread.h>
+#include <sched.h>
+
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
 #include "platform/window/qt_message_pump.h"
 #include "shell/command_ids.h"
 #include "shell/file_dialogs.h"
@@ -176,6 +183,82 @@ TEST_F(Closing, EveryCloseEndsTheWanderingCameraAndTheRun) {
       expect_ended_cleanly();
       std::filesystem::remove(settings_file());
     }
+  }
+}
+
+// A walk asked for just before the close, its message still queued, starts
+// nothing when the message comes after the close: nothing would end it.
+TEST_F(Closing, AWalkAskedForBeforeTheCloseStartsNothingAfterIt) {
+  start_room(false);
+  constexpr platform::Message kProbe = platform::wm::user + 1;
+  int wandering_seen = -1;
+  platform::WindowDesc desc;
+  desc.proc = [&](platform::WindowHandle h, platform::Message m, platform::WParam w, platform::LParam l) {
+    if (m == kProbe) wandering_seen = xview().wandering;
+    return platform::default_window_proc(h, m, w, l);
+  };
+  const platform::WindowHandle probe = platform::create_window(desc);
+  frame().commands().Run(cmd::kWanderingCamera);
+  QCloseEvent close;
+  QCoreApplication::sendEvent(frame().windowHandle(), &close);
+  EXPECT_FALSE(frame().isVisible());
+  // A walk that started would take the probe in its own loop, and the off
+  // message after it ends that walk.
+  platform::post_message(probe, kProbe);
+  platform::post_message(xview().main_window, JCOM_VIEW_TSUBAME_OFF);
+  while (platform::queued_message_count() > 0) platform::pump_messages();
+  EXPECT_EQ(wandering_seen, 0);
+  platform::destroy_window(probe);
+}
+
+// The calling thread and a thread spinning beside it share one core while
+// this lives.
+class OneBusyCore {
+ public:
+  OneBusyCore() {
+    pthread_getaffinity_np(pthread_self(), sizeof kept_, &kept_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    spinner_ = std::thread([this, one] {
+      pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+      while (!stop_.load(std::memory_order_relaxed)) {
+      }
+    });
+  }
+  ~OneBusyCore() {
+    stop_ = true;
+    spinner_.join();
+    pthread_setaffinity_np(pthread_self(), sizeof kept_, &kept_);
+  }
+  OneBusyCore(const OneBusyCore&) = delete;
+  OneBusyCore& operator=(const OneBusyCore&) = delete;
+
+ private:
+  cpu_set_t kept_{};
+  std::atomic<bool> stop_{false};
+  std::thread spinner_;
+};
+
+// The window system's close, at varied times into the walk's camera moves,
+// on a core another thread keeps busy: every run ends.
+TEST_F(Closing, CloseEventsDuringTheWalkEndEveryRunOnABusyCore) {
+  OneBusyCore core;
+  for (int n = 0; n < 50; ++n) {
+    SCOPED_TRACE(n);
+    start_room(false);
+    XView* v = &xview();
+    int polls = 0;
+    EXPECT_TRUE(run({{always, [&] { frame().commands().Run(cmd::kWanderingCamera); }},
+                     // Polled inside the walk's loop, that is within a move.
+                     {[&] { return v->wandering == 1 && ++polls > n % 8; },
+                      [&] {
+                        QCloseEvent e;
+                        QCoreApplication::sendEvent(frame().windowHandle(), &e);
+                      }}}));
+    expect_ended_cleanly();
+    std::filesystem::remove(settings_file());
   }
 }
 

@@ -59,7 +59,7 @@ class CommandStates : public ShellTest {
   }
 };
 
-TEST_F(CommandStates, UndoAndCutAreGreyedInTheMenuOnTheBarAndForTheirKeys) {
+TEST_F(CommandStates, UndoAndCutAreGreyedInTheMenuAndOnTheBar) {
   frame().UpdateCommandStates();
   for (const int id : {cmd::kEditUndo, cmd::kEditCut}) {
     QAction* in_menu = main_menu_item(frame(), id);
@@ -70,13 +70,6 @@ TEST_F(CommandStates, UndoAndCutAreGreyedInTheMenuOnTheBarAndForTheirKeys) {
   QAction* cut = button(frame().toolbar(128), cmd::kEditCut);
   ASSERT_NE(cut, nullptr);
   EXPECT_FALSE(cut->isEnabled());
-  // The keys belong to the same greyed actions, so they do nothing either.
-  EXPECT_TRUE(frame().action(cmd::kEditUndo)->shortcuts().contains(QKeySequence("Ctrl+Z")));
-  EXPECT_TRUE(frame().action(cmd::kEditUndo)->shortcuts().contains(QKeySequence("Alt+Backspace")));
-  EXPECT_TRUE(frame().action(cmd::kEditCut)->shortcuts().contains(QKeySequence("Ctrl+X")));
-  EXPECT_TRUE(frame().action(cmd::kEditCut)->shortcuts().contains(QKeySequence("Shift+Del")));
-  // Copy and paste take their second keys too.
-  EXPECT_TRUE(frame().action(cmd::kEditPaste)->shortcuts().contains(QKeySequence("Shift+Ins")));
   EXPECT_TRUE(enabled(cmd::kEditPaste));
 }
 

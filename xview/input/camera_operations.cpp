@@ -1,6 +1,7 @@
 // Whole-camera operations: the view from the sky, the wandering camera and
 // stopping what runs.
 #include "lib3d/math/o3du_math_camera.h"
+#include "platform/window/window.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
 
@@ -22,7 +23,8 @@ void XView::ViewFromSky() {
 void XView::WanderCamera(int on) {
   if (!bridge || bridge->Modelar() == nullptr) return;
   if (on == 1) {
-    if (wandering == 1) return;
+    // A walk in a hidden window would be seen by no one to be ended.
+    if (wandering == 1 || !platform::is_visible(main_window)) return;
     wandering = 0;
     // Runs its own message loop until the flag is cleared.
     CO3duMathCamera::Walk(bridge->Modelar(), kWalkFilter, wandering, main_dc.get());

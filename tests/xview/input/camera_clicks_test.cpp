@@ -180,6 +180,28 @@ TEST_F(CameraClicksTest, WanderingRunsUntilItsOffMessageAndLeavesTheCameraWhereT
   EXPECT_EQ(view.wandering, 0);
 }
 
+// A walk's own loop would take the probe and the off message after it; in
+// a hidden window no walk starts, so the probe comes after the send.
+TEST_F(CameraClicksTest, NoWalkStartsWhileTheWindowIsHidden) {
+  constexpr platform::Message kProbe = platform::wm::user + 1;
+  int wandering_seen = -1;
+  platform::WindowDesc desc;
+  desc.proc = [&](platform::WindowHandle h, platform::Message m, platform::WParam w, platform::LParam l) {
+    if (m == kProbe) wandering_seen = view.wandering;
+    return platform::default_window_proc(h, m, w, l);
+  };
+  const platform::WindowHandle probe = platform::create_window(desc);
+  platform::show_window(view.main_window, false);
+  platform::post_message(probe, kProbe);
+  platform::post_message(view.main_window, JCOM_VIEW_TSUBAME_OFF);
+  platform::send_message(view.main_window, JCOM_VIEW_TSUBAME);
+  EXPECT_EQ(wandering_seen, -1);
+  while (platform::queued_message_count() > 0) platform::pump_messages();
+  EXPECT_EQ(wandering_seen, 0);
+  platform::show_window(view.main_window, true);
+  platform::destroy_window(probe);
+}
+
 TEST_F(CameraClicksTest, DoubleClickSelectsThePick) {
   const platform::LParam at = click_at({0, -200, 400});
   view.OnLButtonDown(at);
