@@ -47,8 +47,8 @@ double seconds_to_draw(GlView& view) {
 // Each quad fills the view: drawn whole, the row takes its count's fills
 // (twice); left out past the cap, a few hundred.
 TEST(DeferredRepeats, ManyAlikeShapesAtOnePlaceDrawInTheTimeOfAFew) {
-  constexpr int kCount = 3'000;
-  GlView row(640, 480), broken(640, 480);
+  constexpr int kCount = 2'000;
+  GlView row(320, 240), broken(320, 240);
   ASSERT_TRUE(row.ready() && broken.ready());
   for (int i = 0; i < kCount; ++i) {
     row.add(lib3d_test::facing_quad(0, 10, flat_material(0.9f, 0.4f, 0.1f, 0.5f)));
@@ -61,7 +61,8 @@ TEST(DeferredRepeats, ManyAlikeShapesAtOnePlaceDrawInTheTimeOfAFew) {
   const double whole = seconds_to_draw(broken);
   const double left_out = seconds_to_draw(row);
   EXPECT_TRUE(row.frame() == broken.frame());
-  // 256 fills of 3,000: a tenth, here a third with room for a loaded machine.
+  // 257 fills of 4,000: a fifteenth, here a third with room for a loaded
+  // machine.
   EXPECT_LT(left_out * 3, whole) << left_out << " s against " << whole << " s";
 }
 

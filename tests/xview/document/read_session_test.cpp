@@ -184,9 +184,10 @@ TEST_F(ReadBudget, DefaultBoundsRefuseMillionsAndHoldAScaleModel) {
 // ends where what it made passes its memory bound, whatever its count.
 TEST_F(ReadBudget, RefusedFilesStayWithinTheMemoryBound) {
   // Twenty grids in 700 bytes: side by side on one trunk, then of the
-  // whole site with its children.
+  // whole site with its children. Each of the first fits the bound alone
+  // (a grid that cannot is refused before a copy is made).
   std::string grids = "trunk,name=site\r\n{\r\ntrunk,name=A\r\nbox\r\n";
-  for (int i = 0; i < 10; ++i) grids += "dup,1,1,0,0,0,0,1000,100,1\r\n";
+  for (int i = 0; i < 10; ++i) grids += "dup,1,1,0,0,0,0,100,100,1\r\n";
   grids += "}\r\n";
   for (int i = 0; i < 10; ++i) grids += "dup,0,0,500,0,0,0,1,1,1000,,,,,,,,,1\r\n";
   dir.write("grids.fig", grids);
@@ -257,8 +258,11 @@ TEST_F(ReadBudget, CopiesOfFatItemsArePricedByTheirBytes) {
     ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
     // The file's text and what a weighing may overshoot by come on top.
     EXPECT_LT(test_support::peak_memory() - before, std::uint64_t{3 * kBound});
-    if (c.copies > 0) EXPECT_EQ(Count(view, "A"), c.copies);
-    if (c.copies < 0) EXPECT_LT(Count(view, "A"), 200);
+    if (c.copies > 0) {
+      EXPECT_EQ(Count(view, "A"), c.copies);
+    } else {
+      EXPECT_LT(Count(view, "A"), 200);
+    }
     EXPECT_EQ(Count(view, "Z"), c.refused_line == 0 ? 1 : 0);
   }
 }
