@@ -1,8 +1,10 @@
 #!/bin/bash
 # Files that a read refuses, opened by the program as a user opens them:
 # twenty "dup" grids in 702 bytes; 5,000,000 short lines, a trunk line and
-# 99 "box,N" lines over and over; and 5,000,000 box lines without a trunk
-# line, all on the root, on a grid that fills the window. `kobu file.fig` under an Xvfb server
+# 99 "box,N" lines over and over; 5,000,000 box lines without a trunk
+# line, all on the root, on a grid that fills the window; and 5,000,000
+# lines "box,name=b", every box at one place filling the view (each one
+# translucent). `kobu file.fig` under an Xvfb server
 # of the script's own; the refusal's message ("読み込み中止") is answered
 # with Enter; with KOBU_BENCH_FIRST_FRAME set the program reports the first
 # frame painted after it (time, items of its trunks, pixels covered) and
@@ -36,10 +38,11 @@ awk 'BEGIN { for (i = 0; i < 5000000; ++i) printf "%s\r\n", (i % 100 == 0 ? "tru
   >"$work/lines.fig"
 awk 'BEGIN { for (i = 0; i < 5000000; ++i) printf "box,%d,%d,0\r\n", i % 1000 * 200, int(i / 1000) * 200 }' \
   >"$work/flat.fig"
+awk 'BEGIN { for (i = 0; i < 5000000; ++i) printf "box,name=b\r\n" }' >"$work/stack.fig"
 
 caption=$(printf '\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x81\xbf\xe4\xb8\xad\xe6\xad\xa2')  # 読み込み中止
 printf "%-10s %10s %10s %10s %10s %10s\n" file message_s frame_s items pixels peak_MiB
-for name in grids lines flat; do
+for name in grids lines flat stack; do
   start=$EPOCHREALTIME
   KOBU_BENCH_FIRST_FRAME=1 /usr/bin/time -f "%M" -o "$work/time" timeout 600 "$program" "$work/$name.fig" \
     >"$work/kobu.out" 2>"$work/kobu.err" &

@@ -4,7 +4,9 @@
 
 #include "lib3d/gl/gl_modelar.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -239,6 +241,8 @@ void CO3duGLDevice::DrawDeferred() {
       glDepthMask(GL_TRUE);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     }
+    m_lastDeferred = nullptr;
+    m_deferredRepeatCap = loop == 0 ? BlendRepeatsThatChangeAPixel() : 1;
     for (int i = 0; i < m_deferredEntities.GetSize(); ++i) {
       CO3duGLEntity* entity = m_deferredEntities[i];
       if ((entity->m_drawMode & O3DU_DRAW_HIDDEN) != 0) continue;
@@ -254,7 +258,31 @@ void CO3duGLDevice::DrawDeferred() {
   glDepthMask(GL_TRUE);
 }
 
+int CO3duGLDevice::BlendRepeatsThatChangeAPixel() {
+  // Blending the same fragment over a channel of n bits maps its value by
+  // a function that never decreases as the value grows, the same each
+  // time: from any value, 2^n - 1 repeats reach a value the function
+  // keeps. Beyond 12 bits (float buffers) nothing is left out.
+  GLint bits = 0;
+  for (const GLenum channel : {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS}) {
+    GLint own = 0;
+    glGetIntegerv(channel, &own);
+    bits = std::max(bits, own);
+  }
+  return bits > 0 && bits <= 12 ? 1 << bits : std::numeric_limits<int>::max();
+}
+
+bool CO3duGLDevice::RepeatChangesNoPixel(const CO3duGLEntity* entity) {
+  if (m_lastDeferred != nullptr && entity->DrawsAlike(*m_lastDeferred)) return ++m_deferredRepeats >= m_deferredRepeatCap;
+  m_lastDeferred = entity;
+  m_deferredRepeats = 0;
+  return false;
+}
+
 int CO3duGLDevice::DrawEntityDeferred(CO3duGLEntity* entity) {
+  // Many translucent shapes at one place (a file of one item line over and
+  // over) would each fill the view again to no effect.
+  if (RepeatChangesNoPixel(entity)) return 1;
   BeginEntity(entity, true);
   if (BindEntityBuffer(entity)) {
     int first = 0;

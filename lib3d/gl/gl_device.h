@@ -89,6 +89,12 @@ class KOBU3D_API CO3duGLDevice {
 
   int DrawEntityOpaque(CO3duGLEntity* entity);
   int DrawEntityDeferred(CO3duGLEntity* entity);
+  // Draws in a row of one entity's alike (DrawsAlike) that the colour
+  // buffer's blending can still tell from one draw fewer.
+  static int BlendRepeatsThatChangeAPixel();
+  // Whether the entity draws alike the deferred pass's last drawing as its
+  // repeat past the cap: then it would change no pixel.
+  bool RepeatChangesNoPixel(const CO3duGLEntity* entity);
   int DrawEntitySection(CO3duGLEntity* entity);
 
   // Sets are drawn in runs: consecutive sets that draw alike (the same
@@ -176,4 +182,9 @@ class KOBU3D_API CO3duGLDevice {
   // Paces the entities drawn on their own while a pass runs, as the batches
   // are paced: a frame of many such entities would be binned whole.
   std::optional<CO3duGLDrawPacer> m_pacer;
+  // The deferred loop's last drawing, its repeats since, and the repeats
+  // that still change a pixel.
+  const CO3duGLEntity* m_lastDeferred = nullptr;
+  int m_deferredRepeats = 0;
+  int m_deferredRepeatCap = 1;
 };

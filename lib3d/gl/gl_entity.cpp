@@ -365,6 +365,34 @@ float CO3duGLEntity::UpdateBounds() {
   return width;
 }
 
+namespace {
+
+template <typename T, typename A>
+bool same_bytes(const std::vector<T, A>& a, const std::vector<T, A>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool CO3duGLEntity::DrawsAlike(const CO3duGLEntity& other) const {
+  if (this == &other) return true;
+  if (m_drawMode != other.m_drawMode || m_flag2D != other.m_flag2D || m_polygonMode != other.m_polygonMode) return false;
+  if (std::memcmp(m_matrix.m, other.m_matrix.m, sizeof m_matrix.m) != 0) return false;
+  if (std::memcmp(TexMatrix().m, other.TexMatrix().m, sizeof m_matrix.m) != 0) return false;
+  const int sets = m_sets.GetSize();
+  if (sets != other.m_sets.GetSize() ||
+      (sets > 0 && std::memcmp(m_sets.GetData(), other.m_sets.GetData(), sets * sizeof(Set)) != 0))
+    return false;
+  if (!same_bytes(m_looks, other.m_looks)) return false;
+  if ((m_rare == nullptr) != (other.m_rare == nullptr)) return false;
+  if (m_rare != nullptr && (!same_bytes(m_rare->regions, other.m_rare->regions) ||
+                            !same_bytes(m_rare->indices, other.m_rare->indices)))
+    return false;
+  if (m_floatsDropped != other.m_floatsDropped) return false;
+  if (m_floatsDropped) return m_droppedCount == other.m_droppedCount && m_droppedHash == other.m_droppedHash;
+  return same_bytes(m_floats, other.m_floats);
+}
+
 std::uint64_t CO3duGLEntity::FloatsHash() const {
   return float_bits_hash::run(m_floats.data(), m_floats.size());
 }

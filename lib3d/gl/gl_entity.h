@@ -200,6 +200,11 @@ class KOBU3D_API CO3duGLEntity {
   // Works out the bounds when stale; returns the widest line or point.
   float UpdateBounds();
 
+  // Whether drawing this entity gives the same fragments as drawing other:
+  // the same matrices, modes, sets, looks, indices and floats (dropped
+  // floats by their count and hash). False where unsure.
+  bool DrawsAlike(const CO3duGLEntity& other) const;
+
   const OfuMatrix4x4& TexMatrix() const;
   void SetTexMatrix(const OfuMatrix4x4& matrix);
 

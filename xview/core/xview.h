@@ -816,9 +816,15 @@ class XView : public scene::SceneHost {
   // and pose rows; with children 1 the source's subtree is copied below it,
   // leaving out trunks numbered first_new or above (copies of this pass).
   XTrunk* CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new);
-  // Trunks and items together that one copy makes (the source, and its
-  // subtree with children 1), counted no further than just past cap.
-  long long CopyCost(const XTrunk* source, int with_children, long long cap) const;
+  // What one copy makes (the source, and its subtree with children 1):
+  // trunks and items together, and the bytes their texts, attribute and
+  // pose rows and shapes take.
+  struct CopyPrice {
+    long long made = 0;
+    long long bytes = 0;
+  };
+  // Summed no further than just past either part of cap.
+  CopyPrice PriceCopy(const XTrunk* source, int with_children, const CopyPrice& cap) const;
   // One read of model text: an open, a paste or an expansion, with every
   // reference and copy it brings. It makes at most budget trunks and items
   // together (a few "dup" or "popref" lines could otherwise fill memory),
@@ -837,10 +843,12 @@ class XView : public scene::SceneHost {
     long long spent = 0;
     long long memory_at_start = 0;  // bytes in use when the outermost read began
     long long made_unweighed = 0;   // trunks and items made since memory was last weighed
+    long long bytes_unweighed = 0;  // what copies made since then are priced at
     int depth = 0;        // model texts being read, one inside another
     int first_trunk = 0;  // table size when the outermost read began
     int line = 0;         // line being read
     std::string refused_at;  // file and line where the budget was passed
+    bool refused_by_memory = false;  // else by the count
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
   };
@@ -855,11 +863,17 @@ class XView : public scene::SceneHost {
   // Counts cost against the read; false when it passes what is left (the
   // read then stops).
   bool SpendReadBudget(long long cost);
-  // Stops the read at the line being read.
-  void RefuseRead();
-  // Notes trunks and items made; now and then weighs the read's memory.
-  // False once the read has stopped.
-  bool NoteReadMade(long long count);
+  // What the read may still make and take: its count, and its memory bound
+  // less what it holds already (both whole outside a read).
+  CopyPrice ReadRoomLeft() const;
+  // Spends copies of each on the read before they are made; false, and the
+  // read stopped, when they pass either bound.
+  bool SpendReadCopies(long long copies, const CopyPrice& each);
+  // Stops the read at the line being read, by the memory bound or the count.
+  void RefuseRead(bool by_memory);
+  // Notes trunks and items made, and the bytes a copy is priced at; now
+  // and then weighs the read's memory. False once the read has stopped.
+  bool NoteReadMade(long long count, long long bytes = 0);
   // Weighs the read's memory against its bound; false once it stopped.
   bool WeighReadMemory();
   // Builds the queued items and weighs what they took.

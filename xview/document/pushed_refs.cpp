@@ -38,7 +38,7 @@ void XView::PopRef(const char* line) {
 int XView::InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children) {
   XTrunk* source = GetTrunk(index);
   if (index < 1 || source == nullptr) return -1;
-  if (!SpendReadBudget(CopyCost(source, with_children == 1 ? 1 : 0, ReadBudgetLeft()))) return -1;
+  if (!SpendReadCopies(1, PriceCopy(source, with_children == 1 ? 1 : 0, ReadRoomLeft()))) return -1;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   XTrunk* copy = CopyTrunkUnder(source, parent, with_children == 1 ? 1 : 0, trunk_count);
   COBJECTA& head = copy->head_record();

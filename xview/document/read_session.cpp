@@ -19,6 +19,17 @@ constexpr const char* kRefusedText =
     "\x82\xbd\x81\x42\x93\xc7\x82\xdd\x8d\x9e\x82\xf1\x82\xbe\x95\x94\x95\xaa\x82\xcd\x93\xc7\x82\xdd\x8d\x9e\x82\xdd"
     "\x90\xea\x97\x70\x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81\x42";
 constexpr const char* kLineWord = "\x8d\x73\x96\xda";                                        // "行目"
+// "読み込みの上限（トランクと部品の数）: "
+constexpr const char* kCountBoundText =
+    "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xcc\x8f\xe3\x8c\xc0\x81\x69\x83\x67\x83\x89\x83\x93\x83\x4e\x82\xc6"
+    "\x95\x94\x95\x69\x82\xcc\x90\x94\x81\x6a\x3a\x20";
+// "読み込みの上限（メモリ）: "
+constexpr const char* kMemoryBoundText =
+    "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xcc\x8f\xe3\x8c\xc0\x81\x69\x83\x81\x83\x82\x83\x8a\x81\x6a\x3a\x20";
+// "ファイル自体は壊れていません。"
+constexpr const char* kFileSoundText =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x8e\xa9\x91\xcc\x82\xcd\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9"
+    "\x82\xf1\x81\x42";
 constexpr const char* kRefusedCaption = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x8e\x7e";  // "読み込み中止"
 // "次の参照ファイルを取得できませんでした。"
 constexpr const char* kUnfetchedText =
@@ -29,6 +40,9 @@ constexpr const char* kUnfetchedCaption = "\x8e\x51\x8f\xc6\x82\xcc\x8e\xe6\x93\
 // Trunks and items made between two weighings of the read's memory: a
 // weighing reads a file of /proc, so not one a line.
 constexpr long long kMadePerWeighing = 1024;
+// Bytes that copies are priced at between two weighings: a few copies of a
+// fat item take more than a thousand plain ones.
+constexpr long long kBytesPerWeighing = 64LL << 20;
 // Items read between two runs of builds: each run starts the builders'
 // threads anew, and an item's shape is weighed only once built.
 constexpr std::size_t kItemRun = 65'536;
@@ -52,26 +66,50 @@ long long XView::ReadBudgetLeft() const {
   return read_session.refused_at.empty() ? read_session.budget - read_session.spent : 0;
 }
 
-void XView::RefuseRead() {
+XView::CopyPrice XView::ReadRoomLeft() const {
+  if (read_session.depth == 0) return {read_session.budget, read_session.memory_budget};
+  if (!read_session.refused_at.empty()) return {};
+  return {ReadBudgetLeft(), read_session.memory_budget - (MemoryInUse() - read_session.memory_at_start)};
+}
+
+void XView::RefuseRead(bool by_memory) {
   read_session.refused_at = platform::shown_path(std::string(model_folder) + model_file_name) + " " +
                             std::to_string(read_session.line) + kLineWord;
+  read_session.refused_by_memory = by_memory;
 }
 
 bool XView::SpendReadBudget(long long cost) {
   if (read_session.depth == 0) return cost <= read_session.budget;
   if (!read_session.refused_at.empty()) return false;
   if (cost > ReadBudgetLeft()) {
-    RefuseRead();
+    RefuseRead(false);
     return false;
   }
   read_session.spent += cost;
   return true;
 }
 
-bool XView::NoteReadMade(long long count) {
+bool XView::SpendReadCopies(long long copies, const CopyPrice& each) {
+  const CopyPrice room = ReadRoomLeft();
+  // Divided rather than multiplied: counts from a file may be huge.
+  const bool made_fits = each.made == 0 || copies <= room.made / each.made;
+  const bool bytes_fit = room.bytes >= 0 && (each.bytes == 0 || copies <= room.bytes / each.bytes);
+  if (read_session.depth == 0) return made_fits && bytes_fit;
+  if (!read_session.refused_at.empty()) return false;
+  if (!made_fits || !bytes_fit) {
+    RefuseRead(made_fits);
+    return false;
+  }
+  read_session.spent += copies * each.made;
+  return true;
+}
+
+bool XView::NoteReadMade(long long count, long long bytes) {
   if (read_session.depth == 0) return true;
   read_session.made_unweighed += count;
-  if (read_session.made_unweighed < kMadePerWeighing) return read_session.refused_at.empty();
+  read_session.bytes_unweighed += bytes;
+  if (read_session.made_unweighed < kMadePerWeighing && read_session.bytes_unweighed < kBytesPerWeighing)
+    return read_session.refused_at.empty();
   return WeighReadMemory();
 }
 
@@ -79,8 +117,9 @@ bool XView::WeighReadMemory() {
   if (read_session.depth == 0) return true;
   if (!read_session.refused_at.empty()) return false;
   read_session.made_unweighed = 0;
+  read_session.bytes_unweighed = 0;
   if (MemoryInUse() - read_session.memory_at_start <= read_session.memory_budget) return true;
-  RefuseRead();
+  RefuseRead(true);
   return false;
 }
 
@@ -101,6 +140,7 @@ void XView::BeginRead() {
   read_session.first_trunk = trunk_count;
   read_session.memory_at_start = MemoryInUse();
   read_session.made_unweighed = 0;
+  read_session.bytes_unweighed = 0;
   read_session.refused_at.clear();
   read_session.unfetched.clear();
   read_session.downloads_cancelled = false;
@@ -114,8 +154,14 @@ void XView::EndRead() {
       XTrunk* trunk = GetTrunk(i);
       if (trunk != nullptr && trunk->lock_holder.empty()) trunk->lock_holder = kReadOnlyHolder;
     }
+    // Which bound ended the read, so that a user with a sound model that
+    // is merely large knows what to split it by.
+    const std::string bound = read_session.refused_by_memory
+                                  ? kMemoryBoundText + std::to_string(read_session.memory_budget >> 20) + " MB"
+                                  : kCountBoundText + std::to_string(read_session.budget);
     const std::string where = std::exchange(read_session.refused_at, std::string());
-    platform::message_box(std::string(kRefusedText) + "\r\n" + where, kRefusedCaption);
+    platform::message_box(std::string(kRefusedText) + "\r\n" + where + "\r\n" + bound + "\r\n" + kFileSoundText,
+                          kRefusedCaption);
   }
   if (!read_session.unfetched.empty()) {
     std::string text = kUnfetchedText;

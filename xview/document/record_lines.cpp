@@ -11,6 +11,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/copy_price.h"
 
 namespace {
 
@@ -90,15 +91,9 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
     n[axis] = count >= 1.0 ? static_cast<int>(std::min(count, 1e6)) : 1;
   }
   // Counts come from the file: a grid beyond what the read may still make
-  // is refused rather than filling memory.
+  // or hold is refused rather than filling memory.
   const long long copies = static_cast<long long>(n[0]) * n[1] * n[2];
-  const long long left = ReadBudgetLeft();
-  const long long each = CopyCost(source, with_children, left);
-  if (copies - 1 > left / each) {
-    SpendReadBudget(left + 1);
-    return 0;
-  }
-  if (!SpendReadBudget((copies - 1) * each)) return 0;
+  if (copies > 1 && !SpendReadCopies(copies - 1, PriceCopy(source, with_children, ReadRoomLeft()))) return 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   const int first_new = trunk_count;
   for (int i = 0; i < n[2]; ++i) {
@@ -129,7 +124,7 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
   copy->CopyAttributesFrom(source);
   copy->ClearPoseRows();
   copy->CopyPoseRowsFrom(source);
-  if (!NoteReadMade(copy->item_count())) return copy;
+  if (!NoteReadMade(copy->item_count(), copy_bytes(*source))) return copy;
   if (with_children == 1) {
     // Copies placed inside the source's own subtree are not copied again.
     for (int i = 0; i < source->child_count() && read_session.refused_at.empty(); ++i)
@@ -138,17 +133,18 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
   return copy;
 }
 
-long long XView::CopyCost(const XTrunk* source, int with_children, long long cap) const {
-  long long cost = 1 + source->item_count();
-  if (with_children != 1) return cost;
+XView::CopyPrice XView::PriceCopy(const XTrunk* source, int with_children, const CopyPrice& cap) const {
+  CopyPrice price{1 + source->item_count(), copy_bytes(*source)};
+  if (with_children != 1) return price;
   std::vector<const XTrunk*> open{source};
-  while (!open.empty() && cost <= cap) {
+  while (!open.empty() && price.made <= cap.made && price.bytes <= cap.bytes) {
     const XTrunk* trunk = open.back();
     open.pop_back();
     for (int i = 0; i < trunk->child_count(); ++i) {
-      cost += 1 + trunk->child(i)->item_count();
+      price.made += 1 + trunk->child(i)->item_count();
+      price.bytes += copy_bytes(*trunk->child(i));
       open.push_back(trunk->child(i));
     }
   }
-  return cost;
+  return price;
 }

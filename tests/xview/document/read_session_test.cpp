@@ -29,6 +29,16 @@ using xview_test::Refer;
 constexpr const char* kRefusedCaption = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x8e\x7e";  // "読み込み中止"
 constexpr const char* kWriteFailedCaption = "\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73";  // "書き出し失敗"
 constexpr const char* kLineWord = "\x8d\x73\x96\xda";  // "行目"
+// "読み込みの上限（トランクと部品の数）: ", "読み込みの上限（メモリ）: "
+constexpr const char* kCountBound =
+    "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xcc\x8f\xe3\x8c\xc0\x81\x69\x83\x67\x83\x89\x83\x93\x83\x4e\x82\xc6"
+    "\x95\x94\x95\x69\x82\xcc\x90\x94\x81\x6a\x3a\x20";
+constexpr const char* kMemoryBound =
+    "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xcc\x8f\xe3\x8c\xc0\x81\x69\x83\x81\x83\x82\x83\x8a\x81\x6a\x3a\x20";
+// "ファイル自体は壊れていません。"
+constexpr const char* kFileSound =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x8e\xa9\x91\xcc\x82\xcd\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9"
+    "\x82\xf1\x81\x42";
 constexpr const char* kUnfetchedCaption = "\x8e\x51\x8f\xc6\x82\xcc\x8e\xe6\x93\xbe\x8e\xb8\x94\x73";  // "参照の取得失敗"
 
 class ReadBudget : public xview_test::DriveKFixture {
@@ -60,7 +70,12 @@ TEST_F(ReadBudget, ReadStopsAtTheLineThatPassesTheLimitAndStaysReadOnly) {
     XView view{owner.handle(), nullptr};
     view.m_image_make_sw = 0;
     view.read_session.budget = c.limit;
-    if (c.refused_line > 0) prompts.expect(kRefusedCaption, "main.fig " + std::to_string(c.refused_line) + kLineWord, 0);
+    // The message names the bound that ended the read, and that the file is sound.
+    if (c.refused_line > 0)
+      prompts.expect(kRefusedCaption,
+                     "main.fig " + std::to_string(c.refused_line) + kLineWord + "\r\n" + kCountBound +
+                         std::to_string(c.limit) + "\r\n" + kFileSound,
+                     0);
     ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
     EXPECT_EQ(Count(view, "A"), c.copies);
     EXPECT_EQ(Count(view, "Z"), c.refused_line == 0 ? 1 : 0);
@@ -169,9 +184,10 @@ TEST_F(ReadBudget, DefaultBoundsRefuseMillionsAndHoldAScaleModel) {
 // ends where what it made passes its memory bound, whatever its count.
 TEST_F(ReadBudget, RefusedFilesStayWithinTheMemoryBound) {
   // Twenty grids in 700 bytes: side by side on one trunk, then of the
-  // whole site with its children.
+  // whole site with its children. Each of the first fits the bound alone
+  // (a grid that cannot is refused before a copy is made).
   std::string grids = "trunk,name=site\r\n{\r\ntrunk,name=A\r\nbox\r\n";
-  for (int i = 0; i < 10; ++i) grids += "dup,1,1,0,0,0,0,1000,100,1\r\n";
+  for (int i = 0; i < 10; ++i) grids += "dup,1,1,0,0,0,0,100,100,1\r\n";
   grids += "}\r\n";
   for (int i = 0; i < 10; ++i) grids += "dup,0,0,500,0,0,0,1,1,1000,,,,,,,,,1\r\n";
   dir.write("grids.fig", grids);
@@ -201,6 +217,53 @@ TEST_F(ReadBudget, RefusedFilesStayWithinTheMemoryBound) {
       ASSERT_EQ(view.GetTrunk(i)->lock_holder, "#Read_Only") << i;
     }
     EXPECT_GT(made, 10'000) << "the read went on until its bound";
+  }
+}
+
+// One copy of a fat item takes what a thousand plain ones do: a "dup" grid
+// or "popref" copy is priced by the bytes it copies (texts, attribute rows,
+// shapes), so such a file ends at its copy line within the bound, while a
+// few copies of the same item fit. Copies placed one a line end where what
+// they hold passes the bound, long before a thousand are made.
+TEST_F(ReadBudget, CopiesOfFatItemsArePricedByTheirBytes) {
+  const std::string fat_name = "trunk,name=A\r\nbox,name=" + std::string(1 << 20, 'n') + "\r\n";
+  std::string fat_rows = "trunk,name=A\r\nbox\r\n";
+  for (int i = 0; i < 2'000; ++i) fat_rows += "atr,k" + std::to_string(i) + "," + std::string(300, 'v') + "\r\n";
+  std::string popped = "pushref,A\r\n";
+  for (int i = 0; i < 400; ++i) popped += "popref,0,0,0,0,0,0" + std::string(25, ',') + "R;;A\r\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    int refused_line;  // 0: read whole; -1: refused at a line before the last
+    int copies;        // trunks named A; -1: fewer than 200
+  };
+  const Case cases[] = {
+      {"name", fat_name + "dup,1,0,0,0,0,0,1000,1,1\r\ntrunk,name=Z\r\n", 3, 1},
+      {"rows", fat_rows + "dup,1,0,0,0,0,0,300,1,1\r\ntrunk,name=Z\r\n", 2'003, 1},
+      {"few", fat_name + "dup,1,0,0,0,0,0,10,1,1\r\ntrunk,name=Z\r\n", 0, 10},
+      {"popref", fat_name + popped + "trunk,name=Z\r\n", -1, -1},
+  };
+  constexpr long long kBound = 64LL << 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Write("fat.fig", c.text);
+    XView view{owner.handle(), nullptr};
+    view.m_image_make_sw = 0;
+    view.read_session.memory_budget = kBound;
+    const std::string bound = std::string("\r\n") + kMemoryBound + "64 MB\r\n" + kFileSound;
+    if (c.refused_line > 0) prompts.expect(kRefusedCaption, "fat.fig " + std::to_string(c.refused_line) + kLineWord + bound, 0);
+    if (c.refused_line < 0) prompts.expect(kRefusedCaption, bound, 0);
+    test_support::reset_peak_memory();
+    const std::uint64_t before = test_support::peak_memory();
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    // The file's text and what a weighing may overshoot by come on top.
+    EXPECT_LT(test_support::peak_memory() - before, std::uint64_t{3 * kBound});
+    if (c.copies > 0) {
+      EXPECT_EQ(Count(view, "A"), c.copies);
+    } else {
+      EXPECT_LT(Count(view, "A"), 200);
+    }
+    EXPECT_EQ(Count(view, "Z"), c.refused_line == 0 ? 1 : 0);
   }
 }
 
