@@ -1,5 +1,6 @@
 // Model text as a file's lines are read into the model: record lines,
 // blocks, setting, row, command-set and template lines.
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -12,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.load_mode = 1;
   const std::string text = fuzz::as_text(data, size);
   view.ParseTextUnder(view.root, text.c_str());
+  // Every line of a read stays with the read: none waits for the next.
+  if (!view.pending_lines.empty()) std::abort();
   view.RemoveNotRealTrunks();
   // The clipboard form writes text only, never the files of references.
   std::string written;
   view.WriteTrunkTreeText(view.root, &written, 1, 1);
-  view.ClearPendingLines();
   return 0;
 }

@@ -195,6 +195,9 @@ class XTrunk {
   double pose_clock = 0;
   std::int32_t not_real = 0;
   std::vector<std::string> leading_lines;
+  // Lines of unknown kind that closed the trunk's block of children (for a
+  // file's trunk, the file's last lines): written back before its "}".
+  std::vector<std::string> ending_lines;
   AttributeRows attributes;
   PoseRows pose_rows;
   char number_text[20] = {};

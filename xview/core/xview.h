@@ -802,6 +802,9 @@ class XView : public scene::SceneHost {
   void ReleaseBlockStack(int depth);
   int AddPendingLine(const char* line);
   void ClearPendingLines();
+  // The pending lines become the trunk's ending lines (dropped without a
+  // trunk), so that none is left for another read.
+  void EndPendingLinesAt(XTrunk* trunk);
   int ReadSettingLine(const char* text);
   int ReadTrunkLine(const char* line);
   // The item line into a new item's record in the current trunk (one is

@@ -1,8 +1,11 @@
 // Pasting clipboard text: recognising model text and exchange text by
 // their first telling line, and reading model text under the current
 // trunk.
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text/heap_string.h"
 #include "common/text/text_lines.h"
@@ -94,7 +97,21 @@ int XView::PasteModelText() {
   ReleaseBlockStack(1);
   if (GetTrunk(current_trunk) == nullptr) current_trunk = 0;
   XTrunk* target = GetTrunk(current_trunk);
+  const std::size_t target_lines = target != nullptr ? target->ending_lines.size() : 0;
+  const int target_children = target != nullptr ? target->child_count() : 0;
   ParseTextUnder(target, text.c_str());
+  // The text's closing lines stay with the trunk pasted last, not with the
+  // end of the target's file; a reference's own file is never given them.
+  XTrunk* last = target != nullptr && target->child_count() > target_children
+                     ? target->child(target->child_count() - 1)
+                     : nullptr;
+  if (last != nullptr && last->IsRefer() == 0) {
+    std::vector<std::string>& from = target->ending_lines;
+    std::vector<std::string>& to = last->ending_lines;
+    const auto first = from.begin() + static_cast<std::ptrdiff_t>(target_lines);
+    to.insert(to.end(), std::make_move_iterator(first), std::make_move_iterator(from.end()));
+    from.erase(first, from.end());
+  }
   LoadRefers(target, 1);
   RemoveNotRealTrunks();
   not_real_reading = 0;

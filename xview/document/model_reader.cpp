@@ -107,6 +107,8 @@ int XView::ParseModelText(const char* text) {
     pos = next;
   }
   EndRead();
+  // Lines after the text's last record end the block the text ends in.
+  EndPendingLinesAt(block_stack.empty() ? nullptr : block_stack.back().trunk);
   return 0;
 }
 
@@ -131,10 +133,6 @@ int XView::ParseModelLine(char* line, int line_number) {
     const int index = ReadTrunkLine(start);
     current_trunk = index;
     if (indices.first_created == -1) indices.first_created = index;
-    if (XTrunk* trunk = GetTrunk(index)) {
-      for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
-    }
-    ClearPendingLines();
     last_pose_row = kLastPoseRowReset;
     NoteReadMade(1);
     return 0;
@@ -237,10 +235,12 @@ int XView::ParseModelLine(char* line, int line_number) {
     char name[kFieldMax] = {};
     int p = 0, l = 0;
     tok_next_string(after, &p, &l, FieldSeps(), name, kFieldMax);
-    if (field.back() == '{')
+    if (field.back() == '{') {
       PushBlock(current, name);
-    else
+    } else {
+      EndPendingLinesAt(block_stack.empty() ? nullptr : block_stack.back().trunk);
       PopBlock(name);
+    }
     return 0;
   }
   if (IsWord(field, "excoms")) {

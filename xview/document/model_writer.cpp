@@ -13,6 +13,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "scene/lines/item_line_writer.h"
+#include "scene/lines/leading_lines.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -95,6 +96,9 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
   if (written > 0) text.append("\r\n");
 }
 
+// A block is written for the children and for the lines that closed it.
+bool HasBlock(const XTrunk& trunk) { return trunk.child_count() > 0 || !trunk.ending_lines.empty(); }
+
 bool IsReferTrunk(const XTrunk& trunk) {
   const char* path = trunk.head_record().frefer;
   return path != nullptr && *path != '\0';
@@ -145,12 +149,13 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
       if (CanSaveTrunk(child)) WriteModelFile(child, 0);
       continue;
     }
-    if (child->child_count() > 0) {
+    if (HasBlock(*child)) {
       if (text != nullptr) text->append("{\r\n");
       WriteSubtree(child, text);
       if (text != nullptr) text->append("}\r\n");
     }
   }
+  if (text != nullptr) append_leading_lines(*text, trunk->ending_lines);
 }
 
 int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
@@ -191,9 +196,10 @@ int XView::WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_childre
   const bool block_written = !(with_children == 1 && trunk == root);
   if (block_written) WriteTrunkBlock(text, trunk, "\t");
   if (IsReferTrunk(*trunk) && into_refers == 0 && block_written) return 0;
-  if (with_children == 1 && trunk->child_count() > 0) {
+  if (with_children == 1 && HasBlock(*trunk)) {
     text->append("{\r\n");
     for (int i = 0; i < trunk->child_count(); ++i) WriteTrunkTreeText(trunk->child(i), text, 1, into_refers);
+    append_leading_lines(*text, trunk->ending_lines);
     text->append("}\r\n");
   }
   return 0;

@@ -1,4 +1,5 @@
 // The reader's stack of open "{" blocks and its lines of unrecognised kind.
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -43,3 +44,10 @@ int XView::AddPendingLine(const char* line) {
 }
 
 void XView::ClearPendingLines() { pending_lines.clear(); }
+
+void XView::EndPendingLinesAt(XTrunk* trunk) {
+  if (trunk != nullptr)
+    trunk->ending_lines.insert(trunk->ending_lines.end(), std::make_move_iterator(pending_lines.begin()),
+                               std::make_move_iterator(pending_lines.end()));
+  ClearPendingLines();
+}

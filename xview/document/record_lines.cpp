@@ -41,6 +41,9 @@ int XView::ReadTrunkLine(const char* line) {
   trunk->sw = 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   PlaceUnder(*this, trunk, parent);
+  // Taken before the trunk's own file is read: that read starts with none.
+  for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
+  ClearPendingLines();
   const int first_created = indices.first_created;
   LoadRefers(trunk, 0);
   indices.first_created = first_created;

@@ -11,6 +11,7 @@
 void XView::FoldRefer(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return;
   while (trunk->child_count() > 0) DeleteTrunkTree(trunk->child(trunk->child_count() - 1), recursive);
+  trunk->ending_lines.clear();  // the file's, read again on expanding
   trunk->expanded = 0;
 }
 

@@ -55,6 +55,7 @@ void XView::ClearModel() {
   excom_sets.clear();
   excom_current = -1;
   block_stack.clear();
+  ClearPendingLines();
   if (trunk_table) {
     for (int i = trunk_count - 1; i >= 0; --i) DeleteTrunkAt(i, 0);
     trunk_table.reset();

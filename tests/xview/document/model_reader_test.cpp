@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -107,11 +108,11 @@ TEST_F(Reader, PendingLinesLeadTheNextTrunkOrItem) {
   ASSERT_EQ(a->item_count(), 2);
   ASSERT_EQ(a->item(1)->leading_lines().size(), 1u);
   EXPECT_EQ(a->item(1)->leading_lines()[0], "// before the box");
-  ASSERT_EQ(view.pending_lines.size(), 1u);
-  // A later read hands the left-over line on.
-  view.ParseModelText(TrunkLine("B").c_str());
-  ASSERT_EQ(Named("B")->leading_lines.size(), 1u);
+  // The last line ends the block the text was read in; no later read takes it.
   EXPECT_TRUE(view.pending_lines.empty());
+  EXPECT_EQ(view.root->ending_lines, std::vector<std::string>{"// left over"});
+  view.ParseModelText(TrunkLine("B").c_str());
+  EXPECT_TRUE(Named("B")->leading_lines.empty());
 }
 
 TEST_F(Reader, ItemWithoutCurrentTrunkMakesAnUnnamedOne) {
