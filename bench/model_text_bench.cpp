@@ -1,7 +1,8 @@
 // A model text of 100,000 lines (10,000 trunks, each with a comment, an
 // item, attribute, pose and stage rows and a block) read by the view's
 // reader beside a plain read of the same bytes from a file. After timing,
-// the model read must hold every trunk with its item and rows.
+// the model read must hold every trunk with its item and rows. Also a
+// model of 100,000 trunks each inside the last, read, placed and written.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -103,5 +104,43 @@ void BM_PlainRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kNestedDepth = 100'000;
+
+std::string make_nested_text() {
+  std::string t;
+  for (int i = 0; i < kNestedDepth; ++i) t += "trunk\tname=t" + std::to_string(i) + "\r\n{\r\n";
+  for (int i = 0; i < kNestedDepth; ++i) t += "}\r\n";
+  return t;
+}
+
+// The deepest trunk's number of ancestors, or -1 when the last trunk is not t<depth - 1>.
+int deepest_levels(const XView& v) {
+  const XTrunk* deepest = v.GetTrunk(v.trunk_count - 1);
+  if (deepest == nullptr || std::string(deepest->head_record().name) != "t" + std::to_string(kNestedDepth - 1))
+    return -1;
+  int levels = 0;
+  for (const XTrunk* t = deepest; t->parent != nullptr; t = t->parent) ++levels;
+  return levels;
+}
+
+void BM_NestedModel(benchmark::State& state) {
+  static const std::string text = make_nested_text();
+  XView& v = view();
+  std::string written;
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.ResetModel();
+    written.clear();
+    state.ResumeTiming();
+    read_into(v, text);
+    v.root->UpdateWorldTransforms(1);
+    v.WriteSubtree(v.root, &written);
+  }
+  if (deepest_levels(v) != kNestedDepth) state.SkipWithError("the nesting was not read whole");
+  if (written.size() < text.size()) state.SkipWithError("the nesting was not written whole");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_NestedModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

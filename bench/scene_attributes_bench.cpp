@@ -1,5 +1,6 @@
 // Attribute reads and condition searches over a large model tree, beside a
-// plain walk that compares the same names without the ledger.
+// plain walk that compares the same names without the ledger; and copies of
+// one large ledger beside a plain copy of its rows.
 
 #include <benchmark/benchmark.h>
 
@@ -114,5 +115,34 @@ void BM_PlainNameWalk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_PlainNameWalk)->Unit(benchmark::kMillisecond);
+
+// One trunk's ledger of `range(0)` rows copied to another trunk.
+void BM_CopyLargeLedger(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  scene_test::FakeHost host;
+  XTrunk from(&host, nullptr, nullptr, nullptr, nullptr, "from", 1);
+  XTrunk to(&host, nullptr, nullptr, nullptr, nullptr, "to", 2);
+  for (int i = 0; i < rows; ++i) from.attributes.Append({"row" + std::to_string(i), "value", "", ""});
+  for (auto _ : state) {
+    to.CopyAttributesFrom(&from);
+    host.calls.clear();
+    host.modified.clear();
+  }
+  check(state, "rows copied", to.attributes.count(), rows);
+}
+BENCHMARK(BM_CopyLargeLedger)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same rows copied as plain texts.
+void BM_PlainRowCopy(benchmark::State& state) {
+  std::vector<AttributeRow> rows;
+  for (int i = 0; i < state.range(0); ++i) rows.push_back({"row" + std::to_string(i), "value", "", ""});
+  std::vector<AttributeRow> copy;
+  for (auto _ : state) {
+    copy = rows;
+    benchmark::DoNotOptimize(copy.data());
+  }
+  check(state, "rows copied", static_cast<long>(copy.size()), static_cast<long>(rows.size()));
+}
+BENCHMARK(BM_PlainRowCopy)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

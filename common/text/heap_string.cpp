@@ -47,6 +47,13 @@ char* copy_out(char* block, char* buffer, int size) {
 
 int fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
+// Whether the byte after position i trails a double-byte character, given
+// whether the byte at i does.
+bool next_is_trail(std::string_view text, std::size_t i, bool trail) {
+  return !trail && sjis_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+         sjis_is_trail(static_cast<unsigned char>(text[i + 1]));
+}
+
 // No-case comparison of at most n bytes; trail bytes compare exactly.
 int compare_nocase(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -57,7 +64,7 @@ int compare_nocase(std::string_view a, std::string_view b) {
     int fx = trail ? x : fold(x);
     int fy = trail ? y : fold(y);
     if (fx != fy) return fx - fy;
-    trail = !trail && sjis_is_lead(x) && i + 1 < a.size() && sjis_is_trail(static_cast<unsigned char>(a[i + 1]));
+    trail = next_is_trail(a, i, trail);
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
@@ -190,6 +197,16 @@ int str_compare(const char* a, const char* b) {
 int str_compare_nocase(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return -1;
   return compare_nocase(a, b);
+}
+
+std::string str_fold_nocase(std::string_view text) {
+  std::string folded(text);
+  bool trail = false;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (!trail) folded[i] = static_cast<char>(fold(static_cast<unsigned char>(folded[i])));
+    trail = next_is_trail(text, i, trail);
+  }
+  return folded;
 }
 
 int str_compare_nocase_n(const char* a, const char* b, int n) {

@@ -4,6 +4,9 @@
 // it back into the variable that held the old one (p = str_set(p, ...)).
 // Sources may lie inside the block being replaced.
 
+#include <string>
+#include <string_view>
+
 #include "common/text/free_swap.h"
 
 // Copy of text followed by text2 in the old block. No texts and size <= 0
@@ -49,6 +52,9 @@ int str_find_char_nocase(int start, const char* text, int letter);
 int str_compare(const char* a, const char* b);
 int str_compare_nocase(const char* a, const char* b);
 int str_compare_nocase_n(const char* a, const char* b, int n);
+// The text with the bytes the no-case forms fold lowered: two texts compare
+// equal ignoring case exactly when their folds are equal.
+std::string str_fold_nocase(std::string_view text);
 // No-case comparison of the parts before the first ":"; an empty text
 // orders first.
 int str_compare_before_colon(const char* a, const char* b);

@@ -85,6 +85,9 @@ class SceneHost {
   virtual char* MakeUniqueName(char* buffer, int size) = 0;
   // Nearest ancestor that is a refer trunk; the root when there is none.
   virtual XTrunk* FindReferAncestor(XTrunk* trunk) = 0;
+  // A trunk with children moved or left the tree, or a reference changed:
+  // the refer ancestors the view keeps for trunks may no longer hold.
+  virtual void ForgetReferHolders() {}
   virtual int ApplyTrunkColor(int trunk_number) = 0;
   virtual int ApplyTrunkTransparency(int trunk_number) = 0;
   virtual void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) = 0;

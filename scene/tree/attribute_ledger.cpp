@@ -46,6 +46,13 @@ int reevaluate_row(XTrunk& trunk, int row) {
   return found;
 }
 
+// Stores a user row's texts and marks the trunk modified.
+int store_row(XTrunk& trunk, int row, const char* name, const char* value, const char* formula) {
+  trunk.attributes.at(row).Set(name, or_empty(value), or_empty(formula));
+  if (trunk.view != nullptr) trunk.view->MarkModified(&trunk);
+  return row;
+}
+
 }  // namespace
 
 int XTrunk::GetAttribute(const char* name, char* buffer, int size) {
@@ -131,9 +138,7 @@ int XTrunk::PutAttribute(const char* name, const char* value, const char* formul
     if (append != 1) return -2;
     row = attributes.Append({});
   }
-  attributes.at(row).Set(name, or_empty(value), or_empty(formula));
-  if (view != nullptr) view->MarkModified(this);
-  return row;
+  return store_row(*this, row, name, value, formula);
 }
 
 int XTrunk::PutAttributeIfEmpty(const char* name, const char* value, const char* formula) {
@@ -169,11 +174,28 @@ void XTrunk::CopyAttributesFrom(XTrunk* source) {
   char** values = nullptr;
   char** formulas = nullptr;
   const int count = source->GetAttributeTable(&names, &values, &formulas);
-  for (int i = 0; i < count; ++i) SetAttributeAt(i, names[i], values[i], formulas[i]);
+  for (int key = 0; key < kSystemKeyCount && key < count; ++key) SetAttributeAt(key, names[key], values[key], formulas[key]);
+  // User rows go in as PutAttribute would put them (a repeated name updates
+  // its first row), found through an index: a search of the rows for every
+  // row would make copies of large ledgers quadratic.
+  AttributeNameIndex index;
+  for (int i = kSystemKeyCount; i < count; ++i) {
+    const char* name = names[i];
+    if (name == nullptr || *name == '\0' || system_key_index(name) >= 0) {
+      PutAttribute(name, values[i], formulas[i], 1);
+      continue;
+    }
+    int row = index.Find(name);
+    if (row < 0) {
+      row = attributes.Append({});
+      index.Add(name, row);
+    }
+    store_row(*this, row, name, values[i], formulas[i]);
+  }
   FreeAttributeTable(names, values, formulas, count);
   for (int i = 0; i < source->attributes.count(); ++i) {
     const AttributeRow& from = source->attributes.at(i);
-    const int row = from.trailing.empty() ? -1 : attributes.Find(from.name.c_str());
+    const int row = from.trailing.empty() ? -1 : index.Find(from.name);
     if (row >= 0) attributes.at(row).trailing = from.trailing;
   }
 }

@@ -10,10 +10,7 @@ int AttributeRows::Find(const char* name) const {
 }
 
 int AttributeRows::Append(AttributeRow row) {
-  if (count() + 4 >= capacity_) {
-    capacity_ += 20;
-    rows_.reserve(static_cast<std::size_t>(capacity_));
-  }
+  if (count() + 4 >= capacity_) capacity_ += 20;
   rows_.push_back(std::move(row));
   return count() - 1;
 }
@@ -28,3 +25,10 @@ void AttributeRows::Clear() {
   rows_.shrink_to_fit();
   capacity_ = 0;
 }
+
+int AttributeNameIndex::Find(std::string_view name) const {
+  const auto found = first_.find(str_fold_nocase(name));
+  return found != first_.end() ? found->second : -1;
+}
+
+void AttributeNameIndex::Add(std::string_view name, int row) { first_.try_emplace(str_fold_nocase(name), row); }

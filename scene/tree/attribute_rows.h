@@ -1,11 +1,13 @@
 #pragma once
 // A trunk's user attributes: name, value and formula (empty means absent),
 // kept in order, each with the text a model line held after its formula,
-// which the program does not read but writes back. The array grows by 20 rows whenever count + 4 reaches its
-// capacity, so readers that index ahead of the count find cleared rows.
+// which the program does not read but writes back. The stated capacity
+// grows by 20 rows whenever count + 4 reaches it; the storage itself grows
+// geometrically, so appending many rows stays linear.
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct AttributeRow {
@@ -38,4 +40,18 @@ class AttributeRows {
  private:
   std::vector<AttributeRow> rows_;
   int capacity_ = 0;
+};
+
+// The first row of each name ignoring case, for writes of many rows that
+// would otherwise search the rows once per row. It follows only the rows
+// added through it.
+class AttributeNameIndex {
+ public:
+  // -1 when no row added bears the name.
+  int Find(std::string_view name) const;
+  // Records the row under its name unless an earlier row bears it.
+  void Add(std::string_view name, int row);
+
+ private:
+  std::unordered_map<std::string, int> first_;
 };

@@ -6,6 +6,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 
 namespace {
@@ -39,11 +40,12 @@ Highlight highlight_for(int mode, bool selected, int family_mark) {
 }  // namespace
 
 void XTrunk::SetVisible(int visible, int recursive) {
-  if (recursive == 1)
-    for (XTrunk* c : children_) c->SetVisible(visible, 1);
-  display = visible;
-  shown = visible;
-  for (int i = 1; i < item_count(); ++i) ApplyItemVisibility(visible, i);
+  walk_trunks(this, [visible, recursive](XTrunk* t) {
+    t->display = visible;
+    t->shown = visible;
+    for (int i = 1; i < t->item_count(); ++i) t->ApplyItemVisibility(visible, i);
+    return recursive == 1;
+  });
 }
 
 void XTrunk::UpdateDisplayState() {

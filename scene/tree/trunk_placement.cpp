@@ -9,6 +9,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/tree/item_name_index.h"
 #include "scene/tree/placement.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -85,14 +86,15 @@ XLeaves* XTrunk::FindElder(const XLeaves* of, const char* name) const {
 }
 
 void XTrunk::UpdateWorldTransforms(int recursive) {
-  ComputeHeadPlacement();
-  AttachToElder();
-  FinishWorldTransforms();
-  if (recursive == 1)
-    for (XTrunk* c : children_) c->UpdateWorldTransforms(1);
+  walk_trunks(this, [recursive](XTrunk* t) {
+    t->ComputeHeadPlacement();
+    t->AttachToElder();
+    t->FinishWorldTransforms();
+    return recursive == 1;
+  });
 }
 
-void XTrunk::UpdateCameraFixedTransforms(int recursive) {
+void XTrunk::UpdateCameraFixedTransform() {
   camera_pass = 0;
   if (ItemHasFunctionFlag(0, kFunctionCameraFixed)) {
     ComputeHeadPlacement();
@@ -108,8 +110,13 @@ void XTrunk::UpdateCameraFixedTransforms(int recursive) {
     AttachToElder();
   }
   if (camera_pass == 1) FinishWorldTransforms();
-  if (recursive == 1)
-    for (XTrunk* c : children_) c->UpdateCameraFixedTransforms(1);
+}
+
+void XTrunk::UpdateCameraFixedTransforms(int recursive) {
+  walk_trunks(this, [recursive](XTrunk* t) {
+    t->UpdateCameraFixedTransform();
+    return recursive == 1;
+  });
 }
 
 int XTrunk::GetItemBounds(ScenePoint* point, BoundingBox* box, int restart) const {

@@ -6,6 +6,7 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/placement.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -14,6 +15,7 @@ void XTrunk::AddChild(XTrunk* parent_trunk, XTrunk* child_trunk) {
   if (parent_trunk == child_trunk) return;
   parent_trunk->children_.push_back(child_trunk);
   child_trunk->parent = parent_trunk;
+  if (!child_trunk->children_.empty()) parent_trunk->view->ForgetReferHolders();
   parent_trunk->view->MarkModified(parent_trunk);
 }
 
@@ -24,20 +26,17 @@ void XTrunk::RemoveChild(XTrunk* child_trunk) {
       continue;
     }
     it = children_.erase(it);
+    if (child_trunk->child_count() > 0) view->ForgetReferHolders();
     view->MarkModified(this);
   }
 }
 
 void XTrunk::FindDescendant(const XTrunk* target, int* found_number) const {
   if (*found_number >= 0) return;
-  if (this == target) {
-    *found_number = number;
-    return;
-  }
-  for (const XTrunk* c : children_) {
-    c->FindDescendant(target, found_number);
-    if (*found_number >= 0) return;
-  }
+  walk_trunks(this, [&](const XTrunk* t) {
+    if (t == target) *found_number = t->number;
+    return *found_number < 0;
+  });
 }
 
 void XTrunk::SetParent(XTrunk* new_parent) {
@@ -53,6 +52,7 @@ void XTrunk::SetParent(XTrunk* new_parent) {
 void XTrunk::MoveChildrenToParent(int with_placement) {
   // The root has no parent to take its children.
   if (parent == nullptr || children_.empty()) return;
+  view->ForgetReferHolders();
   const COBJECTA& own = head_record();
   SceneMatrix move;
   mat4_scaled_identity(&move, 1.0);

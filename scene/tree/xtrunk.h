@@ -170,6 +170,11 @@ class XTrunk {
   std::int32_t remote_mark = 0;
   std::int32_t family_mark = 0;  // 1 child of the selected trunk, 2 ancestor
   std::int32_t modified = 0;
+  // The nearest refer ancestor as last found, with the parent and the
+  // view's tree epoch it was found under (XView::FindReferAncestor).
+  XTrunk* holder_memo = nullptr;
+  XTrunk* holder_memo_parent = nullptr;
+  std::uint32_t holder_memo_epoch = 0;
   std::int32_t expanded = 0;
   std::int32_t animation_count = 0;
   std::int32_t change_flags = 0;
@@ -206,6 +211,7 @@ class XTrunk {
   void ComputeHeadPlacement();
   void AttachToElder();
   void FinishWorldTransforms();
+  void UpdateCameraFixedTransform();
   void DeleteOneItem(int index);
 
   std::vector<std::unique_ptr<XLeaves>> items_;

@@ -391,6 +391,7 @@ class XView : public scene::SceneHost {
   void NotifyOwner(platform::Message message, platform::WParam w, platform::LParam l) override;
   char* MakeUniqueName(char* buffer, int size) override;
   XTrunk* FindReferAncestor(XTrunk* trunk) override;
+  void ForgetReferHolders() override { ++tree_epoch; }
   int ApplyTrunkColor(int trunk_number) override;
   int ApplyTrunkTransparency(int trunk_number) override;
   void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) override;
@@ -630,6 +631,9 @@ class XView : public scene::SceneHost {
   double flight_time = 0.3;
   std::int32_t jump_open = 0;
   std::int32_t mark_suppression = 0;
+  // Bumped whenever a refer holder kept in a trunk may no longer hold.
+  std::uint32_t tree_epoch = 1;
+  std::vector<XTrunk*> holder_path;  // scratch of FindReferAncestor
   int timer_slot = -1;
   double frames_per_second = 30.0;
   std::vector<ExcomSet> excom_sets;

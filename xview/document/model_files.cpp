@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/model_text.h"
@@ -129,18 +130,21 @@ void XView::LoadReferFile(XTrunk* trunk) {
 }
 
 void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
-  if (trunk == nullptr) return;
-  const COBJECTA& head = trunk->head_record();
-  if (*OwnText(head.frefer) != '\0' && trunk->expanded == 0) {
-    const bool skipped = skip_expand_mode != 0 && (std::string(OwnText(head.frmode)).find_first_of("Ee") != std::string::npos);
-    if (!skipped) {
-      LoadReferFile(trunk);
-      trunk->modified = 0;
-    }
-  }
   const int saved_mode = load_mode;
-  load_mode = 0;
-  for (int i = 0; i < trunk->child_count(); ++i) LoadRefers(trunk->child(i), skip_expand_mode);
+  walk_trunks(trunk, [&](XTrunk* t) {
+    const COBJECTA& head = t->head_record();
+    if (*OwnText(head.frefer) != '\0' && t->expanded == 0) {
+      const bool skipped =
+          skip_expand_mode != 0 && (std::string(OwnText(head.frmode)).find_first_of("Ee") != std::string::npos);
+      if (!skipped) {
+        LoadReferFile(t);
+        t->modified = 0;
+      }
+    }
+    // Only the first trunk loads in the caller's mode.
+    load_mode = 0;
+    return true;
+  });
   load_mode = saved_mode;
 }
 

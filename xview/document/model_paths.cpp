@@ -73,6 +73,8 @@ std::string XView::TrunkFileFolder(const XTrunk* trunk) const {
 }
 
 char* XView::AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) {
+  // Every reference a trunk takes goes through here.
+  ForgetReferHolders();
   if (path == nullptr || *path == '\0') return str_set(old, nullptr);
   if (trunk == nullptr) return str_set(old, path);
   std::string out(kPathResultMax + 1, '\0');

@@ -5,6 +5,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -62,13 +63,13 @@ int XView::SaveModel(const char* path, int with_settings) {
 }
 
 void XView::ClearSavedMarks(XTrunk* trunk) {
-  if (trunk == nullptr) return;
-  // A part that could not be written keeps its mark for a later save.
-  if (trunk != root && HasReference(*trunk) && trunk->modified != 0 &&
-      (!trunk->lock_holder.empty() || IsFileHeldByOther(trunk)))
-    return;
-  trunk->modified = 0;
-  for (int i = 0; i < trunk->child_count(); ++i) ClearSavedMarks(trunk->child(i));
+  walk_trunks(trunk, [this](XTrunk* t) {
+    // A part that could not be written keeps its mark for a later save.
+    if (t != root && HasReference(*t) && t->modified != 0 && (!t->lock_holder.empty() || IsFileHeldByOther(t)))
+      return false;
+    t->modified = 0;
+    return true;
+  });
 }
 
 int XView::SaveModifiedRefers(XTrunk* trunk) {
@@ -76,6 +77,10 @@ int XView::SaveModifiedRefers(XTrunk* trunk) {
   if (trunk->modified != 0 && HasReference(*trunk) && CanSaveTrunk(trunk) && !IsFileHeldByOther(trunk)) {
     return WriteModelFile(trunk, 0);
   }
-  for (int i = 0; i < trunk->child_count(); ++i) SaveModifiedRefers(trunk->child(i));
+  walk_trunks(trunk, [&](XTrunk* t) {
+    if (t == trunk || t->modified == 0 || !HasReference(*t) || !CanSaveTrunk(t) || IsFileHeldByOther(t)) return true;
+    WriteModelFile(t, 0);
+    return false;
+  });
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "scene/lines/leading_lines.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -141,21 +142,23 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
 }
 
 void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
-  if (trunk == nullptr) return;
-  for (int i = 0; i < trunk->child_count(); ++i) {
-    XTrunk* child = trunk->child(i);
+  const auto enter = [&](XTrunk* child) {
+    if (child == trunk) return true;
     WriteTrunkBlock(text, child, "\t");
     if (IsReferTrunk(*child)) {
       if (CanSaveTrunk(child)) WriteModelFile(child, 0);
-      continue;
+      return false;
     }
-    if (HasBlock(*child)) {
-      if (text != nullptr) text->append("{\r\n");
-      WriteSubtree(child, text);
-      if (text != nullptr) text->append("}\r\n");
-    }
-  }
-  if (text != nullptr) append_leading_lines(*text, trunk->ending_lines);
+    if (!HasBlock(*child)) return false;
+    if (text != nullptr) text->append("{\r\n");
+    return true;
+  };
+  const auto leave = [&](XTrunk* block) {
+    if (text == nullptr) return;
+    append_leading_lines(*text, block->ending_lines);
+    if (block != trunk) text->append("}\r\n");
+  };
+  walk_trunks(trunk, enter, leave);
 }
 
 int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
@@ -187,28 +190,36 @@ void XView::ReportWriteFailure() { platform::message_box(kWriteFailedText, kWrit
 
 void XView::ClearModifiedFlags(XTrunk* trunk) {
   if (trunk == nullptr) return;
-  trunk->modified = 0;
-  for (int i = 0; i < trunk->child_count(); ++i) ClearModifiedFlags(trunk->child(i));
+  walk_trunks(trunk, [](XTrunk* t) {
+    t->modified = 0;
+    return true;
+  });
 }
 
 int XView::WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_children, int into_refers) {
   if (trunk == nullptr || text == nullptr) return 0;
-  const bool block_written = !(with_children == 1 && trunk == root);
-  if (block_written) WriteTrunkBlock(text, trunk, "\t");
-  if (IsReferTrunk(*trunk) && into_refers == 0 && block_written) return 0;
-  if (with_children == 1 && HasBlock(*trunk)) {
+  const auto enter = [&](XTrunk* t) {
+    const bool block_written = !(with_children == 1 && t == root);
+    if (block_written) WriteTrunkBlock(text, t, "\t");
+    if (IsReferTrunk(*t) && into_refers == 0 && block_written) return false;
+    if (with_children != 1 || !HasBlock(*t)) return false;
     text->append("{\r\n");
-    for (int i = 0; i < trunk->child_count(); ++i) WriteTrunkTreeText(trunk->child(i), text, 1, into_refers);
-    append_leading_lines(*text, trunk->ending_lines);
+    return true;
+  };
+  walk_trunks(trunk, enter, [text](XTrunk* t) {
+    append_leading_lines(*text, t->ending_lines);
     text->append("}\r\n");
-  }
+  });
   return 0;
 }
 
 int XView::CountModifiedRefers(XTrunk* trunk) {
   if (trunk == nullptr) return 0;
-  int count = IsReferTrunk(*trunk) && trunk->modified != 0 ? 1 : 0;
-  for (int i = 0; i < trunk->child_count(); ++i) count += CountModifiedRefers(trunk->child(i));
+  int count = 0;
+  walk_trunks(trunk, [&](XTrunk* t) {
+    count += IsReferTrunk(*t) && t->modified != 0 ? 1 : 0;
+    return true;
+  });
   return count;
 }
 

@@ -135,6 +135,8 @@ void XView::QueueReadItem(XLeaves* item) {
 }
 
 void XView::BeginRead() {
+  // The tree may have changed any way since the last read.
+  ForgetReferHolders();
   if (read_session.depth++ > 0) return;
   read_session.spent = 0;
   read_session.first_trunk = trunk_count;

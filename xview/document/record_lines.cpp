@@ -9,6 +9,7 @@
 #include "common/text/heap_string.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/copy_price.h"
@@ -119,21 +120,27 @@ int XView::DuplicateTrunkGrid(int index, const double* step, const double* turn,
 }
 
 XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children, int first_new) {
-  XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, source->head_record().name));
-  if (parent != nullptr) PlaceUnder(*this, copy, parent);
-  copy->lock_holder.clear();
-  copy->CopyItemsFrom(source, 1);
-  loaded_item_count += source->item_count();
-  copy->CopyAttributesFrom(source);
-  copy->ClearPoseRows();
-  copy->CopyPoseRowsFrom(source);
-  if (!NoteReadMade(copy->item_count(), copy_bytes(*source))) return copy;
-  if (with_children == 1) {
+  XTrunk* top_copy = nullptr;
+  std::vector<XTrunk*> copies;  // the copy of each trunk the walk is below
+  const auto enter = [&](XTrunk* from) {
     // Copies placed inside the source's own subtree are not copied again.
-    for (int i = 0; i < source->child_count() && read_session.refused_at.empty(); ++i)
-      if (source->child(i)->number < first_new) CopyTrunkUnder(source->child(i), copy, 1, first_new);
-  }
-  return copy;
+    if (from != source && (from->number >= first_new || !read_session.refused_at.empty())) return false;
+    XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, from->head_record().name));
+    XTrunk* under = copies.empty() ? parent : copies.back();
+    if (under != nullptr) PlaceUnder(*this, copy, under);
+    copy->lock_holder.clear();
+    copy->CopyItemsFrom(from, 1);
+    loaded_item_count += from->item_count();
+    copy->CopyAttributesFrom(from);
+    copy->ClearPoseRows();
+    copy->CopyPoseRowsFrom(from);
+    if (top_copy == nullptr) top_copy = copy;
+    if (!NoteReadMade(copy->item_count(), copy_bytes(*from)) || with_children != 1) return false;
+    copies.push_back(copy);
+    return true;
+  };
+  walk_trunks(source, enter, [&](XTrunk*) { copies.pop_back(); });
+  return top_copy;
 }
 
 XView::CopyPrice XView::PriceCopy(const XTrunk* source, int with_children, const CopyPrice& cap) const {

@@ -4,6 +4,7 @@
 #include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -49,21 +50,21 @@ void XView::SelectTrunk(int trunk_index, int item_index, int face_index) {
 }
 
 void XView::MarkDescendants(XTrunk* trunk) {
-  for (int i = 0; trunk != nullptr && i < trunk->child_count(); ++i) {
-    XTrunk* child = trunk->child(i);
-    child->family_mark = 1;
-    child->UpdateDisplayState();
-    child->UpdateHighlight();
-    MarkDescendants(child);
-  }
+  walk_trunks(trunk, [trunk](XTrunk* t) {
+    if (t == trunk) return true;
+    t->family_mark = 1;
+    t->UpdateDisplayState();
+    t->UpdateHighlight();
+    return true;
+  });
 }
 
 int XView::MarkDescendantsOnly(XTrunk* trunk) {
   if (trunk == nullptr) return 0;
-  for (int i = 0; i < trunk->child_count(); ++i) {
-    trunk->child(i)->family_mark = 1;
-    MarkDescendantsOnly(trunk->child(i));
-  }
+  walk_trunks(trunk, [trunk](XTrunk* t) {
+    if (t != trunk) t->family_mark = 1;
+    return true;
+  });
   return trunk->child_count();
 }
 

@@ -4,32 +4,36 @@
 #include "common/text/heap_string.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-XTrunk* find_by_id(XTrunk* trunk, int id, bool is_root) {
-  if (trunk->id == id) return trunk;
-  // A referenced part's own ids are its file's, not this model's.
-  if (!is_root && trunk->IsRefer() != 0) return nullptr;
-  for (int i = 0; i < trunk->child_count(); ++i)
-    if (XTrunk* found = find_by_id(trunk->child(i), id, false)) return found;
-  return nullptr;
+XTrunk* find_by_id(XTrunk* top, int id) {
+  XTrunk* found = nullptr;
+  walk_trunks(top, [&](XTrunk* t) {
+    if (found == nullptr && t->id == id) found = t;
+    // A referenced part's own ids are its file's, not this model's.
+    return found == nullptr && (t == top || t->IsRefer() == 0);
+  });
+  return found;
 }
 
-XTrunk* first_match(XTrunk* trunk, const CondList* conditions) {
-  if (trunk->MatchConditions(conditions) != 0) return trunk;
-  for (int i = 0; i < trunk->child_count(); ++i)
-    if (XTrunk* found = first_match(trunk->child(i), conditions)) return found;
-  return nullptr;
+XTrunk* first_match(XTrunk* top, const CondList* conditions) {
+  XTrunk* found = nullptr;
+  walk_trunks(top, [&](XTrunk* t) {
+    if (found == nullptr && t->MatchConditions(conditions) != 0) found = t;
+    return found == nullptr;
+  });
+  return found;
 }
 
 }  // namespace
 
 XTrunk* XView::FindTrunkById(int id) const {
   if (!trunk_table || id < 1 || root == nullptr) return nullptr;
-  return find_by_id(root, id, true);
+  return find_by_id(root, id);
 }
 
 int XView::FindFirstMatchingTrunk(const CondList* conditions, int start) const {
@@ -56,9 +60,34 @@ char* XView::MakeUniqueName(char* buffer, int size) {
 }
 
 XTrunk* XView::FindReferAncestor(XTrunk* trunk) {
-  for (XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr; up = up->parent)
-    if (up->IsRefer() != 0) return up;
-  return root;
+  if (read_session.depth == 0) {
+    for (XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr; up = up->parent)
+      if (up->IsRefer() != 0) return up;
+    return root;
+  }
+  // A read marks every trunk it makes, each below the last: a walk to the
+  // top for each would make reading nested trunks quadratic. Each trunk
+  // keeps the holder found for it until it moves or the epoch changes,
+  // and a walk stops at the first kept one.
+  XTrunk* holder = root;
+  holder_path.clear();
+  for (XTrunk* t = trunk; t != nullptr && t->parent != nullptr; t = t->parent) {
+    if (t->holder_memo_epoch == tree_epoch && t->holder_memo_parent == t->parent) {
+      holder = t->holder_memo;
+      break;
+    }
+    holder_path.push_back(t);
+    if (t->parent->IsRefer() != 0) {
+      holder = t->parent;
+      break;
+    }
+  }
+  for (XTrunk* t : holder_path) {
+    t->holder_memo = holder;
+    t->holder_memo_parent = t->parent;
+    t->holder_memo_epoch = tree_epoch;
+  }
+  return holder;
 }
 
 int XView::MarkModified(XTrunk* trunk) {

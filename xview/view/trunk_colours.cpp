@@ -1,11 +1,13 @@
 // Pushing a trunk's colour and translucency overrides into the materials of
 // its items' shapes, and handing refer colours down a subtree.
 #include <algorithm>
+#include <vector>
 
 #include "common/text/colour.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -75,27 +77,33 @@ int XView::ApplyTrunkTransparency(int trunk_number) {
 
 int XView::PropagateTrunkColors(XTrunk* trunk, int inherited) {
   if (trunk == nullptr) return 0;
-  const bool opens_scope = trunk == root || trunk->IsRefer() != 0;
-  const int own = trunk->head() != nullptr ? trunk->head_record().colour.rgb : 0;
-  if (opens_scope) {
-    ++colour_scope;
-    if (own != 0) inherited = own;
-  } else {
-    int override_colour = 0;
-    if (colour_scope > 0)
-      override_colour = inherited != 0 ? std::max(inherited, 0) : 0;
-    else
-      override_colour = own >= 1 ? own : std::max(inherited, 0);
-    if (trunk->held_colour != 0) override_colour = trunk->held_colour;
-    if (override_colour != trunk->colour_override && !ShowsHighlightMark(trunk)) {
-      trunk->colour_override = override_colour;
-      ApplyTrunkHighlight(trunk->number, trunk);
+  std::vector<int> passed;  // the colour each trunk the walk is below hands down
+  const auto enter = [&](XTrunk* t) {
+    int colour = passed.empty() ? inherited : passed.back();
+    const int own = t->head() != nullptr ? t->head_record().colour.rgb : 0;
+    if (t == root || t->IsRefer() != 0) {
+      ++colour_scope;
+      if (own != 0) colour = own;
+    } else {
+      int override_colour = 0;
+      if (colour_scope > 0)
+        override_colour = colour != 0 ? std::max(colour, 0) : 0;
+      else
+        override_colour = own >= 1 ? own : std::max(colour, 0);
+      if (t->held_colour != 0) override_colour = t->held_colour;
+      if (override_colour != t->colour_override && !ShowsHighlightMark(t)) {
+        t->colour_override = override_colour;
+        ApplyTrunkHighlight(t->number, t);
+      }
     }
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) {
-    XTrunk* child = trunk->child(i);
-    PropagateTrunkColors(child, inherited);
-    if (child == root || child->IsRefer() != 0) --colour_scope;
-  }
+    passed.push_back(colour);
+    return true;
+  };
+  // A scope closes after its trunk's children; the first trunk's stays open.
+  const auto leave = [&](XTrunk* t) {
+    passed.pop_back();
+    if (t != trunk && (t == root || t->IsRefer() != 0)) --colour_scope;
+  };
+  walk_trunks(trunk, enter, leave);
   return 1;
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "scene/tree/system_keys.h"
+#include "tests/support/growth_time.h"
 #include "tests/scene/tree/scene_fixture.h"
 
 namespace {
@@ -227,6 +229,55 @@ TEST_F(AttributeLedger, TableAndCopyAnchorReferencePaths) {
   ASSERT_EQ(other->attributes.count(), 1);
   EXPECT_EQ(other->attributes.at(0).name, "a");
   EXPECT_EQ(other->attributes.at(0).formula, "u");
+}
+
+// A copy puts each row in as PutAttribute would: a name met again (ignoring
+// the case of letters, but not of a double-byte character's second byte)
+// updates its first row, a nameless row is dropped and a system key's name
+// sets the key.
+TEST_F(AttributeLedger, CopyMatchesRowsByNameAsPutDoes) {
+  for (AttributeRow row : {AttributeRow{"a", "1", "f", ""}, AttributeRow{"\x83\x41", "2", "", ""},
+                           AttributeRow{"A", "3", "", "tail"}, AttributeRow{"", "4", "", ""},
+                           AttributeRow{"\x83\x61", "5", "", ""}, AttributeRow{"#ID", "6", "", ""},
+                           AttributeRow{"b", "7", "g", ""}, AttributeRow{"\x83\x41", "8", "h", "end"}})
+    t->attributes.Append(row);
+  XTrunk* other = s.NewTrunk("o");
+  other->PutAttribute("old", "x", "", 1);
+  other->CopyAttributesFrom(t);
+  struct Want {
+    const char* name;
+    const char* value;
+    const char* formula;
+    const char* trailing;
+  };
+  const Want want[] = {{"A", "3", "", "tail"}, {"\x83\x41", "8", "h", "end"}, {"\x83\x61", "5", "", ""},
+                       {"b", "7", "g", ""}};
+  ASSERT_EQ(other->attributes.count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const AttributeRow& row = other->attributes.at(i);
+    EXPECT_EQ(row.name, want[i].name) << i;
+    EXPECT_EQ(row.value, want[i].value) << i;
+    EXPECT_EQ(row.formula, want[i].formula) << i;
+    EXPECT_EQ(row.trailing, want[i].trailing) << i;
+  }
+  EXPECT_EQ(other->id, 6);
+}
+
+TEST(AttributeCopy, TakesTimeLinearInTheRows) {
+  const auto measure = [](int rows) {
+    SceneFixture s;
+    XTrunk* from = s.NewTrunk("from");
+    XTrunk* to = s.NewTrunk("to");
+    for (int i = 0; i < rows; ++i) from->attributes.Append({"row" + std::to_string(i), "1", "", ""});
+    const auto start = std::chrono::steady_clock::now();
+    to->CopyAttributesFrom(from);
+    const double seconds = test_support::seconds_since(start);
+    EXPECT_EQ(to->attributes.count(), rows);
+    EXPECT_EQ(to->attributes.at(rows - 1).name, "row" + std::to_string(rows - 1));
+    return seconds;
+  };
+  const test_support::GrowthTimes times = test_support::growth_times(measure, 10'000);
+  EXPECT_TRUE(times.Linear()) << times;
 }
 
 TEST_F(AttributeLedger, SortKeepsThePlaceholderBehind) {
