@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <vector>
 
 #include "common/draw/desktop.h"
 #include "panels/tree/block_chart.h"
@@ -28,6 +29,7 @@
 #include "panels/tree/trunk_move.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/program_paths.h"
 #include "shell/slots/text_sized.h"
@@ -121,6 +123,7 @@ Ctree::~Ctree() {
   // The trunks outlive the window: their nodes go with it.
   for (int i = 0; i < view().trunk_count; ++i)
     if (XTrunk* t = view().GetTrunk(i)) t->tree_handle = nullptr;
+  ClearTree();
 }
 
 XTrunk* Ctree::TrunkOf(QTreeWidgetItem* node) const { return tree::find_trunk_by_node(view(), node); }
@@ -157,14 +160,37 @@ void Ctree::SaveExpandedStates() {
   }
 }
 
-void Ctree::InsertTrunkItems(XTrunk* trunk, QTreeWidgetItem* parent) {
-  const QString text = from_sjis(tree::node_label(*trunk, parent == nullptr, label_key_));
-  auto* node = new QTreeWidgetItem(QStringList{text});
-  if (parent == nullptr) tree_->addTopLevelItem(node);
-  else parent->addChild(node);
-  trunk->tree_handle = node;
-  for (int i = 0; i < trunk->child_count(); ++i) InsertTrunkItems(trunk->child(i), node);
-  if ((trunk->expanded & 1) != 0) node->setExpanded(true);
+void Ctree::InsertTrunkItems(XTrunk* top) {
+  std::vector<QTreeWidgetItem*> nodes;  // the node of each trunk the walk is below
+  const auto enter = [&](XTrunk* trunk) {
+    QTreeWidgetItem* parent = nodes.empty() ? nullptr : nodes.back();
+    const QString text = from_sjis(tree::node_label(*trunk, parent == nullptr, label_key_));
+    auto* node = new QTreeWidgetItem(QStringList{text});
+    if (parent == nullptr) tree_->addTopLevelItem(node);
+    else parent->addChild(node);
+    trunk->tree_handle = node;
+    nodes.push_back(node);
+    return true;
+  };
+  const auto leave = [&](XTrunk* trunk) {
+    if ((trunk->expanded & 1) != 0) nodes.back()->setExpanded(true);
+    nodes.pop_back();
+  };
+  walk_trunks(top, enter, leave);
+}
+
+// Qt deletes an item's children from the item's destructor, one call deeper
+// per level, and taking an item's children walks all below them: a model
+// nested many thousand levels deep would overflow the stack or take
+// quadratic time. Children are taken from the deepest items up, so every
+// item taken is a leaf, and nothing nested is left to delete.
+void Ctree::ClearTree() {
+  std::vector<QTreeWidgetItem*> items;  // every parent ahead of its children
+  for (int i = tree_->topLevelItemCount(); i-- > 0;) items.push_back(tree_->takeTopLevelItem(i));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    for (int c = 0; c < items[i]->childCount(); ++c) items.push_back(items[i]->child(c));
+  for (auto item = items.rbegin(); item != items.rend(); ++item) (*item)->takeChildren();
+  for (QTreeWidgetItem* item : items) delete item;
 }
 
 void Ctree::RebuildTree() {
@@ -172,12 +198,12 @@ void Ctree::RebuildTree() {
   SaveExpandedStates();
   for (int i = 0; i < view().trunk_count; ++i)
     if (XTrunk* t = view().GetTrunk(i)) t->tree_handle = nullptr;
-  tree_->clear();
+  ClearTree();
   // A rebuild repaints the whole control: no mark or frame stays.
   frame_ = QRect();
   marks_.clear();
   mark_ = kNoMark;
-  if (XTrunk* root = view().GetTrunk(0)) InsertTrunkItems(root, nullptr);
+  InsertTrunkItems(view().GetTrunk(0));
   pressed_ = nullptr;
   button_down_ = moved_ = 0;
   if (QTreeWidgetItem* node = NodeOf(pressed_trunk)) tree_->scrollToItem(node);

@@ -83,7 +83,8 @@ class Ctree : public ToolWindow, public QObject {
   XTrunk* TrunkOf(QTreeWidgetItem* node) const;
   QTreeWidgetItem* NodeOf(XTrunk* trunk) const;
   int IndexOf(XTrunk* trunk) const;
-  void InsertTrunkItems(XTrunk* trunk, QTreeWidgetItem* parent);
+  void InsertTrunkItems(XTrunk* top);
+  void ClearTree();
   void SaveExpandedStates();
   void DrawDragMark(QPoint point, int mode);
   void SendToView(platform::Message m, platform::WParam w, platform::LParam l);

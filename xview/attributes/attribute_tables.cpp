@@ -6,6 +6,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/tree/system_keys.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/attributes/table_text.h"
 #include "xview/core/xview.h"
@@ -41,20 +42,21 @@ void append_cell(std::string& out, const XTrunk& trunk, const std::string& colum
 }  // namespace
 
 int XView::CollectAttributeNames(XTrunk* trunk) {
-  if (trunk == nullptr) return static_cast<int>(attribute_columns.size());
-  trunk->UpdateComputedAttributes();
   const auto room = [this] { return attribute_columns.size() < static_cast<std::size_t>(kAttributeColumnMax); };
-  if (!room()) return kAttributeColumnMax;
-  if (trunk->display == 1 && trunk->IsRefer() == 0) {
-    for (int i = 0; i < trunk->attributes.count() && room(); ++i) {
-      const std::string& name = trunk->attributes.at(i).name;
-      if (listed(attribute_columns, name)) continue;
-      attribute_columns.push_back(name);
-      if (m_up_atr_with_unit == 1 && room()) attribute_columns.push_back(name + ".unit");
+  walk_trunks(trunk, [&](XTrunk* t) {
+    t->UpdateComputedAttributes();
+    if (!room()) return false;
+    if (t->display == 1 && t->IsRefer() == 0) {
+      for (int i = 0; i < t->attributes.count() && room(); ++i) {
+        const std::string& name = t->attributes.at(i).name;
+        if (listed(attribute_columns, name)) continue;
+        attribute_columns.push_back(name);
+        if (m_up_atr_with_unit == 1 && room()) attribute_columns.push_back(name + ".unit");
+      }
     }
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) CollectAttributeNames(trunk->child(i));
-  return static_cast<int>(attribute_columns.size());
+    return true;
+  });
+  return trunk != nullptr && !room() ? kAttributeColumnMax : static_cast<int>(attribute_columns.size());
 }
 
 std::string XView::AttributeTableHeader() const {
@@ -67,16 +69,18 @@ std::string XView::AttributeTableHeader() const {
 }
 
 int XView::WriteAttributeRows(std::string* text, XTrunk* trunk, int all) {
-  if (text == nullptr || trunk == nullptr) return 0;
-  if (trunk->display == 1 && (all != 0 || trunk->IsRefer() == 0)) {
-    trunk->RecalculateAttributes();
-    for (const std::string& column : attribute_columns) {
-      append_cell(*text, *trunk, column);
-      *text += '\t';
+  if (text == nullptr) return 0;
+  walk_trunks(trunk, [&](XTrunk* t) {
+    if (t->display == 1 && (all != 0 || t->IsRefer() == 0)) {
+      t->RecalculateAttributes();
+      for (const std::string& column : attribute_columns) {
+        append_cell(*text, *t, column);
+        *text += '\t';
+      }
+      *text += "\r\n";
     }
-    *text += "\r\n";
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) WriteAttributeRows(text, trunk->child(i), all);
+    return true;
+  });
   return 0;
 }
 

@@ -132,6 +132,27 @@ TEST_F(TreeWindowTest, ARebuildExpandsWhatWasExpanded) {
   EXPECT_EQ(window->label_key(), "#name") << "a refresh keeps the key";
 }
 
+TEST_F(TreeWindowTest, AModelNestedFarPastTheCallStackIsShownRebuiltAndClosed) {
+  constexpr int kDepth = 100000;
+  // Hung as a read hangs them: each below the last, the part marks of
+  // the read's own taking no walk up the chain.
+  view.BeginRead();
+  XTrunk* deepest = a2;
+  for (int i = 0; i < kDepth; ++i) {
+    XTrunk* next = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "deep"));
+    next->SetParent(deepest);
+    deepest = next;
+  }
+  view.EndRead();
+  auto window = open();
+  refresh(*window, nullptr, 1);
+  int depth = 0;
+  for (QTreeWidgetItem* n = node(deepest); n->parent() != nullptr; n = n->parent()) ++depth;
+  EXPECT_EQ(depth, kDepth + 3) << "root > a > a1 > a2 > the chain";
+  window.reset();
+  EXPECT_EQ(deepest->tree_handle, nullptr);
+}
+
 TEST_F(TreeWindowTest, ARebuildScrollsThePressedTrunkIntoView) {
   XTrunk* last = nullptr;
   for (int i = 0; i < 80; ++i) last = named_cube(nullptr, "row");
