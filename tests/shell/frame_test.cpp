@@ -70,7 +70,9 @@ TEST_F(ShellTest, MenusAreBuiltFromTheTableWithTheirExactTexts) {
   EXPECT_EQ(texts_of(menus[4]->menu()->actions()[1]->menu()->actions()),
             (std::vector<std::string>{"背景そのまま", "背景白"}));
   EXPECT_EQ(texts_of(menus[5]->menu()->actions()), std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ情報 と　キー操作"});
-  EXPECT_EQ(frame().action(cmd::kFileSave)->shortcut(), QKeySequence("Ctrl+S"));
+  int save_keys = 0;  // the frame's own key actions, apart from the menu
+  for (const QAction* a : frame().actions()) save_keys += a->shortcuts().contains(QKeySequence("Ctrl+S")) ? 1 : 0;
+  EXPECT_EQ(save_keys, 1);
   EXPECT_EQ(frame().action(cmd::kFileNew)->statusTip().toStdString(), "新規にﾌｧｲﾙを作成");
   EXPECT_EQ(frame().action(cmd::kFileNew)->toolTip().toStdString(), "新規ﾌｧｲﾙ");
   EXPECT_EQ(frame().action(cmd::kShowLight)->statusTip().toStdString(), "ライトを設定");

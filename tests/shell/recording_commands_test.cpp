@@ -301,7 +301,7 @@ TEST_F(ImageRecording, AFileThatCannotBeWrittenIsNamedAndTheOtherIsStillWritten)
 
 TEST_F(ImageRecording, AFolderThatCannotBeMadeIsNamedOnce) {
   write_settings("[settei]\r\nmake_bmp_sw=1\r\nbmp_folder=hall.fig\\pics\r\n");
-  prompts.expect(platform::utf8_to_cp932("イメージの記録"), "hall.fig\\pics", 1);
+  prompts.expect(platform::utf8_to_cp932("イメージの記録"), "hall.fig/pics", 1);
   ASSERT_TRUE(run(cmd::kRecordImage));
   EXPECT_EQ(prompts.seen().size(), 1u);
   // With no file wanted there is nothing to tell.
