@@ -29,6 +29,7 @@
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/ledger/daityou.h"
+#include "shell/paste_guarded.h"
 #include "shell/slots/text_sized.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
@@ -123,7 +124,7 @@ CProp::CProp(const ToolWindowContext& context, CDaityou* ledgers, Committed comm
   bar_->setCursor(Qt::SizeVerCursor);
   bar_->setFixedHeight(5);
   column->addWidget(bar_);
-  editor_ = with_id(new QPlainTextEdit(&d), 1051);
+  editor_ = with_id(new PasteGuarded<QPlainTextEdit>(&d), 1051);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   column->addWidget(editor_);
   copy_ = with_id(new QPushButton(QStringLiteral("｜を付けてコピー"), &d), 1217);

@@ -19,6 +19,7 @@
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "shell/paste_guarded.h"
 #include "shell/slots/text_sized.h"
 #include "shell/widget_text.h"
 
@@ -68,7 +69,7 @@ CExcmdGLG::CExcmdGLG(const ToolWindowContext& context) : ToolWindow(context), fo
   auto* middle = new QHBoxLayout;
   list_ = with_id(new QListWidget(&d), 1183);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  command_text_ = with_id(new QPlainTextEdit(&d), 1218);
+  command_text_ = with_id(new PasteGuarded<QPlainTextEdit>(&d), 1218);
   fit_to_characters(list_, 8, 3);
   fit_to_characters(command_text_, 8, 3);
   middle->addWidget(list_, 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/dc/dib_image.h"
 #include "platform/dc/metafile.h"
@@ -172,5 +173,9 @@ class QtStore : public ClipboardStore {
 }  // namespace
 
 std::unique_ptr<ClipboardStore> make_qt_clipboard_store() { return std::make_unique<QtStore>(); }
+
+DesktopClipboard::DesktopClipboard() : previous_(set_clipboard_store(make_qt_clipboard_store())) {}
+
+DesktopClipboard::~DesktopClipboard() { set_clipboard_store(std::move(previous_)); }
 
 }  // namespace platform

@@ -35,6 +35,7 @@
 #include "shell/program_paths.h"
 #include "shell/slots/frame_rect.h"
 #include "shell/slots/slot_commands.h"
+#include "shell/text_field_keys.h"
 #include "xview/core/xview.h"
 #include "shell/widget_text.h"
 
@@ -90,6 +91,7 @@ bool MainFrame::Create() {
   toolbars_[kRecordBar]->setVisible(record_switch != 0);
   statusBar()->setVisible(status_switch != 0);
   setAcceptDrops(true);
+  new TextFieldKeys(this);
   auto* idle = new QTimer(this);
   connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   idle->start(kIdleStateMs);

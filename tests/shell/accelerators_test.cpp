@@ -2,6 +2,7 @@
 // view holding the focus: each is taken by its command, enabled or greyed,
 // and never reaches the view as a plain key; text fields of tool windows
 // keep their own editing keys.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -108,6 +109,8 @@ TEST_F(Accelerators, KeysOfGreyedCommandsDoNothingWithATrunkSelected) {
 // view's own Ctrl+S, which writes the model.
 TEST_F(Accelerators, CtrlSWhileLoggedInWritesNothing) {
   xview().user_name = "tanaka";
+  // The idle state refresh greys the save, as it does in the running program.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !frame().action(cmd::kFileSave)->isEnabled(); }));
   press("Ctrl+S");
   EXPECT_TRUE(file_untouched());
 }
