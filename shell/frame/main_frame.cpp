@@ -207,7 +207,7 @@ void MainFrame::BuildMenus() {
     auto* a = new QAction(this);
     a->setShortcuts(sequences);
     a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, [this, id] { commands_.Run(id); });
+    connect(a, &QAction::triggered, this, [this, id = id] { commands_.Run(id); });
     addAction(a);
   }
 }
