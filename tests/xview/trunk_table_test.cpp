@@ -119,8 +119,10 @@ TEST_F(TenTrunks, NotRealTrunksAreRemovedWithTheirChildrenHandedOn) {
 // trunks: removing them all at once leaves what deleting one at a time
 // does.
 TEST(NotRealRemoval, AllAtOnceLeavesWhatOneAtATimeDoes) {
-  // parent of trunk k (0 the root), and whether k is not real.
-  constexpr int kParents[] = {0, 0, 1, 1, 3, 0, 6, 9, 6, 6, 10, 10, 0};
+  // The parent of trunk k (0 the root) and whether k is not real: 1 and 3
+  // hand 4 on to the root; inside reference 6, 5 loses 8, which has no
+  // children; the chain 12, 9, 10 hands 11 on to 7.
+  constexpr int kParents[] = {0, 0, 1, 1, 3, 6, 0, 0, 5, 12, 9, 10, 7};
   constexpr bool kNotReal[] = {false, true, false, true, false, false, false, false, true, true, true, false, true};
   const auto build = [&](XView& view) {
     for (int k = 1; k <= 12; ++k) {
