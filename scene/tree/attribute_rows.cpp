@@ -6,7 +6,9 @@
 
 namespace {
 
-bool same_name(const std::string& a, std::string_view b) { return str_fold_nocase(a) == str_fold_nocase(b); }
+bool same_name(std::string_view a, std::string_view b) {
+  return a == b || str_fold_nocase(a) == str_fold_nocase(b);
+}
 
 }  // namespace
 
