@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "bench/checked_run.h"
 #include "bench/owned_view.h"
 #include "platform/window/window.h"
 #include "scene/tree/xleaf.h"
@@ -105,8 +106,5 @@ BENCHMARK(BM_FaceTestAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_checked(argc, argv);
 }

@@ -49,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/checked_run.h"
 #include "bench/owned_view.h"
 #include "bench/scale_floors.h"
 #include "bench/scale_model.h"
@@ -112,14 +113,6 @@ std::unique_ptr<bench::OwnedView> new_view() {
 }
 
 void first_picture(XView& view) { view.Redraw(0); }
-
-// Set by a wrong result or a missed goal: the run then fails.
-bool failed = false;
-
-void fail(benchmark::State& state, const char* what) {
-  failed = true;
-  state.SkipWithError(what);
-}
 
 // Items of every trunk, head items left out.
 long model_items(XView& view) {
@@ -240,7 +233,7 @@ Loaded* ensure(benchmark::State& state, int items) {
     l.drop();
     auto owned = open_view(model_file(items));
     if (!owned) {
-      fail(state, "the model did not open whole");
+      state.SkipWithError("the model did not open whole");
       return nullptr;
     }
     l.adopt(items, std::move(owned));
@@ -383,12 +376,12 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!whole) {
-    fail(state, "the model did not open whole");
+    state.SkipWithError("the model did not open whole");
     return;
   }
   const FreshOpen fresh = fresh_first_open(path);
   if (!fresh.whole) {
-    fail(state, "the model did not open whole in a fresh process");
+    state.SkipWithError("the model did not open whole in a fresh process");
     return;
   }
   state.counters["fresh_open_s"] = fresh.open_s;
@@ -422,14 +415,14 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   if (ours <= 0 || std::labs(ours - bare) > bare / 200) {
     char what[128];
     std::snprintf(what, sizeof what, "the picture covers %ld pixels, the bare draw %ld", ours, bare);
-    fail(state, what);
+    state.SkipWithError(what);
   }
   // The model's memory goal, at 10,000 items and more.
   if (items >= 10000 && model_bytes > kModelBytesPerTriangle) {
     char what[96];
     std::snprintf(what, sizeof what, "the model takes %.0f bytes a triangle, over %.0f", model_bytes,
                   kModelBytesPerTriangle);
-    fail(state, what);
+    state.SkipWithError(what);
   }
 }
 
@@ -488,7 +481,7 @@ void check_pick(benchmark::State& state, Loaded& l, Picked p, const char* which)
     char what[160];
     std::snprintf(what, sizeof what, "the %s pick gave trunk %d item %d, the ray cast trunk %d (%s)", which, p.trunk,
                   p.item, expected_trunk, expected == nullptr ? "nothing" : "an item");
-    fail(state, what);
+    state.SkipWithError(what);
   }
 }
 
@@ -507,7 +500,7 @@ void BM_RayCast(benchmark::State& state) {
   l->bare->ray(l->pick_x, l->pick_y, o, d);
   long nearest = -1;
   for (auto _ : state) benchmark::DoNotOptimize(nearest = cast_ray(l->triangles, o, d));
-  if (nearest < 0) fail(state, "the ray met nothing");
+  if (nearest < 0) state.SkipWithError("the ray met nothing");
 }
 
 // The model of so many items opened anew in a view of its own, for a first
@@ -516,7 +509,7 @@ void BM_RayCast(benchmark::State& state) {
 std::unique_ptr<bench::OwnedView> open_anew(benchmark::State& state, int items) {
   loaded().drop();
   auto owned = open_view(model_file(items));
-  if (!owned) fail(state, "the model did not open whole");
+  if (!owned) state.SkipWithError("the model did not open whole");
   return owned;
 }
 
@@ -547,7 +540,7 @@ void BM_FirstPick(benchmark::State& state) {
   Loaded& l = loaded();
   const Picked later = pick(l);
   check_pick(state, l, first, "first");
-  if (later.trunk != first.trunk || later.item != first.item) fail(state, "the first pick differs from the later");
+  if (later.trunk != first.trunk || later.item != first.item) state.SkipWithError("the first pick differs from the later");
   const double bare_s = bare_frame_s(l);
   state.counters["first_pick_s"] = first_s;
   state.counters["bare_frame_s"] = bare_s;
@@ -556,7 +549,7 @@ void BM_FirstPick(benchmark::State& state) {
     char what[128];
     std::snprintf(what, sizeof what, "the first pick took %.1f ms, over one bare frame of %.1f ms", first_s * 1e3,
                   bare_s * 1e3);
-    fail(state, what);
+    state.SkipWithError(what);
   }
 }
 
@@ -566,8 +559,8 @@ void check_saved(benchmark::State& state, const fs::path& path, int items) {
   const int lines = count_item_lines(saved);
   state.counters["item_lines"] = lines;
   state.counters["bytes"] = static_cast<double>(saved.size());
-  if (lines != items) fail(state, "the saved file lacks item lines");
-  if (!fs::exists(fs::path(path).replace_extension(".png"))) fail(state, "no preview was written");
+  if (lines != items) state.SkipWithError("the saved file lacks item lines");
+  if (!fs::exists(fs::path(path).replace_extension(".png"))) state.SkipWithError("no preview was written");
 }
 
 void save(XView& view, const fs::path& path) {
@@ -624,7 +617,7 @@ void BM_FirstSave(benchmark::State& state) {
     std::snprintf(what, sizeof what,
                   "the first save took %.1f ms, over twice the sum of a write (%.1f ms) and a bare frame (%.1f ms)",
                   first_s * 1e3, write_s * 1e3, bare_s * 1e3);
-    fail(state, what);
+    state.SkipWithError(what);
   }
 }
 
@@ -633,7 +626,7 @@ void BM_AtomicWrite(benchmark::State& state) {
   const std::string bytes = read_file(saved_file(items));
   const fs::path path = folder() / ("plain" + std::to_string(items) + ".fig");
   for (auto _ : state) benchmark::DoNotOptimize(platform::write_file_atomic(path, bytes));
-  if (bytes.empty() || read_file(path) != bytes) fail(state, "nothing written");
+  if (bytes.empty() || read_file(path) != bytes) state.SkipWithError("nothing written");
 }
 
 void BM_ReadAndSplit(benchmark::State& state) {
@@ -732,11 +725,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--stl") return write_triangles(argv[2], argv[3]);
   if (argc == 3 && std::string(argv[1]) == "--first-open") return first_open(argv[2]);
   register_all();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int result = bench::run_checked(argc, argv);
   loaded().drop();
   fs::remove_all(folder());
-  return failed ? 1 : 0;
+  return result;
 }

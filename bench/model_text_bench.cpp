@@ -1,8 +1,9 @@
 // A model text of 100,000 lines (10,000 trunks, each with a comment, an
 // item, attribute, pose and stage rows and a block) read by the view's
 // reader beside a plain read of the same bytes from a file. After timing,
-// the model read must hold every trunk with its item and rows. Also a
-// model of 100,000 trunks each inside the last, read, placed and written.
+// the model read must hold every trunk with its item and rows. Also models
+// of 10,000 and 100,000 trunks each inside the last, read, placed and
+// written, and one trunk of 10,000 and 100,000 "atr" rows read.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -105,27 +106,27 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-constexpr int kNestedDepth = 100'000;
-
-std::string make_nested_text() {
+// Trunks each inside the last, as deep as asked.
+std::string make_nested_text(int depth) {
   std::string t;
-  for (int i = 0; i < kNestedDepth; ++i) t += "trunk\tname=t" + std::to_string(i) + "\r\n{\r\n";
-  for (int i = 0; i < kNestedDepth; ++i) t += "}\r\n";
+  for (int i = 0; i < depth; ++i) t += "trunk\tname=t" + std::to_string(i) + "\r\n{\r\n";
+  for (int i = 0; i < depth; ++i) t += "}\r\n";
   return t;
 }
 
 // The deepest trunk's number of ancestors, or -1 when the last trunk is not t<depth - 1>.
-int deepest_levels(const XView& v) {
+int deepest_levels(const XView& v, int depth) {
   const XTrunk* deepest = v.GetTrunk(v.trunk_count - 1);
-  if (deepest == nullptr || std::string(deepest->head_record().name) != "t" + std::to_string(kNestedDepth - 1))
-    return -1;
+  if (deepest == nullptr || std::string(deepest->head_record().name) != "t" + std::to_string(depth - 1)) return -1;
   int levels = 0;
   for (const XTrunk* t = deepest; t->parent != nullptr; t = t->parent) ++levels;
   return levels;
 }
 
+// At two depths, so that the growth with the depth shows.
 void BM_NestedModel(benchmark::State& state) {
-  static const std::string text = make_nested_text();
+  const int depth = static_cast<int>(state.range(0));
+  const std::string text = make_nested_text(depth);
   XView& v = view();
   std::string written;
   for (auto _ : state) {
@@ -137,10 +138,36 @@ void BM_NestedModel(benchmark::State& state) {
     v.root->UpdateWorldTransforms(1);
     v.WriteSubtree(v.root, &written);
   }
-  if (deepest_levels(v) != kNestedDepth) state.SkipWithError("the nesting was not read whole");
+  if (deepest_levels(v, depth) != depth) state.SkipWithError("the nesting was not read whole");
   if (written.size() < text.size()) state.SkipWithError("the nesting was not written whole");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_NestedModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NestedModel)->ArgName("depth")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One trunk with many "atr" rows, each a new name, then a "#del" of one
+// and a change of another: every row is matched by name among the rows
+// before it. After timing the rows must all be there, the erased one gone
+// and the changed one found.
+void BM_AttributeRows(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::string text = "trunk\tname=A\r\n";
+  for (int i = 0; i < rows; ++i) text += "atr\tcode" + std::to_string(i) + "\tA-" + std::to_string(i) + "\t\t[a]\r\n";
+  text += "atr\tCODE0\t#del\t\t[a]\r\natr\tcode1\tchanged\t\t[a]\r\n";
+  XView& v = view();
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.ResetModel();
+    state.ResumeTiming();
+    read_into(v, text);
+  }
+  const AttributeRows& read = v.GetTrunk(1)->attributes;
+  const int changed = read.Find("code1");
+  const std::string last = "code" + std::to_string(rows - 1);
+  if (read.count() != rows - 1 || read.Find("code0") >= 0 || changed != 0 || read.at(changed).value != "changed" ||
+      read.Find(last.c_str()) != rows - 2)
+    state.SkipWithError("the rows were not read as written");
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_AttributeRows)->ArgName("rows")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -137,6 +137,6 @@ double XTrunk::ComputeAreaAttribute(int row, const char* rest) {
       if (view == nullptr || view->IsInRangeList(it->face(f)->face_number) != 0) total += it->face(f)->area();
   }
   const double value = total / unit_divisor(heads[1]);
-  attributes.at(row).value = format_decimals(formula_decimals(heads[0]), value);
+  attributes.SetValue(row, format_decimals(formula_decimals(heads[0]), value));
   return value;
 }

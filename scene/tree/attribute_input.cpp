@@ -47,17 +47,16 @@ void XTrunk::SetAttribute(const char* name, const char* value, const char* formu
       DeleteAttributeAt(row);
       return;
     }
-    AttributeRow& r = attributes.at(row);
-    if (!keep_value) r.value = v;
-    if (!f.empty() && !keep_formula) r.formula = f;
-    if (!trailing.empty()) r.trailing = trailing;
+    if (!keep_value) attributes.SetValue(row, v);
+    if (!f.empty() && !keep_formula) attributes.SetFormula(row, f);
+    if (!trailing.empty()) attributes.SetTrailing(row, std::string(trailing));
     return;
   }
   if (remove) return;
   if (keep_value) v.clear();
   if (v.empty() && f.empty()) return;
   const int added = PutAttribute(n.c_str(), v.c_str(), f.c_str(), 1);
-  if (added >= 0) attributes.at(added).trailing = trailing;
+  if (added >= 0) attributes.SetTrailing(added, std::string(trailing));
 }
 
 int XTrunk::SetAttributeAt(int index, const char* name, const char* value, const char* formula) {
@@ -78,6 +77,6 @@ int XTrunk::SetAttributeAt(int index, const char* name, const char* value, const
   }
   const int other = attributes.Find(name);
   if (other >= 0 && other != row) return 0;
-  attributes.at(row).Set(name, v, formula != nullptr ? formula : "");
+  attributes.Set(row, name, v, formula != nullptr ? formula : "");
   return 1;
 }

@@ -42,13 +42,13 @@ int reevaluate_row(XTrunk& trunk, int row) {
   XTrunk* scope = trunk.ResolveFormulaTrunk(copy.formula.c_str());
   std::string value = trunk.view->EvaluateAttributeCalc(copy.value, scope, copy.name.c_str(), copy.formula.c_str());
   const int found = trunk.attributes.Find(copy.name.c_str());
-  if (found >= 0) trunk.attributes.at(found).value = std::move(value);
+  if (found >= 0) trunk.attributes.SetValue(found, std::move(value));
   return found;
 }
 
 // Stores a user row's texts and marks the trunk modified.
 int store_row(XTrunk& trunk, int row, const char* name, const char* value, const char* formula) {
-  trunk.attributes.at(row).Set(name, or_empty(value), or_empty(formula));
+  trunk.attributes.Set(row, or_empty(name), or_empty(value), or_empty(formula));
   if (trunk.view != nullptr) trunk.view->MarkModified(&trunk);
   return row;
 }
@@ -136,7 +136,7 @@ int XTrunk::PutAttribute(const char* name, const char* value, const char* formul
   int row = attributes.Find(name);
   if (row < 0) {
     if (append != 1) return -2;
-    row = attributes.Append({});
+    row = attributes.Append({name, "", "", ""});
   }
   return store_row(*this, row, name, value, formula);
 }
@@ -152,7 +152,7 @@ int XTrunk::PutAttributeIfEmpty(const char* name, const char* value, const char*
   int row = attributes.Find(name);
   if (row < 0) row = attributes.Append({name, "", "", ""});
   if (attributes.at(row).value.empty()) {
-    attributes.at(row).Set(name, or_empty(value), or_empty(formula));
+    attributes.Set(row, name, or_empty(value), or_empty(formula));
     if (view != nullptr) view->MarkModified(this);
   }
   return row;
@@ -175,28 +175,13 @@ void XTrunk::CopyAttributesFrom(XTrunk* source) {
   char** formulas = nullptr;
   const int count = source->GetAttributeTable(&names, &values, &formulas);
   for (int key = 0; key < kSystemKeyCount && key < count; ++key) SetAttributeAt(key, names[key], values[key], formulas[key]);
-  // User rows go in as PutAttribute would put them (a repeated name updates
-  // its first row), found through an index: a search of the rows for every
-  // row would make copies of large ledgers quadratic.
-  AttributeNameIndex index;
-  for (int i = kSystemKeyCount; i < count; ++i) {
-    const char* name = names[i];
-    if (name == nullptr || *name == '\0' || system_key_index(name) >= 0) {
-      PutAttribute(name, values[i], formulas[i], 1);
-      continue;
-    }
-    int row = index.Find(name);
-    if (row < 0) {
-      row = attributes.Append({});
-      index.Add(name, row);
-    }
-    store_row(*this, row, name, values[i], formulas[i]);
-  }
+  // A repeated name updates its first row.
+  for (int i = kSystemKeyCount; i < count; ++i) PutAttribute(names[i], values[i], formulas[i], 1);
   FreeAttributeTable(names, values, formulas, count);
   for (int i = 0; i < source->attributes.count(); ++i) {
     const AttributeRow& from = source->attributes.at(i);
-    const int row = from.trailing.empty() ? -1 : index.Find(from.name);
-    if (row >= 0) attributes.at(row).trailing = from.trailing;
+    const int row = from.trailing.empty() ? -1 : attributes.Find(from.name.c_str());
+    if (row >= 0) attributes.SetTrailing(row, from.trailing);
   }
 }
 
@@ -204,11 +189,11 @@ int XTrunk::SortAttributes(int follow) {
   const int n = attributes.count();
   for (int i = 0; i < n; ++i) {
     for (int j = i + 1; j < n; ++j) {
-      AttributeRow& a = attributes.at(i);
-      AttributeRow& b = attributes.at(j);
+      const AttributeRow& a = attributes.at(i);
+      const AttributeRow& b = attributes.at(j);
       if (str_compare_nocase(b.name.c_str(), "#new item") == 0) continue;
       if (str_compare_nocase(a.name.c_str(), b.name.c_str()) <= 0) continue;
-      std::swap(a, b);
+      attributes.Swap(i, j);
       if (follow == i) follow = j;
       else if (follow == j) follow = i;
     }

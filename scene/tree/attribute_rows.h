@@ -24,34 +24,38 @@ struct AttributeRow {
   }
 };
 
+// The rows of one trunk, found by name through an index of each name's
+// first row, so that reading or copying many rows stays linear. Rows change
+// only through the calls here, which keep the index right.
 class AttributeRows {
  public:
   int count() const { return static_cast<int>(rows_.size()); }
   int capacity() const { return capacity_; }
-  AttributeRow& at(int index) { return rows_[static_cast<std::size_t>(index)]; }
   const AttributeRow& at(int index) const { return rows_[static_cast<std::size_t>(index)]; }
   // First row whose name equals the text ignoring case; -1 none.
   int Find(const char* name) const;
   // Appends a row and returns its index.
   int Append(AttributeRow row);
+  // The row's texts as AttributeRow::Set leaves them.
+  void Set(int index, std::string_view name, std::string_view value, std::string_view formula);
+  void SetValue(int index, std::string value) { rows_[static_cast<std::size_t>(index)].value = std::move(value); }
+  void SetFormula(int index, std::string formula) {
+    rows_[static_cast<std::size_t>(index)].formula = std::move(formula);
+  }
+  void SetTrailing(int index, std::string trailing) {
+    rows_[static_cast<std::size_t>(index)].trailing = std::move(trailing);
+  }
+  void Swap(int a, int b);
   void Erase(int index);
   void Clear();
 
  private:
+  void Reindex() const;
+
   std::vector<AttributeRow> rows_;
   int capacity_ = 0;
-};
-
-// The first row of each name ignoring case, for writes of many rows that
-// would otherwise search the rows once per row. It follows only the rows
-// added through it.
-class AttributeNameIndex {
- public:
-  // -1 when no row added bears the name.
-  int Find(std::string_view name) const;
-  // Records the row under its name unless an earlier row bears it.
-  void Add(std::string_view name, int row);
-
- private:
-  std::unordered_map<std::string, int> first_;
+  // Each name folded to one case, to its first row. A rename or a swap
+  // leaves it to be made again at the next search.
+  mutable std::unordered_map<std::string, int> first_;
+  mutable bool stale_ = false;
 };

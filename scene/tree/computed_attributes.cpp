@@ -67,6 +67,6 @@ void XTrunk::UpdateComputedAttributes() {
     } else {
       continue;
     }
-    attributes.at(row).value = format_decimals(decimals, value);
+    attributes.SetValue(row, format_decimals(decimals, value));
   }
 }

@@ -81,6 +81,12 @@ class XTrunk {
   void FindDescendant(const XTrunk* target, int* number) const;
   void SetParent(XTrunk* new_parent);
   void MoveChildrenToParent(int with_placement);
+  // Drops every child the test picks in one pass, where RemoveChild per
+  // child would search the list each time; whether any went. Marks nothing.
+  template <class Picks>
+  bool DropChildrenIf(Picks picks) {
+    return std::erase_if(children_, picks) > 0;
+  }
   int GetElderIndex();
 
   // --- Placement ---

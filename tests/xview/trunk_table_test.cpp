@@ -5,6 +5,7 @@
 
 #include "common/rules/condition.h"
 #include "common/text/heap_string.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -110,6 +111,77 @@ TEST_F(TenTrunks, NotRealTrunksAreRemovedWithTheirChildrenHandedOn) {
   EXPECT_EQ(view.TrunkCount(), 8);
   EXPECT_EQ(NameAt(3), "t5");
   EXPECT_EQ(view.GetTrunk(4)->parent, view.RootTrunk());
+}
+
+// Not-real trunks nested in each other (a parent numbered after its child
+// too), real children handed on through two levels, a reference holding
+// some, placements to compose and stored indices naming deleted and kept
+// trunks: removing them all at once leaves what deleting one at a time
+// does.
+TEST(NotRealRemoval, AllAtOnceLeavesWhatOneAtATimeDoes) {
+  // The parent of trunk k (0 the root) and whether k is not real: 1 and 3
+  // hand 4 on to the root; inside reference 6, 5 loses 8, which has no
+  // children; the chain 12, 9, 10 hands 11 on to 7.
+  constexpr int kParents[] = {0, 0, 1, 1, 3, 6, 0, 0, 5, 12, 9, 10, 7};
+  constexpr bool kNotReal[] = {false, true, false, true, false, false, false, false, true, true, true, false, true};
+  const auto build = [&](XView& view) {
+    for (int k = 1; k <= 12; ++k) {
+      const ScenePoint position{10.0 * k, -3.0 * k, k % 4 * 1.0}, turn{0, 0, 15.0 * k};
+      view.NewTrunk(&position, &turn, nullptr, nullptr, ("t" + std::to_string(k)).c_str());
+    }
+    for (int k = 1; k <= 12; ++k) {
+      if (kParents[k] != 0) view.GetTrunk(k)->SetParent(view.GetTrunk(kParents[k]));
+      view.GetTrunk(k)->not_real = kNotReal[k] ? 1 : 0;
+    }
+    XTrunk* refer = view.GetTrunk(6);
+    refer->head_record().frefer = str_set(refer->head_record().frefer, "part.fig");
+    view.root->UpdateWorldTransforms(1);
+    for (int k = 0; k <= 12; ++k) view.GetTrunk(k)->modified = 0;
+    view.selection[0] = 5;
+    view.indices.registered_faces[0] = 4;
+    view.indices.registered_faces[3] = 12;
+    view.indices.first_created = 11;
+    view.indices.drag_frame[0] = 9;
+    view.indices.press[0] = 7;
+    view.pushed_references = {{"a", 2}, {"b", 8}, {"c", 12}, {"d", 11}};
+    view.search_position = 10;
+  };
+  const auto state = [](const XView& view) {
+    std::string out;
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const XTrunk* t = view.GetTrunk(i);
+      const COBJECTA& head = t->head_record();
+      out += std::to_string(t->number) + " " + head.name + " under " +
+             (t->parent != nullptr ? t->parent->head_record().name : "-") + " at " + std::to_string(head.position[0]) +
+             "," + std::to_string(head.position[1]) + " turned " + std::to_string(head.rotation[2]) +
+             (t->modified != 0 ? " modified" : "") + ", children";
+      for (int c = 0; c < t->child_count(); ++c) out += std::string(" ") + t->child(c)->head_record().name;
+      out += "\n";
+    }
+    out += "selection " + std::to_string(view.selection[0]) + ", faces " +
+           std::to_string(view.indices.registered_faces[0]) + " " + std::to_string(view.indices.registered_faces[3]) +
+           ", first " + std::to_string(view.indices.first_created) + ", drag " +
+           std::to_string(view.indices.drag_frame[0]) + ", press " + std::to_string(view.indices.press[0]) +
+           ", search " + std::to_string(view.search_position) + ", pushed";
+    for (const PushedRef& r : view.pushed_references) out += " " + r.name + "=" + std::to_string(r.trunk);
+    return out;
+  };
+  OwnerWindow owner;
+  XView at_once(owner.handle(), nullptr);
+  XView one_by_one(owner.handle(), nullptr);
+  build(at_once);
+  build(one_by_one);
+  EXPECT_EQ(at_once.RemoveNotRealTrunks(), 6);
+  for (int i = 1; i < one_by_one.trunk_count;) {
+    if (one_by_one.GetTrunk(i)->not_real != 0) one_by_one.DeleteTrunkAt(i, 1);
+    else ++i;
+  }
+  EXPECT_EQ(state(at_once), state(one_by_one));
+  EXPECT_EQ(at_once.trunk_count, 7);
+  // The handed-on children keep their place in the world.
+  for (int i = 1; i < at_once.trunk_count; ++i)
+    for (int k = 0; k < 16; ++k)
+      EXPECT_NEAR(at_once.GetTrunk(i)->head()->world.m[k], one_by_one.GetTrunk(i)->head()->world.m[k], 1e-9);
 }
 
 TEST_F(TenTrunks, ModifiedMarksGoToTheNearestReference) {

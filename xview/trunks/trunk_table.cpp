@@ -1,10 +1,12 @@
 // The trunk table: entry k holds the trunk numbered k; entry 0 is the root.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "common/text/colour.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -13,11 +15,72 @@ namespace {
 constexpr int kTableStep = 10000;
 constexpr int kTableSpare = 2000;
 
-// A stored index after the entry at s was deleted: cleared when it named
-// that entry, moved down when it lay above it.
-void shift_index(std::int32_t& index, int s) {
-  if (index == s) index = -1;
-  else if (index > s) --index;
+// Drops every pointer the view keeps to a trunk about to be deleted.
+void forget_trunk(XView& view, const XTrunk* trunk) {
+  if (view.view_linked_trunk == trunk) view.view_linked_trunk = nullptr;
+  if (view.eye_linked_item != nullptr && view.eye_linked_item->owner == trunk) view.eye_linked_item = nullptr;
+  if (view.actions.hidden_camera_trunk == trunk) view.actions.hidden_camera_trunk = nullptr;
+  view.ForgetActionTargets(trunk);
+  if (view.copied_item != nullptr && view.copied_item->owner == trunk) view.copied_item = nullptr;
+  if (view.comment_object != nullptr && view.comment_object->owner == trunk) view.comment_object = nullptr;
+  if (trunk == view.root) view.root = nullptr;
+}
+
+// Closes the table over deleted entries from `first` on, in one pass, and
+// moves every stored index along: deleted_through(i) counts the deleted
+// entries at or below index i (at any i, also past the table's end). An
+// index that named a deleted entry is cleared; the search position moves
+// on to the entry that followed it.
+template <class DeletedThrough>
+void close_table_gaps(XView& view, int first, DeletedThrough deleted_through) {
+  const auto deleted = [&](int i) { return deleted_through(i) > (i > 0 ? deleted_through(i - 1) : 0); };
+  int kept = first;
+  for (int i = first; i < view.trunk_count; ++i) {
+    if (deleted(i)) continue;
+    XTrunk* moved = view.trunk_table[static_cast<std::size_t>(i)];
+    view.trunk_table[static_cast<std::size_t>(kept)] = moved;
+    if (moved != nullptr) moved->number = kept;
+    ++kept;
+  }
+  for (int i = kept; i < view.trunk_count; ++i) view.trunk_table[static_cast<std::size_t>(i)] = nullptr;
+  view.trunk_count = kept;
+
+  const auto shift = [&](std::int32_t& index) {
+    if (index < 0) return;
+    index = deleted(index) ? -1 : index - deleted_through(index);
+  };
+  shift(view.selection[0]);
+  for (int k = 0; k < 6; k += 3) shift(view.indices.registered_faces[k]);
+  shift(view.indices.drag_frame[0]);
+  shift(view.indices.first_created);
+  shift(view.indices.press[0]);
+  std::erase_if(view.pushed_references, [&](const PushedRef& r) { return r.trunk >= 0 && deleted(r.trunk); });
+  for (PushedRef& r : view.pushed_references)
+    if (r.trunk >= 0) r.trunk -= deleted_through(r.trunk);
+  if (view.search_position > 0) view.search_position -= deleted_through(view.search_position - 1);
+}
+
+// Takes deleted trunks out of every children list in one walk, marking each
+// trunk that lost one, and the nearest reference above it, as MarkModified
+// would one by one: the holders are followed down the walk, not looked up.
+template <class IsDeleted>
+void unhang_deleted(XView& view, IsDeleted is_deleted) {
+  if (view.root == nullptr) return;
+  const bool marking = !view.MarkSuppressed();
+  std::vector<XTrunk*> holders{view.root};
+  walk_trunks(
+      view.root,
+      [&](XTrunk* t) {
+        if (t->DropChildrenIf(is_deleted) && marking) {
+          t->modified = 1;
+          holders.back()->modified = 1;
+        }
+        if (t->IsRefer() != 0) holders.push_back(t);
+        return true;
+      },
+      [&](const XTrunk* t) {
+        if (t->IsRefer() != 0) holders.pop_back();
+      });
 }
 
 }  // namespace
@@ -103,41 +166,14 @@ int XView::DeleteTrunkAt(int s, int edit) {
   XTrunk* trunk = trunk_table[static_cast<std::size_t>(s)];
   if (trunk == nullptr) return 0;
   if (edit == 1) MarkModified(trunk);
-  if (view_linked_trunk == trunk) view_linked_trunk = nullptr;
-  if (eye_linked_item != nullptr && eye_linked_item->owner == trunk) eye_linked_item = nullptr;
-  if (actions.hidden_camera_trunk == trunk) actions.hidden_camera_trunk = nullptr;
-  ForgetActionTargets(trunk);
-  if (copied_item != nullptr && copied_item->owner == trunk) copied_item = nullptr;
-  if (comment_object != nullptr && comment_object->owner == trunk) comment_object = nullptr;
+  forget_trunk(*this, trunk);
   XTrunk* former_parent = trunk->parent;
   if (edit == 1) {
     trunk->MoveChildrenToParent(1);
     if (former_parent != nullptr) former_parent->RemoveChild(trunk);
   }
-  if (trunk == root) root = nullptr;
   delete trunk;
-  for (int i = s; i + 1 < trunk_count; ++i) {
-    XTrunk* moved = trunk_table[static_cast<std::size_t>(i + 1)];
-    trunk_table[static_cast<std::size_t>(i)] = moved;
-    if (moved != nullptr) moved->number = i;
-  }
-  --trunk_count;
-  trunk_table[static_cast<std::size_t>(trunk_count)] = nullptr;
-
-  shift_index(selection[0], s);
-  for (int k = 0; k < 6; k += 3) shift_index(indices.registered_faces[k], s);
-  shift_index(indices.drag_frame[0], s);
-  shift_index(indices.first_created, s);
-  shift_index(indices.press[0], s);
-  for (auto it = pushed_references.begin(); it != pushed_references.end();) {
-    if (it->trunk == s) {
-      it = pushed_references.erase(it);
-      continue;
-    }
-    if (it->trunk > s) --it->trunk;
-    ++it;
-  }
-  if (search_position > s) --search_position;
+  close_table_gaps(*this, s, [s](int i) { return i >= s ? 1 : 0; });
   if (edit == 1 && former_parent != nullptr) former_parent->UpdateWorldTransforms(1);
   return 1;
 }
@@ -151,14 +187,38 @@ int XView::DeleteTrunkTree(XTrunk* trunk, int recursive) {
 }
 
 int XView::RemoveNotRealTrunks() {
-  int deleted = 0;
-  for (int i = 1; i < trunk_count;) {
+  // Deleted one at a time, each trunk would close the table, search its
+  // parent's children and place its parent's subtree again: quadratic in a
+  // not-real grid of copies. The children are handed on in table order as
+  // one at a time would, and the rest is done once for all.
+  std::vector<char> deleted(static_cast<std::size_t>(std::max(trunk_count, 0)), 0);
+  const auto is_deleted = [&](const XTrunk* t) { return deleted[static_cast<std::size_t>(t->number)] != 0; };
+  std::vector<XTrunk*> doomed;
+  for (int i = 1; i < trunk_count; ++i) {
     XTrunk* trunk = GetTrunk(i);
-    if (trunk != nullptr && trunk->not_real != 0 && DeleteTrunkAt(i, 1) == 1) {
-      ++deleted;
-      continue;
-    }
-    ++i;
+    if (trunk == nullptr || trunk->not_real == 0) continue;
+    forget_trunk(*this, trunk);
+    // Children deleted before it no longer hang on it.
+    trunk->DropChildrenIf(is_deleted);
+    trunk->MoveChildrenToParent(1);
+    deleted[static_cast<std::size_t>(i)] = 1;
+    doomed.push_back(trunk);
   }
-  return deleted;
+  if (doomed.empty()) return 0;
+  ForgetReferHolders();
+  unhang_deleted(*this, is_deleted);
+  std::vector<int> deleted_through(deleted.size());
+  int count = 0;
+  for (std::size_t i = 0; i < deleted.size(); ++i) deleted_through[i] = count += deleted[i];
+  // The current trunk follows its trunk, or is cleared with it.
+  if (current_trunk >= 0 && current_trunk < static_cast<int>(deleted.size()))
+    current_trunk = deleted[static_cast<std::size_t>(current_trunk)] != 0
+                        ? -1
+                        : current_trunk - deleted_through[static_cast<std::size_t>(current_trunk)];
+  close_table_gaps(*this, doomed.front()->number, [&](int i) {
+    return i < static_cast<int>(deleted_through.size()) ? deleted_through[static_cast<std::size_t>(i)] : count;
+  });
+  for (XTrunk* trunk : doomed) delete trunk;
+  if (root != nullptr) root->UpdateWorldTransforms(1);
+  return count;
 }

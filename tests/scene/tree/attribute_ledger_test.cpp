@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/text/heap_string.h"
 #include "scene/tree/system_keys.h"
 #include "tests/support/growth_time.h"
 #include "tests/scene/tree/scene_fixture.h"
@@ -278,6 +280,33 @@ TEST(AttributeCopy, TakesTimeLinearInTheRows) {
   };
   const test_support::GrowthTimes times = test_support::growth_times(measure, 10'000);
   EXPECT_TRUE(times.Linear()) << times;
+}
+
+// The rows' name index against a plain search of the rows, over a long run
+// of appends, renames, swaps, erasures and clears with names that differ in
+// case only (or in a double-byte character's trail byte, which has no case).
+TEST(AttributeNameIndex, FindsTheFirstRowASearchFinds) {
+  const char* const names[] = {"a", "A", "b", "B", "\x83\x41", "\x83\x61", "", "cost"};
+  AttributeRows rows;
+  const auto search = [&](const char* name) {
+    for (int i = 0; i < rows.count(); ++i)
+      if (str_compare_nocase(rows.at(i).name.c_str(), name) == 0) return i;
+    return -1;
+  };
+  std::mt19937 random(86);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 4000; ++step) {
+    const char* name = names[pick(8)];
+    const int n = rows.count();
+    switch (pick(12)) {
+      case 0: case 1: case 2: case 3: rows.Append({name, "v", "", ""}); break;
+      case 4: case 5: if (n > 0) rows.Set(pick(n), name, "w", "f"); break;
+      case 6: case 7: if (n > 0) rows.Swap(pick(n), pick(n)); break;
+      case 8: case 9: case 10: if (n > 0) rows.Erase(pick(n)); break;
+      default: if (pick(20) == 0) rows.Clear();
+    }
+    for (const char* probe : names) ASSERT_EQ(rows.Find(probe), search(probe)) << "step " << step << ": " << probe;
+  }
 }
 
 TEST_F(AttributeLedger, SortKeepsThePlaceholderBehind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/growth_time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -141,6 +143,27 @@ TEST_F(Files, TruncatedFilesReadAsFarAsTheTextGoes) {
   ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
   EXPECT_EQ(Named("A").size(), 1u);
   EXPECT_TRUE(Named("B").empty());
+}
+
+// Not-real trunks go when the open ends: a not-real grid of copies opens
+// about as fast as the same grid kept, not in time growing with the square
+// of the copies.
+TEST_F(Files, NotRealGridOpensAboutAsFastAsAKeptOne) {
+  const std::string grid = "trunk,name=A\r\nbox\r\ndup,10,10,0,0,0,0,100,200,1\r\n";
+  const auto open = [&](const std::string& text, int trunks) {
+    const std::string path = Write("grid.fig", text);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    const double seconds = test_support::seconds_since(start);
+    EXPECT_EQ(view.trunk_count, trunks);
+    return seconds;
+  };
+  double kept = 1e300, not_real = 1e300;
+  for (int run = 0; run < 2; ++run) {
+    kept = std::min(kept, open(grid, 1 + 20'000));
+    not_real = std::min(not_real, open("notreal\r\n" + grid, 1));
+  }
+  EXPECT_LT(not_real, kept * 10) << "kept " << kept << " s, not real " << not_real << " s";
 }
 
 TEST_F(Files, PegModelIsScrambledAndReadsBack) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/growth_time.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -269,6 +272,88 @@ TEST_F(Reader, DupCopiesOnAGrid) {
   std::string line = "dup,100,0,0,0,0,0,3,1,1";
   view.ParseModelLine(line.data(), 1);
   EXPECT_EQ(view.trunk_count, before);
+}
+
+// A copy of a trunk with its children keeps the shape of the tree below it:
+// each copy hangs under the copy of its own parent.
+TEST_F(Reader, CopiesWithChildrenKeepTheSubtreesShape) {
+  const std::string tree =
+      "trunk,name=A\r\n{\r\ntrunk,name=B\r\n{\r\ntrunk,name=C\r\ntrunk,name=D\r\n}\r\ntrunk,name=E\r\n}\r\n";
+  const std::string with_children = std::string(12, ',') + "1" + std::string(13, ',');
+  const std::string popref = "popref,0,0,0,0,0,0" + with_children + "R;;T\r\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* parent;  // of every A
+  };
+  const Case cases[] = {
+      {"dup", tree + "dup,100,0,0,0,0,0,3,1,1,,,,,,,,,1", "Root Trunk"},
+      {"popref", tree + "pushref,T\r\ntrunk,name=room\r\n{\r\n" + popref + popref + "}", "room"},
+  };
+  // A trunk and its subtree by name: A(B(C,D),E).
+  const auto shape = [](const XTrunk* top) {
+    std::string out;
+    walk_trunks(
+        top,
+        [&](const XTrunk* t) {
+          if (t != top && out.back() != '(') out += ",";
+          out += t->head_record().name;
+          if (t->child_count() > 0) out += "(";
+          return true;
+        },
+        [&](const XTrunk* t) {
+          if (t->child_count() > 0) out += ")";
+        });
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.ResetModel();
+    ReadAsFile(c.text);
+    int copies = 0;
+    for (int i = 1; i < view.trunk_count; ++i) {
+      const XTrunk* t = view.GetTrunk(i);
+      if (std::string(t->head_record().name) != "A") continue;
+      ++copies;
+      EXPECT_EQ(shape(t), "A(B(C,D),E)");
+      if (copies > 1) {
+        EXPECT_STREQ(t->parent->head_record().name, c.parent);
+      }
+    }
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(view.trunk_count, c.parent == std::string("room") ? 1 + 5 * 3 + 1 : 1 + 5 * 3);
+  }
+}
+
+// Each "atr" row of a trunk is matched by name among the rows before it:
+// reading a trunk's rows takes time linear in their number. The first row
+// of a name (in any case) takes a repeated one, "#del" erases a row, and a
+// row found afterwards is the right one.
+TEST(AttributeLines, ReadInTimeLinearInTheRows) {
+  const auto measure = [](int rows) {
+    std::string text = "trunk,name=A\r\n";
+    for (int i = 0; i < rows; ++i) text += "atr\tr" + std::to_string(i) + "\t" + std::to_string(i) + "\t\t[a]\r\n";
+    text += "atr\tR5\t#del\t\t[a]\r\natr\tr7\tseven\t\t[a]\r\natr\tR9\tnine\t\t[a]\r\n";
+    OwnerWindow owner;
+    XView view{owner.handle(), nullptr};
+    view.PushBlock(view.root, "");
+    const auto start = std::chrono::steady_clock::now();
+    view.ParseModelText(text.c_str());
+    const double seconds = test_support::seconds_since(start);
+    const AttributeRows& read = view.GetTrunk(1)->attributes;
+    EXPECT_EQ(read.count(), rows - 1);
+    EXPECT_EQ(read.Find("r5"), -1);
+    EXPECT_EQ(read.Find("R6"), 5);
+    EXPECT_EQ(read.at(6).value, "seven");
+    EXPECT_EQ(read.at(8).name, "r9");
+    EXPECT_EQ(read.at(8).value, "nine");
+    const std::string last = "r" + std::to_string(rows - 1);
+    EXPECT_EQ(read.Find(last.c_str()), rows - 2);
+    EXPECT_EQ(read.at(rows - 2).value, std::to_string(rows - 1));
+    return seconds;
+  };
+  const test_support::GrowthTimes times = test_support::growth_times(measure, 10'000);
+  EXPECT_TRUE(times.Linear()) << times;
 }
 
 TEST_F(Reader, NotRealSectionsMarkTheirTrunks) {

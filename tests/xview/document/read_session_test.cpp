@@ -179,6 +179,30 @@ TEST_F(ReadBudget, DefaultBoundsRefuseMillionsAndHoldAScaleModel) {
   EXPECT_EQ(view.trunk_count, 1 + 11'100);
 }
 
+// The count bound stands where the README puts it, 400,000: a grid that
+// brings the file to exactly that passes the count (and is refused here by
+// a small memory bound instead), one copy more is refused by the count.
+// Either way before a copy is made.
+TEST_F(ReadBudget, CountBoundIsFourHundredThousand) {
+  struct Case {
+    int copies;  // of A with its head item, 2 each, after two trunk lines
+    std::string bound;
+  };
+  const Case cases[] = {{199'999, kMemoryBound + std::string("1 MB")},
+                        {200'000, kCountBound + std::string("400000")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copies);
+    XView view{owner.handle(), nullptr};
+    view.m_image_make_sw = 0;
+    view.read_session.memory_budget = 1 << 20;
+    const std::string grid = "dup,1,0,0,0,0,0," + std::to_string(c.copies + 1) + ",1,1\r\n";
+    const std::string path = Write("count.fig", "trunk,name=X\r\ntrunk,name=A\r\n" + grid);
+    prompts.expect(kRefusedCaption, "count.fig 3" + std::string(kLineWord) + "\r\n" + c.bound + "\r\n", 0);
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    EXPECT_EQ(Count(view, "A"), 1);
+  }
+}
+
 // Files refused by the count once took gigabytes first (a trunk and its
 // box cost some 5 KB, 2 KB more drawn): the read is weighed as it goes and
 // ends where what it made passes its memory bound, whatever its count.
