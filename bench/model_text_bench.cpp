@@ -54,7 +54,7 @@ XView& view() {
 void read_into(XView& v, const std::string& text) {
   v.ResetModel();
   v.ReleaseBlockStack(1);
-  v.ParseTextUnder(v.root, text.c_str());
+  v.ParseTextUnder(v.root, text);
 }
 
 std::string model_fault(const XView& v, bool with_items) {

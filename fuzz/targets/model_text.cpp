@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
 #include "xview/core/xview.h"
 
@@ -11,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XView& view = fuzz::fresh_view();
   view.ReleaseBlockStack(1);
   view.load_mode = 1;
-  const std::string text = fuzz::as_text(data, size);
-  view.ParseTextUnder(view.root, text.c_str());
+  // A file's text as it is, zero bytes included.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  view.ParseTextUnder(view.root, text);
   // Every line of a read stays with the read: none waits for the next.
   if (!view.pending_lines.empty()) std::abort();
   view.RemoveNotRealTrunks();

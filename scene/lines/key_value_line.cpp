@@ -55,6 +55,10 @@ bool is_word(std::string_view key, std::string_view word) {
   return path_text::equal_nocase(key, word);
 }
 
+bool is_paste_key(std::string_view key) {
+  return is_word(key, "paste") || is_word(key, "putup") || is_word(key, "petan");
+}
+
 constexpr std::string_view kPlacementKeys[] = {"dx",  "dy",  "dz",  "rx",  "ry",
                                                "rz",  "odx", "ody", "odz", "orx",
                                                "ory", "orz", "w",   "d",   "h"};
@@ -74,6 +78,11 @@ void COBJECTA::ReadKeyValueLine(const char* line, bool with_defaults) {
     if (kind != kObjectTrunk) material_color_set_rgb(&colour, 0xFFFFFF);
     dispmode = 1;
   }
+  // A paste value means what the line's kind makes of it, and an "object"
+  // key after it may still change the kind: it is read last. Each paste
+  // value replaces the one before, so the last one given is kept.
+  std::string paste_key;
+  std::string paste_value;
   while (*rest != '\0') {
     char* field = next_field(&rest, separator);
     char* equals = std::strchr(field, '=');
@@ -82,8 +91,15 @@ void COBJECTA::ReadKeyValueLine(const char* line, bool with_defaults) {
       value = trimmed(equals + 1, equals + 1 + std::strlen(equals + 1));
       *equals = '\0';
     }
-    SetKeyValue(trimmed(field, field + std::strlen(field)), value);
+    const char* key = trimmed(field, field + std::strlen(field));
+    if (is_paste_key(key)) {
+      paste_key = key;
+      paste_value = value;
+    } else {
+      SetKeyValue(key, value);
+    }
   }
+  if (!paste_key.empty()) SetKeyValue(paste_key.c_str(), paste_value.c_str());
   DecodeDispMode();
 }
 
@@ -150,7 +166,7 @@ int COBJECTA::SetKeyValue(const char* key_text, const char* value_text) {
     elder_name = set_text_field(elder_name, scratch);
     return 30;
   }
-  if (is_word(key, "paste") || is_word(key, "putup") || is_word(key, "petan")) {
+  if (is_paste_key(key)) {
     if (kind == kObjectTrunk) ReadKeyValueTrunkAttributes(value);
     else ParsePasteList(value);
     return 31;

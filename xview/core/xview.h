@@ -589,6 +589,8 @@ class XView : public scene::SceneHost {
   std::int32_t m_xview_read_limit = -1, loaded_item_count = 0;
   XTrunk* root = nullptr;
   std::vector<ReaderBlock> block_stack;
+  // Levels below the text being read: its "}" lines never pop them.
+  std::size_t block_floor = 1;
   std::unique_ptr<CBusMDL> bridge;
   std::int32_t axis_display = 0;
   std::unique_ptr<platform::gl::WindowTarget> main_dc, second_dc;
@@ -796,10 +798,20 @@ class XView : public scene::SceneHost {
   std::int32_t record_frame_counter = 0;
 
   // --- Model documents (xview/document/) ---
+  // Reads the lines of a text that ends at its first zero byte.
   int ParseModelText(const char* text);
   // Reads the text as one "{" ... "}" block under the trunk, as a file's
-  // contents are read into the trunk that refers to it.
-  void ParseTextUnder(XTrunk* trunk, const char* text);
+  // contents are read into the trunk that refers to it. A zero byte in it
+  // stops the read at its line.
+  void ParseTextUnder(XTrunk* trunk, const std::string& text);
+  // The lines of text[0, size), text[size] being a zero byte; a zero byte
+  // before it stops the read at its line. A "}" in the text closes no block
+  // that was open before it.
+  int ParseModelLines(const char* text, std::size_t size);
+  // Where lines left at the end of a text go: the trunk of its innermost
+  // open block that is not a reference opened in it, whose own file the
+  // lines never came from.
+  XTrunk* EndingLinesHolder() const;
   int ParseModelLine(char* line, int line_number);
   int PushBlock(XTrunk* trunk, const char* name);
   int PopBlock(const char* name);
@@ -832,6 +844,10 @@ class XView : public scene::SceneHost {
   };
   // Summed no further than just past either part of cap.
   CopyPrice PriceCopy(const XTrunk* source, int with_children, const CopyPrice& cap) const;
+  // What stops a read short: its count bound, its memory bound, or a zero
+  // byte in a file's text (such a text ends there for other readers, and a
+  // save would cut the file short).
+  enum class ReadStop { kCount, kMemory, kZeroByte };
   // One read of model text: an open, a paste or an expansion, with every
   // reference and copy it brings. It makes at most budget trunks and items
   // together (a few "dup" or "popref" lines could otherwise fill memory),
@@ -854,8 +870,8 @@ class XView : public scene::SceneHost {
     int depth = 0;        // model texts being read, one inside another
     int first_trunk = 0;  // table size when the outermost read began
     int line = 0;         // line being read
-    std::string refused_at;  // file and line where the budget was passed
-    bool refused_by_memory = false;  // else by the count
+    std::string refused_at;  // file and line where the read stopped
+    ReadStop refused_by = ReadStop::kCount;
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
   };
@@ -876,8 +892,8 @@ class XView : public scene::SceneHost {
   // Spends copies of each on the read before they are made; false, and the
   // read stopped, when they pass either bound.
   bool SpendReadCopies(long long copies, const CopyPrice& each);
-  // Stops the read at the line being read, by the memory bound or the count.
-  void RefuseRead(bool by_memory);
+  // Stops the read at the line being read.
+  void RefuseRead(ReadStop reason);
   // Notes trunks and items made, and the bytes a copy is priced at; now
   // and then weighs the read's memory. False once the read has stopped.
   bool NoteReadMade(long long count, long long bytes = 0);
@@ -912,6 +928,9 @@ class XView : public scene::SceneHost {
   void PopFolder();
   void LoadRefers(XTrunk* trunk, int skip_expand_mode);
   void LoadReferFile(XTrunk* trunk);
+  // Host paths of the files being read, one inside another, the one read
+  // into the root aside (a model naming itself shows itself once more).
+  std::vector<std::string> files_being_read;
   int IsReferCycleFree(XTrunk* trunk);
   int OpenModelAndShow(const char* path);
   void WriteExcomSets(std::string* text, const char* separator);

@@ -99,7 +99,9 @@ int XView::PasteModelText() {
   XTrunk* target = GetTrunk(current_trunk);
   const std::size_t target_lines = target != nullptr ? target->ending_lines.size() : 0;
   const int target_children = target != nullptr ? target->child_count() : 0;
-  ParseTextUnder(target, text.c_str());
+  // Clipboard text ends at its first zero byte: the program's own copies
+  // carry zero bytes after the text.
+  ParseTextUnder(target, text.substr(0, text.find('\0')));
   // The text's closing lines stay with the trunk pasted last, not with the
   // end of the target's file; a reference's own file is never given them.
   XTrunk* last = target != nullptr && target->child_count() > target_children

@@ -1,5 +1,6 @@
 // Opening model files: the current model file and folder, the folder
 // stack around nested reads, and reading referenced files into trunks.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,34 @@ class ReadScope {
   XView& view_;
 };
 
+// A file's place in the chain of files being read while it is read. The
+// file read into the root stays out of the chain.
+class FileInRead {
+ public:
+  FileInRead(XView& view, const std::string& local, bool into_root) : view_(view) {
+    const auto host = platform::find_path(local);
+    const std::string identity = host ? host->lexically_normal().string() : local;
+    std::vector<std::string>& chain = view_.files_being_read;
+    first_ = std::find(chain.begin(), chain.end(), identity) == chain.end();
+    if (first_ && !into_root) {
+      chain.push_back(identity);
+      added_ = true;
+    }
+  }
+  ~FileInRead() {
+    if (added_) view_.files_being_read.pop_back();
+  }
+  FileInRead(const FileInRead&) = delete;
+  FileInRead& operator=(const FileInRead&) = delete;
+  // False when the file is being read already.
+  bool first() const { return first_; }
+
+ private:
+  XView& view_;
+  bool first_ = true;
+  bool added_ = false;
+};
+
 }  // namespace
 
 std::optional<std::string> XView::ReadModelFileText(const std::string& stored) { return ReadModelBytes(stored); }
@@ -117,6 +146,13 @@ void XView::LoadReferFile(XTrunk* trunk) {
   path_default_ext(with_ext.data(), stored, ".fig");
   std::string local, absolute;
   if (ResolveModelPath(with_ext.data(), local, &absolute, 0) == 0) return;
+  // Whatever the blocks of the texts read so far did, a file is never read
+  // inside its own read; the reference is left folded.
+  const FileInRead file(*this, local, trunk == root);
+  if (!file.first()) {
+    trunk->expanded = 0;
+    return;
+  }
   std::optional<std::string> bytes = ReadModelBytes(local);
   if (!bytes) return;
   PushFolder(absolute.c_str());
@@ -124,7 +160,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   const std::size_t first_end = text.find_first_of("\t,\r\n");
   const std::string first_field = text.substr(0, first_end);
   if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
-    ParseTextUnder(trunk, text.c_str());
+    ParseTextUnder(trunk, text);
   }
   PopFolder();
 }

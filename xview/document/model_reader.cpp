@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/text/heap_string.h"
 #include "common/text/text_lines.h"
@@ -75,14 +76,29 @@ void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint*
   for (double* target : targets) *target = tok_next_double(text, pos, &len, FieldSeps());
 }
 
+// The levels open when a text's read begins are out of reach of its "}"
+// lines until it ends: a "}" naming no open block would pop the reference
+// being read, and with it the check for a file reading itself.
+class BlockFloor {
+ public:
+  explicit BlockFloor(XView& view) : view_(view), outer_(std::exchange(view.block_floor, view.block_stack.size())) {}
+  ~BlockFloor() { view_.block_floor = outer_; }
+  BlockFloor(const BlockFloor&) = delete;
+  BlockFloor& operator=(const BlockFloor&) = delete;
+
+ private:
+  XView& view_;
+  std::size_t outer_;
+};
+
 }  // namespace
 
-void XView::ParseTextUnder(XTrunk* trunk, const char* text) {
+void XView::ParseTextUnder(XTrunk* trunk, const std::string& text) {
   const std::size_t depth = block_stack.size();
   PushBlock(trunk, "");
   std::string open = "{";
   ParseModelLine(open.data(), 0);
-  ParseModelText(text);
+  ParseModelLines(text.c_str(), text.size());
   // A read cut short leaves the text's own blocks open.
   if (block_stack.size() > depth + 2) block_stack.resize(depth + 2);
   std::string close = "}";
@@ -92,7 +108,17 @@ void XView::ParseTextUnder(XTrunk* trunk, const char* text) {
 
 int XView::ParseModelText(const char* text) {
   if (text == nullptr) return 0;
+  return ParseModelLines(text, std::strlen(text));
+}
+
+int XView::ParseModelLines(const char* text, std::size_t size) {
   BeginRead();
+  const BlockFloor floor(*this);
+  // A zero byte before the text's end would end it for every reader that
+  // takes the text up to there, and so for a save: the read stops at the
+  // line that holds it, which is not read.
+  const std::size_t zero_at = std::strlen(text);
+  bool zero_in_line = false;
   int pos = 0;
   int line_number = 0;
   std::string line;
@@ -100,15 +126,22 @@ int XView::ParseModelText(const char* text) {
     int len = 0;
     const int next = text_next_line(text, pos, &len);
     ++line_number;
+    zero_in_line = zero_at < size && static_cast<std::size_t>(pos + len) == zero_at;
+    if (zero_in_line) break;
     if (len > 0) {
       line.assign(text + pos, static_cast<std::size_t>(len));
       ParseModelLine(line.data(), line_number);
     }
     pos = next;
   }
+  if (zero_at < size && read_session.refused_at.empty()) {
+    // Else the zero byte begins the line after the last one read.
+    read_session.line = zero_in_line ? line_number : line_number + 1;
+    RefuseRead(ReadStop::kZeroByte);
+  }
   EndRead();
-  // Lines after the text's last record end the block the text ends in.
-  EndPendingLinesAt(block_stack.empty() ? nullptr : block_stack.back().trunk);
+  // Lines after the text's last record stay in this text's file.
+  EndPendingLinesAt(EndingLinesHolder());
   return 0;
 }
 
@@ -238,7 +271,10 @@ int XView::ParseModelLine(char* line, int line_number) {
     if (field.back() == '{') {
       PushBlock(current, name);
     } else {
-      EndPendingLinesAt(block_stack.empty() ? nullptr : block_stack.back().trunk);
+      // The block of a reference is written into the reference's own file:
+      // lines that end it wait for the next record of this file.
+      XTrunk* block = block_stack.empty() ? nullptr : block_stack.back().trunk;
+      if (block == nullptr || block->IsRefer() == 0) EndPendingLinesAt(block);
       PopBlock(name);
     }
     return 0;

@@ -12,10 +12,16 @@
 namespace {
 
 constexpr const char* kReadOnlyHolder = "#Read_Only";
-// "モデルが大きすぎるため、次の行から先を読み込みませんでした。読み込んだ部分は読み込み専用になります。"
-constexpr const char* kRefusedText =
-    "\x83\x82\x83\x66\x83\x8b\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xe9\x82\xbd\x82\xdf\x81\x41\x8e\x9f\x82\xcc"
-    "\x8d\x73\x82\xa9\x82\xe7\x90\xe6\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5"
+// "モデルが大きすぎるため、"
+constexpr const char* kTooLargeText =
+    "\x83\x82\x83\x66\x83\x8b\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xe9\x82\xbd\x82\xdf\x81\x41";
+// "モデルのテキストにNUL文字（0のバイト）があるため、"
+constexpr const char* kZeroByteText =
+    "\x83\x82\x83\x66\x83\x8b\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc9\x4e\x55\x4c\x95\xb6\x8e\x9a\x81\x69"
+    "\x30\x82\xcc\x83\x6f\x83\x43\x83\x67\x81\x6a\x82\xaa\x82\xa0\x82\xe9\x82\xbd\x82\xdf\x81\x41";
+// "次の行から先を読み込みませんでした。読み込んだ部分は読み込み専用になります。"
+constexpr const char* kStoppedText =
+    "\x8e\x9f\x82\xcc\x8d\x73\x82\xa9\x82\xe7\x90\xe6\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5"
     "\x82\xbd\x81\x42\x93\xc7\x82\xdd\x8d\x9e\x82\xf1\x82\xbe\x95\x94\x95\xaa\x82\xcd\x93\xc7\x82\xdd\x8d\x9e\x82\xdd"
     "\x90\xea\x97\x70\x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81\x42";
 constexpr const char* kLineWord = "\x8d\x73\x96\xda";                                        // "行目"
@@ -49,6 +55,18 @@ constexpr std::size_t kItemRun = 65'536;
 
 long long MemoryInUse() { return static_cast<long long>(platform::memory_in_use()); }
 
+// The reason, where the read stopped and, for a bound, which one, so that
+// a user with a sound model that is merely large knows what to split it by.
+std::string RefusalText(const XView::ReadSession& session, const std::string& where) {
+  using ReadStop = XView::ReadStop;
+  const std::string reason = session.refused_by == ReadStop::kZeroByte ? kZeroByteText : kTooLargeText;
+  std::string text = reason + kStoppedText + "\r\n" + where + "\r\n";
+  if (session.refused_by == ReadStop::kMemory)
+    text += kMemoryBoundText + std::to_string(session.memory_budget >> 20) + " MB\r\n";
+  if (session.refused_by == ReadStop::kCount) text += kCountBoundText + std::to_string(session.budget) + "\r\n";
+  return text + kFileSoundText;
+}
+
 }  // namespace
 
 // Drawing adds what the read cannot weigh: about 2 KB a trunk, and 1 KB a
@@ -72,17 +90,17 @@ XView::CopyPrice XView::ReadRoomLeft() const {
   return {ReadBudgetLeft(), read_session.memory_budget - (MemoryInUse() - read_session.memory_at_start)};
 }
 
-void XView::RefuseRead(bool by_memory) {
+void XView::RefuseRead(ReadStop reason) {
   read_session.refused_at = platform::shown_path(std::string(model_folder) + model_file_name) + " " +
                             std::to_string(read_session.line) + kLineWord;
-  read_session.refused_by_memory = by_memory;
+  read_session.refused_by = reason;
 }
 
 bool XView::SpendReadBudget(long long cost) {
   if (read_session.depth == 0) return cost <= read_session.budget;
   if (!read_session.refused_at.empty()) return false;
   if (cost > ReadBudgetLeft()) {
-    RefuseRead(false);
+    RefuseRead(ReadStop::kCount);
     return false;
   }
   read_session.spent += cost;
@@ -97,7 +115,7 @@ bool XView::SpendReadCopies(long long copies, const CopyPrice& each) {
   if (read_session.depth == 0) return made_fits && bytes_fit;
   if (!read_session.refused_at.empty()) return false;
   if (!made_fits || !bytes_fit) {
-    RefuseRead(made_fits);
+    RefuseRead(made_fits ? ReadStop::kMemory : ReadStop::kCount);
     return false;
   }
   read_session.spent += copies * each.made;
@@ -119,7 +137,7 @@ bool XView::WeighReadMemory() {
   read_session.made_unweighed = 0;
   read_session.bytes_unweighed = 0;
   if (MemoryInUse() - read_session.memory_at_start <= read_session.memory_budget) return true;
-  RefuseRead(true);
+  RefuseRead(ReadStop::kMemory);
   return false;
 }
 
@@ -156,14 +174,8 @@ void XView::EndRead() {
       XTrunk* trunk = GetTrunk(i);
       if (trunk != nullptr && trunk->lock_holder.empty()) trunk->lock_holder = kReadOnlyHolder;
     }
-    // Which bound ended the read, so that a user with a sound model that
-    // is merely large knows what to split it by.
-    const std::string bound = read_session.refused_by_memory
-                                  ? kMemoryBoundText + std::to_string(read_session.memory_budget >> 20) + " MB"
-                                  : kCountBoundText + std::to_string(read_session.budget);
     const std::string where = std::exchange(read_session.refused_at, std::string());
-    platform::message_box(std::string(kRefusedText) + "\r\n" + where + "\r\n" + bound + "\r\n" + kFileSoundText,
-                          kRefusedCaption);
+    platform::message_box(RefusalText(read_session, where), kRefusedCaption);
   }
   if (!read_session.unfetched.empty()) {
     std::string text = kUnfetchedText;

@@ -1,4 +1,5 @@
 // The reader's stack of open "{" blocks and its lines of unrecognised kind.
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -21,9 +22,11 @@ int XView::PopBlock(const char* name) {
     current_trunk = top != nullptr ? top->number : -1;
   };
   make_top_current();
-  if (block_stack.size() > 1) {
+  // Level 0 is never popped, nor a level open before the text being read.
+  const std::size_t lowest = std::max<std::size_t>(block_floor, 1);
+  if (block_stack.size() > lowest) {
     if (name != nullptr && *name != '\0') {
-      while (block_stack.size() - 1 > 1 && str_compare_nocase(block_stack.back().label.c_str(), name) != 0)
+      while (block_stack.size() - 1 > lowest && str_compare_nocase(block_stack.back().label.c_str(), name) != 0)
         block_stack.pop_back();
     }
     make_top_current();
@@ -44,6 +47,17 @@ int XView::AddPendingLine(const char* line) {
 }
 
 void XView::ClearPendingLines() { pending_lines.clear(); }
+
+XTrunk* XView::EndingLinesHolder() const {
+  if (block_stack.empty()) return nullptr;
+  // The level the text was read into holds its file's own lines.
+  const std::size_t text_level = std::clamp<std::size_t>(block_floor, 1, block_stack.size()) - 1;
+  for (std::size_t level = block_stack.size() - 1; level > text_level; --level) {
+    XTrunk* trunk = block_stack[level].trunk;
+    if (trunk != nullptr && trunk->IsRefer() == 0) return trunk;
+  }
+  return block_stack[text_level].trunk;
+}
 
 void XView::EndPendingLinesAt(XTrunk* trunk) {
   if (trunk != nullptr)

@@ -152,6 +152,32 @@ TEST(LineParser, KeyValueTrunkLinesHaveNoColourOfTheirOwn) {
   EXPECT_EQ(item.colour.rgb, 0xFFFFFF);
 }
 
+TEST(LineParser, KeyValuePasteValueIsReadForTheKindTheLineEndsWith) {
+  // An "object" key after the paste key changes what the entries mean: read
+  // for the earlier kind, the list wrote entries that read back otherwise,
+  // and the next write swapped them.
+  const struct {
+    const char* line;
+    int kind;
+    int read_entries;
+    const char* unread;
+  } cases[] = {{"pu\tputup=A;;.b|A;1\tobject", kObjectBox, 1, "A;;.b|"},
+               {"box\tpaste=A;;.b\tobject=putref", kObjectPutref, 1, nullptr},
+               {"box\tpetan=type;t\tobject=trunk", kObjectTrunk, 0, nullptr}};
+  for (const auto& c : cases) {
+    COBJECTA r(nullptr, nullptr, nullptr);
+    r.ParseLine(c.line);
+    EXPECT_EQ(r.kind, c.kind) << c.line;
+    EXPECT_EQ(r.paste_count, c.read_entries) << c.line;
+    EXPECT_STREQ(r.unread_paste, c.unread) << c.line;
+    const std::string first = scene_test::write_back(r, c.line);
+    EXPECT_EQ(scene_test::write_back(r, first), first) << c.line;
+  }
+  COBJECTA trunk(nullptr, nullptr, nullptr);
+  trunk.ParseLine("box\tpetan=type;t\tobject=trunk");
+  EXPECT_STREQ(trunk.type, "t");
+}
+
 TEST(LineParser, KeyValueFieldsSplitAtTabsBeforeCommas) {
   COBJECTA r(nullptr, nullptr, nullptr);
   r.ParseLine("box\tcolor=255,0,0\tdx=1,dy=2\tdz=3");

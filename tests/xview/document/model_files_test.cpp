@@ -101,6 +101,49 @@ TEST_F(Files, SelfReferenceExpandsOneLevel) {
   EXPECT_EQ(me[1]->child_count(), 0);
 }
 
+// A "}" naming no open block once popped the levels of the reference being
+// read, and the file read itself without end: one file naming itself, or
+// two naming each other.
+TEST_F(Files, BlockEndsNamingNoOpenBlockCannotMakeAFileReadItself) {
+  const std::string self = Write("self.fig", "},i\r\nrefer" + std::string(29, ',') + "me,,R;;self.fig\r\n");
+  ASSERT_EQ(view.OpenModelFile(self.c_str(), 1), 1);
+  const auto me = Named("me");
+  ASSERT_EQ(me.size(), 2u);
+  EXPECT_EQ(me[0]->parent, view.root);
+  EXPECT_EQ(me[1]->parent, me[0]);
+  EXPECT_EQ(me[1]->expanded, 0);
+
+  Write("a.fig", "},x\r\nrefer" + std::string(29, ',') + "b,,R;;b.fig\r\n");
+  Write("b.fig", "refer" + std::string(29, ',') + "a,,R;;a.fig\r\n");
+  const std::string two = Write("two.fig", "refer" + std::string(29, ',') + "a,,R;;a.fig\r\n");
+  ASSERT_EQ(view.OpenModelFile(two.c_str(), 1), 1);
+  const auto a = Named("a");
+  const auto b = Named("b");
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0]->parent, a[0]);
+  EXPECT_EQ(a[1]->parent, b[0]);
+  EXPECT_EQ(a[1]->expanded, 0);
+}
+
+// Whatever the tree a read builds, a reference to a file whose read is under
+// way (here by another name: a second drive mapped to its folder) is left
+// folded.
+TEST_F(Files, AFileIsNeverReadInsideItsOwnRead) {
+  Write("part.fig", "trunk,name=inner\r\n");
+  platform::path_map().map_drive('L', folder);
+  const std::string main = Write("main.fig", "refer" + std::string(29, ',') + "p,,R;;L:\\part.fig\r\n");
+  view.files_being_read.push_back(platform::find_path(Stored("part.fig"))->lexically_normal().string());
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(view.files_being_read.size(), 1u);
+  ASSERT_EQ(Named("p").size(), 1u);
+  EXPECT_EQ(Named("p")[0]->expanded, 0);
+  EXPECT_TRUE(Named("inner").empty());
+  view.files_being_read.clear();
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Named("inner").size(), 1u);
+}
+
 TEST_F(Files, PasswdFileLeavesTheReferExpandedAndEmpty) {
   Write("locked.fig", "PASSWD,secret\r\ntrunk,name=hidden\r\n");
   const std::string main = Write("main.fig", "refer" + std::string(29, ',') + "p,,R;;locked\r\n");

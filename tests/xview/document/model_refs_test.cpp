@@ -401,4 +401,20 @@ TEST_F(WebCache, WebModelsAndTheirReferencesOpenThroughTheCache) {
   EXPECT_EQ(view.OpenModelFile(server.url("/a/missing.fig").c_str(), 1), 0);
 }
 
+// A web model's text is judged as a file's: a zero byte stops the read at
+// its line, and what was read stays read-only.
+TEST_F(WebCache, AZeroByteInAWebModelStopsItsRead) {
+  dir.write("www/a/nul.fig", "trunk,name=W\r\n" + Refer("p", "nulpart"));
+  dir.write("www/a/nulpart.fig", std::string("trunk,name=WP\r\nNOTE a\0hidden\r\ntrunk,name=WQ\r\n", 45));
+  test_support::ScriptedPrompter prompts;
+  prompts.expect("\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86\x8e\x7e", "nulpart.fig 2", 0);
+  ASSERT_EQ(view.OpenModelFile(server.url("/a/nul.fig").c_str(), 1), 1);
+  std::vector<std::string> names;
+  for (int i = 1; i < view.trunk_count; ++i) {
+    names.emplace_back(view.GetTrunk(i)->head_record().name);
+    EXPECT_EQ(view.GetTrunk(i)->lock_holder, "#Read_Only") << names.back();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"W", "p", "WP"}));
+}
+
 }  // namespace

@@ -91,6 +91,62 @@ TEST_F(ReadBudget, ReadStopsAtTheLineThatPassesTheLimitAndStaysReadOnly) {
   }
 }
 
+// A zero byte ends a text for every reader that takes it up to there, so a
+// save of what was read would cut the file short: the read stops at its
+// line as at a bound, read-only, and says why. A ".peg" file is judged by
+// its unscrambled text, whose raw bytes may hold zeros.
+TEST_F(ReadBudget, AZeroByteStopsTheReadAtItsLineAndASaveKeepsTheFile) {
+  // "モデルのテキストにNUL文字（0のバイト）があるため、"
+  const std::string zero_reason =
+      "\x83\x82\x83\x66\x83\x8b\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc9\x4e\x55\x4c\x95\xb6\x8e\x9a\x81\x69"
+      "\x30\x82\xcc\x83\x6f\x83\x43\x83\x67\x81\x6a\x82\xaa\x82\xa0\x82\xe9\x82\xbd\x82\xdf\x81\x41";
+  const auto scrambled = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(c ^ 0xFD);
+    return text;
+  };
+  const std::string nul(1, '\0');
+  const std::string in_block = "trunk,name=A\r\n{\r\nNOTE a" + nul + "hidden\r\nbox,name=b2\r\n}\r\ntrunk,name=Z\r\n";
+  const std::string zero_line = "trunk,name=A\r\n" + std::string(8, '\0') + "\r\ntrunk,name=Z\r\n";
+  const std::string part = "trunk,name=P\r\n" + std::string(8, '\0') + "\r\ntrunk,name=Q\r\n";
+  Write("part.fig", part);
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string refused_at;  // empty: the file opens whole
+  } cases[] = {
+      {"nul.fig", in_block, "nul.fig 3"},
+      {"zeros.fig", zero_line, "zeros.fig 2"},
+      {"refers.fig", "trunk,name=A\r\n" + Refer("p", "part") + "trunk,name=Z\r\n", "part.fig 2"},
+      {"nul.peg", scrambled(in_block), "nul.peg 3"},
+      // 0xFD is no Shift-JIS byte, but a name may hold it; scrambled it is 0.
+      {"sound.peg", scrambled("trunk,name=A\r\n// \xfd\r\ntrunk,name=Z\r\n"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write(c.file, c.bytes);
+    XView view{owner.handle(), nullptr};
+    view.m_image_make_sw = 0;
+    const bool refused = !c.refused_at.empty();
+    if (refused) prompts.expect(kRefusedCaption, c.refused_at + kLineWord + "\r\n" + kFileSound, 0);
+    ASSERT_EQ(view.OpenModelFile(path.c_str(), 1), 1);
+    if (refused) {
+      EXPECT_EQ(prompts.seen().back().text.rfind(zero_reason, 0), 0u) << prompts.seen().back().text;
+    }
+    EXPECT_EQ(Count(view, "A"), 1);
+    EXPECT_EQ(Count(view, "Z"), refused ? 0 : 1);
+    EXPECT_EQ(Count(view, "b2"), 0);
+    for (int i = 1; i < view.trunk_count; ++i)
+      EXPECT_EQ(view.GetTrunk(i)->lock_holder, refused ? "#Read_Only" : "");
+    view.SetRootModified();
+    if (refused) prompts.expect(kWriteFailedCaption, "", 0);
+    EXPECT_EQ(view.SaveModel(path.c_str(), 1), refused ? 0 : 1);
+    if (refused) {
+      EXPECT_EQ(platform::read_file(dir.path() / c.file), c.bytes) << "a save cut nothing";
+    }
+  }
+  EXPECT_EQ(platform::read_file(dir.path() / "part.fig"), part);
+}
+
 // A template placed by "popref" and a reference read below the file count
 // against the one open; the message names the file and line where it ended.
 TEST_F(ReadBudget, ReferencesAndTemplatesShareTheOpensBudget) {

@@ -148,6 +148,39 @@ TEST_F(UnknownLines, AReferencedFileNeitherTakesNorLeavesLines) {
   EXPECT_EQ(Occurrences(main, "// before the refer\r\nrefer"), 1) << main;
 }
 
+// A "{" block after a refer line is the reference trunk's, whose content its
+// own file holds: a line that ends the block stays in the file that holds
+// it, whether the part is saved too or not, and whatever follows the block.
+TEST_F(UnknownLines, LinesEndingAReferencesBlockStayInTheirFile) {
+  const std::string refer = "refer" + std::string(29, ',') + "ref,,R;;part\r\n";
+  const struct {
+    const char* where;
+    std::string main;
+  } cases[] = {
+      {"ahead of a trunk", refer + "{\r\n// note of main\r\n}\r\ntrunk,name=after\r\n"},
+      {"at the file's end", refer + "{\r\n// note of main\r\n}\r\n"},
+      {"in a block left open", refer + "{\r\n// note of main\r\n"},
+      {"in a trunk's block", "trunk,name=top\r\n{\r\n" + refer + "{\r\n// note of main\r\n}\r\n}\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const bool part_modified : {false, true}) {
+      SCOPED_TRACE(std::string(c.where) + (part_modified ? ", part modified" : ""));
+      Write("part.fig", "trunk,name=p\r\n");
+      Write("main.fig", c.main);
+      for (int save = 0; save < 2; ++save) {
+        ASSERT_EQ(view.OpenModelFile("K:\\main.fig", 1), 1);
+        ASSERT_NE(Named("p"), nullptr);
+        if (part_modified) view.MarkModified(Named("p"));
+        view.SetRootModified();
+        ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+        const std::string main = Read("main.fig");
+        EXPECT_EQ(Occurrences(main, "// note of main\r\n"), 1) << main;
+        EXPECT_EQ(Read("part.fig").find("note of main"), std::string::npos) << Read("part.fig");
+      }
+    }
+  }
+}
+
 TEST_F(UnknownLines, PastedTextKeepsItsClosingLinesWithThePastedTrunk) {
   auto previous = platform::set_clipboard_store(platform::make_memory_clipboard_store());
   ASSERT_EQ(clipboard_put_text("trunk,name=pasted\r\n{\r\ntrunk,name=child\r\n}\r\n// pasted tail\r\n", 0), 1);
