@@ -412,7 +412,8 @@ void Ctree::RunCommand(int id, XTrunk* trunk) {
       else if (id == kIdsFill) tree::fill_missing_ids(v, *trunk);
       else tree::renumber_ids(v, *trunk);
       RebuildTree();
-      v.MarkModified(trunk);
+      v.MarkModified(trunk);          // its own id, in the file that names it
+      v.MarkChildrenModified(trunk);  // the ids below, a reference's in its own file
       break;
     case kReferReexpand:
     case kReferExpand:

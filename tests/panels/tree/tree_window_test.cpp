@@ -362,7 +362,8 @@ TEST_F(TreeWindowTest, PopupStatesFollowTheLoginAndTheUnitSwitch) {
 }
 
 // The node of a reference open in the tree when it is folded: the
-// expansion of what is not expanded reads its file again.
+// expansion of what is not expanded reads its file again. Ids given below
+// a reference change its file.
 TEST_F(TreeWindowTest, AFoldedReferenceIsExpandedAgainFromThePopup) {
   temp.write("part.fig", "trunk,name=inner\r\n");
   XTrunk* part = named_cube(nullptr, "part");
@@ -376,6 +377,9 @@ TEST_F(TreeWindowTest, AFoldedReferenceIsExpandedAgainFromThePopup) {
   window->RunCommand(popup::kReferExpand, part);
   ASSERT_EQ(part->child_count(), 1);
   EXPECT_STREQ(part->child(0)->head_record().name, "inner");
+  EXPECT_EQ(part->modified, 0) << "read again as it is in its file";
+  window->RunCommand(popup::kIdsRenew, part);
+  EXPECT_EQ(part->modified, 1) << "the new ids below it are its file's";
 }
 
 TEST_F(TreeWindowTest, SortingAndIdsFromThePopup) {
