@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNameAttempts = 64;
+// Links followed to the file a target names, as the system's own bound.
+constexpr int kLinkHops = 40;
 // Bytes of the target's name a temporary name keeps: with the mark, the
 // place and two counts it stays within a folder entry's 255.
 constexpr std::size_t kNameKept = 200;
@@ -43,6 +45,20 @@ fs::path temporary_beside(const fs::path& target, std::string_view place) {
   std::string name = temporary_prefix(target) + std::string(place.empty() ? "unplaced" : place) + "-" +
                      std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return target.parent_path() / name;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is
+// no link); empty for a loop or a link that cannot be read.
+fs::path file_named_by(const fs::path& target) {
+  fs::path at = target;
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) return {};
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return {};
 }
 
 bool all_digits(std::string_view s) {
@@ -92,7 +108,11 @@ void remove_abandoned_temporaries(const fs::path& target, std::string_view place
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like) : target_(file_named_by(target)) {
+  if (target_.empty()) {
+    failed_ = true;
+    return;
+  }
   const std::string place = process_place();
   remove_abandoned_temporaries(target_, place);
   // A name already taken (a leftover of a live writer, or of an earlier
@@ -104,6 +124,24 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
   }
   if (file_ == nullptr) temporary_.clear();
   failed_ = file_ == nullptr;
+  // Before any byte is written: the temporary file is the target to be.
+  if (file_ != nullptr && (like.empty() || !take_access_of(like))) take_access_of(target_);
+}
+
+bool AtomicFileWriter::take_access_of(const fs::path& source) {
+  struct stat info{};
+  if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const int fd = ::fileno(file_);
+  // The owner first, as a change of owner clears the set-id bits.
+  if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    // Most processes may give a file only a group they belong to: the
+    // owner stays the writer, and so does the group for another's.
+    const int group_only = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    static_cast<void>(group_only);
+  }
+  // A file more open than the one it replaces is no save.
+  if (::fchmod(fd, info.st_mode & 07777) != 0) failed_ = true;
+  return true;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -144,8 +182,8 @@ void AtomicFileWriter::discard() {
   if (!temporary_.empty()) fs::remove(temporary_, ec);
 }
 
-bool write_file_atomic(const fs::path& target, std::string_view bytes) {
-  AtomicFileWriter writer(target);
+bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like) {
+  AtomicFileWriter writer(target, like);
   return writer.write(bytes) && writer.commit();
 }
 

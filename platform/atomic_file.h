@@ -2,10 +2,16 @@
 // Saving without risk to the old file: bytes go to a temporary file beside
 // the target, which replaces the target only after every write and the
 // flush to disk succeeded. Anything else leaves the target untouched and
-// removes the temporary file. The temporary name is
-// ".NAME.kobu-save-PLACE-PID-N" (PLACE from process_place()); a file of
-// that name that a killed save left, written in this place by a process
-// that is gone, goes at the next save of NAME. Nothing else is removed.
+// removes the temporary file. A target that is a symbolic link stands for
+// the file it names: that file is replaced, beside it, and the link stays.
+// The file written keeps the mode of the file it replaces (and its owner
+// and group where the process may set them), or takes those of another
+// file when one is given; a new file otherwise takes the default.
+//
+// The temporary name is ".NAME.kobu-save-PLACE-PID-N" (PLACE from
+// process_place()); a file of that name that a killed save left, written
+// in this place by a process that is gone, goes at the next save of NAME
+// (NAME the linked file's, in its folder). Nothing else is removed.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +21,10 @@ namespace platform {
 
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::filesystem::path target);
+  // like: when given and present, the file whose mode, owner and group
+  // the written file takes (a picture of a model is as private as the
+  // model).
+  explicit AtomicFileWriter(const std::filesystem::path& target, const std::filesystem::path& like = {});
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -29,6 +38,8 @@ class AtomicFileWriter {
 
  private:
   void discard();
+  // False when the source is no file.
+  bool take_access_of(const std::filesystem::path& source);
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
@@ -37,6 +48,7 @@ class AtomicFileWriter {
   bool committed_ = false;
 };
 
-bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                       const std::filesystem::path& like = {});
 
 }  // namespace platform

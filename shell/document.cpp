@@ -82,6 +82,8 @@ int open_as_model(MainView& view, XView& xview, const std::string& path) {
 
 int OpenModelAndShow(XView& view, const std::string& path) {
   if (view.OpenModelFile(path.c_str(), 1) != 1) return 0;
+  // A model just read is as its files are.
+  view.ClearModifiedFlags(view.root);
   if (view.root != nullptr) view.root->UpdateWorldTransforms(1);
   view.MeasureModel();
   if (view.eye_from_file != 0)

@@ -156,7 +156,7 @@ void Ctree::ChooseKey(int index) {
 void Ctree::SaveExpandedStates() {
   for (int i = 0; i < view().trunk_count; ++i) {
     XTrunk* t = view().GetTrunk(i);
-    if (QTreeWidgetItem* node = NodeOf(t)) t->expanded = node->isExpanded() ? 1 : 0;
+    if (QTreeWidgetItem* node = NodeOf(t)) t->tree_state = node->isExpanded() ? 1 : 0;
   }
 }
 
@@ -173,7 +173,7 @@ void Ctree::InsertTrunkItems(XTrunk* top) {
     return true;
   };
   const auto leave = [&](XTrunk* trunk) {
-    if ((trunk->expanded & 1) != 0) nodes.back()->setExpanded(true);
+    if ((trunk->tree_state & 1) != 0) nodes.back()->setExpanded(true);
     nodes.pop_back();
   };
   walk_trunks(top, enter, leave);
@@ -239,7 +239,7 @@ void Ctree::ChooseNode(QTreeWidgetItem* node) {
   view().SelectTrunk(IndexOf(trunk), 1, 0);
   view().Redraw(0);
   pressed_ = node;
-  trunk->expanded = expanded;
+  trunk->tree_state = expanded;
 }
 
 void Ctree::LookAtSelected() {
@@ -295,12 +295,12 @@ void Ctree::OnRelease(QPoint point, bool shift) {
   if (dragged != nullptr && pressed_ != nullptr) {
     if (QTreeWidgetItem* node = NodeOf(dragged)) {
       const int expanded = node->isExpanded() ? 1 : 0;
-      if (expanded == dragged->expanded) {
+      if (expanded == dragged->tree_state) {
         DrawDragMark(point, 1);
       } else {
         // The expand button was clicked: the tree repaints itself, which
         // takes the mark with it.
-        dragged->expanded = expanded;
+        dragged->tree_state = expanded;
         marks_.clear();
         mark_ = kNoMark;
         Repaint();
@@ -412,7 +412,8 @@ void Ctree::RunCommand(int id, XTrunk* trunk) {
       else if (id == kIdsFill) tree::fill_missing_ids(v, *trunk);
       else tree::renumber_ids(v, *trunk);
       RebuildTree();
-      v.MarkModified(trunk);
+      v.MarkModified(trunk);          // its own id, in the file that names it
+      v.MarkChildrenModified(trunk);  // the ids below, a reference's in its own file
       break;
     case kReferReexpand:
     case kReferExpand:

@@ -266,9 +266,10 @@ class CBusMDL {
   // Write the DIB as a ".bmp" (the DIB is freed once written) or a ".png"
   // file (the DIB stays with the caller; pixels of the packed colour become transparent
   // unless it is -1). 1 when the file was written, 0 otherwise; a failed
-  // write leaves no file.
+  // write leaves no file. A picture of a model names it as like_path: the
+  // file then takes the model file's mode, owner and group.
   int SaveDibAsBmp(const char* path, platform::MemHandle dib);
-  int SaveDibAsPng(const char* path, platform::MemHandle dib, int colour);
+  int SaveDibAsPng(const char* path, platform::MemHandle dib, int colour, const char* like_path = nullptr);
 
   sub_CO3duGLModelar* Modelar() const { return m_model.get(); }
   O3duDC DeviceContext() const { return m_dc; }

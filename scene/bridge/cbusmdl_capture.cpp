@@ -26,10 +26,11 @@ std::string block_bytes(platform::MemHandle dib) {
   return bytes;
 }
 
-bool write_atomic(const char* path, std::string_view bytes) {
+bool write_atomic(const char* path, std::string_view bytes, const char* like_path = nullptr) {
   if (path == nullptr || path[0] == '\0') return false;
   const auto host = platform::writable_path(path);
-  return host && platform::write_file_atomic(*host, bytes);
+  const auto like = like_path != nullptr ? platform::find_path(like_path) : std::nullopt;
+  return host && platform::write_file_atomic(*host, bytes, like.value_or(std::filesystem::path()));
 }
 
 }  // namespace
@@ -72,9 +73,9 @@ int CBusMDL::SaveDibAsBmp(const char* path, platform::MemHandle dib) {
   return ok ? 1 : 0;
 }
 
-int CBusMDL::SaveDibAsPng(const char* path, platform::MemHandle dib, int colour) {
+int CBusMDL::SaveDibAsPng(const char* path, platform::MemHandle dib, int colour, const char* like_path) {
   if (!m_model) return 0;
   const std::string packed = block_bytes(dib);
   const auto png = platform::png_from_dib(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), colour);
-  return png && write_atomic(path, *png) ? 1 : 0;
+  return png && write_atomic(path, *png, like_path) ? 1 : 0;
 }

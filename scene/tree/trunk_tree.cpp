@@ -16,7 +16,7 @@ void XTrunk::AddChild(XTrunk* parent_trunk, XTrunk* child_trunk) {
   parent_trunk->children_.push_back(child_trunk);
   child_trunk->parent = parent_trunk;
   if (!child_trunk->children_.empty()) parent_trunk->view->ForgetReferHolders();
-  parent_trunk->view->MarkModified(parent_trunk);
+  parent_trunk->view->MarkChildrenModified(parent_trunk);
 }
 
 void XTrunk::RemoveChild(XTrunk* child_trunk) {
@@ -27,7 +27,7 @@ void XTrunk::RemoveChild(XTrunk* child_trunk) {
     }
     it = children_.erase(it);
     if (child_trunk->child_count() > 0) view->ForgetReferHolders();
-    view->MarkModified(this);
+    view->MarkChildrenModified(this);
   }
 }
 

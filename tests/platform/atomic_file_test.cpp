@@ -8,6 +8,7 @@
 
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +240,104 @@ TEST(ProcessPlace, SameForProcessesThatSeeEachOther) {
   if (inside == "no namespace") GTEST_SKIP() << "no pid namespace may be made here";
   EXPECT_EQ(inside.size(), 16u);
   EXPECT_NE(inside, place);
+}
+
+// The umask a save would otherwise give its file by, set for a test's life.
+struct UmaskOf022 {
+  UmaskOf022() : before(::umask(022)) {}
+  ~UmaskOf022() { ::umask(before); }
+  UmaskOf022(const UmaskOf022&) = delete;
+  UmaskOf022& operator=(const UmaskOf022&) = delete;
+  mode_t before;
+};
+
+struct stat stat_of(const std::filesystem::path& path) {
+  struct stat info{};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+mode_t mode_of(const std::filesystem::path& path) { return stat_of(path).st_mode & 07777; }
+
+// A replaced file keeps its mode; a new one takes the default, or the mode
+// of the file it is written like, which a replaced one takes as well.
+TEST(AtomicFile, TheWrittenFileKeepsOrTakesItsMode) {
+  const UmaskOf022 umask;
+  struct Case {
+    mode_t before;      // 0: no file yet
+    mode_t like;        // 0: none given
+    mode_t after;
+  };
+  for (const Case c : {Case{0600, 0, 0600}, Case{0640, 0, 0640}, Case{0751, 0, 0751}, Case{0, 0, 0644},
+                       Case{0, 0600, 0600}, Case{0644, 0600, 0600}, Case{0, 0640, 0640}}) {
+    SCOPED_TRACE(std::to_string(c.before) + " like " + std::to_string(c.like));
+    TempDir dir;
+    const auto target = dir.path() / "model.png";
+    if (c.before != 0) std::filesystem::permissions(dir.write("model.png", "old"), std::filesystem::perms(c.before));
+    std::filesystem::path like;
+    if (c.like != 0) std::filesystem::permissions(like = dir.write("model.fig", "m"), std::filesystem::perms(c.like));
+    ASSERT_TRUE(platform::write_file_atomic(target, "new", like));
+    EXPECT_EQ(platform::read_file(target), "new");
+    EXPECT_EQ(mode_of(target), c.after);
+  }
+  TempDir dir;
+  const auto target = dir.path() / "model.png";
+  ASSERT_TRUE(platform::write_file_atomic(target, "new", dir.path() / "missing.fig"));
+  EXPECT_EQ(mode_of(target), 0644u) << "a file to be like that is not there gives the default";
+}
+
+TEST(AtomicFile, AnotherUsersFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a process with the right may give a file another owner";
+  TempDir dir;
+  const auto target = dir.write("model.fig", "old");
+  const auto like = dir.write("like.fig", "m");
+  ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chown(like.c_str(), 4323, 4324), 0);
+  ASSERT_TRUE(platform::write_file_atomic(target, "new"));
+  EXPECT_EQ(stat_of(target).st_uid, 4321u);
+  EXPECT_EQ(stat_of(target).st_gid, 4322u);
+  ASSERT_TRUE(platform::write_file_atomic(target, "newer", like));
+  EXPECT_EQ(stat_of(target).st_uid, 4323u);
+  EXPECT_EQ(stat_of(target).st_gid, 4324u);
+}
+
+// A save through a link (of a link, relative or absolute) writes the file
+// it names, beside that file, where a leftover of that file's name goes
+// too; the links stay links. A loop of links is no file to write.
+TEST(AtomicFile, ASaveThroughALinkWritesTheFileItNames) {
+  TempDir dir;
+  const auto real = dir.write("shared/real.fig", "old");
+  std::filesystem::permissions(real, std::filesystem::perms(0600));
+  std::filesystem::create_directory(dir.path() / "mine");
+  const auto link = dir.path() / "mine" / "l.fig";
+  const auto chain = dir.path() / "mine" / "chain.fig";
+  std::filesystem::create_symlink("../shared/real.fig", link);
+  std::filesystem::create_symlink(link, chain);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const auto leftover = dir.write("shared/" + marked("real.fig", gone) + "0", "killed");
+  const auto beside_link = dir.write("mine/" + marked("real.fig", gone) + "0", "not ours to clear");
+
+  ASSERT_TRUE(platform::write_file_atomic(link, "through the link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(platform::read_file(real), "through the link");
+  EXPECT_EQ(mode_of(real), 0600u);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(std::filesystem::exists(beside_link));
+  EXPECT_EQ(entries_in(dir.path() / "shared"), 1u);
+  EXPECT_EQ(entries_in(dir.path() / "mine"), 3u);
+
+  ASSERT_TRUE(platform::write_file_atomic(chain, "through two"));
+  EXPECT_TRUE(std::filesystem::is_symlink(chain));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(platform::read_file(real), "through two");
+
+  const auto loop = dir.path() / "loop.fig";
+  std::filesystem::create_symlink("loop.fig", loop);
+  EXPECT_FALSE(platform::write_file_atomic(loop, "x"));
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
 TEST(AtomicFile, MissingFolderFailsCleanly) {

@@ -101,6 +101,35 @@ TEST_F(ShellTest, FileOpenOpensTheChosenModelAndProposesANewNameInTheDataFolder)
   EXPECT_EQ(app->recent().entries().front(), model);
 }
 
+// A model with a reference (a box of the reference trunk after its line)
+// is not modified once opened: opening another asks nothing, and a save
+// after an edit of the main model leaves the reference's file as it was.
+TEST_F(Opening, AModelWithAReferenceOpensUnmodifiedAndASaveLeavesTheReference) {
+  const std::string box = "box,0,0,0,,,,,,0,,,,50,50,50\r\n";
+  const std::string sub = "trunk,name=in\r\n" + box;
+  temp.write("refs/sub.fig", sub);
+  const std::string main = stored_path(
+      temp.write("refs/main.fig", "trunk,name=T\r\n" + box + "refer" + std::string(29, ',') + "s,,R;;sub\r\n" + box));
+  const std::string other = stored_path(temp.write("other/other.fig", "trunk,name=O\r\n" + box));
+  ASSERT_EQ(start(), 1);
+  dialogs.answer(main);
+  frame().commands().Run(cmd::kFileOpen);
+  ASSERT_STREQ(xview().model_file_name, "main.fig");
+  ASSERT_EQ(xview().trunk_count, 4);
+  EXPECT_FALSE(view().HasModifiedRefers());
+
+  const ScenePoint moved{100, 0, 0};
+  xview().GetTrunk(1)->SetPlacement(&moved, nullptr);
+  xview().GetTrunk(2)->SetPlacement(&moved, nullptr);
+  view().OnFileSave();
+  EXPECT_FALSE(view().HasModifiedRefers());
+  EXPECT_EQ(file_text(stored_path(temp.path() / "refs" / "sub.fig")), sub);
+  EXPECT_NE(file_text(main).find("100"), std::string::npos);
+
+  app->OpenDocumentFile(other);  // no question to answer
+  EXPECT_STREQ(xview().model_file_name, "other.fig");
+}
+
 // Another model while the current one is modified: asked first, whichever
 // way it arrives; the current model stays until the new file is taken.
 class OpenOverModified : public Opening {
@@ -260,6 +289,18 @@ TEST_F(Drops, AModelDroppedWithoutAltIsInsertedAtTheDropPoint) {
   EXPECT_NEAR(origin.x, under.hit.x, 1.0);
   EXPECT_NEAR(origin.y, under.hit.y, 1.0);
   EXPECT_NEAR(origin.z, under.hit.z, 1.0);
+}
+
+// The dropped file becomes a reference placed on the face; a save writes
+// the model that names it and leaves the file as it came.
+TEST_F(Drops, AModelDroppedAsAReferenceIsNotRewrittenBySaving) {
+  const std::string text = "trunk,name=O\r\nbox,0,0,0,,,,,,0,,,,50,50,50\r\n";
+  const std::string other = stored_path(temp.write("other/other.fig", text));
+  drop_on_frame({other}, at);
+  view().OnFileSave();
+  EXPECT_EQ(file_text(other), text);
+  EXPECT_NE(file_text(model).find("PasteF other"), std::string::npos);
+  EXPECT_FALSE(view().HasModifiedRefers());
 }
 
 // Text or random bytes dropped without Alt are told as File Open tells

@@ -1,5 +1,5 @@
 // The preview picture a save leaves beside the model: "<name>.png" in the
-// model's folder, the background transparent.
+// model's folder, the background transparent, as private as the model.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -31,7 +31,8 @@ int XView::SavePreviewPng(int width, int height) {
   const std::string path = std::string(model_folder) + "\\" + path_text::split(model_file_name).stem + ".png";
   platform::MemHandle image = bridge->RenderImage(width, height, -1);
   if (image == nullptr) return 0;
-  bridge->SaveDibAsPng(path.c_str(), image, background_colour);
+  const std::string model = std::string(model_folder) + model_file_name;
+  bridge->SaveDibAsPng(path.c_str(), image, background_colour, model.c_str());
   platform::mem_free(image);
   return 0;
 }

@@ -370,6 +370,7 @@ class XView : public scene::SceneHost {
   XTrunk* RootTrunk() const override { return root; }
   void StoreRootTrunk(XTrunk* trunk) override;
   int MarkModified(XTrunk* trunk) override;
+  int MarkChildrenModified(XTrunk* parent) override;
   bool MarkSuppressed() const override { return mark_suppression != 0; }
   void SetMarkSuppressed(bool on) override { mark_suppression = on ? 1 : 0; }
   int InternString(const char* text) override;
@@ -953,7 +954,8 @@ class XView : public scene::SceneHost {
   int ImportPoseRows(XTrunk* trunk, const char* path);
   int DeletePoseRows(XTrunk* trunk, const char* name, int kind);
   int RepointReferFiles(const char* path, std::string* base_name);
-  void ReportWriteFailure();
+  // The box of a file not written: the trunk's own file.
+  void ReportWriteFailure(const XTrunk& file_trunk);
 
   // --- Clipboard texts and the CAD exchange text (xview/document/) ---
   // The clipboard's text (see clipboard_text.cpp); false when it holds none.

@@ -57,7 +57,7 @@ int XView::SaveModel(const char* path, int with_settings) {
     if (m_image_make_sw == 1) SavePreviewPng(m_image_width, m_image_height);
     return 1;
   }
-  if (held) ReportWriteFailure();
+  if (held) ReportWriteFailure(*root);
   SetModelFilePath(previous.c_str(), 1);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
+#include "platform/shown_path.h"
 #include "scene/lines/item_line_writer.h"
 #include "scene/lines/leading_lines.h"
 #include "scene/tree/xleaves.h"
@@ -30,6 +31,14 @@ constexpr const char* kWriteFailedText =
     "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\r\n\x81\x40(3)\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8b\xd6\x8e\x7e"
     "\x94\x7d\x91\xcc";
 constexpr const char* kWriteFailedCaption = "\x8f\x91\x82\xab\x8f\x6f\x82\xb5\x8e\xb8\x94\x73";
+
+// The file a trunk's text goes to: its reference, ".fig" when it names no
+// extension.
+std::string WrittenPath(const char* stored) {
+  std::vector<char> path(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
+  path_default_ext(path.data(), stored, ".fig");
+  return path.data();
+}
 
 std::string Number(double value) {
   char buffer[64];
@@ -174,19 +183,22 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   }
   WriteSubtree(trunk, target);
   if (target == nullptr) return 0;
-  std::vector<char> path(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
-  path_default_ext(path.data(), stored, ".fig");
-  if (peg_is_peg_path(path.data()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
-  const auto host = platform::writable_path(path.data());
+  const std::string path = WrittenPath(stored);
+  if (peg_is_peg_path(path.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
+  const auto host = platform::writable_path(path);
   if (!host || !platform::write_file_atomic(*host, text)) {
-    ReportWriteFailure();
+    ReportWriteFailure(*trunk);
     return 0;
   }
   trunk->modified = 0;
   return 1;
 }
 
-void XView::ReportWriteFailure() { platform::message_box(kWriteFailedText, kWriteFailedCaption); }
+void XView::ReportWriteFailure(const XTrunk& file_trunk) {
+  const char* stored = file_trunk.head_record().frefer;
+  const std::string file = platform::shown_path(WrittenPath(stored != nullptr ? stored : ""));
+  platform::message_box(std::string(kWriteFailedText) + "\r\n" + file, kWriteFailedCaption);
+}
 
 void XView::ClearModifiedFlags(XTrunk* trunk) {
   if (trunk == nullptr) return;

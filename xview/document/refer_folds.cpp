@@ -81,6 +81,7 @@ int XView::RepointReferFiles(const char* path, std::string* base_name) {
     if (own.stem != dropped.stem || path_text::equal_nocase(own.folder, dropped.folder)) continue;
     COBJECTA& head = trunk->head_record();
     head.frefer = str_set(head.frefer, path);
+    MarkModified(trunk);  // its line, in the file that names it
     changed = 1;
   }
   return changed;

@@ -39,6 +39,7 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
     while (parent->child_count() > 0) DeleteTrunkTree(parent->child(0), 1);
     COBJECTA& head = parent->head_record();
     head.frefer = str_set(head.frefer, path);
+    MarkModified(parent);  // its line, in the file that names it
     parent->expanded = 0;
     LoadRefers(parent, 1);
     return parent->number;

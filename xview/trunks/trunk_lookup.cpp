@@ -10,6 +10,12 @@
 
 namespace {
 
+// A refer trunk's own mark asks for its file to be written. (A trunk
+// still making its head item names no file yet.)
+bool HoldsOwnFile(const XTrunk& trunk, const XTrunk* root) {
+  return &trunk != root && trunk.item_count() > 0 && trunk.IsRefer() != 0;
+}
+
 XTrunk* find_by_id(XTrunk* top, int id) {
   XTrunk* found = nullptr;
   walk_trunks(top, [&](XTrunk* t) {
@@ -92,8 +98,15 @@ XTrunk* XView::FindReferAncestor(XTrunk* trunk) {
 
 int XView::MarkModified(XTrunk* trunk) {
   if (trunk == nullptr || mark_suppression != 0) return 0;
-  trunk->modified = 1;
+  if (!HoldsOwnFile(*trunk, root)) trunk->modified = 1;
   if (XTrunk* holder = FindReferAncestor(trunk)) holder->modified = 1;
+  return 0;
+}
+
+int XView::MarkChildrenModified(XTrunk* parent) {
+  if (parent == nullptr || mark_suppression != 0) return 0;
+  if (!HoldsOwnFile(*parent, root)) return MarkModified(parent);
+  parent->modified = 1;
   return 0;
 }
 

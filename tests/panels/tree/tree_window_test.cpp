@@ -23,7 +23,9 @@
 #include "panels/tree/tree_nodes.h"
 #include "panels/tree/tree_popup.h"
 #include "panels/tree/tree_window.h"
+#include "common/text/heap_string.h"
 #include "platform/files.h"
+#include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "xview/core/xview.h"
@@ -240,7 +242,7 @@ TEST_F(TreeWindowTest, AClickOnTheExpandButtonKeepsTheStateAndLeavesNoMark) {
   QApplication::sendEvent(window->tree().viewport(), &up);
   ASSERT_TRUE(node(a)->isExpanded());
   EXPECT_EQ(view.GetSelectedTrunk(), a);
-  EXPECT_EQ(a->expanded, 1);
+  EXPECT_EQ(a->tree_state, 1);
   EXPECT_TRUE(window->marks().empty()) << "the tree repainted itself over the mark";
   window->RefreshAll();
   EXPECT_TRUE(node(a)->isExpanded());
@@ -357,6 +359,27 @@ TEST_F(TreeWindowTest, PopupStatesFollowTheLoginAndTheUnitSwitch) {
     return 0;
   });
   window->OnContextMenu(centre(*window, a));
+}
+
+// The node of a reference open in the tree when it is folded: the
+// expansion of what is not expanded reads its file again. Ids given below
+// a reference change its file.
+TEST_F(TreeWindowTest, AFoldedReferenceIsExpandedAgainFromThePopup) {
+  temp.write("part.fig", "trunk,name=inner\r\n");
+  XTrunk* part = named_cube(nullptr, "part");
+  part->head_record().frefer = str_set(part->head_record().frefer, stored("part.fig").c_str());
+  view.LoadRefers(part, 0);
+  ASSERT_EQ(part->child_count(), 1);
+  auto window = open();
+  expand_all(*window);
+  window->RunCommand(popup::kReferFold, part);
+  EXPECT_EQ(part->child_count(), 0);
+  window->RunCommand(popup::kReferExpand, part);
+  ASSERT_EQ(part->child_count(), 1);
+  EXPECT_STREQ(part->child(0)->head_record().name, "inner");
+  EXPECT_EQ(part->modified, 0) << "read again as it is in its file";
+  window->RunCommand(popup::kIdsRenew, part);
+  EXPECT_EQ(part->modified, 1) << "the new ids below it are its file's";
 }
 
 TEST_F(TreeWindowTest, SortingAndIdsFromThePopup) {

@@ -89,6 +89,26 @@ TEST(Capture, PngMakesExactlyTheGivenColourTransparent) {
   platform::mem_free(dib);
 }
 
+// A picture of a model takes the model file's mode, over an older picture
+// or as a new one.
+TEST(Capture, APngOfAModelTakesTheModelsMode) {
+  ImageFolder folder;
+  CBusMDL bridge;
+  platform::MemHandle dib = sample_dib();
+  const std::string model = folder.file("room.fig");
+  std::ofstream(model) << "trunk\r\n";
+  std::filesystem::permissions(model, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string png = folder.file("room.png");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(bridge.SaveDibAsPng(png.c_str(), dib, -1, model.c_str()), 1);
+    EXPECT_EQ(std::filesystem::status(png).permissions() & std::filesystem::perms::mask,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << (round == 0 ? "new" : "replaced");
+    std::filesystem::permissions(png, std::filesystem::perms(0644));
+  }
+  platform::mem_free(dib);
+}
+
 TEST(Capture, FailedWritesReportZeroAndLeaveNoFile) {
   ImageFolder folder;
   CBusMDL bridge;

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,27 @@ TEST_F(PreviewTest, LargeSizesAreScaledDownToAThumbnail) {
     EXPECT_EQ(preview.height(), c.png_height);
   }
   EXPECT_LT(peak_kib() - before, 128 * 1024);
+}
+
+// A model only its owner may read keeps its mode through a save, and its
+// preview, new or written over a more open one, shows no more than it.
+TEST_F(PreviewTest, APrivateModelAndItsPreviewStayPrivate) {
+  const mode_t umask_before = ::umask(022);
+  const auto mode_of = [](const std::string& file) {
+    return static_cast<unsigned>(fs::status(file).permissions() & fs::perms::mask);
+  };
+  for (const bool older_preview : {false, true}) {
+    SCOPED_TRACE(older_preview ? "over an older preview" : "a new preview");
+    std::ofstream(path("room.fig")) << "trunk\r\n";
+    fs::permissions(path("room.fig"), fs::perms(0600));
+    fs::remove(path("room.png"));
+    if (older_preview) QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(path("room.png")), "PNG");
+    ASSERT_EQ(save(), 1);
+    EXPECT_EQ(mode_of(path("room.fig")), 0600u);
+    ASSERT_TRUE(fs::exists(path("room.png")));
+    EXPECT_EQ(mode_of(path("room.png")), 0600u);
+  }
+  ::umask(umask_before);
 }
 
 TEST_F(PreviewTest, SwitchOffWritesNoPreview) {

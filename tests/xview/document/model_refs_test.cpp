@@ -154,6 +154,42 @@ TEST_F(References, FoldExpandAndModifiedMarks) {
   EXPECT_EQ(One("in1")->parent, p);
 }
 
+// A reference's own line (its placement, a box after its refer line) lives
+// in the file that names it: neither reading nor changing it marks the
+// reference's file, which a save then leaves as it was. Its children do.
+TEST_F(References, OnlyAChangeInsideAReferenceWritesItsFile) {
+  const std::string sub = "trunk,name=in\r\nbox,name=c\r\n";  // not the program's own form
+  Write("sub.fig", sub);
+  const std::string main =
+      Write("main.fig", "trunk,name=T\r\nbox,name=b\r\n" + Refer("s", "sub") + "box,name=x\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  XTrunk* s = One("s");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->item_count(), 2);
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 0) << "a model just read is not modified";
+
+  const ScenePoint moved{100, 0, 0};
+  One("T")->SetPlacement(&moved, nullptr);
+  s->SetPlacement(&moved, nullptr);
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel(main.c_str(), 0), 1);
+  EXPECT_EQ(Read("sub.fig"), sub);
+  const std::string written = Read("main.fig");
+  EXPECT_NE(written.find("\r\nbox", written.find("refer")), std::string::npos) << "the reference's box: " << written;
+
+  view.FoldReferAndNotify(s);
+  view.ExpandReferAndNotify(s);
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel(main.c_str(), 0), 1);
+  EXPECT_EQ(Read("sub.fig"), sub) << "folded and read again, the file is as it was";
+
+  One("T")->SetParent(s);  // into the reference's file
+  EXPECT_EQ(s->modified, 1);
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel(main.c_str(), 0), 1);
+  EXPECT_NE(Read("sub.fig"), sub);
+}
+
 TEST_F(References, TreeTextForTheClipboard) {
   OpenNested();
   std::string text;

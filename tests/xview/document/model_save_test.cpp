@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +128,7 @@ TEST_F(Saving, ModelReadUnderAnothersLockIsNeverWrittenOver) {
   EXPECT_TRUE(fs::exists(Path("part.fig")));  // a part that may be written still is
   EXPECT_EQ(part->modified, 0);
   EXPECT_EQ(view.root->modified, 1);
-  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed});
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed + "\r\n" + Path("main.fig")});
   EXPECT_EQ(std::string(view.model_file_name), "before.fig");
   EXPECT_EQ(std::string(view.root->head_record().frefer), Path("before.fig"));
 }
@@ -139,9 +140,41 @@ TEST_F(Saving, FailedSaveRestoresTheFormerPath) {
   fs::create_directories(folder / "taken.fig" / "inside");
   view.SetRootModified();
   EXPECT_EQ(view.SaveModel(Path("taken.fig").c_str(), 1), 0);
-  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed});
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed + "\r\n" + Path("taken.fig")});
   EXPECT_EQ(std::string(view.model_file_name), "before.fig");
   EXPECT_EQ(view.root->modified, 1);
+}
+
+// A model opened through a link (a shared folder's file linked into one's
+// own) is saved into the file the link names; the link stays.
+TEST_F(Saving, ASaveThroughALinkUpdatesTheLinkedModel) {
+  fs::create_directories(folder / "shared");
+  std::ofstream(folder / "shared" / "real.fig", std::ios::binary) << TrunkLine("before") << "\r\n";
+  fs::create_symlink(folder / "shared" / "real.fig", folder / "l.fig");
+  XView view{owner.handle(), nullptr};
+  ASSERT_EQ(view.OpenModelAndShow(Path("l.fig").c_str()), 1);
+  XTrunk* trunk = Named(view, "before");
+  ASSERT_NE(trunk, nullptr);
+  trunk->head_record().name = str_set(trunk->head_record().name, "after");
+  view.MarkModified(trunk);
+  ASSERT_EQ(view.SaveModel(Path("l.fig").c_str(), 0), 1);
+  EXPECT_TRUE(fs::is_symlink(folder / "l.fig"));
+  const std::string saved = platform::read_file(folder / "shared" / "real.fig").value_or("");
+  EXPECT_NE(saved.find("after"), std::string::npos) << saved;
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The box of a part that could not be written names that part's file; the
+// main file is saved all the same.
+TEST_F(Saving, APartNotWrittenIsNamedInTheBox) {
+  XView view{owner.handle(), nullptr};
+  Build(view, "");
+  fs::create_directories(folder / "part.fig" / "inside");
+  view.MarkModified(Named(view, "inside"));
+  view.SetRootModified();
+  EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 1);
+  EXPECT_TRUE(fs::exists(Path("main.fig")));
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed + "\r\n" + Path("part.fig")});
 }
 
 TEST_F(Saving, ModifiedRefersWithoutTheMainFile) {
