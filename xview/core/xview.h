@@ -1001,7 +1001,11 @@ class XView : public scene::SceneHost {
   // True when a top-level trunk of the trunk's file was read under a lock
   // this view does not own.
   bool IsFileHeldByOther(const XTrunk* file_trunk) const;
+  // Clears the marks of what the save wrote; held parts and parts whose
+  // write failed keep theirs for a later save.
   void ClearSavedMarks(XTrunk* trunk);
+  // The parts whose write failed in the last save of the model.
+  std::vector<const XTrunk*> unwritten_parts;
   int LockModelFile(const char* path);
   int DeleteOwnLockFile(const char* file, const char* user, int run);
   int ReleaseLockFile(const char* file, const char* user, int run) { return DeleteOwnLockFile(file, user, run); }

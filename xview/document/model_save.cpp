@@ -1,6 +1,7 @@
 // Saving the model: the main file with every changed part it may write,
 // the changed parts alone, and the rights that decide what may be changed
 // or written back.
+#include <algorithm>
 #include <string>
 
 #include "common/text/heap_string.h"
@@ -64,8 +65,9 @@ int XView::SaveModel(const char* path, int with_settings) {
 
 void XView::ClearSavedMarks(XTrunk* trunk) {
   walk_trunks(trunk, [this](XTrunk* t) {
-    // A part that could not be written keeps its mark for a later save.
-    if (t != root && HasReference(*t) && t->modified != 0 && (!t->lock_holder.empty() || IsFileHeldByOther(t)))
+    if (t != root && HasReference(*t) && t->modified != 0 &&
+        (!t->lock_holder.empty() || IsFileHeldByOther(t) ||
+         std::find(unwritten_parts.begin(), unwritten_parts.end(), t) != unwritten_parts.end()))
       return false;
     t->modified = 0;
     return true;

@@ -174,6 +174,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (trunk == nullptr || trunk->child_count() == 0) return 0;
   const char* stored = trunk->head_record().frefer;
   if (stored == nullptr || *stored == '\0') return 0;
+  if (trunk == root) unwritten_parts.clear();
   std::string text;
   // A file read under another's lock is never written over.
   std::string* target = trunk->modified != 0 && !IsFileHeldByOther(trunk) ? &text : nullptr;
@@ -188,6 +189,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   const auto host = platform::writable_path(path);
   if (!host || !platform::write_file_atomic(*host, text)) {
     ReportWriteFailure(*trunk);
+    unwritten_parts.push_back(trunk);
     return 0;
   }
   trunk->modified = 0;

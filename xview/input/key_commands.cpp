@@ -202,7 +202,7 @@ void save_model(XView& v) {
   v.SetModelFilePath(path, 1);
   v.SetRootModified();
   // A failed save leaves the marks, so nothing looks saved that is not.
-  if (v.WriteModelFile(v.root, 1) == 1) v.ClearModifiedFlags(v.root);
+  if (v.WriteModelFile(v.root, 1) == 1) v.ClearSavedMarks(v.root);
   XView::RestoreCursor();
 }
 

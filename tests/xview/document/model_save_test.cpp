@@ -175,6 +175,17 @@ TEST_F(Saving, APartNotWrittenIsNamedInTheBox) {
   EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 1);
   EXPECT_TRUE(fs::exists(Path("main.fig")));
   EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed + "\r\n" + Path("part.fig")});
+  // The part keeps its mark, so the next save writes it once it can be.
+  XTrunk* part = Named(view, "part");
+  EXPECT_EQ(part->modified, 1);
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+  fs::remove_all(folder / "part.fig");
+  prompts.shown.clear();
+  view.SetRootModified();
+  EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 1);
+  EXPECT_TRUE(fs::is_regular_file(Path("part.fig")));
+  EXPECT_EQ(part->modified, 0);
+  EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(Saving, ModifiedRefersWithoutTheMainFile) {
