@@ -31,6 +31,12 @@ struct KeyLine {
   std::string_view key, value;
 };
 
+// The name of the section a line beginning with "[" opens.
+std::string section_name(const std::string& line) {
+  int field = 1;
+  return std::string(line_field(line.c_str(), &field, "]"));
+}
+
 // The key and value the reader takes from a line that opens no section.
 KeyLine key_line(const char* line) {
   int field = 0;
@@ -165,10 +171,10 @@ IniSection* Cinirw::FindSection(const char* name) {
   return nullptr;
 }
 
-IniSection& Cinirw::AddSection(std::string_view name) {
+IniSection& Cinirw::AddSection(std::string_view name, std::string_view header) {
   GrowSections();
   auto& sections = ini_section_table().sections;
-  sections.push_back({std::string(name), {}, {}, {}});
+  sections.push_back({std::string(name), std::string(header), {}, {}, {}});
   return sections.back();
 }
 
@@ -202,10 +208,9 @@ int Cinirw::Read(const char* path) {
     pos = next;
     if (line.empty()) continue;
     if (line[0] == '[') {
-      int field = 1;
-      std::string name(line_field(line.c_str(), &field, "]"));
+      const std::string name = section_name(line);
       IniSection* found = FindSection(name.c_str());
-      if (found == nullptr) found = &AddSection(name);
+      if (found == nullptr) found = &AddSection(name, line);
       current = static_cast<int>(found - table.sections.data());
       continue;
     }
@@ -245,7 +250,8 @@ int Cinirw::Write() {
   bool fits = true;
   for (const auto& s : table.sections) {
     if (s.keys.empty()) continue;
-    body += "\r\n[" + s.name + "]\r\n";
+    const bool keeps_header = !s.header.empty() && section_name(s.header) == s.name;
+    body += "\r\n" + (keeps_header ? s.header : "[" + s.name + "]") + "\r\n";
     for (std::size_t i = 0; i < s.keys.size(); ++i) {
       if (keeps_its_line(s, i)) {
         body += s.lines[i] + "\r\n";

@@ -20,6 +20,7 @@ struct IniRect {
 // is empty is kept as an entry no lookup finds.
 struct IniSection {
   std::string name;
+  std::string header;  // the line that first opened it in the file, or ""
   std::vector<std::string> keys;
   std::vector<std::string> values;
   std::vector<std::string> lines;
@@ -125,7 +126,7 @@ class Cinirw {
   // The value's text, or the default written as a number.
   std::string GetNumberText(const char* key, const char* section, double default_value);
   IniSection* FindSection(const char* name);
-  IniSection& AddSection(std::string_view name);
+  IniSection& AddSection(std::string_view name, std::string_view header = {});
   void AddKey(int section, std::string_view key, std::string_view value, std::string_view line = {});
   // Lists the entry in refused(); false.
   bool Refuse(std::string_view section, std::string_view key, IniFault fault);

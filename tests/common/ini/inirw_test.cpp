@@ -280,8 +280,9 @@ TEST_F(IniTest, AnEntryIsTakenExactlyWhenItReadsBackTheSame) {
 }
 
 // A line the program does not change goes back as the file held it:
-// comments, lines of no key, lines before the first section, and a value
-// the reader cut at a second "=" that the program puts back as it read it.
+// comments, lines of no key, lines before the first section, a section's
+// line with more after its "]", and a value the reader cut at a second "="
+// that the program puts back as it read it.
 // An entry the program changes, or one changed in the table by hand, is
 // written as "key=value".
 TEST_F(IniTest, LinesTheProgramDoesNotChangeAreWrittenBackAsTheyWere) {
@@ -291,7 +292,8 @@ TEST_F(IniTest, LinesTheProgramDoesNotChangeAreWrittenBackAsTheyWere) {
       "last_light_path=C:\\a=b\\\r\n"
       "Spaced = \" x \" \r\n"
       "==========\r\n";
-  const std::string path = write("kept.ini", head + "\r\n[light-window]\r\n" + kept + "changed=1\r\nhand=1\r\n");
+  const std::string header = "[Light-Window] ; lights";
+  const std::string path = write("kept.ini", head + "\r\n" + header + "\r\n" + kept + "changed=1\r\nhand=1\r\n");
   Cinirw ini;
   ASSERT_EQ(ini.Read(path.c_str()), 1);
   char buffer[64];
@@ -302,7 +304,7 @@ TEST_F(IniTest, LinesTheProgramDoesNotChangeAreWrittenBackAsTheyWere) {
   EXPECT_EQ(ini.SetString("added", "3", "light-window"), 1);
   ini_section_table().sections[0].values[5] = "by hand";
   ASSERT_EQ(ini.Write(), 1);
-  EXPECT_EQ(read_back(path), head + "\r\n[light-window]\r\n" + kept + "changed=2\r\nhand=by hand\r\nadded=3\r\n");
+  EXPECT_EQ(read_back(path), head + "\r\n" + header + "\r\n" + kept + "changed=2\r\nhand=by hand\r\nadded=3\r\n");
 }
 
 // The value to the line end, for sections whose values may hold "=".
