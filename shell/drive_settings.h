@@ -3,8 +3,9 @@
 // folders of this machine by the settings' [drives] section:
 //   S=/srv/share            (also "S:")
 //   \\server\share=/mnt/server-share
-// The section is only read; the settings are written back with it as it
-// was read.
+// A folder is everything after the first "=" of its line, so its name may
+// hold "=". The section is only read; the settings are written back with
+// its lines as they were.
 
 class Cinirw;
 

@@ -24,9 +24,9 @@ std::string key_of(int n) {
 
 void RecentFiles::Add(const std::string& path) {
   if (path.empty() || path_names_folder(path.c_str())) return;
-  if (!ini_reads_back(key_of(1), path)) {
-    std::fprintf(stderr, "kobu: the recent files do not keep a name the settings would not read back: %s\n",
-                 platform::cp932_to_utf8(ini_spell_line_ends(path)).c_str());
+  if (const IniFault fault = ini_fault(key_of(1), path); fault.kind != IniFault::kNone) {
+    std::fprintf(stderr, "kobu: the recent files do not keep %s: %s\n",
+                 platform::cp932_to_utf8(ini_spell_line_ends(path)).c_str(), ini_fault_text(fault).c_str());
     return;
   }
   std::erase_if(entries_, [&](const std::string& e) { return str_compare_nocase(e.c_str(), path.c_str()) == 0; });

@@ -27,9 +27,9 @@ bool SettingsFile::Write() {
     ini_section_table().path = target;
     ok = ini.Write() == 1;
   }
-  for (const std::string& entry : ini.refused())
-    std::fprintf(stderr, "kobu: the settings did not take %s: its name or value holds a line end\n",
-                 platform::cp932_to_utf8(entry).c_str());
+  for (const Cinirw::Refusal& refusal : ini.refused())
+    std::fprintf(stderr, "kobu: the settings did not take %s: %s\n", platform::cp932_to_utf8(refusal.entry).c_str(),
+                 ini_fault_text(refusal.fault).c_str());
   if (!ok) std::fprintf(stderr, "kobu: the settings could not be written to %s\n", target.c_str());
   return ok;
 }

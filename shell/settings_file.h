@@ -11,8 +11,8 @@ struct SettingsFile {
   SettingsFile();
   // The folder is made (mode 0700) when missing and the file replaced
   // atomically; false, with a line on standard error, when that failed
-  // (the old file stays). Every entry refused for holding a line end gets a
-  // line there too (a refused value left its key as it was).
+  // (the old file stays). Every refused entry gets a line there too, with
+  // the reason (a refused value left its key as it was).
   bool Write();
 
   Cinirw ini;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/text/decimal_parse.h"
+#include "common/text/field_scan.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "common/text/text_lines.h"
@@ -30,6 +31,12 @@ struct KeyLine {
   std::string_view key, value;
 };
 
+// The name of the section a line beginning with "[" opens.
+std::string section_name(const std::string& line) {
+  int field = 1;
+  return std::string(line_field(line.c_str(), &field, "]"));
+}
+
 // The key and value the reader takes from a line that opens no section.
 KeyLine key_line(const char* line) {
   int field = 0;
@@ -49,11 +56,65 @@ bool ini_fits_one_line(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-bool ini_reads_back(std::string_view key, std::string_view value) {
-  if (key.empty() || key.front() == '[' || !ini_fits_one_line(key) || !ini_fits_one_line(value)) return false;
+namespace {
+
+bool trimmed_at_ends(std::string_view text) {
+  return !text.empty() && (field_scan::is_front_trim(text.front()) || field_scan::is_front_trim(text.back()));
+}
+
+// The fault of a key or value by itself, line ends first.
+IniFault::Kind text_fault(std::string_view text) {
+  if (!ini_fits_one_line(text)) return IniFault::kLineEnd;
+  if (text.find('=') != std::string_view::npos) return IniFault::kEquals;
+  if (trimmed_at_ends(text)) return IniFault::kEnds;
+  return IniFault::kNone;
+}
+
+}  // namespace
+
+IniFault ini_value_fault(std::string_view value) { return {text_fault(value), false}; }
+
+IniFault ini_fault(std::string_view key, std::string_view value) {
+  if (!ini_fits_one_line(key)) return {IniFault::kLineEnd, true};
+  if (const IniFault fault = ini_value_fault(value); fault.kind != IniFault::kNone) return fault;
+  if (key.empty() || key.front() == '[') return {IniFault::kKeyForm, true};
+  if (const IniFault::Kind kind = text_fault(key); kind != IniFault::kNone) return {kind, true};
+  // A lone double quote in the key would hide its "=" from the reader.
   const std::string line = std::string(key) + "=" + std::string(value);
   const KeyLine read = key_line(line.c_str());
-  return read.key == key && read.value == value;
+  if (read.key != key || read.value != value) return {IniFault::kKeyForm, true};
+  return {};
+}
+
+std::string ini_fault_text(IniFault fault) {
+  const std::string part = fault.in_key ? "its name" : "its value";
+  switch (fault.kind) {
+    case IniFault::kNone:
+      return {};
+    case IniFault::kLineEnd:
+      return part + " holds a line end";
+    case IniFault::kEquals:
+      return part + " holds \"=\"";
+    case IniFault::kEnds:
+      return part + " begins or ends with a blank, a tab or a double quote";
+    case IniFault::kKeyForm:
+      return "its name is empty, opens a section or holds a lone double quote";
+  }
+  return {};
+}
+
+bool ini_reads_back(std::string_view key, std::string_view value) {
+  return ini_fault(key, value).kind == IniFault::kNone;
+}
+
+std::string ini_whole_value(std::string_view line) {
+  const std::string copy(line);
+  int rest = 0;
+  line_field(copy.c_str(), &rest, "=");
+  if (rest < 0) return {};
+  int end = static_cast<int>(copy.size());
+  tok_trim_blanks(copy.c_str(), &rest, &end);
+  return copy.substr(static_cast<std::size_t>(rest), static_cast<std::size_t>(end - rest));
 }
 
 std::string ini_spell_line_ends(std::string_view text) {
@@ -85,6 +146,7 @@ Cinirw::Cinirw() {
 Cinirw::~Cinirw() { Clear(); }
 
 void Cinirw::Clear() {
+  std::vector<std::string>().swap(ini_section_table().leading_lines);
   std::vector<IniSection>().swap(ini_section_table().sections);
 }
 
@@ -98,6 +160,7 @@ void Cinirw::GrowKeys(int section) {
   if (s.keys.size() + 4 >= s.keys.capacity()) {
     s.keys.reserve(s.keys.capacity() + 20);
     s.values.reserve(s.keys.capacity());
+    s.lines.reserve(s.keys.capacity());
   }
 }
 
@@ -108,18 +171,19 @@ IniSection* Cinirw::FindSection(const char* name) {
   return nullptr;
 }
 
-IniSection& Cinirw::AddSection(std::string_view name) {
+IniSection& Cinirw::AddSection(std::string_view name, std::string_view header) {
   GrowSections();
   auto& sections = ini_section_table().sections;
-  sections.push_back({std::string(name), {}, {}});
+  sections.push_back({std::string(name), std::string(header), {}, {}, {}});
   return sections.back();
 }
 
-void Cinirw::AddKey(int section, std::string_view key, std::string_view value) {
+void Cinirw::AddKey(int section, std::string_view key, std::string_view value, std::string_view line) {
   GrowKeys(section);
   IniSection& s = ini_section_table().sections[static_cast<std::size_t>(section)];
   s.keys.emplace_back(key);
   s.values.emplace_back(value);
+  s.lines.emplace_back(line);
 }
 
 int Cinirw::Read(const char* path) {
@@ -144,24 +208,37 @@ int Cinirw::Read(const char* path) {
     pos = next;
     if (line.empty()) continue;
     if (line[0] == '[') {
-      int field = 1;
-      std::string name(line_field(line.c_str(), &field, "]"));
+      const std::string name = section_name(line);
       IniSection* found = FindSection(name.c_str());
-      if (found == nullptr) found = &AddSection(name);
+      if (found == nullptr) found = &AddSection(name, line);
       current = static_cast<int>(found - table.sections.data());
       continue;
     }
+    if (current < 0) {
+      table.leading_lines.push_back(line);
+      continue;
+    }
     const KeyLine read = key_line(line.c_str());
-    if (read.key.empty() || current < 0) continue;
-    AddKey(current, read.key, read.value);
+    AddKey(current, read.key, read.value, line);
   }
   return 1;
 }
 
-bool Cinirw::Refuse(std::string_view section, std::string_view key) {
-  refused_.push_back("[" + ini_spell_line_ends(section) + "] " + ini_spell_line_ends(key));
+bool Cinirw::Refuse(std::string_view section, std::string_view key, IniFault fault) {
+  refused_.push_back({"[" + ini_spell_line_ends(section) + "] " + ini_spell_line_ends(key), fault});
   return false;
 }
+
+namespace {
+
+// True when the entry still holds what the reader took from its line.
+bool keeps_its_line(const IniSection& s, std::size_t i) {
+  if (i >= s.lines.size() || s.lines[i].empty()) return false;
+  const KeyLine read = key_line(s.lines[i].c_str());
+  return read.key == s.keys[i] && read.value == s.values[i];
+}
+
+}  // namespace
 
 int Cinirw::Write() {
   IniSectionTable& table = ini_section_table();
@@ -169,17 +246,23 @@ int Cinirw::Write() {
   auto host = platform::writable_path(table.path);
   if (!host) return 0;
   std::string body;
+  for (const std::string& line : table.leading_lines) body += line + "\r\n";
   bool fits = true;
   for (const auto& s : table.sections) {
     if (s.keys.empty()) continue;
-    body += "\r\n[" + s.name + "]\r\n";
+    const bool keeps_header = !s.header.empty() && section_name(s.header) == s.name;
+    body += "\r\n" + (keeps_header ? s.header : "[" + s.name + "]") + "\r\n";
     for (std::size_t i = 0; i < s.keys.size(); ++i) {
-      // Put and Read never store a line end; the table is open to
-      // everyone, though, and one stray line end would rewrite the file.
-      // An entry as a file held it stays, even one that reads back
-      // otherwise (a quote before its "="): the rest must still be saved.
-      if (!ini_fits_one_line(s.name) || !ini_fits_one_line(s.keys[i]) || !ini_fits_one_line(s.values[i]))
-        fits = Refuse(s.name, s.keys[i]);
+      if (keeps_its_line(s, i)) {
+        body += s.lines[i] + "\r\n";
+        continue;
+      }
+      // Put never stores a line end; the table is open to everyone,
+      // though, and one stray line end would rewrite the file. An entry
+      // that reads back otherwise for another fault (a quote before its
+      // "=") stays: the rest must still be saved.
+      const bool names_fit = ini_fits_one_line(s.name) && ini_fits_one_line(s.keys[i]);
+      if (!names_fit || !ini_fits_one_line(s.values[i])) fits = Refuse(s.name, s.keys[i], {IniFault::kLineEnd, !names_fit});
       body += s.keys[i] + "=" + s.values[i] + "\r\n";
     }
   }
@@ -191,7 +274,7 @@ int Cinirw::Write() {
 int Cinirw::Lookup(const char* section, const char* key, const char* default_text, char* buffer,
                    int size) {
   str_copy_bounded(buffer, default_text == nullptr ? "" : default_text, size);
-  if (section == nullptr || section[0] == '\0' || key == nullptr) return 0;
+  if (section == nullptr || section[0] == '\0' || key == nullptr || key[0] == '\0') return 0;
   IniSection* s = FindSection(section);
   if (s == nullptr) return 0;
   for (std::size_t i = 0; i < s->keys.size(); ++i) {
@@ -246,7 +329,8 @@ int Cinirw::GetRect(const char* key, IniRect* rect, const char* section,
 
 int Cinirw::Put(std::string_view section, std::string_view key, std::string_view value) {
   if (section.empty()) return 0;
-  if (!ini_fits_one_line(section) || !ini_reads_back(key, value)) return Refuse(section, key);
+  if (!ini_fits_one_line(section)) return Refuse(section, key, {IniFault::kLineEnd, true});
+  if (const IniFault fault = ini_fault(key, value); fault.kind != IniFault::kNone) return Refuse(section, key, fault);
   const std::string name(section);
   IniSection* s = FindSection(name.c_str());
   if (s == nullptr) s = &AddSection(section);

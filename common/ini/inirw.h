@@ -15,14 +15,20 @@ struct IniRect {
   int bottom = 0;
 };
 
+// Entry i of a section is keys[i] and values[i]; lines[i] is the line the
+// file held for it ("" for an entry the program added). A line whose key
+// is empty is kept as an entry no lookup finds.
 struct IniSection {
   std::string name;
+  std::string header;  // the line that first opened it in the file, or ""
   std::vector<std::string> keys;
-  std::vector<std::string> values;  // value i belongs to key i
+  std::vector<std::string> values;
+  std::vector<std::string> lines;
 };
 
 struct IniSectionTable {
   std::string path;  // stored path last given to Read (below 1024 bytes)
+  std::vector<std::string> leading_lines;  // the lines before the first section
   std::vector<IniSection> sections;
 };
 IniSectionTable& ini_section_table();
@@ -31,11 +37,28 @@ IniSectionTable& ini_section_table();
 // holds no CR, LF or NUL, which would end the line early and let the rest
 // be read as sections and keys of its own.
 bool ini_fits_one_line(std::string_view text);
-// True when the line written for the key and value is read back as the
-// same key and value: both fit one line, and the reader's cut at "=" and
-// its trim of blanks, tabs and double quotes at the ends change neither
-// (a value holding "=" or a blank at an end does not read back).
+// Why the line written for a key and value would not read back as the
+// same key and value; the value's fault is named before the key's.
+struct IniFault {
+  enum Kind {
+    kNone,
+    kLineEnd,  // a CR, LF or NUL would end the line
+    kEquals,   // the reader cuts at "="
+    kEnds,     // the reader trims blanks, tabs and double quotes at the ends
+    kKeyForm,  // an empty key, one that opens a section, or one whose quote hides its "="
+  } kind = kNone;
+  bool in_key = false;
+};
+IniFault ini_fault(std::string_view key, std::string_view value);
+// The value's own fault, whatever key it is kept under.
+IniFault ini_value_fault(std::string_view value);
+// "its value holds \"=\"" and the like, for report lines.
+std::string ini_fault_text(IniFault fault);
+// True when the key and value read back the same: no fault.
 bool ini_reads_back(std::string_view key, std::string_view value);
+// The value of a key line taken to the line end, "=" and all, trimmed as
+// a value is: for the sections whose values may hold "=".
+std::string ini_whole_value(std::string_view line);
 // The text with CR, LF and NUL spelled "\r", "\n" and "\0", for report lines.
 std::string ini_spell_line_ends(std::string_view text);
 
@@ -51,11 +74,13 @@ class Cinirw {
   // Loads a file into the emptied table; null reuses the remembered path and
   // "" keeps it. 1 when a non-empty file was read.
   int Read(const char* path);
-  // Writes every section with keys to the remembered path with CR LF line
-  // ends, atomically, then empties the table; 0 when the file cannot be
-  // written, or when an entry put into the table by hand holds a line end
-  // (it is listed in refused()), leaving both the table and the old file
-  // as they were.
+  // Writes the lines before the first section, then every section with
+  // keys, to the remembered path with CR LF line ends, atomically, then
+  // empties the table. An entry whose key and value are still those of its
+  // line in the file is written as that line; any other as "key=value".
+  // 0 when the file cannot be written, or when an entry put into the table
+  // by hand holds a line end (it is listed in refused()), leaving both the
+  // table and the old file as they were.
   int Write();
 
   // The value (or the default, or "") into buffer, cut to size - 1 bytes;
@@ -75,7 +100,7 @@ class Cinirw {
   // empty section name. A section that does not fit one line, or a key or
   // value that would not read back the same, is refused: 0, the table
   // stays as it was (the key keeps its earlier value) and the entry is
-  // listed in refused().
+  // listed in refused() with its fault.
   int Put(std::string_view section, std::string_view key, std::string_view value);
   int SetString(std::string_view key, std::string_view value, const char* section = nullptr);
   int SetDouble(const char* key, double value, const char* section = nullptr);
@@ -89,19 +114,22 @@ class Cinirw {
   // Used wherever a null section name is passed.
   std::string default_section;
 
-  // "[section] key" of every entry this object refused, line ends spelled
-  // out, for the caller to report.
-  const std::vector<std::string>& refused() const { return refused_; }
+  struct Refusal {
+    std::string entry;  // "[section] key", line ends spelled out
+    IniFault fault;
+  };
+  // Every entry this object refused, for the caller to report.
+  const std::vector<Refusal>& refused() const { return refused_; }
 
  private:
   const char* SectionOrDefault(const char* section) const;
   // The value's text, or the default written as a number.
   std::string GetNumberText(const char* key, const char* section, double default_value);
   IniSection* FindSection(const char* name);
-  IniSection& AddSection(std::string_view name);
-  void AddKey(int section, std::string_view key, std::string_view value);
+  IniSection& AddSection(std::string_view name, std::string_view header = {});
+  void AddKey(int section, std::string_view key, std::string_view value, std::string_view line = {});
   // Lists the entry in refused(); false.
-  bool Refuse(std::string_view section, std::string_view key);
+  bool Refuse(std::string_view section, std::string_view key, IniFault fault);
 
-  std::vector<std::string> refused_;
+  std::vector<Refusal> refused_;
 };

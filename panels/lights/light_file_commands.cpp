@@ -1,6 +1,5 @@
 #include "panels/lights/light_file_commands.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -33,11 +32,7 @@ FileDialogRequest request_for(const XView& view, LightFileKind kind) {
   return {folder + texts.untitled, texts.ext, platform::utf8_to_cp932(texts.filter_utf8)};
 }
 
-void remember_folder(XView& view, std::string_view path) {
-  const std::string folder = stored_folder(path);
-  if (folder.size() >= sizeof view.lights.last_light_path) return;
-  std::snprintf(view.lights.last_light_path, sizeof view.lights.last_light_path, "%s", folder.c_str());
-}
+void remember_folder(XView& view, std::string_view path) { view.lights.last_light_path = stored_folder(path); }
 
 void tell_failure(const char* what_utf8, std::string_view path) {
   platform::message_box(platform::utf8_to_cp932(what_utf8) + "\r\n" + platform::shown_path(path),

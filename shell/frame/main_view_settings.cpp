@@ -2,6 +2,7 @@
 // of the run: the bar switches, the view's "settei" keys, the data folder,
 // the layout name, the dropped-image size, the table units and the recent
 // files. Sections this code does not write stay as they were read.
+#include "common/files/path_resolve.h"
 #include "common/text/heap_string.h"
 #include "platform/text_codec.h"
 #include "shell/kobu_app.h"
@@ -87,8 +88,9 @@ void MainView::LoadSettings() {
   // The help pages are always our own, whatever the file says.
   str_copy_bounded(v.m_help_path, program_paths().help_base().c_str(), kViewTextSize);
   follow_frame = read_int(ini, kSettei, "m_win_rendou_sw", 0);
-  read_text(ini, "light-window", "last_light_path", v.lights.last_light_path,
-            static_cast<int>(sizeof v.lights.last_light_path), program_paths().folder().c_str());
+  // A host path may run to its full length; cut, it would name another folder.
+  v.lights.last_light_path =
+      read_text(ini, "light-window", "last_light_path", kPathResultMax + 1, program_paths().folder().c_str());
 
   v.m_eye_maxmsec = read_double(ini, "window-show", "m_eye_maxmsec", 0.3);
   read_text(ini, "winlayout", "m_winlayout_last_file", last_layout_file, static_cast<int>(sizeof last_layout_file),

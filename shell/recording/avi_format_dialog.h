@@ -18,6 +18,8 @@ class CAviSizeDLG : public QDialog {
   // Reads the widgets into the data; false, after telling the user, when
   // an integer edit holds no whole number.
   bool Read();
+  // Takes the texts too when the settings cannot keep them, after a box
+  // that says which.
   void accept() override;
 
  private:

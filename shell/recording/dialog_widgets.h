@@ -10,6 +10,7 @@ class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QVBoxLayout;
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,16 @@ inline QString label_text(QString text) { return text.replace(QStringLiteral("\r
 
 // The refusal of a value an edit cannot take, as the framework words it.
 void refuse_input(std::string_view message_utf8);
+
+// A Shift-JIS text typed into a dialog, beside the label of its edit.
+struct TypedSetting {
+  std::string_view label_utf8;
+  std::string_view text;
+};
+// Tells in one box which of the texts the settings file cannot keep (it
+// would read them back as others): the dialog still takes them, for this
+// run only, and they come back as their earlier values after a restart.
+void tell_unkept_settings(std::initializer_list<TypedSetting> typed);
 
 // A new row at the end of the column.
 QHBoxLayout* row_of(QVBoxLayout* column);

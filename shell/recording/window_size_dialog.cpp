@@ -131,6 +131,8 @@ bool CSetWinSize::ReadChoices() {
 void CSetWinSize::Close(void (*take)(WindowSizeData&, const WindowSizeEdits&)) {
   if (!ReadChoices()) return;
   take(data, Edits());
+  if ((data.changes & kChangedImage) != 0)
+    tell_unkept_settings({{"イメージを記録するフォルダ名", data.image_folder}});
   QDialog::accept();
 }
 

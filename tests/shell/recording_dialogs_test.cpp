@@ -81,6 +81,36 @@ TEST_F(RecordingDialogs, TheFormatDialogsArrowChoosesTheMoviePath) {
   EXPECT_EQ(control<QLineEdit>(dialog, 1213)->text(), QStringLiteral("d:\\frames\\xxx.xxx"));
 }
 
+// Texts the settings file would read back as others (a blank at an end,
+// "=") are told in one box when OK takes them; the dialog still takes them
+// for this run. Texts it keeps are taken without a word.
+TEST_F(RecordingDialogs, TheFormatDialogTellsWhichTypedTextsTheSettingsCannotKeep) {
+  CAviSizeDLG dialog(nullptr);
+  dialog.data.width = 640;
+  dialog.data.height = 480;
+  dialog.data.fps = 30;
+  dialog.data.frame_step = 3;
+  dialog.Show();
+  control<QLineEdit>(dialog, 1192)->setText(QStringLiteral("camera "));
+  control<QLineEdit>(dialog, 1193)->setText(QStringLiteral("a=b"));
+  control<QLineEdit>(dialog, 1177)->setText(QStringLiteral("c:\\動画 a\\out.avi"));
+  prompts.expect(kAppCaption, platform::utf8_to_cp932("表示非表示のターゲットの項目：先頭か末尾に空白、タブまたは「\"」があります。"),
+                 platform::kIdOk);
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(prompts.seen().size(), 1u);
+  const std::string told = prompts.seen()[0].text;
+  EXPECT_NE(told.find(platform::utf8_to_cp932("表示非表示のターゲットの内容：「=」を含んでいます。")), std::string::npos);
+  EXPECT_EQ(told.find(platform::utf8_to_cp932("AVIファイルのフォルダー")), std::string::npos);
+  EXPECT_EQ(dialog.data.target_item, "camera ");
+  EXPECT_EQ(dialog.data.target_content, "a=b");
+
+  control<QLineEdit>(dialog, 1192)->setText(QStringLiteral("camera"));
+  control<QLineEdit>(dialog, 1193)->setText(QStringLiteral("*"));
+  dialog.accept();
+  EXPECT_EQ(prompts.seen().size(), 1u) << "texts the settings keep are taken without a box";
+}
+
 WindowSizeData window_defaults() {
   WindowSizeData d;
   d.window_width = 640;
@@ -115,6 +145,27 @@ TEST_F(RecordingDialogs, TheWindowSizeGroupButtonsCloseWithTheirGroupsFlag) {
     EXPECT_EQ(dialog.data.image_width, (g.flag & 2) != 0 ? 8 : 100) << g.button;
     EXPECT_EQ(dialog.data.bmp, 1);
     EXPECT_EQ(dialog.data.stereo_mode, 2);
+  }
+}
+
+// The image folder is told only by the buttons that take it.
+TEST_F(RecordingDialogs, AnImageFolderTheSettingsCannotKeepIsToldWhenItsGroupIsTaken) {
+  const struct {
+    int button;
+    bool told;
+  } buttons[] = {{1232, false}, {1231, false}, {1230, true}, {1, true}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button);
+    CSetWinSize dialog(nullptr);
+    dialog.data = window_defaults();
+    dialog.Show();
+    control<QLineEdit>(dialog, 1049)->setText(QStringLiteral(" images"));
+    if (b.told)
+      prompts.expect(kAppCaption, platform::utf8_to_cp932("イメージを記録するフォルダ名：先頭か末尾"), platform::kIdOk);
+    if (b.button == 1) dialog.accept();
+    else control<QPushButton>(dialog, b.button)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.data.image_folder, b.told ? " images" : ".");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/path_map.h"
 #include "platform/text_codec.h"
+#include "scene/tree/xtrunk.h"
 #include "shell/login/login_files.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -212,12 +213,15 @@ TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings
   struct Case {
     std::string model;
     std::string data_folder;  // written at the end of the run
+    std::string reason;
   };
+  const std::string line_end = ": its value holds a line end";
+  const std::string equals = ": its value holds \"=\"";
   const Case cases[] = {
-      {"models/x.fig" + injected, stored_path(temp.path() / "models", true)},
-      {"folder" + injected + "/m.fig", earlier},
-      {"models/a=b.fig", stored_path(temp.path() / "models", true)},
-      {"a=b/m.fig", earlier},
+      {"models/x.fig" + injected, stored_path(temp.path() / "models", true), line_end},
+      {"folder" + injected + "/m.fig", earlier, line_end},
+      {"models/a=b.fig", stored_path(temp.path() / "models", true), equals},
+      {"a=b/m.fig", earlier, equals},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
@@ -234,8 +238,9 @@ TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings
     ASSERT_TRUE(view().SaveSettings());
     const std::string console = testing::internal::GetCapturedStderr();
     EXPECT_NE(console.find("recent files do not keep"), std::string::npos) << console;
+    EXPECT_NE(console.find(c.reason + "\n"), std::string::npos) << console;
     if (c.data_folder == earlier) {
-      EXPECT_NE(console.find("did not take [settei] m_project_epath"), std::string::npos) << console;
+      EXPECT_NE(console.find("did not take [settei] m_project_epath" + c.reason + "\n"), std::string::npos) << console;
     }
     const std::string text = settings_text();
     EXPECT_EQ(text.find("allow_model_programs"), std::string::npos) << text;
@@ -246,6 +251,19 @@ TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings
     EXPECT_EQ(xview().allow_model_programs, 0);
     app.reset();
   }
+}
+
+// A model's folder of the last lighting file that holds "=" keeps the
+// stored one, and the console names that reason.
+TEST_F(ShellTest, ALightFolderHoldingAnEqualsSignIsRefusedForThatReason) {
+  temp.write("cfg/kobu/kobu.ini", "\r\n[light-window]\r\nlast_light_path=C:\\lights\\\r\n");
+  ASSERT_EQ(start(), 1);
+  xview().lights.last_light_path = "a=b;c=d";
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(view().SaveSettings());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kobu: the settings did not take [light-window] last_light_path: its value holds \"=\"\n");
+  EXPECT_EQ(value_of(settings_text(), "last_light_path"), "C:\\lights\\");
 }
 
 TEST_F(ShellTest, SettingsBesideTheProgramAreReadUntilTheUserHasHisOwn) {
@@ -286,14 +304,22 @@ TEST_F(ShellTest, DrivesOfTheSettingsNameFoldersOfThisMachineAndAreWrittenBackAs
   temp.write("s-drive/a.fig", "trunk,name=A\r\n");
   temp.write("s-drive/share/staff.txt", "sato\r\nsuzuki\r\n");
   temp.write("server/models/b.fig", "trunk,name=B\r\n");
-  const std::string drives = "[drives]\r\nS=" + (temp.path() / "s-drive").string() + "\r\n\\\\srv\\share=" +
-                             (temp.path() / "server").string() + "\r\n";
+  temp.write("with=equals/sub.fig", "trunk,name=Q\r\n");
+  temp.write("with/sub.fig", "trunk,name=wrong\r\n");
+  // A folder whose name holds "=" is named whole; a comment line and the
+  // other lines go back as they were.
+  const std::string drives = "[drives]\r\n; the shares of the office\r\nS=" + (temp.path() / "s-drive").string() +
+                             "\r\n\\\\srv\\share=" + (temp.path() / "server").string() +
+                             "\r\nQ = " + (temp.path() / "with=equals").string() + "\r\n";
   temp.write("cfg/kobu/kobu.ini", "\r\n" + drives + "[own notes]\r\nkept=1\r\n");
   ASSERT_EQ(start(), 1);
   EXPECT_EQ(app->OpenDocumentFile("S:\\a.fig"), 1);
   EXPECT_STREQ(xview().model_file_name, "a.fig");
   EXPECT_EQ(app->OpenDocumentFile("\\\\srv\\share\\models\\b.fig"), 1);
   EXPECT_STREQ(xview().model_file_name, "b.fig");
+  EXPECT_EQ(app->OpenDocumentFile("Q:\\sub.fig"), 1);
+  ASSERT_NE(xview().GetTrunk(1), nullptr);
+  EXPECT_STREQ(xview().GetTrunk(1)->head_record().name, "Q");
   write_beside_program("login.txt", "S:\\share\r\n");
   const std::optional<std::string> shared = read_shared_folder(program_paths().folder() + "login.txt");
   ASSERT_TRUE(shared.has_value());

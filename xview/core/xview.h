@@ -174,7 +174,7 @@ struct LightSettings {
   int sun_colour = 0;
   int head_colour = 0;
   double stored_lens = 0;
-  char last_light_path[512] = {};
+  std::string last_light_path;  // kept whole, however long the model's set line
   double sun_factors[3] = {};   // ambient, diffuse, specular
   double head_factors[4] = {};  // ambient, diffuse, specular, attenuation
   double light_factor = 1.0;    // item parameter 42 "light"

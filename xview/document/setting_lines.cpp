@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/files/calendar.h"
 #include "common/geometry/small_geometry.h"
@@ -76,6 +78,24 @@ void ShadowClockTime(double time_of_day, int* hour, int* minute) {
 // A day outside this range gives the same day of the year as its end.
 constexpr int kDayReach = 400;
 
+// True when the field, as the last of a set line, reads back as the text.
+bool ReadsBackAs(const std::string& field, const std::string& text) {
+  if (field.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
+  int pos = 0, len = 0;
+  const int next = tok_next_span(field.c_str(), &pos, &len, FieldSeps());
+  return next < 0 && field.compare(static_cast<std::size_t>(pos), static_cast<std::size_t>(len), text) == 0;
+}
+
+// The text as a set line's field: bare, or in double quotes when it holds
+// a TAB or ",". Nothing for a text no field reads back as: a line end,
+// blanks or quotes at its ends, separators both inside and outside its
+// own quotes.
+std::optional<std::string> TextField(const std::string& text) {
+  for (const std::string& field : {text, "\"" + text + "\""})
+    if (ReadsBackAs(field, text)) return field;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int XView::ReadSettingLine(const char* text) {
@@ -125,8 +145,12 @@ int XView::ReadSettingLine(const char* text) {
   } else if (is("north_angle")) {
     values.Next(&shadow.north);
   } else if (is("last_light_path")) {
-    int p = next, l = 0;
-    tok_next_string(text, &p, &l, FieldSeps(), lights.last_light_path, static_cast<int>(sizeof lights.last_light_path));
+    // Taken whole, however long: a path cut short names another folder.
+    if (next >= 0) {
+      int p = next, l = 0;
+      tok_next_span(text, &p, &l, FieldSeps());
+      lights.last_light_path.assign(text + p, static_cast<std::size_t>(l));
+    }
   }
   return 0;
 }
@@ -167,5 +191,6 @@ void XView::WriteSettingLines(std::string* text, const char* separator) {
   ShadowClockTime(shadow.time_of_day, &hour, &minute);
   line("shadow_month", integer(month) + integer(day) + integer(hour) + integer(minute));
   line("north_angle", fixed("%9.4f", shadow.north));
-  line("last_light_path", sep + lights.last_light_path);
+  // A path no field can hold is left out rather than read back as another.
+  if (const std::optional<std::string> path = TextField(lights.last_light_path)) line("last_light_path", sep + *path);
 }

@@ -119,7 +119,7 @@ void XView::ResetViewState() {
   world_mesh = 0;
   grid_colour = 0xFFFFFF;
   menu_screen_height = 1000.0;
-  lights.last_light_path[0] = '\0';
+  lights.last_light_path.clear();
   m_comment_disp_sw = 1;
   capture = CaptureSettings{};
   str_copy_bounded(capture.image_path, (std::string(temporary_folder) + "0avibmp\\xxx.xxx").c_str(), kViewTextSize);

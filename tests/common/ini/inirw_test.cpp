@@ -74,7 +74,9 @@ TEST_F(IniTest, ReadingRules) {
   EXPECT_EQ(r.bottom, 100);
 
   EXPECT_EQ(ini_section_table().sections.size(), 2u);
-  EXPECT_EQ(ini_section_table().sections[0].keys.size(), 5u);  // pos, eq, text, bare, late
+  // pos, eq, text, bare, the line of no key (kept for the write only), late
+  EXPECT_EQ(ini_section_table().sections[0].keys.size(), 6u);
+  EXPECT_EQ(ini.Lookup("win", "", "dflt", buffer, sizeof buffer), 0);
 }
 
 TEST_F(IniTest, MissingOrEmptyFilesAndEmptySections) {
@@ -100,7 +102,7 @@ TEST_F(IniTest, WriteRoundTripWithCrLfReadByConfigparser) {
     EXPECT_STREQ(ini.GetString("A", buffer, sizeof buffer, "Main", "gone"), "gone");
   }
   const std::string expected =
-      "\r\n[Main]\r\nA=1\r\nb=two words\r\n"
+      "\r\n[Main]\r\nA=1\r\nb = two words \r\n"
       "\r\n[Z]\r\nk=w\r\ncount=3\r\n"
       "\r\n[new]\r\nratio=0.3\r\nwin=1,-2,300,400\r\n";
   EXPECT_EQ(read_back(path), expected);
@@ -188,7 +190,9 @@ TEST_F(IniTest, AnEntryHoldingALineEndIsRefusedAndTheFileReadsBackAsBefore) {
       ASSERT_EQ(ini.Read(path.c_str()), 1);
       EXPECT_EQ(ini.Put(entry.section, entry.key, entry.value), 0);
       ASSERT_EQ(ini.refused().size(), 1u);
-      EXPECT_EQ(ini.refused()[0].find(end), std::string::npos) << "spelled out for the report";
+      EXPECT_EQ(ini.refused()[0].entry.find(end), std::string::npos) << "spelled out for the report";
+      EXPECT_EQ(ini.refused()[0].fault.kind, IniFault::kLineEnd);
+      EXPECT_EQ(ini.refused()[0].fault.in_key, std::string(entry.where) != "value");
       char buffer[64];
       EXPECT_STREQ(ini.GetString("k", buffer, sizeof buffer, "s"), "old");
       ASSERT_EQ(ini.Write(), 1);
@@ -212,31 +216,59 @@ TEST_F(IniTest, AnEntryHoldingALineEndIsRefusedAndTheFileReadsBackAsBefore) {
 // The reader cuts a key at the first "=" and a value at the next one, and
 // trims blanks, tabs and double quotes at their ends: an entry it would
 // read back as another is refused as a line end is (a recent file
-// "a=b.fig" would come back as "a"); every other entry reads back whole.
+// "a=b.fig" would come back as "a"), and the refusal names that reason;
+// every other entry reads back whole.
 TEST_F(IniTest, AnEntryIsTakenExactlyWhenItReadsBackTheSame) {
   const std::string before = "\r\n[s]\r\nk=old\r\n";
+  using F = IniFault;
+  const std::string equals = "its value holds \"=\"";
+  const std::string ends = "its value begins or ends with a blank, a tab or a double quote";
+  const std::string key_ends = "its name begins or ends with a blank, a tab or a double quote";
+  const std::string key_form = "its name is empty, opens a section or holds a lone double quote";
   const struct {
     std::string key, value;
-    int taken;
+    IniFault::Kind fault;
+    std::string reason;
   } cases[] = {
-      {"k", "a=b.fig", 0},  {"k", "=", 0},        {"k", " a", 0},         {"k", "a ", 0},
-      {"k", "\ta", 0},      {"k", "a\t", 0},     {"k", "\"a\"", 0},      {"k", "a\"", 0},
-      {"k", "\"a=b\"", 0},  {"k=x", "1", 0},     {" k", "1", 0},         {"k ", "1", 0},
-      {"k\"", "1", 0},      {"[k", "1", 0},      {"", "1", 0},
-      {"k", "a b", 1},      {"k", "a\"b", 1},    {"k", "", 1},           {"k", "C:\\a b\\c.fig", 1},
-      {"k", "\x95\x5C", 1},  // a two-byte character whose second byte is "\\"
-      {"k b", "1", 1},
+      {"k", "a=b;c=d", F::kEquals, equals},
+      {"k", "=", F::kEquals, equals},
+      {"k", " a", F::kEnds, ends},
+      {"k", "a ", F::kEnds, ends},
+      {"k", "\ta", F::kEnds, ends},
+      {"k", "a\t", F::kEnds, ends},
+      {"k", "\"a\"", F::kEnds, ends},
+      {"k", "a\"", F::kEnds, ends},
+      {"k", "\"a=b\"", F::kEquals, equals},
+      {"k", "a =b ", F::kEquals, equals},  // "=" is named before the blank
+      {"k=x", "1", F::kEquals, "its name holds \"=\""},
+      {" k", "1", F::kEnds, key_ends},
+      {"k ", "1", F::kEnds, key_ends},
+      {"k\"", "1", F::kEnds, key_ends},
+      {"a\"b", "1", F::kKeyForm, key_form},  // the quote hides the "=" after it
+      {"[k", "1", F::kKeyForm, key_form},
+      {"", "1", F::kKeyForm, key_form},
+      {"k", "a b", F::kNone, ""},
+      {"k", "a\"b", F::kNone, ""},
+      {"k", "", F::kNone, ""},
+      {"k", "C:\\a b\\c.fig", F::kNone, ""},
+      {"k", "\x95\x5C", F::kNone, ""},  // a two-byte character whose second byte is "\\"
+      {"k b", "1", F::kNone, ""},
+      {"a\"b\"c", "1", F::kNone, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("[" + c.key + "]=[" + c.value + "]");
+    const bool taken = c.fault == F::kNone;
     const std::string path = write("cut.ini", before);
-    EXPECT_EQ(ini_reads_back(c.key, c.value), c.taken != 0);
+    EXPECT_EQ(ini_reads_back(c.key, c.value), taken);
+    EXPECT_EQ(ini_fault(c.key, c.value).kind, c.fault);
+    EXPECT_EQ(ini_fault_text(ini_fault(c.key, c.value)), c.reason);
     Cinirw ini;
     ASSERT_EQ(ini.Read(path.c_str()), 1);
-    EXPECT_EQ(ini.Put("s", c.key, c.value), c.taken);
-    EXPECT_EQ(ini.refused().size(), c.taken ? 0u : 1u);
+    EXPECT_EQ(ini.Put("s", c.key, c.value), taken ? 1 : 0);
+    ASSERT_EQ(ini.refused().size(), taken ? 0u : 1u);
     ASSERT_EQ(ini.Write(), 1);
-    if (!c.taken) {
+    if (!taken) {
+      EXPECT_EQ(ini.refused()[0].fault.kind, c.fault);
       EXPECT_EQ(read_back(path), before);
       continue;
     }
@@ -245,6 +277,49 @@ TEST_F(IniTest, AnEntryIsTakenExactlyWhenItReadsBackTheSame) {
     EXPECT_EQ(ini.Lookup("s", c.key.c_str(), "<none>", buffer, sizeof buffer), 1);
     EXPECT_EQ(std::string(buffer), c.value);
   }
+}
+
+// A line the program does not change goes back as the file held it:
+// comments, lines of no key, lines before the first section, a section's
+// line with more after its "]", and a value the reader cut at a second "="
+// that the program puts back as it read it.
+// An entry the program changes, or one changed in the table by hand, is
+// written as "key=value".
+TEST_F(IniTest, LinesTheProgramDoesNotChangeAreWrittenBackAsTheyWere) {
+  const std::string head = "; kobu settings\r\n";
+  const std::string kept =
+      "; a comment\r\n"
+      "last_light_path=C:\\a=b\\\r\n"
+      "Spaced = \" x \" \r\n"
+      "==========\r\n";
+  const std::string header = "[Light-Window] ; lights";
+  const std::string path = write("kept.ini", head + "\r\n" + header + "\r\n" + kept + "changed=1\r\nhand=1\r\n");
+  Cinirw ini;
+  ASSERT_EQ(ini.Read(path.c_str()), 1);
+  char buffer[64];
+  EXPECT_STREQ(ini.GetString("last_light_path", buffer, sizeof buffer, "light-window"), "C:\\a");
+  EXPECT_EQ(ini.SetString("last_light_path", buffer, "light-window"), 1);
+  EXPECT_EQ(ini.SetString("SPACED", "x", "light-window"), 1);
+  EXPECT_EQ(ini.SetString("changed", "2", "light-window"), 1);
+  EXPECT_EQ(ini.SetString("added", "3", "light-window"), 1);
+  ini_section_table().sections[0].values[5] = "by hand";
+  ASSERT_EQ(ini.Write(), 1);
+  EXPECT_EQ(read_back(path), head + "\r\n" + header + "\r\n" + kept + "changed=2\r\nhand=by hand\r\nadded=3\r\n");
+}
+
+// The value to the line end, for sections whose values may hold "=".
+TEST_F(IniTest, AWholeValueRunsToTheLineEnd) {
+  const struct {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"Q=/srv/with=equals", "/srv/with=equals"},
+      {"Q = \"/srv/a=b\" ", "/srv/a=b"},
+      {"Q==", "="},
+      {"Q=", ""},
+      {"; a comment", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini_whole_value(c.line), c.value) << c.line;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(LightFilesTest, ReaderTakesSetLinesInAnyCaseAndAnyKey) {
 
 TEST_F(LightFilesTest, ButtonsUseTheLastFolderAndMarkOnlyAGoodRead) {
   LightForm form(view);
-  view.lights.last_light_path[0] = '\0';
+  view.lights.last_light_path.clear();
   view.root->modified = 0;
 
   dialogs.answer(std::nullopt);
@@ -90,7 +90,7 @@ TEST_F(LightFilesTest, ButtonsUseTheLastFolderAndMarkOnlyAGoodRead) {
   dialogs.answer(stored("missing.bkc"));
   EXPECT_FALSE(read_light_file_command(form, LightFileKind::kBackColour));
   EXPECT_EQ(view.root->modified, 0);
-  EXPECT_STREQ(view.lights.last_light_path, "");
+  EXPECT_EQ(view.lights.last_light_path, "");
 
   view.background_colour = 0x0A0B0C;
   dialogs.answer(stored("x.bkc"));
@@ -114,7 +114,7 @@ TEST_F(LightFilesTest, UnwritablePathIsTold) {
   prompts.expect(sj("ライト"), "a.ltg", platform::kIdOk);
   dialogs.answer(path);
   EXPECT_FALSE(write_light_file_command(form, LightFileKind::kLight));
-  EXPECT_STREQ(view.lights.last_light_path, "") << "the folder stays";
+  EXPECT_EQ(view.lights.last_light_path, "") << "the folder stays";
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(Reader, OtherSettingKeys) {
   EXPECT_DOUBLE_EQ(view.shadow.longitude, 20.25);
   EXPECT_EQ(view.shadow.day, 31 + 28 + 1);
   EXPECT_DOUBLE_EQ(view.shadow.time_of_day, 13.5);
-  EXPECT_STREQ(view.lights.last_light_path, "C:\\l\\a.lit");
+  EXPECT_EQ(view.lights.last_light_path, "C:\\l\\a.lit");
   EXPECT_DOUBLE_EQ(view.menu_screen_height, 1000.0);  // a missing value keeps the current one
   EXPECT_DOUBLE_EQ(view.shadow.translucency, 0.3);
 }

@@ -184,6 +184,48 @@ TEST_F(Writer, ShadowMinuteSixtyIsNeverWritten) {
   }
 }
 
+// The folder of the last lighting file reads back as it was saved, however
+// long and whatever separators it holds (in quotes then); two saves write
+// the same text.
+TEST_F(Writer, LastLightPathReadsBackWholeAndSavesTheSame) {
+  const std::string long_folder = "C:\\" + std::string(300, 'x') + "," + std::string(300, 'y') + "\\";
+  const struct {
+    std::string field, path;
+  } cases[] = {
+      {"\"C:\\lights\\a,b\"", "C:\\lights\\a,b"},
+      {"\"C:\\lights\\a\tb\"", "C:\\lights\\a\tb"},
+      {"C:\\" + std::string(600, 'p') + "\\", "C:\\" + std::string(600, 'p') + "\\"},
+      {"\"" + long_folder + "\"", long_folder},
+      {"C:\\a\"b,c\"d\\", "C:\\a\"b,c\"d\\"},  // its own quotes hold the comma
+      {"\"C:\\a\"b\"c,d\\\"", "C:\\a\"b\"c,d\\"},  // the outer quotes do
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field.substr(0, 40));
+    XView first{owner.handle(), nullptr};
+    Read(first, "set\tlast_light_path\t" + c.field + "\r\n" + TrunkLine("a") + "\r\n");
+    EXPECT_EQ(first.lights.last_light_path, c.path);
+    const std::string written = Save(first, "first.fig");
+    XView second{owner.handle(), nullptr};
+    Read(second, written);
+    EXPECT_EQ(second.lights.last_light_path, c.path);
+    EXPECT_EQ(Save(second, "second.fig"), written);
+  }
+}
+
+// A folder no set line can hold (one taken from a dialog) is left out of
+// the model: a line end in it never starts lines of its own.
+TEST_F(Writer, ALastLightPathNoSetLineHoldsIsLeftOut) {
+  for (const std::string& path : {"C:\\a\r\n" + TrunkLine("planted") + "\r\n", std::string("C:\\a,b\"c,d\\"), std::string(" C:\\a\\")}) {
+    SCOPED_TRACE(path);
+    XView view{owner.handle(), nullptr};
+    Read(view, TrunkLine("a") + "\r\n");
+    view.lights.last_light_path = path;
+    const std::string written = Save(view, "left.fig");
+    EXPECT_EQ(written.find("last_light_path"), std::string::npos) << written;
+    EXPECT_EQ(written.find("planted"), std::string::npos) << written;
+  }
+}
+
 TEST_F(Writer, ReferTrunkWritesItsOwnFileOnlyOnceRead) {
   XView view{owner.handle(), nullptr};
   Read(view, TrunkLine("plain") + "\r\nrefer" + std::string(29, ',') + "part\r\n");
