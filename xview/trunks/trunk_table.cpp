@@ -92,7 +92,8 @@ int XView::CreateBoxTrunk(const double* point, double width, double depth, doubl
 void XView::ForgetItem(const XLeaves* item) {
   if (copied_item == item) copied_item = nullptr;
   if (eye_linked_item == item) eye_linked_item = nullptr;
-  if (comment_object == item) comment_object = nullptr;
+  // The pop-up describes what is gone.
+  if (comment_object == item) HideHoverPopup();
   ForgetActionTarget(item);
 }
 
@@ -108,7 +109,7 @@ int XView::DeleteTrunkAt(int s, int edit) {
   if (actions.hidden_camera_trunk == trunk) actions.hidden_camera_trunk = nullptr;
   ForgetActionTargets(trunk);
   if (copied_item != nullptr && copied_item->owner == trunk) copied_item = nullptr;
-  if (comment_object != nullptr && comment_object->owner == trunk) comment_object = nullptr;
+  if (comment_object != nullptr && comment_object->owner == trunk) HideHoverPopup();
   XTrunk* former_parent = trunk->parent;
   if (edit == 1) {
     trunk->MoveChildrenToParent(1);
