@@ -1,6 +1,5 @@
 // kobu: the program.
 #include <QApplication>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,7 +44,6 @@ int main(int argc, char** argv) {
   {
     KobuApp app;
     if (app.InitInstance(args) == 0) {
-      if (!args.empty()) std::fprintf(stderr, "kobu: %s could not be opened\n", args.front().c_str());
       status = 1;
     } else {
       register_panel_commands(*app.frame());

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <cstdio>
+#include <string>
 
 #include "common/files/file_query.h"
 #include "common/text/heap_string.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kOpenCaption = "開く";
 constexpr const char* kNotFound = "ファイルが見つかりません。\r\n";
 constexpr const char* kNameUnusable = "ファイル名に使えない文字があるため、このファイルは使えません。\r\n";
+constexpr const char* kPathTooLong = "パスが長すぎるため、このファイルは開けません。\r\n";
 constexpr const char* kNotAModel = "モデルのデータではありません。";
 constexpr const char* kModelKept = "今のモデルはそのままです。";
 constexpr const char* kUnknownKind = "モデル、画像、図面のどれでもないファイルです。\r\n";
@@ -52,6 +54,12 @@ void tell_not_a_model(const MainView& view, const std::string& path) {
 // command line, or a drop with Alt). The current model stays until the
 // new file has been found and read as a model and the user has let it go.
 int open_as_model(MainView& view, XView& xview, const std::string& path) {
+  if (path.size() >= kModelPathSize) {
+    // The view could keep neither its folder nor its name.
+    const std::string why = "cannot be opened: its path is longer than " + std::to_string(kModelPathSize - 1) + " bytes";
+    tell_not_opened(kPathTooLong, path, why.c_str());
+    return 0;
+  }
   if (!is_web(path) && !platform::find_path(path)) {
     // A name whose bytes were lost before it reached us may well exist.
     if (platform::name_lost_in_decoding(path))

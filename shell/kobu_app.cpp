@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/host_name.h"
 #include "platform/prompts.h"
 #include "platform/qt/key_state_tracking.h"
 #include "platform/qt/window_key_poll.h"
 #include "platform/remote/remote_desk.h"
 #include "platform/remote/remote_server.h"
+#include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "shell/drive_settings.h"
 #include "shell/file_dialogs.h"
@@ -54,7 +56,11 @@ int KobuApp::InitInstance(const std::vector<std::string>& args) {
   frame_->ShowRestored();
   if (!args.empty()) {
     // Only the first argument names a model; the others are ignored.
-    if (OpenDocumentFile(args.front()) != 1) return 0;
+    if (OpenDocumentFile(args.front()) != 1) {
+      const std::string shown = platform::host_name_from_stored(platform::shown_path(args.front()));
+      std::fprintf(stderr, "kobu: %s could not be opened\n", shown.c_str());
+      return 0;
+    }
   } else {
     document_.OnNewDocument();
     frame_->view()->OnInitialUpdate();

@@ -25,7 +25,8 @@ class KobuApp {
   KobuApp& operator=(const KobuApp&) = delete;
 
   // Makes the frame and view, opens the command-line model (args[0]) or a
-  // new one and runs the first initial update. 0 when the run must end.
+  // new one and runs the first initial update. 0 when the run must end
+  // (a command-line model that did not open is told on stderr).
   int InitInstance(const std::vector<std::string>& args);
   // The framework's open of a path: the document's open step; on success
   // the path and the recent-file list follow and the view's initial update

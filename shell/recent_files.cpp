@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const char* kSection = "Recent File List";
-constexpr int kValueSize = 600;
+// Long enough for any path the path functions make.
+constexpr int kValueSize = kPathResultMax + 1;
 
 std::string key_of(int n) {
   char key[16];

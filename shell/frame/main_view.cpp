@@ -153,7 +153,7 @@ void MainView::OnFileNew() {
   if (AskSaveChanges(0, question) == 0) return;
   if (xview_->bridge) xview_->bridge->RequestReinitialize();
   if (IsLoggedIn()) {
-    str_copy_bounded(xview_->model_folder, shared_folder.c_str(), kViewTextSize);
+    str_copy_bounded(xview_->model_folder, shared_folder.c_str(), kModelPathSize);
     xview_->model_file_name[0] = '\0';
     xview_->RemoveOwnLockFiles();
   }

@@ -79,7 +79,7 @@ void MainView::LoadSettings() {
   v.m_sub_base_kyori = read_double(ini, kSettei, "m_sub_base_kyori", 65.0);
 
   const std::string by_default = default_data_folder();
-  std::string data_folder = read_text(ini, kSettei, "m_project_epath", kViewTextSize, by_default.c_str());
+  std::string data_folder = read_text(ini, kSettei, "m_project_epath", kModelPathSize, by_default.c_str());
   if (data_folder.empty()) data_folder = by_default;
   v.SetModelFilePath(data_folder.c_str(), 1);
   RefreshDataPath(0);

@@ -48,11 +48,14 @@ CBuppin::CBuppin(const ToolWindowContext& context) : ToolWindow(context) {
   inner_->setMinimumWidth(1);
   fit_to_characters(tree_, 8, 6);
   fit_to_characters(list_, 16, 6);
-  // The window itself no narrower than the first column's starting width
-  // and the list, and never wider than the screen: a longer name is
+  // The first column starts wide enough for the preview's controls and the
+  // folder names, never wider than the screen allows. The window's least
+  // width asks room for the controls alone: names of any length are
   // reached by the tree's scroll bar.
-  first_column_width_ = std::min(std::max(preview_->sizeHint().width(), TreeWidthForNames()), WidestFirstColumn());
-  outer_->setMinimumWidth(first_column_width_ + outer_->handleWidth() + list_->minimumWidth());
+  const int widest = WidestFirstColumn();
+  const int controls_width = preview_->sizeHint().width();
+  first_column_width_ = std::min(std::max(controls_width, TreeWidthForNames()), widest);
+  outer_->setMinimumWidth(std::min(controls_width, widest) + outer_->handleWidth() + list_->minimumWidth());
   outer_->setStretchFactor(0, 0);
   outer_->setStretchFactor(1, 1);
   outer_->setSizes({first_column_width_, 300});

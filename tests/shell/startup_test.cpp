@@ -6,6 +6,7 @@
 
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
+#include "platform/input_state.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "scene/tree/xleaves.h"
@@ -126,10 +127,81 @@ TEST_F(ShellTest, EverySampleModelOpensWithItsTrunks) {
       << "the blue ball of the room";
 }
 
+// The program's console lines (the toolkit may add lines of its own).
+std::string own_lines(const std::string& console) {
+  std::string own;
+  std::size_t start = 0;
+  while (start < console.size()) {
+    const std::size_t end = std::min(console.find('\n', start), console.size());
+    if (console.compare(start, 6, "kobu: ") == 0) own += console.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return own;
+}
+
+// Every console line names the file as this machine does.
 TEST_F(ShellTest, CommandLineModelThatCannotBeOpenedIsToldAndEndsTheRun) {
-  const std::string missing = stored_path(temp.path() / "nowhere.fig");
-  prompts.expect(platform::utf8_to_cp932("開く"), shell_test::with_slashes(missing), platform::kIdOk);
-  EXPECT_EQ(start({missing}), 0);
+  const std::filesystem::path host = temp.path() / "nowhere.fig";
+  prompts.expect(platform::utf8_to_cp932("開く"), host.string(), platform::kIdOk);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(start({stored_path(host)}), 0);
+  EXPECT_EQ(own_lines(testing::internal::GetCapturedStderr()),
+            "kobu: " + host.string() + " was not found\nkobu: " + host.string() + " could not be opened\n");
+}
+
+// The host path of a "long.fig" below the base that is this many bytes
+// long, in folders with names of no more than 250 bytes.
+std::filesystem::path path_of_length(const std::filesystem::path& base, std::size_t length) {
+  const std::string name = "long.fig";
+  std::filesystem::path folder = base;
+  while (length - folder.string().size() > 250) folder /= std::string(200, 'd');
+  folder /= std::string(length - folder.string().size() - 2 - name.size(), 'e');
+  return folder / name;
+}
+
+// The host allows paths of some thousands of bytes: a model on one as long
+// as the view keeps opens, keeps its folder and name and stays among the
+// recent files; a longer one is told and ends the run as a missing file
+// does.
+TEST_F(ShellTest, ACommandLineModelOnALongPathOpensOrIsTold) {
+  for (const std::size_t length : {std::size_t{2000}, std::size_t{kModelPathSize - 1}}) {
+    const std::filesystem::path host = path_of_length(temp.path() / std::to_string(length), length);
+    ASSERT_EQ(host.string().size(), length);
+    temp.write(host.lexically_relative(temp.path()).string(), kOneTrunk);
+    const std::string stored = stored_path(host);
+    ASSERT_EQ(start({stored}), 1) << length;
+    EXPECT_EQ(xview().trunk_count, 2);
+    EXPECT_STREQ(xview().model_file_name, "long.fig");
+    EXPECT_EQ(std::string(xview().model_folder) + "long.fig", stored);
+    EXPECT_EQ(app->document().path(), stored);
+    EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(stored));
+    // The view's keys that read the model again and save it use the path.
+    std::filesystem::remove(host);
+    platform::set_key_down(platform::kVkControl, true);
+    xview().HandleKeyCommand('S');
+    platform::set_key_down(platform::kVkControl, false);
+    ASSERT_TRUE(std::filesystem::exists(host));
+    xview().HandleKeyCommand('K');
+    EXPECT_STREQ(xview().model_file_name, "long.fig");
+    EXPECT_EQ(xview().trunk_count, 2);
+    ASSERT_TRUE(view().SaveSettings());
+    app.reset();
+    ASSERT_EQ(start(), 1);
+    EXPECT_EQ(app->recent().entries().front(), stored) << length;
+    EXPECT_EQ(std::string(xview().model_folder) + "long.fig", stored) << "the data folder";
+    app.reset();
+  }
+
+  const std::filesystem::path host = path_of_length(temp.path() / "longer", kModelPathSize);
+  temp.write(host.lexically_relative(temp.path()).string(), kOneTrunk);
+  prompts.expect(platform::utf8_to_cp932("開く"), platform::utf8_to_cp932("パスが長すぎる"), platform::kIdOk);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(start({stored_path(host)}), 0);
+  EXPECT_EQ(own_lines(testing::internal::GetCapturedStderr()),
+            "kobu: " + host.string() + " cannot be opened: its path is longer than " +
+                std::to_string(kModelPathSize - 1) + " bytes\nkobu: " + host.string() + " could not be opened\n");
+  ASSERT_EQ(prompts.seen().size(), 1u);
+  EXPECT_NE(prompts.seen().front().text.find(host.string()), std::string::npos);
 }
 
 TEST_F(ShellTest, TheStartupModelRunsItsStartActionsAndFileOpenRunsNone) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/path_resolve.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/media/avi_file.h"
 #include "common/geometry/small_geometry.h"
@@ -111,6 +112,8 @@ inline constexpr platform::Message JCOM_LENS_TEXT = 0x5A01;
 inline constexpr platform::Message JCOM_PASTE_UNDER = 0x5A03;
 
 inline constexpr int kViewTextSize = 1024;
+// The current model's folder and name: any path the path functions make.
+inline constexpr int kModelPathSize = kPathResultMax + 1;
 inline constexpr int kShapeKeywordSlots = 32;
 inline constexpr int kShapeKeywordSize = 32;
 inline constexpr int kAttributeColumnMax = 1000;
@@ -580,9 +583,9 @@ class XView : public scene::SceneHost {
   platform::WindowHandle main_window = platform::WindowHandle::none;
   platform::WindowHandle second_window = platform::WindowHandle::none;
   platform::WindowHandle last_input_window = platform::WindowHandle::none;
-  char open_folder[kViewTextSize] = {};
-  char model_folder[kViewTextSize] = {};
-  char model_file_name[kViewTextSize] = {};
+  char open_folder[kModelPathSize] = {};
+  char model_folder[kModelPathSize] = {};
+  char model_file_name[kModelPathSize] = {};
   char m_help_path[kViewTextSize] = {};
   char work_folder[kViewTextSize] = {};
   FolderStackNode* folder_stack = nullptr;

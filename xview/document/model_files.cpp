@@ -105,14 +105,14 @@ bool XView::FileHoldsModel(const std::string& path) {
 }
 
 void XView::SetModelFilePath(const char* path, int mode) {
-  if (path == nullptr || str_length(path) >= kViewTextSize) return;
-  std::vector<char> folder(kViewTextSize, '\0'), name(kViewTextSize, '\0');
+  if (path == nullptr || str_length(path) >= kModelPathSize) return;
+  std::vector<char> folder(kModelPathSize, '\0'), name(kModelPathSize, '\0');
   path_split_folder_name(path, folder.data(), name.data());
-  str_copy_bounded(model_folder, folder.data(), kViewTextSize);
-  str_copy_bounded(model_file_name, name.data(), kViewTextSize);
+  str_copy_bounded(model_folder, folder.data(), kModelPathSize);
+  str_copy_bounded(model_file_name, name.data(), kModelPathSize);
   if (root == nullptr) return;
   if (mode == 1) {
-    str_copy_bounded(open_folder, model_folder, kViewTextSize);
+    str_copy_bounded(open_folder, model_folder, kModelPathSize);
     COBJECTA& head = root->head_record();
     head.frefer = str_set(head.frefer, model_folder, model_file_name);
   }

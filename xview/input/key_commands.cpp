@@ -162,8 +162,8 @@ void clipping_again(XView& v, Modifiers) {
 // so that the latest data is shown.
 void update_model(XView& v, Modifiers) {
   if (v.model_file_name[0] == '\0') return;
-  char path[kViewTextSize] = {};
-  path_make_absolute(path, v.model_folder, v.model_file_name, kViewTextSize);
+  char path[kPathResultMax + 1] = {};
+  path_make_absolute(path, v.model_folder, v.model_file_name, 0);
   v.web_cache_bypass = 1;
   v.OpenModelFile(path, 1);
   v.web_cache_bypass = 0;
@@ -197,8 +197,8 @@ bool ends_with_fig(const char* name) {
 void save_model(XView& v) {
   if (!ends_with_fig(v.model_file_name) || v.root == nullptr) return;
   XView::SetWaitCursor();
-  char path[kViewTextSize] = {};
-  path_make_absolute(path, v.model_folder, v.model_file_name, kViewTextSize);
+  char path[kPathResultMax + 1] = {};
+  path_make_absolute(path, v.model_folder, v.model_file_name, 0);
   v.SetModelFilePath(path, 1);
   v.SetRootModified();
   // A failed save leaves the marks, so nothing looks saved that is not.

@@ -22,7 +22,7 @@ void forget_trunk(XView& view, const XTrunk* trunk) {
   if (view.actions.hidden_camera_trunk == trunk) view.actions.hidden_camera_trunk = nullptr;
   view.ForgetActionTargets(trunk);
   if (view.copied_item != nullptr && view.copied_item->owner == trunk) view.copied_item = nullptr;
-  if (view.comment_object != nullptr && view.comment_object->owner == trunk) view.comment_object = nullptr;
+  if (view.comment_object != nullptr && view.comment_object->owner == trunk) view.HideHoverPopup();
   if (trunk == view.root) view.root = nullptr;
 }
 
@@ -155,7 +155,8 @@ int XView::CreateBoxTrunk(const double* point, double width, double depth, doubl
 void XView::ForgetItem(const XLeaves* item) {
   if (copied_item == item) copied_item = nullptr;
   if (eye_linked_item == item) eye_linked_item = nullptr;
-  if (comment_object == item) comment_object = nullptr;
+  // The pop-up describes what is gone.
+  if (comment_object == item) HideHoverPopup();
   ForgetActionTarget(item);
 }
 

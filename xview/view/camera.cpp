@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
@@ -164,10 +165,10 @@ void XView::SetLensFromViewHeight(double height) { SetLens(height > 0 ? kLensBas
 
 void XView::SendLensText() {
   if (projection == nullptr) return;
-  char text[2 * kViewTextSize + 64];
-  std::snprintf(text, sizeof text, "%s%s[%dmm](%5.3f)", model_folder, model_file_name,
-                static_cast<int>(projection->lens), camera.stereo_factor);
-  platform::send_message(owner_window, JCOM_LENS_TEXT, 0, reinterpret_cast<platform::LParam>(text));
+  char lens[64];
+  std::snprintf(lens, sizeof lens, "[%dmm](%5.3f)", static_cast<int>(projection->lens), camera.stereo_factor);
+  const std::string text = std::string(model_folder) + model_file_name + lens;
+  platform::send_message(owner_window, JCOM_LENS_TEXT, 0, reinterpret_cast<platform::LParam>(text.c_str()));
 }
 
 void XView::UpdateViewAngles() {

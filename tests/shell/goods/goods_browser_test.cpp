@@ -374,8 +374,11 @@ TEST_F(GoodsBrowser, TheKeysOfTheReleaseDecideHowTheFileIsDropped) {
 }
 
 // The width the folder names or the settings ask is cut to the work area;
-// the tree scrolls to the rest of a long name.
+// the tree scrolls to the rest of a long name, and the window may be made
+// as narrow as it may without one.
 TEST_F(GoodsBrowser, ALongFolderNameOrAWideStoredColumnKeepsTheWindowOnTheWorkArea) {
+  const int least_width = open().dialog().minimumSizeHint().width();
+  view().tool_windows().Show(kSlotGoods, 0);
   std::filesystem::create_directories(home / "Desktop" / std::string(200, 'n'));
   const QPoint centre = frame().frameGeometry().center();
   const platform::WindowRect area = platform::qt::work_area_at(centre.x(), centre.y());
@@ -394,6 +397,12 @@ TEST_F(GoodsBrowser, ALongFolderNameOrAWideStoredColumnKeepsTheWindowOnTheWorkAr
   set_frame_rect(b.dialog(), {area.x, area.y, area.x + 200, area.y + 400});
   fits(b, "first opened");
   EXPECT_GT(b.tree().horizontalScrollBar()->maximum(), 0) << "the rest of the name is scrolled to";
+  EXPECT_EQ(b.dialog().minimumSizeHint().width(), least_width);
+  ASSERT_LT(least_width, 400);
+  set_frame_rect(b.dialog(), {area.x, area.y, area.x + 400, area.y + 400});
+  QApplication::processEvents();
+  EXPECT_EQ(b.dialog().frameGeometry().width(), 400);
+  EXPECT_GT(b.list().width(), 0);
 
   view().tool_windows().Show(kSlotGoods, 0);
   std::string text = settings_text();

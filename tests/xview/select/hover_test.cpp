@@ -128,6 +128,32 @@ TEST_F(HoverTest, TheSameItemKeepsThePopupAndNothingUnderTheMouseHidesIt) {
   EXPECT_FALSE(platform::is_visible(view.comment_window));
 }
 
+// A pop-up about an item that is gone would stay over whatever comes next
+// (the exit question among them): it goes with its item, its trunk or the
+// model, and stays while another trunk goes.
+TEST_F(HoverTest, ThePopupGoesWithItsItemItsTrunkOrTheModel) {
+  view.DeleteTrunkByIndex(index);
+  const auto shown_then = [&](const char* what, auto change) -> bool {
+    SCOPED_TRACE(what);
+    index = box_trunk({0, 0, 400}, 1000);
+    view.GetTrunk(index)->PutAttribute("maker", "Acme", nullptr, 1);
+    EXPECT_EQ(view.ShowHoverText(screen_of({0, -500, 400}), 2), view.GetTrunk(index)->item(1));
+    EXPECT_TRUE(platform::is_visible(view.comment_window));
+    change();
+    return platform::is_visible(view.comment_window);
+  };
+  EXPECT_TRUE(shown_then("another trunk deleted", [&] { view.DeleteTrunkByIndex(box_trunk({5000, 0, 0}, 10)); }));
+  view.DeleteTrunkByIndex(index);
+  EXPECT_FALSE(shown_then("its trunk deleted", [&] { view.DeleteTrunkByIndex(index); }));
+  EXPECT_EQ(view.comment_object, nullptr);
+  EXPECT_TRUE(view.comment_text.empty());
+  EXPECT_FALSE(shown_then("its item deleted", [&] {
+    view.ForgetItem(view.GetTrunk(index)->item(1));
+    view.GetTrunk(index)->DeleteItems(-1);
+  }));
+  EXPECT_FALSE(shown_then("a new model", [&] { view.NewModel(); }));
+}
+
 TEST_F(HoverTest, TheAttributeTextListsTheTrunksRowsInColumns) {
   view.GetTrunk(index)->PutAttribute("maker", "Acme", nullptr, 1);
   view.ShowHoverText(centre, 2);
