@@ -6,10 +6,15 @@
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/export.h"
 
+#include <functional>
+
 class CO3duModelar;
 namespace platform::gl {
 class DeviceContext;
 }
+
+// Told after each frame a timed move has drawn on its device context.
+using O3duFrameShown = std::function<void()>;
 
 class KOBU3D_API CO3duMathCamera {
  public:
@@ -59,7 +64,8 @@ class KOBU3D_API CO3duMathCamera {
   // Eased out: the fraction done after e of T milliseconds is
   // 1 - (1 - e/T)^2; the end camera is set, not drawn.
   static void AnimationCamera_Sec2(CO3duModelar* model, _R3idCamera from, _R3idCamera to, double milliseconds,
-                                   platform::gl::DeviceContext* dc, int& running);
+                                   platform::gl::DeviceContext* dc, int& running,
+                                   const O3duFrameShown& shown = {});
   static void AnimationCamera_Sec2(CO3duModelar* model, _R3idAxoCamera from, _R3idAxoCamera to,
                                    double milliseconds, platform::gl::DeviceContext* dc, int& running);
   static void AnimationCamera_Sec(CO3duModelar* model, _R3idCamera from, _R3idCamera to, double milliseconds,
@@ -76,7 +82,8 @@ class KOBU3D_API CO3duMathCamera {
   // at random over a mesh laid around the model.
   static int RoundAnimationStart(CO3duModelar& model, int& running, platform::gl::DeviceContext* windowDC,
                                  int period);
-  static int Walk(CO3duModelar* model, int filter, int& running, platform::gl::DeviceContext* windowDC);
+  static int Walk(CO3duModelar* model, int filter, int& running, platform::gl::DeviceContext* windowDC,
+                  const O3duFrameShown& shown = {});
 };
 
 // How the timed moves wait (milliseconds); null restores waiting for a

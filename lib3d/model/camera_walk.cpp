@@ -67,7 +67,8 @@ std::uint32_t squared_time() {
 
 }  // namespace
 
-int CO3duMathCamera::Walk(CO3duModelar* model, int filter, int& running, platform::gl::DeviceContext* windowDC) {
+int CO3duMathCamera::Walk(CO3duModelar* model, int filter, int& running, platform::gl::DeviceContext* windowDC,
+                          const O3duFrameShown& shown) {
   OfuVector3 hi, lo;
   model->GetBoundingBox(hi, lo, filter);
   if (hi.x == lo.x || hi.y == lo.y || hi.z == lo.z) return 0;
@@ -132,7 +133,7 @@ int CO3duMathCamera::Walk(CO3duModelar* model, int filter, int& running, platfor
                              random_in(O3duMilliseconds(), innerMin.y, innerMax.y - innerMin.y),
                              random_in(O3duMilliseconds(), innerMin.z, innerMax.z - innerMin.z));
     const double duration = std::max<std::uint32_t>(O3duMilliseconds() % 4000, 500);
-    AnimationCamera_Sec2(model, current, next, duration, windowDC, running);
+    AnimationCamera_Sec2(model, current, next, duration, windowDC, running, shown);
     height = random_in(squared_time(), innerMin.z, outerMax.z - 2 * innerMin.z);
     O3duSleep(0);
   }

@@ -59,7 +59,7 @@ void set_camera(CO3duModelar* model, const _R3idAxoCamera& camera) { model->SetA
 // its window as well, and notices its end after the frame throttle.
 template <class CAMERA>
 void eased_move(CO3duModelar* model, const CAMERA& from, const CAMERA& to, double milliseconds,
-                platform::gl::DeviceContext* dc, int& running) {
+                platform::gl::DeviceContext* dc, int& running, const O3duFrameShown& shown) {
   constexpr bool axonometric = std::is_same_v<CAMERA, _R3idAxoCamera>;
   eased_loop(
       milliseconds, running, axonometric,
@@ -73,6 +73,7 @@ void eased_move(CO3duModelar* model, const CAMERA& from, const CAMERA& to, doubl
         }
         set_camera(model, camera);
         model->DrawModel(dc);
+        if (shown) shown();
       },
       [&] { set_camera(model, to); });
 }
@@ -124,13 +125,14 @@ O3duMessageTurn O3duPumpOne(int& running) {
 }
 
 void CO3duMathCamera::AnimationCamera_Sec2(CO3duModelar* model, _R3idCamera from, _R3idCamera to,
-                                           double milliseconds, platform::gl::DeviceContext* dc, int& running) {
-  eased_move(model, from, to, milliseconds, dc, running);
+                                           double milliseconds, platform::gl::DeviceContext* dc, int& running,
+                                           const O3duFrameShown& shown) {
+  eased_move(model, from, to, milliseconds, dc, running, shown);
 }
 
 void CO3duMathCamera::AnimationCamera_Sec2(CO3duModelar* model, _R3idAxoCamera from, _R3idAxoCamera to,
                                            double milliseconds, platform::gl::DeviceContext* dc, int& running) {
-  eased_move(model, from, to, milliseconds, dc, running);
+  eased_move(model, from, to, milliseconds, dc, running, {});
 }
 
 void CO3duMathCamera::AnimationCamera_Sec(CO3duModelar* model, _R3idCamera from, _R3idCamera to,

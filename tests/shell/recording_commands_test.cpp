@@ -135,6 +135,8 @@ TEST_F(Recording, TheBarFollowsTheRecordingAndPauseStaysPressedUntilPressedAgain
   ASSERT_TRUE(run(cmd::kRecordPause));
   EXPECT_FALSE(checked(cmd::kRecordPause));
   ASSERT_TRUE(run(cmd::kRecordPause));
+  // Nothing was redrawn, so the stop says that no frame was recorded.
+  prompts.expect("\x98^\x89\xe6", "1\x83R\x83}", platform::kIdOk);  // "録画", "1コマ"
   ASSERT_TRUE(run(cmd::kRecordStop));
   EXPECT_EQ(xview().recording, 0);
   EXPECT_FALSE(checked(cmd::kRecordPause));
@@ -142,6 +144,7 @@ TEST_F(Recording, TheBarFollowsTheRecordingAndPauseStaysPressedUntilPressedAgain
 
   // The menu's end works like the bar's.
   start_series();
+  prompts.expect("\x98^\x89\xe6", "1\x83R\x83}", platform::kIdOk);
   ASSERT_TRUE(run(cmd::kAviStop));
   EXPECT_EQ(xview().recording, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Where the recorder writes: stored paths of the movie and the image series.
+// Where the recorder writes (stored paths of the movie and the image
+// series), and what the user is told when it cannot or did not write.
 
 #include <string>
 #include <string_view>
@@ -21,5 +22,9 @@ std::string image_folder(std::string_view path);
 // Tells the user that the recording stops because the file at the stored
 // path cannot be written.
 void report_unwritable(std::string_view path);
+
+// Tells the user that a recording ended without a single frame, so no file
+// was written.
+void report_nothing_recorded();
 
 }  // namespace capture_paths

@@ -58,6 +58,13 @@ void XView::BeginRecording(const char* name, int width, int height, const char* 
   record_frame_counter = 0;
 }
 
+void XView::StopRecording() {
+  const bool nothing_taken = recorder && recorder->frames_written() == 0 && recorder->image_counter == 0;
+  EndRecording();
+  // Without a frame the recorder writes no file, which would go unnoticed.
+  if (nothing_taken) capture_paths::report_nothing_recorded();
+}
+
 void XView::EndRecording() {
   recorder.reset();
   frames_per_second = 30.0;

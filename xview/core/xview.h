@@ -793,7 +793,8 @@ class XView : public scene::SceneHost {
   void CaptureFrame();
   void AdvanceRecordClock();
   void ClearRecordClock() { record_clock = {}; }
-  void StopRecording() { EndRecording(); }
+  // The user's stop: as EndRecording, and says so when no frame was taken.
+  void StopRecording();
   void EndRecording();
   // background: packed colour, or -1 for the view's own.
   void PrintViewImage(int background);

@@ -10,6 +10,13 @@ namespace {
 constexpr double kSkyRise = 100000.0;
 constexpr int kWalkFilter = 3;
 
+// The camera the container was last drawn with becomes the view's.
+void take_container_camera(XView& view) {
+  _R3idCamera shown;
+  view.bridge->Modelar()->GetCamera(shown);
+  view.SetCamera({shown.eye.x, shown.eye.y, shown.eye.z}, {shown.target.x, shown.target.y, shown.target.z}, 0, 0);
+}
+
 }  // namespace
 
 void XView::ViewFromSky() {
@@ -26,14 +33,19 @@ void XView::WanderCamera(int on) {
     // A walk in a hidden window would be seen by no one to be ended.
     if (wandering == 1 || !platform::is_visible(main_window)) return;
     wandering = 0;
-    // Runs its own message loop until the flag is cleared.
-    CO3duMathCamera::Walk(bridge->Modelar(), kWalkFilter, wandering, main_dc.get());
+    // Runs its own message loop until the flag is cleared. Its frames pass
+    // by the view's redraw, so a running recording takes them here.
+    CO3duMathCamera::Walk(bridge->Modelar(), kWalkFilter, wandering, main_dc.get(), [this] {
+      if (!recorder) return;
+      take_container_camera(*this);
+      CaptureFrame();
+      AdvanceRecordClock();
+    });
     return;
   }
   wandering = 0;
-  _R3idCamera left;
-  bridge->Modelar()->GetCamera(left);
-  SetCamera({left.eye.x, left.eye.y, left.eye.z}, {left.target.x, left.target.y, left.target.z}, 0, 0);
+  // The view stays where the walk left it.
+  take_container_camera(*this);
 }
 
 void XView::SetWandering(int on) {

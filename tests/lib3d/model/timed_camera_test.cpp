@@ -186,7 +186,7 @@ TEST_F(TimedCamera, TheTurntableTurnsByFrameTimeAndASecondStartStopsIt) {
   EXPECT_NEAR(std::fabs(azimuth(model().frames[3].camera) - azimuth(model().frames[2].camera)), 22.5, 1e-6);
 }
 
-TEST_F(TimedCamera, TheWalkFliesOverTheModelUntilASecondWalkStopsIt) {
+TEST_F(TimedCamera, TheWalkFliesOverTheModelTellingEachFrameUntilASecondWalkStopsIt) {
   ASSERT_TRUE(view.ready());
   int running = 0;
   EXPECT_EQ(CO3duMathCamera::Walk(&model(), 0, running, view.dc()), 0);  // nothing to walk round
@@ -200,10 +200,12 @@ TEST_F(TimedCamera, TheWalkFliesOverTheModelUntilASecondWalkStopsIt) {
   onMessage = [&](platform::Message m, platform::WParam, platform::LParam) {
     if (m == platform::wm::user) second = CO3duMathCamera::Walk(&model(), 0, running, view.dc());
   };
-  EXPECT_EQ(CO3duMathCamera::Walk(&model(), 0, running, view.dc()), 1);
+  std::size_t shown = 0;
+  EXPECT_EQ(CO3duMathCamera::Walk(&model(), 0, running, view.dc(), [&] { ++shown; }), 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(running, 0);
   ASSERT_GE(model().frames.size(), 40u);
+  EXPECT_EQ(shown, model().frames.size());  // told of every frame drawn
   // Eyes fly from the start (0, -8) to nodes of the ground laid around the
   // box (1.6 each way), and the flight moves.
   for (const Frame& f : model().frames) {

@@ -1,12 +1,17 @@
 // Recording the view: unique movie names, what ffprobe reads of the movie,
 // frame skipping, the image series, fine recording, the recording clock,
-// and a recording that cannot be written.
+// the walk's frames, and a recording that cannot be written or took no
+// frame.
 #include <QImage>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "common/draw/dib_blocks.h"
+#include "lib3d/math/o3du_math_camera.h"
+#include "platform/clock.h"
+#include "platform/window/message_queue.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/xview/capture/capture_view.h"
 #include "xview/capture/capture_paths.h"
@@ -38,6 +43,14 @@ std::string first_frame(const std::string& movie, int width, int height) {
   const std::string raw = run_checked(
       {"ffmpeg", "-v", "error", "-i", movie, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
   return raw.substr(0, static_cast<std::size_t>(width) * height * 3);
+}
+
+// The last frame of the movie, as first_frame gives the first.
+std::string last_frame(const std::string& movie, int width, int height) {
+  const std::string raw =
+      run_checked({"ffmpeg", "-v", "error", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  const std::size_t frame = static_cast<std::size_t>(width) * height * 3;
+  return raw.size() >= frame ? raw.substr(raw.size() - raw.size() % frame - frame, frame) : std::string();
 }
 
 // Counts the pixels of the picture that differ from the rgb24 rows.
@@ -296,6 +309,85 @@ TEST_F(RecorderTest, UnwritableImageSeriesEndsTheRecordingAfterTheFirstFrame) {
   EXPECT_EQ(view.recording, 0);
   // The movie cut short is removed.
   EXPECT_FALSE(fs::exists(path("rec.avi")));
+}
+
+// The walk runs on a manual clock that each of its waits moves by 100 ms,
+// so it draws one frame per wait; the wait after the frame that makes the
+// movie this long sends the user's off command, as does the thousandth
+// wait of a walk that records nothing.
+constexpr int kWalkFrames = 8;
+constexpr int kWalkWaits = 1000;
+platform::ManualClock* g_walk_clock = nullptr;
+XView* g_walking = nullptr;
+int g_walk_waits = 0;
+
+void wait_and_end_the_walk(int) {
+  g_walk_clock->advance(std::chrono::milliseconds(100));
+  const bool recorded = g_walking->recorder && g_walking->recorder->frames_written() == kWalkFrames;
+  if (recorded || ++g_walk_waits == kWalkWaits) platform::post_message(g_walking->main_window, JCOM_VIEW_TSUBAME_OFF);
+}
+
+class WalkRecordingTest : public RecorderTest {
+ protected:
+  WalkRecordingTest() : scoped_clock_(clock_) {
+    clock_.advance(std::chrono::milliseconds(1234));
+    g_walk_clock = &clock_;
+    g_walking = &view;
+    g_walk_waits = 0;
+    O3duSetSleeper(&wait_and_end_the_walk);
+  }
+  ~WalkRecordingTest() override {
+    O3duSetSleeper(nullptr);
+    g_walking = nullptr;
+    g_walk_clock = nullptr;
+  }
+
+ private:
+  platform::ManualClock clock_;
+  platform::ScopedClock scoped_clock_;
+};
+
+TEST_F(WalkRecordingTest, AWalkDuringARecordingIsRecordedAsItIsSeen) {
+  test_support::ScriptedPrompter prompts;  // no box
+  platform::MemHandle before = view.RenderToDib(kWidth, kHeight);
+  view.StartAviRecording();
+  platform::send_message(view.main_window, JCOM_VIEW_TSUBAME);
+  EXPECT_EQ(view.wandering, 0);
+  view.StopRecording();
+  EXPECT_NE(probe(path("hall.avi")).find("nb_read_frames=" + std::to_string(kWalkFrames) + "\n"), std::string::npos);
+  // The last frame is the picture where the walk left the view, away from
+  // where it started.
+  const std::string last = last_frame(path("hall.avi"), kWidth, kHeight);
+  platform::MemHandle after = view.RenderToDib(kWidth, kHeight);
+  EXPECT_EQ(differing_pixels(after, last, kWidth, kHeight), 0);
+  EXPECT_GT(differing_pixels(before, last, kWidth, kHeight), 1000);
+  platform::mem_free(before);
+  platform::mem_free(after);
+}
+
+TEST_F(RecorderTest, AStopWithoutAFrameSaysSoAndLeavesNoFile) {
+  struct Case {
+    const char* what;
+    int write_images;
+    int paused;
+  } cases[] = {{"no redraw", 0, 0}, {"paused throughout, with the image series", 1, 1}};
+  const std::string images = path("series") + "\\xxx.xxx";
+  std::snprintf(view.capture.image_path, kViewTextSize, "%s", images.c_str());
+  for (const Case& c : cases) {
+    test_support::ScriptedPrompter prompts;
+    prompts.expect("\x98^\x89\xe6", "1\x83R\x83}", platform::kIdOk);  // "録画", "1コマ"
+    view.capture.write_images = c.write_images;
+    view.StartAviRecording();
+    view.recording_paused = c.paused;
+    redraws(c.paused);
+    view.StopRecording();
+    EXPECT_EQ(view.recording, 0) << c.what;
+    EXPECT_FALSE(fs::exists(path("hall.avi"))) << c.what;
+    EXPECT_FALSE(fs::exists(folder.path() / "series" / "00000000.png")) << c.what;
+  }
+  // Without a recording the stop is silent.
+  test_support::ScriptedPrompter silent;
+  view.StopRecording();
 }
 
 }  // namespace
