@@ -1,10 +1,12 @@
 // The trunk table: entry k holds the trunk numbered k; entry 0 is the root.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/text/colour.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -144,8 +146,19 @@ int XView::DeleteTrunkAt(int s, int edit) {
 
 int XView::DeleteTrunkTree(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return 0;
+  const ReferHoldersKept kept(this);
   if (recursive == 1) {
-    while (trunk->child_count() > 0) DeleteTrunkTree(trunk->child(0), 1);
+    // Children go before their parents, each trunk's first child first.
+    std::vector<XTrunk*> open{trunk};
+    while (!open.empty()) {
+      XTrunk* t = open.back();
+      if (t->child_count() > 0) {
+        open.push_back(t->child(0));
+        continue;
+      }
+      open.pop_back();
+      if (t != trunk) DeleteTrunkAt(t->number, 1);
+    }
   }
   return DeleteTrunkAt(trunk->number, 1);
 }
