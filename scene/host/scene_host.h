@@ -93,6 +93,10 @@ class SceneHost {
   // A trunk with children moved or left the tree, or a reference changed:
   // the refer ancestors the view keeps for trunks may no longer hold.
   virtual void ForgetReferHolders() {}
+  // On around a walk that may mark every trunk it meets modified: the view
+  // keeps the refer ancestors it finds until the last such walk ends (as a
+  // read does), so each mark takes a step, not a climb to the root.
+  virtual void KeepReferHolders(bool /*on*/) {}
   virtual int ApplyTrunkColor(int trunk_number) = 0;
   virtual int ApplyTrunkTransparency(int trunk_number) = 0;
   virtual void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) = 0;

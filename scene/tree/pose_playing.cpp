@@ -9,6 +9,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/pose_row.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 
 namespace {
@@ -58,10 +59,11 @@ double XTrunk::PlayPoseRowByName(const char* name, double start, double duration
 }
 
 void XTrunk::PlayPoseRowByNameTree(const char* name, double start, int recursive, int kind) {
-  const int index = FindPoseRow(kind, name);
-  if (index >= 0) pose_clock += PlayPoseRow(index, pose_clock + start, -1, -1);
-  if (recursive == 1)
-    for (XTrunk* c : children_) c->PlayPoseRowByNameTree(name, start, recursive, kind);
+  walk_trunks(this, [=](XTrunk* t) {
+    const int index = t->FindPoseRow(kind, name);
+    if (index >= 0) t->pose_clock += t->PlayPoseRow(index, t->pose_clock + start, -1, -1);
+    return recursive == 1;
+  });
 }
 
 void XTrunk::StartPoseRow(int index) {

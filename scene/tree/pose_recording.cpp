@@ -5,6 +5,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/pose_entry_placement.h"
 #include "scene/tree/pose_row.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 
 namespace {
@@ -57,8 +58,13 @@ int XTrunk::StorePoseRow(int row, int mode, const char* name, double duration, d
 
 void XTrunk::StorePoseRowByName(const char* name, double duration, double curve, int recursive, int append,
                                 int kind) {
-  if (recursive == 1)
-    for (XTrunk* c : children_) c->StorePoseRowByName(name, duration, curve, recursive, append, kind);
+  if (recursive == 1) {
+    const ReferHoldersKept kept(view);
+    // Children before their parents.
+    walk_trunks(this, [](XTrunk*) { return true; },
+                [=](XTrunk* t) { t->StorePoseRowByName(name, duration, curve, 0, append, kind); });
+    return;
+  }
   if (CountPoseItems(kind) < 1) return;
   bool matched = false;
   for (int i = 0; i < pose_rows.count(); ++i) {

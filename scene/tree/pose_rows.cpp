@@ -6,6 +6,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 
 void PoseRows::Grow() {
@@ -68,8 +69,12 @@ int XTrunk::MakeUniquePoseRowName(int kind, char* buffer, int size) const {
 }
 
 void XTrunk::RenamePoseRow(const char* name, const char* new_name, int recursive) {
-  if (recursive == 1)
-    for (XTrunk* c : children_) c->RenamePoseRow(name, new_name, recursive);
+  if (recursive == 1) {
+    const ReferHoldersKept kept(view);
+    // Children before their parents.
+    walk_trunks(this, [](XTrunk*) { return true; }, [=](XTrunk* t) { t->RenamePoseRow(name, new_name, 0); });
+    return;
+  }
   for (int i = 0; i < pose_rows.count(); ++i) {
     if (ComparePoseRowName(i, name) != 0) continue;
     pose_rows.at(i).name = new_name != nullptr ? new_name : "";

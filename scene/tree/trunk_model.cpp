@@ -4,6 +4,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 
 void XTrunk::ApplyItemVisibility(int visible, int index) {
@@ -13,8 +14,11 @@ void XTrunk::ApplyItemVisibility(int visible, int index) {
 }
 
 void XTrunk::ApplyShadow(int recursive, int index) {
-  if (recursive == 1 && index == 0)
-    for (XTrunk* c : children_) c->ApplyShadow(1, 0);
+  if (recursive == 1 && index == 0) {
+    // Children before their parents.
+    walk_trunks(this, [](XTrunk*) { return true; }, [](XTrunk* t) { t->ApplyShadow(0, 0); });
+    return;
+  }
   CBusMDL* bridge = view->Bridge();
   if (bridge == nullptr) return;
   const int head_shadow = head_record().shadow;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/host/scene_host.h"
 #include "scene/tree/xtrunk.h"
 
 // Visits the trunk and then every descendant, parents before children and
@@ -33,3 +34,20 @@ template <class Trunk, class Enter>
 void walk_trunks(Trunk* top, Enter&& enter) {
   walk_trunks(top, std::forward<Enter>(enter), [](Trunk*) {});
 }
+
+// Held over a walk that may mark every trunk it meets modified (see
+// `SceneHost::KeepReferHolders`).
+class ReferHoldersKept {
+ public:
+  explicit ReferHoldersKept(scene::SceneHost* host) : host_(host) {
+    if (host_ != nullptr) host_->KeepReferHolders(true);
+  }
+  ~ReferHoldersKept() {
+    if (host_ != nullptr) host_->KeepReferHolders(false);
+  }
+  ReferHoldersKept(const ReferHoldersKept&) = delete;
+  ReferHoldersKept& operator=(const ReferHoldersKept&) = delete;
+
+ private:
+  scene::SceneHost* host_;
+};

@@ -12,6 +12,7 @@
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "shell/goods/goods_install.h"
 #include "shell/login/login_files.h"
@@ -38,15 +39,14 @@ bool names_a_file(const XTrunk& trunk) {
   return !parts.stem.empty() || !parts.ext.empty();
 }
 
-void write_modified_parts(XView& view, XTrunk* trunk) {
-  if (trunk == nullptr) return;
-  if (trunk->modified != 0 && trunk->IsRefer() != 0 && names_a_file(*trunk)) {
+void write_modified_parts(XView& view, XTrunk* top) {
+  walk_trunks(top, [&view](XTrunk* trunk) {
+    if (trunk->modified == 0 || trunk->IsRefer() == 0 || !names_a_file(*trunk)) return true;
     // The file covers the subtree; changed parts below it are written by
     // the same walk.
     if (view.CanSaveTrunk(trunk) && !view.IsFileHeldByOther(trunk)) view.WriteModelFile(trunk, 0);
-    return;
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) write_modified_parts(view, trunk->child(i));
+    return false;
+  });
 }
 
 // A part opened read-only ("R") is never written back, by design: its
@@ -59,19 +59,26 @@ bool is_read_only_part(const XView& view, const XTrunk& trunk) {
 // reference still marked was not written and keeps its marks and those of
 // its file. A root naming only a folder (a login whose personal model was
 // missing) has nowhere to be written, so its changes are reported too.
-void settle_marks(const XView& view, XTrunk* trunk, bool file_written, std::vector<std::string>& unsaved) {
-  if (trunk->IsRefer() != 0 || trunk == view.root) {
-    file_written = trunk->modified == 0 || (names_a_file(*trunk) && is_read_only_part(view, *trunk));
-    if (file_written) {
+void settle_marks(const XView& view, XTrunk* top, std::vector<std::string>& unsaved) {
+  // Whether the file of each open trunk was written.
+  std::vector<bool> written;
+  const auto enter = [&](XTrunk* trunk) {
+    bool file_written = written.empty() || written.back();
+    if (trunk->IsRefer() != 0 || trunk == view.root) {
+      file_written = trunk->modified == 0 || (names_a_file(*trunk) && is_read_only_part(view, *trunk));
+      if (file_written) {
+        trunk->modified = 0;
+      } else {
+        const char* file = trunk->head_record().frefer;
+        unsaved.emplace_back(file != nullptr ? file : "");
+      }
+    } else if (file_written) {
       trunk->modified = 0;
-    } else {
-      const char* file = trunk->head_record().frefer;
-      unsaved.emplace_back(file != nullptr ? file : "");
     }
-  } else if (file_written) {
-    trunk->modified = 0;
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) settle_marks(view, trunk->child(i), file_written, unsaved);
+    written.push_back(file_written);
+    return true;
+  };
+  walk_trunks(top, enter, [&](XTrunk*) { written.pop_back(); });
 }
 
 }  // namespace
@@ -168,7 +175,7 @@ int MainView::SavePersonalData() {
   std::vector<std::string> unsaved;
   XView::SetWaitCursor();
   write_modified_parts(*xview_, xview_->root);
-  settle_marks(*xview_, xview_->root, true, unsaved);
+  settle_marks(*xview_, xview_->root, unsaved);
   XView::RestoreCursor();
   if (unsaved.empty()) return 1;
   std::string text = platform::utf8_to_cp932("次のファイルは保存できませんでした。\r\n");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/growth_time.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -325,6 +327,46 @@ TEST_F(Login, TheDialogShowsItsTextsAndKeepsOpenWithoutAName) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.choice().name, "tanaka");
   EXPECT_EQ(dialog.choice().read_only, 0);
+}
+
+// The save walks down to a changed reference at the foot of a chain as deep
+// as a read takes, and settles the marks of every trunk on the way.
+TEST_F(Login, SavingPersonalDataReachesTheFootOfTheDeepestModelInTimeLinearInItsDepth) {
+  staff("sato\r\n");
+  personal("sato");
+  login.answer(LoginChoice{"sato", 0});
+  ASSERT_EQ(start(), 1);
+  XView& v = xview();
+  const auto measure = [&](int depth) {
+    v.BeginRead();
+    XTrunk* top = nullptr;
+    XTrunk* parent = v.root;
+    for (int i = 0; i < depth; ++i) {
+      XTrunk* t = v.GetTrunk(v.NewTrunk(nullptr, nullptr, nullptr, nullptr, "deep"));
+      t->SetParent(parent);
+      parent = t;
+      if (top == nullptr) top = t;
+    }
+    v.EndRead();
+    // A file holds the deepest trunk: a reference without trunks writes none.
+    XTrunk* foot = parent->parent;
+    COBJECTA& head = foot->head_record();
+    head.frefer = str_set(head.frefer, "S:\\share\\part.fig");
+    for (int i = 0; i < v.trunk_count; ++i) v.GetTrunk(i)->modified = 1;
+    v.root->modified = 0;
+    const auto start_time = std::chrono::steady_clock::now();
+    EXPECT_EQ(view().SavePersonalData(), 1);
+    const double seconds = test_support::seconds_since(start_time);
+    EXPECT_TRUE(std::filesystem::exists(share() / "part.fig"));
+    EXPECT_EQ(top->modified, 0);
+    EXPECT_EQ(foot->modified, 0);
+    std::filesystem::remove(share() / "part.fig");
+    v.DeleteTrunkTree(top, 1);
+    return seconds;
+  };
+  const test_support::GrowthTimes times =
+      test_support::growth_times(measure, static_cast<int>(XView::ReadSession::kDefaultBudget / 10));
+  EXPECT_TRUE(times.Linear()) << times;
 }
 
 }  // namespace

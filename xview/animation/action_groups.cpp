@@ -9,6 +9,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "scene/tree/xleaves.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/animation/text_fields.h"
 #include "xview/core/xview.h"
@@ -26,15 +27,17 @@ struct ScopedConditions {
   CondList list;
 };
 
+// Children before their parents.
 void collect_in_subtree(XTrunk* trunk, const CondList* conditions, ActionGroup* group) {
-  for (int c = 0; c < trunk->child_count(); ++c) collect_in_subtree(trunk->child(c), conditions, group);
-  if (trunk->MatchConditions(conditions) == 0) return;
-  const int selected = trunk->ResolveItemSelector(conditions);
-  if (selected >= 0) {
-    if (XLeaves* item = trunk->item(selected)) action_group_add(group, item);
-  } else if (selected < -1) {
-    for (int i = 1; i < -selected && i < trunk->item_count(); ++i) action_group_add(group, trunk->item(i));
-  }
+  walk_trunks(trunk, [](XTrunk*) { return true; }, [conditions, group](XTrunk* t) {
+    if (t->MatchConditions(conditions) == 0) return;
+    const int selected = t->ResolveItemSelector(conditions);
+    if (selected >= 0) {
+      if (XLeaves* item = t->item(selected)) action_group_add(group, item);
+    } else if (selected < -1) {
+      for (int i = 1; i < -selected && i < t->item_count(); ++i) action_group_add(group, t->item(i));
+    }
+  });
 }
 
 }  // namespace

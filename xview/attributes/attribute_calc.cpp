@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/prompts.h"
 #include "scene/tree/formula_contribution.h"
 #include "scene/tree/formula_fields.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -35,11 +37,25 @@ bool XView::CalcGuardHolds(const XTrunk* trunk, std::string_view name) const {
 }
 
 double XView::SumFormulaBelow(XTrunk* trunk, const char* formula) {
+  // Each open trunk's own share and the total below it so far. A child's
+  // share and its total are added together before they join its parent's
+  // total, so the sum rounds the same whatever the depth.
+  struct Open {
+    double share;
+    double below;
+  };
+  std::vector<Open> open;
   double total = 0;
-  for (int i = 0; i < trunk->child_count(); ++i) {
-    XTrunk* child = trunk->child(i);
-    total += child->FormulaContribution(formula) + SumFormulaBelow(child, formula);
-  }
+  const auto enter = [&](XTrunk* t) {
+    open.push_back({t == trunk ? 0.0 : t->FormulaContribution(formula), 0.0});
+    return true;
+  };
+  walk_trunks(trunk, enter, [&](XTrunk*) {
+    const Open done = open.back();
+    open.pop_back();
+    if (open.empty()) total = done.below;
+    else open.back().below += done.share + done.below;
+  });
   return total;
 }
 

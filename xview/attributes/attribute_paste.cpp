@@ -8,6 +8,7 @@
 
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/attributes/table_clipboard.h"
 #include "xview/attributes/table_text.h"
@@ -27,20 +28,22 @@ int XView::CopyAttributeTable(XTrunk* trunk, int all) {
 
 void XView::ApplyAttributeRowByKey(XTrunk* trunk, const std::vector<std::string>& names,
                                    const std::vector<std::string>& values, int count) {
-  if (trunk == nullptr || count <= 0 || names.empty() || values.empty()) return;
+  if (count <= 0 || names.empty() || values.empty()) return;
   const std::size_t used = std::min({static_cast<std::size_t>(count), names.size(), values.size()});
-  if (trunk != root) {
-    const char* own = trunk->GetAttributeText(names[0].c_str());
+  const ReferHoldersKept kept(this);
+  // A reference's own trunks take no rows through it.
+  walk_trunks(trunk, [&](XTrunk* t) {
+    if (t == root) return true;
+    const char* own = t->GetAttributeText(names[0].c_str());
     const std::string mine = own != nullptr ? own : "";
     const bool matches = (mine.empty() && values[0].empty()) ||
                          (!mine.empty() && str_compare_nocase(mine.c_str(), values[0].c_str()) == 0);
     if (matches)
       for (std::size_t i = 1; i < used; ++i)
         if (!is_id_column(names[i]))
-          trunk->SetAttribute(names[i].c_str(), values[i].c_str(), "");
-  }
-  if (trunk != root && trunk->IsRefer() != 0) return;
-  for (int i = 0; i < trunk->child_count(); ++i) ApplyAttributeRowByKey(trunk->child(i), names, values, count);
+          t->SetAttribute(names[i].c_str(), values[i].c_str(), "");
+    return t->IsRefer() == 0;
+  });
 }
 
 int XView::PasteAttributeTable() {

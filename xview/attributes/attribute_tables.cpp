@@ -114,13 +114,15 @@ void XView::SortAttributeColumns(int first) {
 
 void XView::CollectTrunksByAttributes(XTrunk* trunk, int* count, const char* const* items, int item_count,
                                       XTrunk** output) {
-  if (trunk == nullptr || count == nullptr || output == nullptr) return;
-  bool found = false;
-  for (int k = 0; k < item_count && !found; ++k) {
-    const int key = system_key_index(items[k]);
-    if (items[k] == nullptr || (key >= 0 && key != kKeySysf)) continue;
-    found = trunk->attributes.Find(items[k]) >= 0;
-  }
-  if (found && *count < trunk_count) output[(*count)++] = trunk;
-  for (int i = 0; i < trunk->child_count(); ++i) CollectTrunksByAttributes(trunk->child(i), count, items, item_count, output);
+  if (count == nullptr || output == nullptr) return;
+  walk_trunks(trunk, [&](XTrunk* t) {
+    bool found = false;
+    for (int k = 0; k < item_count && !found; ++k) {
+      const int key = system_key_index(items[k]);
+      if (items[k] == nullptr || (key >= 0 && key != kKeySysf)) continue;
+      found = t->attributes.Find(items[k]) >= 0;
+    }
+    if (found && *count < trunk_count) output[(*count)++] = t;
+    return true;
+  });
 }

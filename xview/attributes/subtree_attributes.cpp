@@ -6,6 +6,7 @@
 #include "common/files/path_text.h"
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -28,10 +29,11 @@ int XView::SetSubtreeAttribute(XTrunk* trunk, const CondList* conditions, const 
 
 int XView::ApplyAttributeTree(XTrunk* trunk, const CondList* conditions, const char* name, const char* value,
                                    const char* formula, int mode) {
-  if (trunk == nullptr) return 0;
-  SetSubtreeAttribute(trunk, conditions, name, value, formula, mode);
-  for (int i = 0; i < trunk->child_count(); ++i)
-    ApplyAttributeTree(trunk->child(i), conditions, name, value, formula, mode);
+  const ReferHoldersKept kept(this);
+  walk_trunks(trunk, [&](XTrunk* t) {
+    SetSubtreeAttribute(t, conditions, name, value, formula, mode);
+    return true;
+  });
   return 0;
 }
 

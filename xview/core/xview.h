@@ -396,6 +396,7 @@ class XView : public scene::SceneHost {
   char* MakeUniqueName(char* buffer, int size) override;
   XTrunk* FindReferAncestor(XTrunk* trunk) override;
   void ForgetReferHolders() override { ++tree_epoch; }
+  void KeepReferHolders(bool on) override;
   int ApplyTrunkColor(int trunk_number) override;
   int ApplyTrunkTransparency(int trunk_number) override;
   void ApplyTrunkHighlight(int trunk_index, XTrunk* trunk) override;
@@ -640,6 +641,7 @@ class XView : public scene::SceneHost {
   // Bumped whenever a refer holder kept in a trunk may no longer hold.
   std::uint32_t tree_epoch = 1;
   std::vector<XTrunk*> holder_path;  // scratch of FindReferAncestor
+  std::int32_t holder_keeping_walks = 0;
   int timer_slot = -1;
   double frames_per_second = 30.0;
   std::vector<ExcomSet> excom_sets;

@@ -10,6 +10,7 @@
 #include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -55,9 +56,10 @@ int XView::AppendCadTrunkText(std::string* text, XTrunk* trunk) {
 }
 
 int XView::AppendCadTreeText(std::string* text, XTrunk* trunk) {
-  if (trunk == nullptr) return 0;
-  AppendCadTrunkText(text, trunk);
-  for (int i = 0; i < trunk->child_count(); ++i) AppendCadTreeText(text, trunk->child(i));
+  walk_trunks(trunk, [this, text](XTrunk* t) {
+    AppendCadTrunkText(text, t);
+    return true;
+  });
   return 0;
 }
 

@@ -1,10 +1,12 @@
 // Folding and expanding reference trunks, the attributes a reference
 // hands down to its file's trunks, and re-pointing references to a file.
 #include <string>
+#include <vector>
 
 #include "common/files/path_text.h"
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -16,18 +18,19 @@ void XView::FoldRefer(XTrunk* trunk, int recursive) {
 }
 
 void XView::FoldRefersBelow(XTrunk* trunk) {
-  if (trunk == nullptr) return;
-  if (trunk->IsRefer() != 0) {
-    FoldRefer(trunk, 1);
-    return;
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) FoldRefersBelow(trunk->child(i));
+  walk_trunks(trunk, [this](XTrunk* t) {
+    if (t->IsRefer() == 0) return true;
+    FoldRefer(t, 1);
+    return false;
+  });
 }
 
 void XView::FoldRefersOfFile(XTrunk* trunk, const char* file_title) {
-  if (trunk == nullptr || file_title == nullptr) return;
-  for (int i = 0; i < trunk->child_count(); ++i) FoldRefersOfFile(trunk->child(i), file_title);
-  if (trunk->IsRefer() != 0 && path_text::split(trunk->head_record().frefer).stem == file_title) FoldRefer(trunk, 1);
+  if (file_title == nullptr) return;
+  // Children before their parents.
+  walk_trunks(trunk, [](XTrunk*) { return true; }, [this, file_title](XTrunk* t) {
+    if (t->IsRefer() != 0 && path_text::split(t->head_record().frefer).stem == file_title) FoldRefer(t, 1);
+  });
 }
 
 void XView::FoldReferAndNotify(XTrunk* trunk) {
@@ -49,23 +52,30 @@ void XView::ExpandReferAndNotify(XTrunk* trunk) {
 }
 
 int XView::ApplyReferAttributes(XTrunk* trunk, XTrunk* source, int first) {
-  if (trunk == nullptr) return 0;
   int changed = 0;
-  if (first == 1 || trunk->IsRefer() != 0) {
-    source = trunk;
-  } else if (source != nullptr) {
-    for (int i = 0; i < source->attributes.count(); ++i) {
-      const AttributeRow row = source->attributes.at(i);
-      if (str_compare_nocase_n(row.formula.c_str(), "=del", 4) == 0) {
-        trunk->RemoveAttribute(row.name.c_str());
-        ++changed;
-      } else if (row.formula.empty() || row.formula.front() != '=') {
-        trunk->SetAttribute(row.name.c_str(), row.value.c_str(), row.formula.c_str());
-        ++changed;
+  const ReferHoldersKept kept(this);
+  // The reference whose rows each open trunk hands to its children.
+  std::vector<XTrunk*> sources;
+  const auto enter = [&](XTrunk* t) {
+    XTrunk* from = sources.empty() ? source : sources.back();
+    if ((t == trunk && first == 1) || t->IsRefer() != 0) {
+      from = t;
+    } else if (from != nullptr) {
+      for (int i = 0; i < from->attributes.count(); ++i) {
+        const AttributeRow row = from->attributes.at(i);
+        if (str_compare_nocase_n(row.formula.c_str(), "=del", 4) == 0) {
+          t->RemoveAttribute(row.name.c_str());
+          ++changed;
+        } else if (row.formula.empty() || row.formula.front() != '=') {
+          t->SetAttribute(row.name.c_str(), row.value.c_str(), row.formula.c_str());
+          ++changed;
+        }
       }
     }
-  }
-  for (int i = 0; i < trunk->child_count(); ++i) changed += ApplyReferAttributes(trunk->child(i), source, 0);
+    sources.push_back(from);
+    return true;
+  };
+  walk_trunks(trunk, enter, [&](XTrunk*) { sources.pop_back(); });
   return changed;
 }
 

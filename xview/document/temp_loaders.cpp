@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/files/path_text.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -39,8 +40,11 @@ int XView::ImportPoseRows(XTrunk* trunk, const char* path) {
 
 int XView::DeletePoseRows(XTrunk* trunk, const char* name, int kind) {
   if (trunk == nullptr) return 0;
-  for (int i = 0; i < trunk->child_count(); ++i) DeletePoseRows(trunk->child(i), name, kind);
-  for (int row = trunk->pose_rows.count() - 1; row >= 0; --row)
-    if (trunk->pose_rows.at(row).kind == kind && trunk->ComparePoseRowName(row, name) == 0) trunk->DeletePoseRow(row);
+  const ReferHoldersKept kept(this);
+  // Children before their parents.
+  walk_trunks(trunk, [](XTrunk*) { return true; }, [name, kind](XTrunk* t) {
+    for (int row = t->pose_rows.count() - 1; row >= 0; --row)
+      if (t->pose_rows.at(row).kind == kind && t->ComparePoseRowName(row, name) == 0) t->DeletePoseRow(row);
+  });
   return trunk->pose_rows.count();
 }

@@ -1,6 +1,7 @@
 // Trunks deleted by table index (a copy goes to the clipboard first), the
 // shadow switch of a subtree and the CAD paste under a trunk.
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -33,11 +34,12 @@ void XView::SetShadowOfTrunkTree(int index, int value) {
 }
 
 void XView::SetShadowRecursive(XTrunk* trunk, int value) {
-  if (trunk == nullptr) return;
-  for (int i = 0; i < trunk->child_count(); ++i) SetShadowRecursive(trunk->child(i), value);
-  trunk->head_record().shadow = value;
-  // The shapes follow the switch at once, not at the next rebuild.
-  trunk->ApplyShadow(0, 0);
+  // Children before their parents.
+  walk_trunks(trunk, [](XTrunk*) { return true; }, [value](XTrunk* t) {
+    t->head_record().shadow = value;
+    // The shapes follow the switch at once, not at the next rebuild.
+    t->ApplyShadow(0, 0);
+  });
 }
 
 void XView::PasteCadUnderIndex(int index) {

@@ -4,6 +4,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -51,10 +52,11 @@ int XView::HideLayerAt(std::int64_t point) {
 }
 
 void XView::HideLayer(XTrunk* trunk, const char* layer) {
-  if (trunk == nullptr) return;
-  const char* own = trunk->head_record().layer;
-  if (is_empty(layer) ? is_empty(own) : (!is_empty(own) && same_text(own, layer))) trunk->SetVisible(0, 0);
-  for (int i = 0; i < trunk->child_count(); ++i) HideLayer(trunk->child(i), layer);
+  walk_trunks(trunk, [layer](XTrunk* t) {
+    const char* own = t->head_record().layer;
+    if (is_empty(layer) ? is_empty(own) : (!is_empty(own) && same_text(own, layer))) t->SetVisible(0, 0);
+    return true;
+  });
 }
 
 int XView::HideByAttributeOfPicked(std::int64_t point, const char* key) {
@@ -69,10 +71,11 @@ int XView::HideByAttributeOfPicked(std::int64_t point, const char* key) {
 }
 
 void XView::HideByAttributeValue(XTrunk* trunk, const char* key, const char* value) {
-  if (trunk == nullptr) return;
-  const char* own = trunk->GetAttributeText(key);
-  if (is_empty(value) ? is_empty(own) : (!is_empty(own) && same_text(own, value))) trunk->SetVisible(0, 0);
-  for (int i = 0; i < trunk->child_count(); ++i) HideByAttributeValue(trunk->child(i), key, value);
+  walk_trunks(trunk, [key, value](XTrunk* t) {
+    const char* own = t->GetAttributeText(key);
+    if (is_empty(value) ? is_empty(own) : (!is_empty(own) && same_text(own, value))) t->SetVisible(0, 0);
+    return true;
+  });
 }
 
 void XView::InvertVisibility() {

@@ -10,6 +10,7 @@
 #include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/select/pick_point.h"
 
@@ -40,8 +41,10 @@ bool ray_meets_face(XView& view, std::int64_t point, XLeaf* face, FacePlane* pla
 // Shows a subtree's shapes again as their trunks' display switches say, so
 // that a trunk hidden before a pick stays hidden after it.
 void restore_subtree_shapes(XTrunk* trunk) {
-  for (int i = 0; i < trunk->child_count(); ++i) restore_subtree_shapes(trunk->child(i));
-  for (int k = 1; k < trunk->item_count(); ++k) trunk->ApplyItemVisibility(trunk->display, k);
+  // Children before their parents.
+  walk_trunks(trunk, [](XTrunk*) { return true; }, [](XTrunk* t) {
+    for (int k = 1; k < t->item_count(); ++k) t->ApplyItemVisibility(t->display, k);
+  });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Stepping through the trunks that match the search window's condition,
 // and numeric trunk ids.
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -24,12 +25,14 @@ void XView::SearchNext() {
 }
 
 void XView::AssignTrunkIds(XTrunk* trunk, int* next_id, int recursive) {
-  if (trunk == nullptr || next_id == nullptr) return;
-  if (*next_id == 0) {
-    trunk->id = 0;
-  } else if (trunk->id == 0) {
-    trunk->id = (*next_id)++;
-  }
-  if (recursive != 1) return;
-  for (int i = 0; i < trunk->child_count(); ++i) AssignTrunkIds(trunk->child(i), next_id, 1);
+  if (next_id == nullptr) return;
+  // Parents before their children.
+  walk_trunks(trunk, [next_id, recursive](XTrunk* t) {
+    if (*next_id == 0) {
+      t->id = 0;
+    } else if (t->id == 0) {
+      t->id = (*next_id)++;
+    }
+    return recursive == 1;
+  });
 }

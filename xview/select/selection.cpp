@@ -100,9 +100,10 @@ XTrunk* XView::SetTrunkSwitch(int trunk_index, int value) {
 }
 
 void XView::SetSubtreeShownInModel(XTrunk* trunk, int shown) {
-  if (trunk == nullptr) return;
-  for (int i = 0; i < trunk->child_count(); ++i) SetSubtreeShownInModel(trunk->child(i), shown);
   if (!bridge) return;
-  for (int k = 1; k < trunk->item_count(); ++k)
-    if (XLeaves* item = trunk->item(k)) bridge->SetPositionVisible(item->primitive, shown);
+  // Children before their parents.
+  walk_trunks(trunk, [](XTrunk*) { return true; }, [this, shown](XTrunk* t) {
+    for (int k = 1; k < t->item_count(); ++k)
+      if (XLeaves* item = t->item(k)) bridge->SetPositionVisible(item->primitive, shown);
+  });
 }

@@ -65,14 +65,22 @@ char* XView::MakeUniqueName(char* buffer, int size) {
   }
 }
 
+void XView::KeepReferHolders(bool on) {
+  // Answers kept before this span may be stale: a reference may have
+  // changed since without a word.
+  if (!on) --holder_keeping_walks;
+  else if (holder_keeping_walks++ == 0) ForgetReferHolders();
+}
+
 XTrunk* XView::FindReferAncestor(XTrunk* trunk) {
-  if (read_session.depth == 0) {
+  if (read_session.depth == 0 && holder_keeping_walks == 0) {
     for (XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr; up = up->parent)
       if (up->IsRefer() != 0) return up;
     return root;
   }
-  // A read marks every trunk it makes, each below the last: a walk to the
-  // top for each would make reading nested trunks quadratic. Each trunk
+  // A read marks every trunk it makes, each below the last, and some walks
+  // mark every trunk they meet: a climb to the top for each would make
+  // them quadratic in the depth of nested trunks. Each trunk
   // keeps the holder found for it until it moves or the epoch changes,
   // and a walk stops at the first kept one.
   XTrunk* holder = root;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/text/colour.h"
 #include "scene/tree/xleaves.h"
@@ -181,8 +182,19 @@ int XView::DeleteTrunkAt(int s, int edit) {
 
 int XView::DeleteTrunkTree(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return 0;
+  const ReferHoldersKept kept(this);
   if (recursive == 1) {
-    while (trunk->child_count() > 0) DeleteTrunkTree(trunk->child(0), 1);
+    // Children go before their parents, each trunk's first child first.
+    std::vector<XTrunk*> open{trunk};
+    while (!open.empty()) {
+      XTrunk* t = open.back();
+      if (t->child_count() > 0) {
+        open.push_back(t->child(0));
+        continue;
+      }
+      open.pop_back();
+      if (t != trunk) DeleteTrunkAt(t->number, 1);
+    }
   }
   return DeleteTrunkAt(trunk->number, 1);
 }
