@@ -57,6 +57,16 @@ void read_into(XView& v, const std::string& text) {
   v.ParseTextUnder(v.root, text);
 }
 
+// Each read starts from an empty model whose clearing is not timed.
+void time_reads(benchmark::State& state, XView& v, const std::string& text) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.ResetModel();
+    state.ResumeTiming();
+    read_into(v, text);
+  }
+}
+
 std::string model_fault(const XView& v, bool with_items) {
   if (v.trunk_count != kTrunks + 1) return "trunks " + std::to_string(v.trunk_count);
   const XTrunk* last = v.GetTrunk(kTrunks);
@@ -72,12 +82,7 @@ void BM_ParseModelText(benchmark::State& state) {
   static const std::string without_items = make_model_text(false);
   const std::string& text = with_items ? model_text() : without_items;
   XView& v = view();
-  for (auto _ : state) {
-    state.PauseTiming();
-    v.ResetModel();
-    state.ResumeTiming();
-    read_into(v, text);
-  }
+  time_reads(state, v, text);
   const std::string fault = model_fault(v, with_items);
   if (!fault.empty()) state.SkipWithError(fault.c_str());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -154,12 +159,7 @@ void BM_AttributeRows(benchmark::State& state) {
   for (int i = 0; i < rows; ++i) text += "atr\tcode" + std::to_string(i) + "\tA-" + std::to_string(i) + "\t\t[a]\r\n";
   text += "atr\tCODE0\t#del\t\t[a]\r\natr\tcode1\tchanged\t\t[a]\r\n";
   XView& v = view();
-  for (auto _ : state) {
-    state.PauseTiming();
-    v.ResetModel();
-    state.ResumeTiming();
-    read_into(v, text);
-  }
+  time_reads(state, v, text);
   const AttributeRows& read = v.GetTrunk(1)->attributes;
   const int changed = read.Find("code1");
   const std::string last = "code" + std::to_string(rows - 1);
