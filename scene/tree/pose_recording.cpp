@@ -60,9 +60,8 @@ void XTrunk::StorePoseRowByName(const char* name, double duration, double curve,
                                 int kind) {
   if (recursive == 1) {
     const ReferHoldersKept kept(view);
-    // Children before their parents.
-    walk_trunks(this, [](XTrunk*) { return true; },
-                [=](XTrunk* t) { t->StorePoseRowByName(name, duration, curve, 0, append, kind); });
+    walk_trunks_children_first(
+        this, [=](XTrunk* t) { t->StorePoseRowByName(name, duration, curve, 0, append, kind); });
     return;
   }
   if (CountPoseItems(kind) < 1) return;

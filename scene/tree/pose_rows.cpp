@@ -71,8 +71,7 @@ int XTrunk::MakeUniquePoseRowName(int kind, char* buffer, int size) const {
 void XTrunk::RenamePoseRow(const char* name, const char* new_name, int recursive) {
   if (recursive == 1) {
     const ReferHoldersKept kept(view);
-    // Children before their parents.
-    walk_trunks(this, [](XTrunk*) { return true; }, [=](XTrunk* t) { t->RenamePoseRow(name, new_name, 0); });
+    walk_trunks_children_first(this, [=](XTrunk* t) { t->RenamePoseRow(name, new_name, 0); });
     return;
   }
   for (int i = 0; i < pose_rows.count(); ++i) {

@@ -15,8 +15,7 @@ void XTrunk::ApplyItemVisibility(int visible, int index) {
 
 void XTrunk::ApplyShadow(int recursive, int index) {
   if (recursive == 1 && index == 0) {
-    // Children before their parents.
-    walk_trunks(this, [](XTrunk*) { return true; }, [](XTrunk* t) { t->ApplyShadow(0, 0); });
+    walk_trunks_children_first(this, [](XTrunk* t) { t->ApplyShadow(0, 0); });
     return;
   }
   CBusMDL* bridge = view->Bridge();

@@ -35,6 +35,12 @@ void walk_trunks(Trunk* top, Enter&& enter) {
   walk_trunks(top, std::forward<Enter>(enter), [](Trunk*) {});
 }
 
+// Visits every trunk of the subtree, children before their parents.
+template <class Trunk, class Visit>
+void walk_trunks_children_first(Trunk* top, Visit&& visit) {
+  walk_trunks(top, [](Trunk*) { return true; }, std::forward<Visit>(visit));
+}
+
 // Held over a walk that may mark every trunk it meets modified (see
 // `SceneHost::KeepReferHolders`).
 class ReferHoldersKept {

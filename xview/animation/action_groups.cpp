@@ -29,7 +29,7 @@ struct ScopedConditions {
 
 // Children before their parents.
 void collect_in_subtree(XTrunk* trunk, const CondList* conditions, ActionGroup* group) {
-  walk_trunks(trunk, [](XTrunk*) { return true; }, [conditions, group](XTrunk* t) {
+  walk_trunks_children_first(trunk, [conditions, group](XTrunk* t) {
     if (t->MatchConditions(conditions) == 0) return;
     const int selected = t->ResolveItemSelector(conditions);
     if (selected >= 0) {

@@ -27,8 +27,7 @@ void XView::FoldRefersBelow(XTrunk* trunk) {
 
 void XView::FoldRefersOfFile(XTrunk* trunk, const char* file_title) {
   if (file_title == nullptr) return;
-  // Children before their parents.
-  walk_trunks(trunk, [](XTrunk*) { return true; }, [this, file_title](XTrunk* t) {
+  walk_trunks_children_first(trunk, [this, file_title](XTrunk* t) {
     if (t->IsRefer() != 0 && path_text::split(t->head_record().frefer).stem == file_title) FoldRefer(t, 1);
   });
 }

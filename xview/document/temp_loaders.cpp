@@ -41,8 +41,7 @@ int XView::ImportPoseRows(XTrunk* trunk, const char* path) {
 int XView::DeletePoseRows(XTrunk* trunk, const char* name, int kind) {
   if (trunk == nullptr) return 0;
   const ReferHoldersKept kept(this);
-  // Children before their parents.
-  walk_trunks(trunk, [](XTrunk*) { return true; }, [name, kind](XTrunk* t) {
+  walk_trunks_children_first(trunk, [name, kind](XTrunk* t) {
     for (int row = t->pose_rows.count() - 1; row >= 0; --row)
       if (t->pose_rows.at(row).kind == kind && t->ComparePoseRowName(row, name) == 0) t->DeletePoseRow(row);
   });

@@ -34,8 +34,7 @@ void XView::SetShadowOfTrunkTree(int index, int value) {
 }
 
 void XView::SetShadowRecursive(XTrunk* trunk, int value) {
-  // Children before their parents.
-  walk_trunks(trunk, [](XTrunk*) { return true; }, [value](XTrunk* t) {
+  walk_trunks_children_first(trunk, [value](XTrunk* t) {
     t->head_record().shadow = value;
     // The shapes follow the switch at once, not at the next rebuild.
     t->ApplyShadow(0, 0);

@@ -41,8 +41,7 @@ bool ray_meets_face(XView& view, std::int64_t point, XLeaf* face, FacePlane* pla
 // Shows a subtree's shapes again as their trunks' display switches say, so
 // that a trunk hidden before a pick stays hidden after it.
 void restore_subtree_shapes(XTrunk* trunk) {
-  // Children before their parents.
-  walk_trunks(trunk, [](XTrunk*) { return true; }, [](XTrunk* t) {
+  walk_trunks_children_first(trunk, [](XTrunk* t) {
     for (int k = 1; k < t->item_count(); ++k) t->ApplyItemVisibility(t->display, k);
   });
 }

@@ -101,8 +101,7 @@ XTrunk* XView::SetTrunkSwitch(int trunk_index, int value) {
 
 void XView::SetSubtreeShownInModel(XTrunk* trunk, int shown) {
   if (!bridge) return;
-  // Children before their parents.
-  walk_trunks(trunk, [](XTrunk*) { return true; }, [this, shown](XTrunk* t) {
+  walk_trunks_children_first(trunk, [this, shown](XTrunk* t) {
     for (int k = 1; k < t->item_count(); ++k)
       if (XLeaves* item = t->item(k)) bridge->SetPositionVisible(item->primitive, shown);
   });
