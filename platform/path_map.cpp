@@ -1,5 +1,6 @@
 #include "platform/path_map.h"
 
+#include "platform/file_uri.h"
 #include "platform/host_name.h"
 #include "platform/name_match.h"
 #include "platform/sjis.h"
@@ -32,26 +33,6 @@ std::vector<std::string> split_names(std::string_view s) {
   }
   if (!current.empty()) names.push_back(std::move(current));
   return names;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(s[i]);
-    }
-  }
-  return out;
 }
 
 // "file:///C:/x", "file://srv/share/x", "file:C:\\x" -> the plain path.

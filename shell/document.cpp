@@ -50,6 +50,17 @@ void tell_not_a_model(const MainView& view, const std::string& path) {
   tell_not_opened(text.c_str(), path, "is not a model");
 }
 
+// A local file that is not there is told, and true.
+bool told_missing(const std::string& path) {
+  if (is_web(path) || platform::find_path(path)) return false;
+  // A name whose bytes were lost before it reached us may well exist.
+  if (platform::name_lost_in_decoding(path))
+    tell_not_opened(kNameUnusable, path, "cannot be used: its name could not be read");
+  else
+    tell_not_opened(kNotFound, path, "was not found");
+  return true;
+}
+
 // The model file as the current model (File Open, a recent file, the
 // command line, or a drop with Alt). The current model stays until the
 // new file has been found and read as a model and the user has let it go.
@@ -60,14 +71,7 @@ int open_as_model(MainView& view, XView& xview, const std::string& path) {
     tell_not_opened(kPathTooLong, path, why.c_str());
     return 0;
   }
-  if (!is_web(path) && !platform::find_path(path)) {
-    // A name whose bytes were lost before it reached us may well exist.
-    if (platform::name_lost_in_decoding(path))
-      tell_not_opened(kNameUnusable, path, "cannot be used: its name could not be read");
-    else
-      tell_not_opened(kNotFound, path, "was not found");
-    return 0;
-  }
+  if (told_missing(path)) return 0;
   if (!xview.FileHoldsModel(path)) {
     tell_not_a_model(view, path);
     return 0;
@@ -119,6 +123,11 @@ int Document::OnOpenDocument(const std::string& path) {
     switch (file_kind_by_ext(path.c_str())) {
       case kFileKindModel:
         if (frame->drop_mark != 0 && !alt_held()) {
+          // A reference to a file that is not there would be placed empty.
+          if (told_missing(path)) {
+            result = 0;
+            break;
+          }
           xview.load_mode = 0;
           xview.RemoveOwnLockFiles();
           if (xview.PasteCadFile(path.c_str(), pick_point_of(point)) == 0) tell_not_a_model(*view, path);

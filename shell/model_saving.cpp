@@ -44,10 +44,15 @@ bool has_modified_refers(const XView& view) {
 }
 
 // A save under any name writes the whole model, so the root is marked
-// first; the XView keeps the previous file name when the write fails.
+// first; the XView keeps the previous file name when the write fails. The
+// mark is the save's, not a change: a save that fails takes it back, so
+// that a model the user never changed is not asked about later.
 int save_whole_model(XView& view, const std::string& path) {
+  const int was_modified = view.root != nullptr ? view.root->modified : 0;
   view.SetRootModified();
-  return view.SaveModel(path.c_str(), 1);
+  const int saved = view.SaveModel(path.c_str(), 1);
+  if (saved != 1 && view.root != nullptr) view.root->modified = was_modified;
+  return saved;
 }
 
 std::optional<std::string> ask_save_path(const XView& view) {
@@ -137,6 +142,8 @@ void MainView::OnSaveGathered() {
       // saved model still finds it.
       if (copy_into(stored, copy)) {
         head.frefer = str_set(head.frefer, copy.c_str());
+        // A change of the model, which a failed save must not drop.
+        xview_->SetRootModified();
       } else {
         not_copied += platform::shown_path(stored) + "\r\n";
       }

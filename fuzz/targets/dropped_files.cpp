@@ -1,12 +1,13 @@
 // File names dropped on the 3D window, one a line, as the window host hands
-// them over (host names made stored paths); images among them are pasted
-// on the box under the drop point.
+// them over (host names, or "file:" URIs decoded to them, made stored
+// paths); images among them are pasted on the box under the drop point.
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "platform/file_uri.h"
 #include "platform/path_map.h"
 #include "platform/window/dropped_files.h"
 #include "xview/core/xview.h"
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t from = 0;
   while (from < text.size() && dropped.paths.size() < 16) {
     const std::size_t end = std::min(text.find('\n', from), text.size());
-    std::string stored = platform::host_to_stored(std::filesystem::path(text.substr(from, end - from)));
+    const std::string line = text.substr(from, end - from);
+    const std::string host = platform::file_uri_host_name(line).value_or(line);
+    std::string stored = platform::host_to_stored(std::filesystem::path(host));
     std::replace(stored.begin(), stored.end(), '/', '\\');
     dropped.paths.push_back(std::move(stored));
     from = end + 1;

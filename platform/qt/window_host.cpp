@@ -14,10 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dc/raster_dc.h"
 #include "platform/dib.h"
+#include "platform/file_uri.h"
 #include "platform/files.h"
 #include "platform/gl/device_context.h"
 #include "platform/input_state.h"
@@ -88,20 +92,22 @@ QImage image_of_dib(const std::vector<std::uint8_t>& dib) {
 
 // True for a regular file whose first bytes Qt takes for an image; a pipe
 // dragged over the window is refused without waiting on it.
-bool is_image_file(const QString& path) {
+bool is_image_file(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
-      open_regular_file(path.toStdString(), kDraggedImageMax, nullptr), &std::fclose);
+      open_regular_file(path, kDraggedImageMax, nullptr), &std::fclose);
   QFile file;
   return opened && file.open(opened.get(), QIODevice::ReadOnly) && !QImageReader::imageFormat(&file).isEmpty();
 }
 
-// The local files of a drag when every one of them is an image Qt can read.
-QStringList image_files(const QMimeData* data) {
-  QStringList files;
+// The local files of a drag, as the bytes of their names, when every one
+// of them is an image Qt can read.
+std::vector<std::string> image_files(const QMimeData* data) {
+  std::vector<std::string> files;
   if (data == nullptr || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile() || !is_image_file(url.toLocalFile())) return {};
-    files.push_back(url.toLocalFile());
+    std::optional<std::string> host = file_uri_host_name(url.toEncoded().toStdString());
+    if (!host || !is_image_file(*host)) return {};
+    files.push_back(std::move(*host));
   }
   return files;
 }
@@ -313,25 +319,25 @@ WindowHandle capture_window() { return g_capture; }
 
 
 void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
-  if (window_ != WindowHandle::none && !image_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  if (window_ != WindowHandle::none && !image_files(e->mimeData()).empty()) e->acceptProposedAction();
   else e->ignore();
 }
 
 void WindowHost::dragMoveEvent(QDragMoveEvent* e) {
-  if (window_ != WindowHandle::none && !image_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  if (window_ != WindowHandle::none && !image_files(e->mimeData()).empty()) e->acceptProposedAction();
   else e->ignore();
 }
 
 void WindowHost::dropEvent(QDropEvent* e) {
-  const QStringList files = image_files(e->mimeData());
-  if (window_ == WindowHandle::none || files.isEmpty()) {
+  const std::vector<std::string> files = image_files(e->mimeData());
+  if (window_ == WindowHandle::none || files.empty()) {
     e->ignore();
     return;
   }
   DroppedFiles dropped;
-  for (const QString& file : files) {
+  for (const std::string& file : files) {
     // Written as the model files write paths; '/' is never a Shift-JIS trail byte.
-    std::string stored = host_to_stored(file.toStdString());
+    std::string stored = host_to_stored(file);
     std::replace(stored.begin(), stored.end(), '/', '\\');
     dropped.paths.push_back(std::move(stored));
   }

@@ -17,8 +17,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "common/files/file_query.h"
+#include "platform/file_uri.h"
 #include "platform/prompts.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/window_host.h"
@@ -49,6 +52,8 @@ constexpr int kViewChangeBar = 198;
 constexpr int kOperationBar = 162;
 constexpr int kRecordBar = 192;
 constexpr int kIdleStateMs = 300;
+constexpr const char* kStaysOpenText =
+    "そのため終了しませんでした。変更を捨てて終了するには、終了の問いに「いいえ」と答えてください。";
 
 // A walk draws into the 3D window and starts only while it is shown: hidden,
 // a running walk ends and none begins.
@@ -317,6 +322,17 @@ bool MainFrame::OnClose() {
         platform::message_box(platform::utf8_to_cp932("データ変更箇所があります。終了する前に変更箇所を保存しますか？"),
                               platform::utf8_to_cp932("終了"), platform::kMbYesNoCancel);
     if (answer == platform::kIdCancel) return false;
+    if (answer == platform::kIdYes && !view_->IsLoggedIn()) {
+      // A model read only in part can never be saved over its file: the
+      // user is told so and how to leave, in place of a save that fails.
+      const XView* x = view_->xview();
+      const std::string read_only = x != nullptr && x->root != nullptr ? x->ReadStopSaveText(*x->root) : "";
+      if (!read_only.empty()) {
+        platform::message_box(read_only + "\r\n" + platform::utf8_to_cp932(kStaysOpenText),
+                              platform::utf8_to_cp932("終了"));
+        return false;
+      }
+    }
     // A save that failed or was cancelled keeps the program open, so the
     // changes are not lost.
     if (answer == platform::kIdYes && view_->SaveForQuestion() != 1) return false;
@@ -365,10 +381,13 @@ void MainFrame::dropEvent(QDropEvent* e) {
   platform::qt::note_modifiers(e->modifiers());
   drop_point = mapToGlobal(e->position().toPoint());
   for (const QUrl& url : e->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
+    // The name's bytes as the URI escapes them: a name that is not UTF-8
+    // names its file too.
+    const std::optional<std::string> host = platform::file_uri_host_name(url.toEncoded().toStdString());
+    if (!host) continue;
     // Each file's open clears the mark, and every one of them was dropped.
     drop_mark = 1;
-    app_.OpenDocumentFile(stored_path(url.toLocalFile().toStdString()));
+    app_.OpenDocumentFile(stored_path(*host));
   }
   drop_mark = 0;
   e->acceptProposedAction();

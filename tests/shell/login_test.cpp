@@ -209,6 +209,7 @@ TEST_F(Login, ASecondRunOnTheSameModelGetsItReadOnlyWithTheHoldersName) {
     EXPECT_FALSE(xview().CanEditTrunkAt(i)) << i;
   }
   EXPECT_TRUE(xview().lock_holder.empty());
+  EXPECT_FALSE(view().HasModifiedRefers()) << "the quit asks nothing before a change";
 
   // Its save never writes over the holder's file and names it.
   const auto before = stamp("sato.fig");

@@ -883,6 +883,10 @@ class XView : public scene::SceneHost {
     bool downloads_cancelled = false;
   };
   ReadSession read_session;
+  // What a save says of the files that hold trunks of the first read since
+  // the model was cleared that stopped short: the read's reason and where
+  // it stopped, as its box told them. Empty when no read stopped.
+  std::string read_stop_text;
   // Items a read has made but not built: built together at the end of each
   // model text, before any line but an item, trunk or block line, which
   // may read or change what a build makes, and in runs of a bounded length,
@@ -1007,6 +1011,9 @@ class XView : public scene::SceneHost {
   // True when a top-level trunk of the trunk's file was read under a lock
   // this view does not own.
   bool IsFileHeldByOther(const XTrunk* file_trunk) const;
+  // Why the trunk's file is not written when a read that stopped short made
+  // trunks of it read-only (Shift-JIS); empty when none did.
+  std::string ReadStopSaveText(const XTrunk& file_trunk) const;
   // Clears the marks of what the save wrote; held parts and parts whose
   // write failed keep theirs for a later save.
   void ClearSavedMarks(XTrunk* trunk);

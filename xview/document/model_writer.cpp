@@ -197,6 +197,11 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
 }
 
 void XView::ReportWriteFailure(const XTrunk& file_trunk) {
+  // A file read only in part was not to be made at all, and the box says why.
+  if (const std::string stopped = ReadStopSaveText(file_trunk); !stopped.empty()) {
+    platform::message_box(stopped, kWriteFailedCaption);
+    return;
+  }
   const char* stored = file_trunk.head_record().frefer;
   const std::string file = platform::shown_path(WrittenPath(stored != nullptr ? stored : ""));
   platform::message_box(std::string(kWriteFailedText) + "\r\n" + file, kWriteFailedCaption);

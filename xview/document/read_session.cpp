@@ -6,6 +6,7 @@
 #include "platform/heap.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
+#include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -65,6 +66,15 @@ std::string RefusalText(const XView::ReadSession& session, const std::string& wh
     text += kMemoryBoundText + std::to_string(session.memory_budget >> 20) + " MB\r\n";
   if (session.refused_by == ReadStop::kCount) text += kCountBoundText + std::to_string(session.budget) + "\r\n";
   return text + kFileSoundText;
+}
+
+// Said by a save of a file holding trunks of a read that stopped short:
+// such a file was read only in part, and written back it would lose the rest.
+std::string SaveRefusalText(const XView::ReadSession& session, const std::string& where) {
+  const std::string reason = session.refused_by == XView::ReadStop::kZeroByte ? kZeroByteText : kTooLargeText;
+  return reason + platform::utf8_to_cp932("次の行から先を読み込まなかったため、このモデルは読み込み専用です。\r\n") +
+         where + "\r\n" +
+         platform::utf8_to_cp932("保存すると読み込まなかった部分が失われるため、保存しませんでした。");
 }
 
 }  // namespace
@@ -175,6 +185,7 @@ void XView::EndRead() {
       if (trunk != nullptr && trunk->lock_holder.empty()) trunk->lock_holder = kReadOnlyHolder;
     }
     const std::string where = std::exchange(read_session.refused_at, std::string());
+    if (read_stop_text.empty()) read_stop_text = SaveRefusalText(read_session, where);
     platform::message_box(RefusalText(read_session, where), kRefusedCaption);
   }
   if (!read_session.unfetched.empty()) {
@@ -183,4 +194,11 @@ void XView::EndRead() {
     read_session.unfetched.clear();
     platform::message_box(text, kUnfetchedCaption);
   }
+}
+
+std::string XView::ReadStopSaveText(const XTrunk& file_trunk) const {
+  if (read_stop_text.empty()) return {};
+  for (int i = 0; i < file_trunk.child_count(); ++i)
+    if (file_trunk.child(i)->lock_holder == kReadOnlyHolder) return read_stop_text;
+  return {};
 }

@@ -13,6 +13,7 @@
 
 #include "platform/dc/dc.h"
 #include "platform/input_state.h"
+#include "platform/path_map.h"
 #include "platform/window/dropped_files.h"
 #include "tests/support/temp_dir.h"
 #include "platform/window/window_drawing.h"
@@ -219,6 +220,19 @@ TEST_F(HostedWindow, ImageFilesDroppedArriveAsTheDropMessageWithTheProgramsPaths
   EXPECT_EQ(paths[0].find('/'), std::string::npos);
   EXPECT_TRUE(shift);
   EXPECT_EQ(point, platform::pack_point(30, 40));
+
+  // A file manager escapes a name's bytes; one that is not UTF-8 is found.
+  const std::filesystem::path byte_name = temp.path() / "p\xff.png";
+  std::filesystem::copy_file(image, byte_name);
+  QMimeData escaped;
+  escaped.setData(QStringLiteral("text/uri-list"),
+                  QByteArray::fromStdString("file://" + temp.path().string() + "/p%FF.png\r\n"));
+  QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &escaped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&host, &enter);
+  QDropEvent dropped(QPointF(30, 40), Qt::CopyAction, &escaped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&host, &dropped);
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(platform::find_path(paths[0]), byte_name);
 
   // Anything but an image goes on to the parent widget.
   paths.clear();
