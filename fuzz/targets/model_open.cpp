@@ -4,10 +4,10 @@
 // the scratch drive K:. A small read limit keeps each open short; the
 // open's own budget for copies still counts every line.
 //
-// What is opened is saved as a user saves it (the model, and each part
-// read once in full, as if changed), opened again and saved again: the
-// same trunks and items, in the same order, each in the file it came
-// from, and the same bytes in every file; else the target aborts.
+// What is opened is saved as a user saves it (the model alone, then with
+// each part read once in full as if changed), opened again and saved
+// again: the same trunks and items, in the same order, each in the file it
+// came from, and the same bytes in every file; else the target aborts.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -93,13 +93,15 @@ void MarkWholeParts(XView& view) {
   }
 }
 
-// Opens the model and saves it as a user does; false when nothing was
-// saved (a read refused makes the model read-only).
-bool OpenAndSave(XView& view) {
+// Opens the model and saves it as a user does, with the parts read once
+// and in full as if changed too when asked; false when nothing was saved
+// (a read refused makes the model read-only).
+bool OpenAndSave(XView& view, bool with_parts) {
+  fuzz::fresh_view();
   view.m_xview_read_limit = kReadLimit;
   view.OpenModelFile(fuzz::on_scratch_drive(kFiles[0]).c_str(), 1);
   view.ClearModifiedFlags(view.root);
-  MarkWholeParts(view);
+  if (with_parts) MarkWholeParts(view);
   view.SetRootModified();
   return view.SaveModel(fuzz::on_scratch_drive(kFiles[0]).c_str(), 0) == 1;
 }
@@ -127,17 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_scratch(name, data + from, end - from);
     from = std::min(end + 1, size);
   }
-  if (!OpenAndSave(view)) return 0;
-  const std::vector<std::string> tree = TreeOf(view);
-  const auto first = Files();
-  std::string written;
-  view.WriteTrunkTreeText(view.root, &written, 1, 1);
-
-  fuzz::fresh_view();
-  if (!OpenAndSave(view)) Differ("the save", "written", "refused");
-  CheckSameTree(tree, TreeOf(view));
-  const auto second = Files();
-  for (const char* name : kFiles)
-    if (first.at(name) != second.at(name)) Differ(name, first.at(name), second.at(name));
+  // The model alone first, where a record that leaves its file is lost;
+  // then with its parts.
+  for (const bool with_parts : {false, true}) {
+    if (!OpenAndSave(view, with_parts)) return 0;
+    const std::vector<std::string> tree = TreeOf(view);
+    const auto first = Files();
+    std::string copied;
+    view.WriteTrunkTreeText(view.root, &copied, 1, 1);
+    if (!OpenAndSave(view, with_parts)) Differ("the save", "written", "refused");
+    CheckSameTree(tree, TreeOf(view));
+    const auto second = Files();
+    for (const char* name : kFiles)
+      if (first.at(name) != second.at(name)) Differ(name, first.at(name), second.at(name));
+  }
   return 0;
 }
