@@ -3,26 +3,145 @@
 // "r1.fig" to "r3.fig" its refer, pushref and popref lines may name, all on
 // the scratch drive K:. A small read limit keeps each open short; the
 // open's own budget for copies still counts every line.
+//
+// What is opened is saved as a user saves it (the model alone, then with
+// each part read once in full as if changed), opened again and saved
+// again: the same trunks and items, in the same order, each in the file it
+// came from, and the same bytes in every file; else the target aborts.
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "platform/files.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+
+namespace {
+
+constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", "r3.fig"};
+constexpr int kReadLimit = 2000;
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+// The file that holds a trunk's line: a reference's own file holds the
+// trunks below it, but those its holder put in the block after its line.
+std::string FileOfLine(const XView& view, const XTrunk* trunk) {
+  std::string file = Text(view.root->head_record().frefer);
+  std::vector<const XTrunk*> chain;
+  for (const XTrunk* t = trunk; t != nullptr && t != view.root; t = t->parent) chain.push_back(t);
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
+    const XTrunk* parent = (*t)->parent;
+    if (parent != view.root && parent->IsRefer() != 0 && (*t)->in_block_of != parent)
+      file = Text(parent->head_record().frefer);
+  }
+  return file;
+}
+
+// One line per trunk and item: depth, name and the file holding its line.
+std::vector<std::string> TreeOf(const XView& view) {
+  std::vector<std::string> tree;
+  int depth = 0;
+  walk_trunks(
+      view.root,
+      [&](XTrunk* t) {
+        const std::string file = FileOfLine(view, t);
+        const std::string indent(static_cast<std::size_t>(depth++), ' ');
+        tree.push_back(indent + "trunk " + Text(t->head_record().name) + " @" + file);
+        for (int i = 1; i < t->item_count(); ++i) {
+          const XLeaves* item = t->item(i);
+          if (item == nullptr || item->record().kind == 0) continue;
+          // The root's own box is the program's, never written.
+          if (t == view.root && item->from_file_of != t) continue;
+          const std::string own = item->from_file_of == t ? Text(t->head_record().frefer) : file;
+          tree.push_back(indent + " item " + Text(item->record().name) + " @" + own);
+        }
+        return true;
+      },
+      [&](XTrunk*) { --depth; });
+  return tree;
+}
+
+std::map<std::string, std::string> Files() {
+  std::map<std::string, std::string> bytes;
+  for (const char* name : kFiles)
+    bytes[name] = platform::read_file(fuzz::scratch_folder() + name).value_or(std::string(1, '\0'));
+  return bytes;
+}
+
+// Marks the parts read once and in full as changed, so that the save
+// writes them too; a part read twice may differ between its reads.
+void MarkWholeParts(XView& view) {
+  if (view.loaded_item_count >= kReadLimit) return;
+  std::map<std::string, std::vector<XTrunk*>> parts;
+  walk_trunks(view.root, [&](XTrunk* t) {
+    if (t != view.root && t->IsRefer() != 0 && t->expanded != 0) parts[Text(t->head_record().frefer)].push_back(t);
+    return true;
+  });
+  for (const char* name : kFiles) {
+    const auto found = parts.find(fuzz::on_scratch_drive(name));
+    if (std::string_view(name) != kFiles[0] && found != parts.end() && found->second.size() == 1) found->second[0]->modified = 1;
+  }
+}
+
+// Opens the model and saves it as a user does, with the parts read once
+// and in full as if changed too when asked; false when nothing was saved
+// (a read refused makes the model read-only).
+bool OpenAndSave(XView& view, bool with_parts) {
+  fuzz::fresh_view();
+  view.m_xview_read_limit = kReadLimit;
+  view.OpenModelFile(fuzz::on_scratch_drive(kFiles[0]).c_str(), 1);
+  view.ClearModifiedFlags(view.root);
+  if (with_parts) MarkWholeParts(view);
+  view.SetRootModified();
+  return view.SaveModel(fuzz::on_scratch_drive(kFiles[0]).c_str(), 0) == 1;
+}
+
+[[noreturn]] void Differ(const char* what, const std::string& before, const std::string& after) {
+  std::fprintf(stderr, "model_open: %s differs after a save:\n--- before\n%s\n--- after\n%s\n", what, before.c_str(),
+               after.c_str());
+  std::abort();
+}
+
+void CheckSameTree(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  const auto [b, a] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+  if (b == before.end() && a == after.end()) return;
+  Differ("the tree", b != before.end() ? *b : "(end)", a != after.end() ? *a : "(end)");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   XView& view = fuzz::fresh_view();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t from = 0;
-  for (const char* name : {"model.fig", "r1.fig", "r2.fig", "r3.fig"}) {
+  for (const char* name : kFiles) {
     const std::size_t end = std::min(bytes.find('\f', from), size);
     fuzz::write_scratch(name, data + from, end - from);
     from = std::min(end + 1, size);
   }
-  view.m_xview_read_limit = 2000;
-  view.OpenModelFile(fuzz::on_scratch_drive("model.fig").c_str(), 1);
-  std::string written;
-  view.WriteTrunkTreeText(view.root, &written, 1, 1);
+  // The model alone first, where a record that leaves its file is lost;
+  // then with its parts.
+  for (const bool with_parts : {false, true}) {
+    if (!OpenAndSave(view, with_parts)) return 0;
+    const std::vector<std::string> tree = TreeOf(view);
+    const auto first = Files();
+    std::string copied;
+    view.WriteTrunkTreeText(view.root, &copied, 1, 1);
+    if (!OpenAndSave(view, with_parts)) Differ("the save", "written", "refused");
+    CheckSameTree(tree, TreeOf(view));
+    const auto second = Files();
+    for (const char* name : kFiles)
+      if (first.at(name) != second.at(name)) Differ(name, first.at(name), second.at(name));
+  }
   return 0;
 }

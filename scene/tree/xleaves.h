@@ -265,6 +265,10 @@ class XLeaves {
   XTrunk* owner = nullptr;
   std::int32_t index = 0;
   std::int32_t line_number = -1;  // line of the model file it was read from, counted from 1
+  // The reference trunk whose own file holds this item's line (an item that
+  // file puts before its first trunk); null when the line is in the file
+  // that holds the owner's line. Compared with the owner, never followed.
+  const XTrunk* from_file_of = nullptr;
   FaceColours face_colours;  // one per face record of the last build
   std::int32_t outline_pen = -1;  // -1 automatic, 0 first pen, 1 second pen
   std::int64_t world_update_mark = 0;  // marked when equal to the owner's item_mark()

@@ -203,6 +203,10 @@ class XTrunk {
   std::int32_t interference_groups[2] = {};
   std::int32_t camera_pass = 0;
   XTrunk* parent = nullptr;
+  // The reference trunk in whose "{" block, after its line, the file that
+  // holds that line holds this trunk's line too; null for a trunk of the
+  // reference's own file. Compared with the parent, never followed.
+  const XTrunk* in_block_of = nullptr;
   double pose_clock = 0;
   std::int32_t not_real = 0;
   std::vector<std::string> leading_lines;

@@ -942,6 +942,12 @@ class XView : public scene::SceneHost {
   // Host paths of the files being read, one inside another, the one read
   // into the root aside (a model naming itself shows itself once more).
   std::vector<std::string> files_being_read;
+  // The trunk whose file is being read (the root's, a reference's); null
+  // outside a file's read.
+  XTrunk* file_in_read = nullptr;
+  // The reference a trunk read under parent stands in the block of, in the
+  // file holding its line (XTrunk::in_block_of).
+  const XTrunk* BlockOfReferInRead(const XTrunk* parent) const;
   int IsReferCycleFree(XTrunk* trunk);
   int OpenModelAndShow(const char* path);
   void WriteExcomSets(std::string* text, const char* separator);

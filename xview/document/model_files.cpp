@@ -160,7 +160,9 @@ void XView::LoadReferFile(XTrunk* trunk) {
   const std::size_t first_end = text.find_first_of("\t,\r\n");
   const std::string first_field = text.substr(0, first_end);
   if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
+    XTrunk* const outer = std::exchange(file_in_read, trunk);
     ParseTextUnder(trunk, text);
+    file_in_read = outer;
   }
   PopFolder();
 }

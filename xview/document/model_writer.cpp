@@ -114,6 +114,28 @@ bool IsReferTrunk(const XTrunk& trunk) {
   return path != nullptr && *path != '\0';
 }
 
+// A trunk the file holding its reference parent's line put in a block after
+// that line.
+bool InBlockOfParent(const XTrunk& trunk) { return trunk.parent != nullptr && trunk.in_block_of == trunk.parent; }
+
+bool HasBlockOfItsLine(const XTrunk& refer) {
+  for (int i = 0; i < refer.child_count(); ++i)
+    if (InBlockOfParent(*refer.child(i))) return true;
+  return false;
+}
+
+bool FromOwnFile(const XLeaves& item, const XTrunk& trunk) { return item.from_file_of == &trunk; }
+
+// Whether the file of the trunk (the root's, a reference's) holds a record
+// read from it: a file whose records were never read is never written.
+bool HasOwnRecords(const XTrunk& file) {
+  for (int i = 0; i < file.child_count(); ++i)
+    if (!InBlockOfParent(*file.child(i))) return true;
+  for (int i = 1; i < file.item_count(); ++i)
+    if (file.item(i) != nullptr && FromOwnFile(*file.item(i), file)) return true;
+  return false;
+}
+
 }  // namespace
 
 int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
@@ -139,7 +161,8 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
       if (batch[k] != nullptr) prefetch_item_texts(batch[k]->record());
     for (int k = 0; k < count; ++k) {
       XLeaves* item = batch[k];
-      if (item == nullptr || item->record().kind == 0) continue;
+      // The trunk's own file holds these, not the file of its line.
+      if (item == nullptr || item->record().kind == 0 || FromOwnFile(*item, *trunk)) continue;
       item->AppendLine(*text, sep.c_str());
       text->append("\r\n");
     }
@@ -151,27 +174,43 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
 }
 
 void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
+  if (trunk == nullptr) return;
+  // The file's items ahead of its first trunk, where they were read.
+  if (text != nullptr) {
+    for (int i = 1; i < trunk->item_count(); ++i) {
+      XLeaves* item = trunk->item(i);
+      if (item == nullptr || item->record().kind == 0 || !FromOwnFile(*item, *trunk)) continue;
+      item->AppendLine(*text, "\t");
+      text->append("\r\n");
+    }
+  }
+  // Below a reference, a trunk belongs to the reference's own file unless
+  // the file holding the reference's line put it in the block after it.
+  const auto in_this_file = [&](const XTrunk& t) {
+    if (t.parent == trunk) return !InBlockOfParent(t);
+    return t.parent == nullptr || !IsReferTrunk(*t.parent) || InBlockOfParent(t);
+  };
   const auto enter = [&](XTrunk* child) {
     if (child == trunk) return true;
+    if (!in_this_file(*child)) return false;
     WriteTrunkBlock(text, child, "\t");
-    if (IsReferTrunk(*child)) {
-      if (CanSaveTrunk(child)) WriteModelFile(child, 0);
-      return false;
-    }
-    if (!HasBlock(*child)) return false;
+    const bool refer = IsReferTrunk(*child);
+    if (refer && CanSaveTrunk(child)) WriteModelFile(child, 0);
+    if (refer ? !HasBlockOfItsLine(*child) : !HasBlock(*child)) return false;
     if (text != nullptr) text->append("{\r\n");
     return true;
   };
   const auto leave = [&](XTrunk* block) {
     if (text == nullptr) return;
-    append_leading_lines(*text, block->ending_lines);
+    // A reference's closing lines are its own file's.
+    if (block == trunk || !IsReferTrunk(*block)) append_leading_lines(*text, block->ending_lines);
     if (block != trunk) text->append("}\r\n");
   };
   walk_trunks(trunk, enter, leave);
 }
 
 int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
-  if (trunk == nullptr || trunk->child_count() == 0) return 0;
+  if (trunk == nullptr || !HasOwnRecords(*trunk)) return 0;
   const char* stored = trunk->head_record().frefer;
   if (stored == nullptr || *stored == '\0') return 0;
   if (trunk == root) unwritten_parts.clear();
@@ -217,16 +256,20 @@ void XView::ClearModifiedFlags(XTrunk* trunk) {
 
 int XView::WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_children, int into_refers) {
   if (trunk == nullptr || text == nullptr) return 0;
+  // A reference not copied into keeps the trunks of the block after its
+  // line: its line reads the rest from its file.
+  const auto not_copied = [&](const XTrunk& t) { return IsReferTrunk(t) && into_refers == 0 && &t != root; };
   const auto enter = [&](XTrunk* t) {
+    if (t != trunk && not_copied(*t->parent) && !InBlockOfParent(*t)) return false;
     const bool block_written = !(with_children == 1 && t == root);
     if (block_written) WriteTrunkBlock(text, t, "\t");
-    if (IsReferTrunk(*t) && into_refers == 0 && block_written) return false;
-    if (with_children != 1 || !HasBlock(*t)) return false;
+    if (with_children != 1) return false;
+    if (not_copied(*t) ? !HasBlockOfItsLine(*t) : !HasBlock(*t)) return false;
     text->append("{\r\n");
     return true;
   };
-  walk_trunks(trunk, enter, [text](XTrunk* t) {
-    append_leading_lines(*text, t->ending_lines);
+  walk_trunks(trunk, enter, [&](XTrunk* t) {
+    if (!not_copied(*t)) append_leading_lines(*text, t->ending_lines);
     text->append("}\r\n");
   });
   return 0;

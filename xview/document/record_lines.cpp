@@ -27,6 +27,15 @@ void PlaceUnder(XView& view, XTrunk* trunk, XTrunk* parent) {
 
 }  // namespace
 
+const XTrunk* XView::BlockOfReferInRead(const XTrunk* parent) const {
+  // A trunk the reference's own file places under it is that file's; one
+  // placed there by the file holding the reference's line, in a block
+  // after that line, stays in that file.
+  const bool held = parent != nullptr && parent != root && parent->IsRefer() != 0 && file_in_read != nullptr &&
+                    parent != file_in_read;
+  return held ? parent : nullptr;
+}
+
 int XView::ReadTrunkLine(const char* line) {
   const int index = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
   XTrunk* trunk = GetTrunk(index);
@@ -42,6 +51,7 @@ int XView::ReadTrunkLine(const char* line) {
   trunk->sw = 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
   PlaceUnder(*this, trunk, parent);
+  trunk->in_block_of = BlockOfReferInRead(parent);
   // Taken before the trunk's own file is read: that read starts with none.
   for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
   ClearPendingLines();
@@ -57,7 +67,10 @@ XLeaves* XView::ReadItemRecord(const char* line, int tag) {
     current_trunk = NewTrunk(nullptr, nullptr, nullptr, nullptr, "");
     if (indices.first_created == -1) indices.first_created = current_trunk;
     XTrunk* fresh = GetTrunk(current_trunk);
-    if (!block_stack.empty() && block_stack.back().trunk != nullptr) PlaceUnder(*this, fresh, block_stack.back().trunk);
+    if (!block_stack.empty() && block_stack.back().trunk != nullptr) {
+      PlaceUnder(*this, fresh, block_stack.back().trunk);
+      fresh->in_block_of = BlockOfReferInRead(block_stack.back().trunk);
+    }
     for (const std::string& pending : pending_lines) fresh->AddLeadingLine(pending.c_str());
     ClearPendingLines();
   }
@@ -67,6 +80,9 @@ XLeaves* XView::ReadItemRecord(const char* line, int tag) {
   XLeaves* leaves = trunk->item(trunk->AddItem());
   leaves->line_number = tag;
   leaves->record().ParseLine(line);
+  // An item a file puts on the trunk it is read into (before its first
+  // trunk line) is that file's.
+  if (trunk == file_in_read && trunk->IsRefer() != 0) leaves->from_file_of = trunk;
   for (const std::string& pending : pending_lines) leaves->AddLeadingLine(pending.c_str());
   ClearPendingLines();
   return leaves;
@@ -128,6 +144,7 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, from->head_record().name));
     XTrunk* under = copies.empty() ? parent : copies.back();
     if (under != nullptr) PlaceUnder(*this, copy, under);
+    if (copies.empty()) copy->in_block_of = BlockOfReferInRead(parent);
     copy->lock_holder.clear();
     copy->CopyItemsFrom(from, 1);
     loaded_item_count += from->item_count();

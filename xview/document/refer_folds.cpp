@@ -1,5 +1,6 @@
 // Folding and expanding reference trunks, the attributes a reference
 // hands down to its file's trunks, and re-pointing references to a file.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 
 void XView::FoldRefer(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return;
-  while (trunk->child_count() > 0) DeleteTrunkTree(trunk->child(trunk->child_count() - 1), recursive);
+  // Trunks of the block after the reference's line are not its file's: a
+  // new read does not bring them back.
+  for (int i = trunk->child_count() - 1; i >= 0; i = std::min(i, trunk->child_count()) - 1)
+    if (trunk->child(i)->in_block_of != trunk) DeleteTrunkTree(trunk->child(i), recursive);
   trunk->ending_lines.clear();  // the file's, read again on expanding
   trunk->expanded = 0;
 }
