@@ -32,12 +32,11 @@ bool is_share(const std::string& key) {
 void load_drive_map(const Cinirw&) {
   for (const IniSection& section : ini_section_table().sections) {
     if (str_compare_nocase(section.name.c_str(), kSection) != 0) continue;
-    for (std::size_t i = 0; i < section.keys.size() && i < section.lines.size(); ++i) {
+    for (std::size_t i = 0; i < section.keys.size(); ++i) {
       const std::string& key = section.keys[i];
-      // A folder's name may hold "=": the mapping is the whole rest of its
-      // line, where other sections cut a value at a second "=".
-      const std::string value = section.lines[i].empty() ? section.values[i] : ini_whole_value(section.lines[i]);
-      if (key.empty() || value.empty()) continue;
+      // Read whole (SettingsFile): a folder's name may hold "=".
+      const std::string& value = section.values[i];
+      if (key.empty() || value.empty()) continue;  // a line held back has no value
       std::filesystem::path folder(platform::cp932_to_utf8(value));
       if (folder.is_relative()) folder = program_paths().host_folder / folder;
       if (is_drive_letter(key)) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -153,5 +154,8 @@ class MainView : public QWidget {
   std::unique_ptr<CDaityou> ledgers_;
   std::unique_ptr<platform::qt::WindowHost> host_, second_host_, hover_host_;
   qint64 hover_shown_ = 0;  // cache key of the pop-up picture on screen
+  // The lighting folder used in place of a settings value too long to
+  // take: while it stays, the file keeps its own value.
+  std::optional<std::string> light_path_in_place_;
   QTimer* presenter_ = nullptr;
 };

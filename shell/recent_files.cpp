@@ -25,7 +25,7 @@ std::string key_of(int n) {
 
 void RecentFiles::Add(const std::string& path) {
   if (path.empty() || path_names_folder(path.c_str())) return;
-  if (const IniFault fault = ini_fault(key_of(1), path); fault.kind != IniFault::kNone) {
+  if (const IniFault fault = ini_fault(key_of(1), path, true); fault.kind != IniFault::kNone) {
     std::fprintf(stderr, "kobu: the recent files do not keep %s: %s\n",
                  platform::cp932_to_utf8(ini_spell_line_ends(path)).c_str(), ini_fault_text(fault).c_str());
     return;

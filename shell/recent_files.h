@@ -17,8 +17,8 @@ class RecentFiles {
   // Puts the path at the top; an entry naming the same file (letter case
   // ignored) moves up instead of appearing twice. A folder is not kept,
   // nor (a console line says so) a path the settings would not read back:
-  // a line end would end its line and set keys of its own, a "=" would cut
-  // it and name another file.
+  // a line end would end its line and set keys of its own. The entries are
+  // kept whole, "=" and all.
   void Add(const std::string& path);
   void Clear() { entries_.clear(); }
   const std::vector<std::string>& entries() const { return entries_; }

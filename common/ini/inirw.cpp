@@ -1,5 +1,6 @@
 #include "common/ini/inirw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,7 +8,6 @@
 #include "common/text/field_scan.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
-#include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -28,7 +28,8 @@ std::string_view line_field(const char* line, int* pos, const char* separator) {
 }
 
 struct KeyLine {
-  std::string_view key, value;
+  std::string_view key;
+  std::string value;
 };
 
 // The name of the section a line beginning with "[" opens.
@@ -38,13 +39,24 @@ std::string section_name(const std::string& line) {
 }
 
 // The key and value the reader takes from a line that opens no section.
-KeyLine key_line(const char* line) {
+KeyLine key_line(const char* line, bool whole_value) {
   int field = 0;
   KeyLine read;
   read.key = line_field(line, &field, "=");
-  if (field >= 0) read.value = line_field(line, &field, "=");
+  if (field < 0) return read;
+  read.value = whole_value ? ini_whole_value(line) : std::string(line_field(line, &field, "="));
   return read;
 }
+
+// The text before the line's "=" ("" without one): a line held back for
+// its zero byte keeps this key when the zero byte comes after the "=".
+std::string_view key_of_line(const char* line) {
+  int field = 0;
+  const std::string_view key = line_field(line, &field, "=");
+  return std::strchr(line, '=') != nullptr ? key : std::string_view();
+}
+
+bool holds_zero(std::string_view line) { return line.find('\0') != std::string_view::npos; }
 
 bool same_name(const std::string& a, std::string_view b) {
   return str_compare_nocase(a.c_str(), std::string(b).c_str()) == 0;
@@ -63,25 +75,27 @@ bool trimmed_at_ends(std::string_view text) {
 }
 
 // The fault of a key or value by itself, line ends first.
-IniFault::Kind text_fault(std::string_view text) {
+IniFault::Kind text_fault(std::string_view text, bool whole_value = false) {
   if (!ini_fits_one_line(text)) return IniFault::kLineEnd;
-  if (text.find('=') != std::string_view::npos) return IniFault::kEquals;
+  if (!whole_value && text.find('=') != std::string_view::npos) return IniFault::kEquals;
   if (trimmed_at_ends(text)) return IniFault::kEnds;
   return IniFault::kNone;
 }
 
 }  // namespace
 
-IniFault ini_value_fault(std::string_view value) { return {text_fault(value), false}; }
+IniFault ini_value_fault(std::string_view value, bool whole_value) {
+  return {text_fault(value, whole_value), false};
+}
 
-IniFault ini_fault(std::string_view key, std::string_view value) {
+IniFault ini_fault(std::string_view key, std::string_view value, bool whole_value) {
   if (!ini_fits_one_line(key)) return {IniFault::kLineEnd, true};
-  if (const IniFault fault = ini_value_fault(value); fault.kind != IniFault::kNone) return fault;
+  if (const IniFault fault = ini_value_fault(value, whole_value); fault.kind != IniFault::kNone) return fault;
   if (key.empty() || key.front() == '[') return {IniFault::kKeyForm, true};
   if (const IniFault::Kind kind = text_fault(key); kind != IniFault::kNone) return {kind, true};
   // A lone double quote in the key would hide its "=" from the reader.
   const std::string line = std::string(key) + "=" + std::string(value);
-  const KeyLine read = key_line(line.c_str());
+  const KeyLine read = key_line(line.c_str(), whole_value);
   if (read.key != key || read.value != value) return {IniFault::kKeyForm, true};
   return {};
 }
@@ -161,6 +175,7 @@ void Cinirw::GrowKeys(int section) {
     s.keys.reserve(s.keys.capacity() + 20);
     s.values.reserve(s.keys.capacity());
     s.lines.reserve(s.keys.capacity());
+    s.held_back.reserve(s.keys.capacity());
   }
 }
 
@@ -174,16 +189,25 @@ IniSection* Cinirw::FindSection(const char* name) {
 IniSection& Cinirw::AddSection(std::string_view name, std::string_view header) {
   GrowSections();
   auto& sections = ini_section_table().sections;
-  sections.push_back({std::string(name), std::string(header), {}, {}, {}});
+  sections.push_back({std::string(name), std::string(header), {}, {}, {}, {}});
   return sections.back();
 }
 
-void Cinirw::AddKey(int section, std::string_view key, std::string_view value, std::string_view line) {
+void Cinirw::AddKey(int section, std::string_view key, std::string_view value, std::string_view line,
+                    bool held_back) {
   GrowKeys(section);
   IniSection& s = ini_section_table().sections[static_cast<std::size_t>(section)];
   s.keys.emplace_back(key);
   s.values.emplace_back(value);
   s.lines.emplace_back(line);
+  s.held_back.push_back(held_back);
+}
+
+bool Cinirw::IsWhole(std::string_view section, std::string_view key) const {
+  for (const IniWholeKey& whole : whole_keys) {
+    if (same_name(whole.section, section) && (whole.key.empty() || same_name(whole.key, key))) return true;
+  }
+  return false;
 }
 
 int Cinirw::Read(const char* path) {
@@ -194,20 +218,31 @@ int Cinirw::Read(const char* path) {
     table.path = path;
   }
   Clear();
+  held_back_lines_.clear();
   auto host = platform::find_path(table.path);
   if (!host) return 0;
   auto body = platform::read_file(*host, kFileLimit);
   if (!body || body->empty()) return 0;
 
+  // Lines are cut here rather than by text_next_line, which ends a line
+  // (and with it the text) at a zero byte: every line after one would be
+  // lost at the next write.
+  const std::string_view text = *body;
   int current = -1;
-  const char* text = body->c_str();
-  for (int pos = 0; pos >= 0;) {
-    int len = 0;
-    int next = text_next_line(text, pos, &len);
-    std::string line(text + pos, static_cast<std::size_t>(len));
-    pos = next;
+  int number = 1;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    const std::string line(text.substr(pos, end - pos));
+    const int at = number;
+    pos = end;
+    if (pos < text.size()) {
+      pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+      ++number;
+    }
     if (line.empty()) continue;
-    if (line[0] == '[') {
+    const bool held = holds_zero(line);
+    if (held) held_back_lines_.push_back(at);
+    if (line[0] == '[' && !held) {
       const std::string name = section_name(line);
       IniSection* found = FindSection(name.c_str());
       if (found == nullptr) found = &AddSection(name, line);
@@ -216,10 +251,14 @@ int Cinirw::Read(const char* path) {
     }
     if (current < 0) {
       table.leading_lines.push_back(line);
-      continue;
+    } else if (held) {
+      AddKey(current, key_of_line(line.c_str()), "", line, true);
+    } else {
+      const std::string& section = table.sections[static_cast<std::size_t>(current)].name;
+      const std::string_view key = key_of_line(line.c_str());
+      const KeyLine read = key_line(line.c_str(), IsWhole(section, key));
+      AddKey(current, read.key, read.value, line);
     }
-    const KeyLine read = key_line(line.c_str());
-    AddKey(current, read.key, read.value, line);
   }
   return 1;
 }
@@ -229,16 +268,12 @@ bool Cinirw::Refuse(std::string_view section, std::string_view key, IniFault fau
   return false;
 }
 
-namespace {
-
-// True when the entry still holds what the reader took from its line.
-bool keeps_its_line(const IniSection& s, std::size_t i) {
+bool Cinirw::KeepsItsLine(const IniSection& s, std::size_t i) const {
   if (i >= s.lines.size() || s.lines[i].empty()) return false;
-  const KeyLine read = key_line(s.lines[i].c_str());
+  if (i < s.held_back.size() && s.held_back[i]) return true;
+  const KeyLine read = key_line(s.lines[i].c_str(), IsWhole(s.name, s.keys[i]));
   return read.key == s.keys[i] && read.value == s.values[i];
 }
-
-}  // namespace
 
 int Cinirw::Write() {
   IniSectionTable& table = ini_section_table();
@@ -253,7 +288,7 @@ int Cinirw::Write() {
     const bool keeps_header = !s.header.empty() && section_name(s.header) == s.name;
     body += "\r\n" + (keeps_header ? s.header : "[" + s.name + "]") + "\r\n";
     for (std::size_t i = 0; i < s.keys.size(); ++i) {
-      if (keeps_its_line(s, i)) {
+      if (KeepsItsLine(s, i)) {
         body += s.lines[i] + "\r\n";
         continue;
       }
@@ -278,6 +313,7 @@ int Cinirw::Lookup(const char* section, const char* key, const char* default_tex
   IniSection* s = FindSection(section);
   if (s == nullptr) return 0;
   for (std::size_t i = 0; i < s->keys.size(); ++i) {
+    if (s->held_back[i]) continue;
     if (same_name(s->keys[i], key)) {
       str_copy_bounded(buffer, s->values[i].c_str(), size);
       return 1;
@@ -330,14 +366,17 @@ int Cinirw::GetRect(const char* key, IniRect* rect, const char* section,
 int Cinirw::Put(std::string_view section, std::string_view key, std::string_view value) {
   if (section.empty()) return 0;
   if (!ini_fits_one_line(section)) return Refuse(section, key, {IniFault::kLineEnd, true});
-  if (const IniFault fault = ini_fault(key, value); fault.kind != IniFault::kNone) return Refuse(section, key, fault);
+  if (const IniFault fault = ini_fault(key, value, IsWhole(section, key)); fault.kind != IniFault::kNone)
+    return Refuse(section, key, fault);
   const std::string name(section);
   IniSection* s = FindSection(name.c_str());
   if (s == nullptr) s = &AddSection(section);
   const int index = static_cast<int>(s - ini_section_table().sections.data());
   for (std::size_t i = 0; i < s->keys.size(); ++i) {
     if (same_name(s->keys[i], key)) {
+      // A line held back for its zero byte takes the program's value.
       s->values[i] = value;
+      s->held_back[i] = false;
       return 1;
     }
   }

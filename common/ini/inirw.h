@@ -18,12 +18,17 @@ struct IniRect {
 // Entry i of a section is keys[i] and values[i]; lines[i] is the line the
 // file held for it ("" for an entry the program added). A line whose key
 // is empty is kept as an entry no lookup finds.
+// A line holding a zero byte (a crash or a disk fault leaves them) is not
+// a setting: held_back[i] is set, its value is "", no lookup finds it, and
+// it is written back as read until a Put of its key gives it a value. Its
+// key is the text before its "=" when the zero byte comes after it, else "".
 struct IniSection {
   std::string name;
   std::string header;  // the line that first opened it in the file, or ""
   std::vector<std::string> keys;
   std::vector<std::string> values;
   std::vector<std::string> lines;
+  std::vector<bool> held_back;
 };
 
 struct IniSectionTable {
@@ -38,7 +43,8 @@ IniSectionTable& ini_section_table();
 // be read as sections and keys of its own.
 bool ini_fits_one_line(std::string_view text);
 // Why the line written for a key and value would not read back as the
-// same key and value; the value's fault is named before the key's.
+// same key and value; the value's fault is named before the key's. A
+// whole value (see IniWholeKey) may hold "=".
 struct IniFault {
   enum Kind {
     kNone,
@@ -49,9 +55,9 @@ struct IniFault {
   } kind = kNone;
   bool in_key = false;
 };
-IniFault ini_fault(std::string_view key, std::string_view value);
+IniFault ini_fault(std::string_view key, std::string_view value, bool whole_value = false);
 // The value's own fault, whatever key it is kept under.
-IniFault ini_value_fault(std::string_view value);
+IniFault ini_value_fault(std::string_view value, bool whole_value = false);
 // "its value holds \"=\"" and the like, for report lines.
 std::string ini_fault_text(IniFault fault);
 // True when the key and value read back the same: no fault.
@@ -59,6 +65,14 @@ bool ini_reads_back(std::string_view key, std::string_view value);
 // The value of a key line taken to the line end, "=" and all, trimmed as
 // a value is: for the sections whose values may hold "=".
 std::string ini_whole_value(std::string_view line);
+// A key whose value is the whole rest of its line after the key's "=",
+// written whole: a path may hold "=", where other values end at a second
+// one. An empty key stands for every key of the section.
+struct IniWholeKey {
+  std::string section;
+  std::string key;
+};
+
 // The text with CR, LF and NUL spelled "\r", "\n" and "\0", for report lines.
 std::string ini_spell_line_ends(std::string_view text);
 
@@ -72,8 +86,12 @@ class Cinirw {
   // Empties the table (the remembered path stays).
   void Clear();
   // Loads a file into the emptied table; null reuses the remembered path and
-  // "" keeps it. 1 when a non-empty file was read.
+  // "" keeps it. 1 when a non-empty file was read. Lines end at CR or LF
+  // only: a zero byte holds its line back (see IniSection) and the lines
+  // after it are read as usual.
   int Read(const char* path);
+  // The numbers (from 1) of the lines the last Read held back.
+  const std::vector<int>& held_back_lines() const { return held_back_lines_; }
   // Writes the lines before the first section, then every section with
   // keys, to the remembered path with CR LF line ends, atomically, then
   // empties the table. An entry whose key and value are still those of its
@@ -113,6 +131,8 @@ class Cinirw {
 
   // Used wherever a null section name is passed.
   std::string default_section;
+  // The keys read and written whole; set before Read.
+  std::vector<IniWholeKey> whole_keys;
 
   struct Refusal {
     std::string entry;  // "[section] key", line ends spelled out
@@ -127,9 +147,14 @@ class Cinirw {
   std::string GetNumberText(const char* key, const char* section, double default_value);
   IniSection* FindSection(const char* name);
   IniSection& AddSection(std::string_view name, std::string_view header = {});
-  void AddKey(int section, std::string_view key, std::string_view value, std::string_view line = {});
+  void AddKey(int section, std::string_view key, std::string_view value, std::string_view line = {},
+              bool held_back = false);
+  bool IsWhole(std::string_view section, std::string_view key) const;
+  // True when the entry still holds what Read took from its line.
+  bool KeepsItsLine(const IniSection& s, std::size_t i) const;
   // Lists the entry in refused(); false.
   bool Refuse(std::string_view section, std::string_view key, IniFault fault);
 
   std::vector<Refusal> refused_;
+  std::vector<int> held_back_lines_;
 };

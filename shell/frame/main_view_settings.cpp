@@ -2,6 +2,8 @@
 // of the run: the bar switches, the view's "settei" keys, the data folder,
 // the layout name, the dropped-image size, the table units and the recent
 // files. Sections this code does not write stay as they were read.
+#include <cstdio>
+
 #include "common/files/path_resolve.h"
 #include "common/text/heap_string.h"
 #include "platform/text_codec.h"
@@ -88,9 +90,19 @@ void MainView::LoadSettings() {
   // The help pages are always our own, whatever the file says.
   str_copy_bounded(v.m_help_path, program_paths().help_base().c_str(), kViewTextSize);
   follow_frame = read_int(ini, kSettei, "m_win_rendou_sw", 0);
-  // A host path may run to its full length; cut, it would name another folder.
+  // A host path may run to its full length; cut, it would name another
+  // folder, so a longer one is not taken and stays in the file.
   v.lights.last_light_path =
-      read_text(ini, "light-window", "last_light_path", kPathResultMax + 1, program_paths().folder().c_str());
+      read_text(ini, "light-window", "last_light_path", kPathResultMax + 2, program_paths().folder().c_str());
+  light_path_in_place_.reset();
+  if (v.lights.last_light_path.size() > kPathResultMax) {
+    std::fprintf(stderr,
+                 "kobu: the settings' [light-window] last_light_path is longer than %d bytes: it is not taken and "
+                 "stays in the file\n",
+                 kPathResultMax);
+    v.lights.last_light_path = program_paths().folder();
+    light_path_in_place_ = v.lights.last_light_path;
+  }
 
   v.m_eye_maxmsec = read_double(ini, "window-show", "m_eye_maxmsec", 0.3);
   read_text(ini, "winlayout", "m_winlayout_last_file", last_layout_file, static_cast<int>(sizeof last_layout_file),
@@ -137,7 +149,7 @@ bool MainView::SaveSettings() {
   ini.SetString("m_project_epath", v.model_folder, kSettei);
   ini.SetString("m_help_path", v.m_help_path, kSettei);
   write_number(ini, kSettei, "m_win_rendou_sw", follow_frame);
-  ini.SetString("last_light_path", v.lights.last_light_path, "light-window");
+  if (v.lights.last_light_path != light_path_in_place_) ini.SetString("last_light_path", v.lights.last_light_path, "light-window");
 
   write_number(ini, "window-show", "m_eye_maxmsec", v.m_eye_maxmsec);
   ini.SetString("m_winlayout_last_file", last_layout_file, "winlayout");

@@ -136,8 +136,8 @@ bool CAviSizeDLG::Read() {
 
 void CAviSizeDLG::accept() {
   if (!Read()) return;
-  tell_unkept_settings({{"AVIファイルのフォルダー", data.avi_path},
-                        {"連続ファイルのフォルダー", data.series_path},
+  tell_unkept_settings({{"AVIファイルのフォルダー", data.avi_path, true},
+                        {"連続ファイルのフォルダー", data.series_path, true},
                         {"表示非表示のターゲットの項目", data.target_item},
                         {"表示非表示のターゲットの内容", data.target_content}});
   QDialog::accept();

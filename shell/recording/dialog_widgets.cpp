@@ -36,7 +36,7 @@ const char* unkept_reason_utf8(IniFault fault) {
 void tell_unkept_settings(std::initializer_list<TypedSetting> typed) {
   std::string reasons;
   for (const TypedSetting& t : typed) {
-    const IniFault fault = ini_value_fault(t.text);
+    const IniFault fault = ini_value_fault(t.text, t.whole_value);
     if (fault.kind == IniFault::kNone) continue;
     reasons += "\r\n" + std::string(t.label_utf8) + "：" + unkept_reason_utf8(fault);
   }

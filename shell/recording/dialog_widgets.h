@@ -24,10 +24,12 @@ inline QString label_text(QString text) { return text.replace(QStringLiteral("\r
 // The refusal of a value an edit cannot take, as the framework words it.
 void refuse_input(std::string_view message_utf8);
 
-// A Shift-JIS text typed into a dialog, beside the label of its edit.
+// A Shift-JIS text typed into a dialog, beside the label of its edit;
+// whole_value for a key the settings keep whole ("=" and all).
 struct TypedSetting {
   std::string_view label_utf8;
   std::string_view text;
+  bool whole_value = false;
 };
 // Tells in one box which of the texts the settings file cannot keep (it
 // would read them back as others): the dialog still takes them, for this

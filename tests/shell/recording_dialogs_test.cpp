@@ -93,7 +93,7 @@ TEST_F(RecordingDialogs, TheFormatDialogTellsWhichTypedTextsTheSettingsCannotKee
   dialog.Show();
   control<QLineEdit>(dialog, 1192)->setText(QStringLiteral("camera "));
   control<QLineEdit>(dialog, 1193)->setText(QStringLiteral("a=b"));
-  control<QLineEdit>(dialog, 1177)->setText(QStringLiteral("c:\\動画 a\\out.avi"));
+  control<QLineEdit>(dialog, 1177)->setText(QStringLiteral("c:\\動画 a=b\\out.avi"));
   prompts.expect(kAppCaption, platform::utf8_to_cp932("表示非表示のターゲットの項目：先頭か末尾に空白、タブまたは「\"」があります。"),
                  platform::kIdOk);
   dialog.accept();

@@ -204,9 +204,8 @@ TEST_F(ShellTest, RecentFilesAreReadAbsoluteFirstKeyFirstAndWrittenAbsolute) {
 
 // A model whose file or folder name the settings would not read back
 // opens and saves, but its name reaches neither the recent files nor the
-// settings: a line end would end its line and set keys of its own, a "="
-// would cut it and name another file after a restart. The data folder
-// keeps the value it had.
+// settings: a line end would end its line and set keys of its own. The
+// data folder keeps the value it had.
 TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings) {
   const std::string injected = "\n[security]\nallow_model_programs=1";
   const std::string earlier = stored_path(temp.path() / "data", true);
@@ -216,12 +215,9 @@ TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings
     std::string reason;
   };
   const std::string line_end = ": its value holds a line end";
-  const std::string equals = ": its value holds \"=\"";
   const Case cases[] = {
       {"models/x.fig" + injected, stored_path(temp.path() / "models", true), line_end},
       {"folder" + injected + "/m.fig", earlier, line_end},
-      {"models/a=b.fig", stored_path(temp.path() / "models", true), equals},
-      {"a=b/m.fig", earlier, equals},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
@@ -251,19 +247,6 @@ TEST_F(ShellTest, ANameTheSettingsWouldNotReadBackOpensAndSavesButSetsNoSettings
     EXPECT_EQ(xview().allow_model_programs, 0);
     app.reset();
   }
-}
-
-// A model's folder of the last lighting file that holds "=" keeps the
-// stored one, and the console names that reason.
-TEST_F(ShellTest, ALightFolderHoldingAnEqualsSignIsRefusedForThatReason) {
-  temp.write("cfg/kobu/kobu.ini", "\r\n[light-window]\r\nlast_light_path=C:\\lights\\\r\n");
-  ASSERT_EQ(start(), 1);
-  xview().lights.last_light_path = "a=b;c=d";
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(view().SaveSettings());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "kobu: the settings did not take [light-window] last_light_path: its value holds \"=\"\n");
-  EXPECT_EQ(value_of(settings_text(), "last_light_path"), "C:\\lights\\");
 }
 
 TEST_F(ShellTest, SettingsBesideTheProgramAreReadUntilTheUserHasHisOwn) {

@@ -167,8 +167,8 @@ TEST_F(IniTest, ManySectionsAndKeysGrow) {
 }
 
 // A line end inside a section name, key or value would end its line in
-// the file and start sections and keys of its own (a NUL would end the
-// file for the reader). Such an entry is refused, the key keeps its value
+// the file and start sections and keys of its own (a NUL would hold the
+// line back from the reader). Such an entry is refused, the key keeps its value
 // and the file reads back as before.
 TEST_F(IniTest, AnEntryHoldingALineEndIsRefusedAndTheFileReadsBackAsBefore) {
   const std::string before = "\r\n[s]\r\nk=old\r\n";
