@@ -4,7 +4,7 @@
 // which the sanitizers walk quickly; the release benchmark walks the
 // deepest itself (bench/deep_walks_bench.cpp).
 #include <cctype>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,11 +35,22 @@ std::string test_name(const char* text) {
   return name;
 }
 
+// Writes over more memory than the caches hold, so that each walk starts
+// with none of its chain cached: the chain of a tenth of the depth would
+// otherwise gain from fitting where the longer one does not.
+void evict_caches() {
+  static std::vector<char> sweep(64 << 20);
+  for (std::size_t i = 0; i < sweep.size(); i += 64) ++sweep[i];
+}
+
+// The processor time of the walk: on a loaded machine the wall time is
+// mostly the wait for a core.
 double timed(const Walk& walk, Chain& chain) {
   walk.prepare(chain);
-  const auto start = std::chrono::steady_clock::now();
+  evict_caches();
+  const std::clock_t start = std::clock();
   const std::string fault = walk.run(chain);
-  const double seconds = test_support::seconds_since(start);
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(fault, "") << chain.depth << " levels";
   EXPECT_EQ(walk.check(chain), "") << chain.depth << " levels";
   return seconds;
