@@ -3,6 +3,7 @@
 // Afterwards the movie is closed and walked: RIFF sizes, the frame count in
 // the main header and the frame's pixels in the file; the plain file must
 // hold every byte written.
+#include "bench/checked_run.h"
 #include "common/media/avi_file.h"
 
 #include <benchmark/benchmark.h>
@@ -61,10 +62,10 @@ void BM_AviAddFrame(benchmark::State& state) {
   {
     CAVIFile avi(file, -1, -1);
     for (auto _ : state) accepted += avi.AddFrame(frame) ? 1 : 0;
-    if (!avi.Close()) state.SkipWithError("the movie was not closed");
+    if (!avi.Close()) bench::fail(state, "the movie was not closed");
   }
   std::string fault = accepted == state.iterations() ? movie_fault(file, frame, accepted) : "a frame was refused";
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (frame.size() - sizeof(platform::DibHeader))));
   fs::remove(file);
 }
@@ -83,7 +84,7 @@ void BM_PlainWrite(benchmark::State& state) {
   ::close(fd);
   const std::size_t expected = static_cast<std::size_t>(state.iterations()) * pixels;
   std::error_code ec;
-  if (fd < 0 || written != expected || fs::file_size(file, ec) != expected) state.SkipWithError("bytes were not written");
+  if (fd < 0 || written != expected || fs::file_size(file, ec) != expected) bench::fail(state, "bytes were not written");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels));
   fs::remove(file);
 }

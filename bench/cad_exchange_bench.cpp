@@ -1,6 +1,7 @@
 // Receiving CAD exchange text: a height field of triangles read into poly
 // items with their shared corners smoothed, against reading the same poly
 // items as model text (the reader's own cost without the smoothing).
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -108,7 +109,7 @@ void BM_ReceiveCadText(benchmark::State& state) {
     view.ResetModel();
     state.ResumeTiming();
   }
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.counters["triangles"] = static_cast<double>(2 * state.range(0) * state.range(0));
 }
 BENCHMARK(BM_ReceiveCadText)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
@@ -135,7 +136,7 @@ void BM_ReadSamePolysAsModelText(benchmark::State& state) {
     view.ResetModel();
     state.ResumeTiming();
   }
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
 }
 BENCHMARK(BM_ReadSamePolysAsModelText)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 // them is a fan over the same corners written into the same index list.
 // After timing, every triangulation must hold the triangles a polygon of
 // its corners and holes has (n + 2h - 2) and cover its area.
+#include "bench/checked_run.h"
 #include "lib3d/convert/hole_polygon_to_primitive.h"
 #include "lib3d/convert/polygon_to_primitive.h"
 
@@ -105,7 +106,7 @@ void run_conversion(benchmark::State& state, const COfuHolePolygon& polygon, Con
     benchmark::DoNotOptimize(list);
   }
   const std::string fault = triangulation_fault(list, polygon);
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   report(state, triangles);
 }
 
@@ -145,7 +146,7 @@ void BM_PlainFan(benchmark::State& state) {
     benchmark::DoNotOptimize(indices);
   }
   if (indices.GetSize() != n - 2 || indices[n - 3].index[2] != static_cast<std::uint32_t>(n - 1))
-    state.SkipWithError("the fan is not whole");
+    bench::fail(state, "the fan is not whole");
   report(state, n - 2);
 }
 BENCHMARK(BM_PlainFan)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

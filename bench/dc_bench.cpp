@@ -5,6 +5,7 @@
 // QPainter. Every picture is checked after timing: lines against a plain
 // Bresenham drawing of the same lines, XOR lines for cancelling out after
 // an even number of passes, the fill against QPainter's fill.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -141,7 +142,7 @@ void check_lines(benchmark::State& state, const QImage& image, bool xor_pen) {
   const QImage& expected = cancelled ? black_image() : xor_pen ? plain_xor_picture() : plain_copy_picture();
   const double share = differing(image, expected);
   if (share > 0)
-    state.SkipWithError(("the lines differ from the plain drawing in " + std::to_string(100 * share) + "% of pixels").c_str());
+    bench::fail(state, ("the lines differ from the plain drawing in " + std::to_string(100 * share) + "% of pixels").c_str());
 }
 
 void BM_DcLines(benchmark::State& state) {
@@ -181,7 +182,7 @@ void BM_QPainterLines(benchmark::State& state) {
   // QPainter draws the end pixel and places its lines by its own rule: a
   // pixel off at most.
   const double share = ink_apart(image, plain_copy_picture()) + ink_apart(plain_copy_picture(), image);
-  if (share > 0) state.SkipWithError(("QPainter's lines stray from the plain drawing in " + std::to_string(100 * share) + "% of pixels").c_str());
+  if (share > 0) bench::fail(state, ("QPainter's lines stray from the plain drawing in " + std::to_string(100 * share) + "% of pixels").c_str());
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_QPainterLines);
@@ -232,7 +233,7 @@ void check_stars(benchmark::State& state, const QImage& image) {
   static const QImage reference = qpainter_stars(1, nullptr);
   const double share = differing(image, reference);
   if (share > 0.01)
-    state.SkipWithError(("the stars differ from QPainter's in " + std::to_string(100 * share) + "% of pixels").c_str());
+    bench::fail(state, ("the stars differ from QPainter's in " + std::to_string(100 * share) + "% of pixels").c_str());
 }
 
 void BM_DcPolygonFill(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Reading a 20 MB DXF drawing of lines and texts into a figure, against
 // Debian's dxflib parsing the same file into callbacks that only count.
 // After timing, both sides must have met every line and text written.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -70,7 +71,7 @@ std::pair<long, long> heads(FigureContext* ctx) {
 void expect_counts(benchmark::State& state, long lines, long texts) {
   const Sample& s = sample_file();
   if (lines != s.lines || texts != s.texts)
-    state.SkipWithError(("lines " + std::to_string(lines) + " and texts " + std::to_string(texts) + " of " +
+    bench::fail(state, ("lines " + std::to_string(lines) + " and texts " + std::to_string(texts) + " of " +
                          std::to_string(s.lines) + " and " + std::to_string(s.texts)).c_str());
 }
 

@@ -3,6 +3,7 @@
 // the same shapes at the same device coordinates. After timing, each side's
 // picture must show ink within a pixel of every line's middle, and the
 // engine must report every pass complete.
+#include "bench/checked_run.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -74,7 +75,7 @@ int unseen_lines(const QImage& image, const std::vector<Shape>& shapes, Map to_d
 }
 
 void check_lines_seen(benchmark::State& state, int unseen) {
-  if (unseen > 0) state.SkipWithError((std::to_string(unseen) + " lines left no ink").c_str());
+  if (unseen > 0) bench::fail(state, (std::to_string(unseen) + " lines left no ink").c_str());
 }
 
 void BM_FigureDraw(benchmark::State& state) {
@@ -90,7 +91,7 @@ void BM_FigureDraw(benchmark::State& state) {
   platform::RasterDc dc(kDevice, kDevice);
   int complete = 1;
   for (auto _ : state) complete &= xtob_gdisp(ctx, &dc, 0, 13, 0);
-  if (complete != 1) state.SkipWithError("a drawing pass stopped");
+  if (complete != 1) bench::fail(state, "a drawing pass stopped");
   check_lines_seen(state, unseen_lines(dc.image(), make_shapes(), [&](double x, double y) {
                      return std::pair{xtob_fn_mcx(ctx, x), xtob_fn_mcy(ctx, y)};
                    }));

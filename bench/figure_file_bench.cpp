@@ -3,6 +3,7 @@
 // plain read and write of the same bytes with stdio. After timing, the
 // figure read must hold every line, the file written must read back whole,
 // and the plain copies must hold every byte.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -51,7 +52,7 @@ std::string figure_fault(FigureContext* ctx) {
 }
 
 void check(benchmark::State& state, const std::string& fault) {
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
 }
 
 std::vector<char> plain_read(const std::string& path) {
@@ -85,7 +86,7 @@ void BM_PlainRead(benchmark::State& state) {
   const std::string& path = sample_file();
   std::size_t got = 0;
   for (auto _ : state) got = plain_read(path).size();
-  if (got != std::filesystem::file_size(path)) state.SkipWithError("the file was not read whole");
+  if (got != std::filesystem::file_size(path)) bench::fail(state, "the file was not read whole");
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
 }
 
@@ -111,7 +112,7 @@ void BM_PlainWrite(benchmark::State& state) {
     whole &= file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     if (file != nullptr) std::fclose(file);
   }
-  if (!whole || plain_read(out) != bytes) state.SkipWithError("the bytes were not written");
+  if (!whole || plain_read(out) != bytes) bench::fail(state, "the bytes were not written");
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
 }
 

@@ -3,6 +3,7 @@
 // lines, each against a plain loop over a std::vector of the same records
 // with its own arithmetic (none of the engine's helpers). After timing,
 // both sides' hits are compared: same count, same distances, same lines.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,13 +85,13 @@ class NearestHits {
 };
 
 void compare_hits(benchmark::State& state, const std::vector<Hit>& engine, const std::vector<Hit>& plain) {
-  if (engine.empty()) return state.SkipWithError("no hit");
+  if (engine.empty()) return bench::fail(state, "no hit");
   if (engine.size() != plain.size())
-    return state.SkipWithError(("hits " + std::to_string(engine.size()) + ", plain loop " +
+    return bench::fail(state, ("hits " + std::to_string(engine.size()) + ", plain loop " +
                                 std::to_string(plain.size())).c_str());
   for (std::size_t i = 0; i < engine.size(); ++i)
     if (std::abs(engine[i].distance - plain[i].distance) > 1e-9 || engine[i].where != plain[i].where)
-      return state.SkipWithError(("hit " + std::to_string(i) + " differs from the plain loop's").c_str());
+      return bench::fail(state, ("hit " + std::to_string(i) + " differs from the plain loop's").c_str());
 }
 
 // Distance from (px, py) to the segment when the foot of the perpendicular
@@ -174,7 +175,7 @@ void BM_PlainNearestElements(benchmark::State& state) {
     plain_nearest_elements(records, hits);
     benchmark::DoNotOptimize(hits);
   }
-  if (hits.count() != 1 || hits[0].distance != 0) state.SkipWithError("the line through the point was not found");
+  if (hits.count() != 1 || hits[0].distance != 0) bench::fail(state, "the line through the point was not found");
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
@@ -201,7 +202,7 @@ void BM_PlainNearestPoints(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
   // Both ends of the line through the point, at equal distances.
-  if (hits.count() != 2 || hits[0].distance != hits[1].distance) state.SkipWithError("the two end points were not found");
+  if (hits.count() != 2 || hits[0].distance != hits[1].distance) bench::fail(state, "the two end points were not found");
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
@@ -215,7 +216,7 @@ void BM_FigureFirstCrossingLine(benchmark::State& state) {
   const int first = plain_first_crossing(plain_records());
   const Record r = record(first);
   if (slot < 0 || first < 0 || fig.line(slot) != std::array<double, 4>{double(r[3]), double(r[4]), double(r[5]), double(r[6])})
-    state.SkipWithError("the engine's first crossing line is not the plain loop's");
+    bench::fail(state, "the engine's first crossing line is not the plain loop's");
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
@@ -226,7 +227,7 @@ void BM_PlainFirstCrossingLine(benchmark::State& state) {
     found = plain_first_crossing(records);
     benchmark::DoNotOptimize(found);
   }
-  if (found != 316 * 316) state.SkipWithError("the first line of the last row was not found");
+  if (found != 316 * 316) bench::fail(state, "the first line of the last row was not found");
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 

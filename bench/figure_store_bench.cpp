@@ -3,6 +3,7 @@
 // std::vector of the same seven-int records doing the same work. After
 // timing, each side's result is checked: every line stored, the value
 // found in the last slot, half the lines left after packing.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ int stored_lines(FigureContext* ctx) {
 }
 
 void expect(benchmark::State& state, bool sound, const char* fault) {
-  if (!sound) state.SkipWithError(fault);
+  if (!sound) bench::fail(state, fault);
 }
 
 void fill_lines(FigureContext* ctx, int n) {

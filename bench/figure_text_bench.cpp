@@ -3,6 +3,7 @@
 // timing, stroke text must paint the pixels the plain lines paint, and
 // face-table text must put ink in each of its sixteen character cells.
 
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -128,7 +129,7 @@ void check_like_plain_lines(benchmark::State& state, Scene& scene) {
   const QImage& lines = plain.dc.image();
   const long apart = ink_apart(text, lines) + ink_apart(lines, text);
   if (ink(lines, 0, 0, lines.width(), lines.height()) == 0 || apart > 0)
-    state.SkipWithError(("the text lies " + std::to_string(apart) + " pixels off the plain lines").c_str());
+    bench::fail(state, ("the text lies " + std::to_string(apart) + " pixels off the plain lines").c_str());
 }
 
 void BM_StrokeText(benchmark::State& state) {
@@ -147,7 +148,7 @@ void BM_PlainLines(benchmark::State& state) {
   const std::vector<platform::DcPoint> ends = stroke_ends(scene);
   for (auto _ : state) draw_lines(scene.dc, ends);
   if (ends.size() != 2 * kStrokesPerGlyph * (sizeof kText - 1) || ink(scene.dc.image(), 0, 0, 800, 200) == 0)
-    state.SkipWithError("the strokes were not drawn");
+    bench::fail(state, "the strokes were not drawn");
   state.SetItemsProcessed(state.iterations() * (sizeof kText - 1));
 }
 BENCHMARK(BM_PlainLines);
@@ -178,7 +179,7 @@ void BM_FaceTableText(benchmark::State& state) {
     const bool wanted = t.res == 0 || c == 0 || c == cells / 2;
     const int right = t.res == 0 ? left + cell : 800;
     if (wanted && ink(scene.dc.image(), left, 0, right, 200) == 0) {
-      state.SkipWithError(("no ink from character cell " + std::to_string(c)).c_str());
+      bench::fail(state, ("no ink from character cell " + std::to_string(c)).c_str());
       break;
     }
   }

@@ -4,6 +4,7 @@
 // the floor of copying a ring and taking its normal. After timing, each
 // result is checked: matrices against the plain products, convex pieces and
 // ear triangles for covering their ring's area, the normal for pointing up.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -47,7 +48,7 @@ void raw_placement(double vx, double vy, double vz, double ax, double ay, double
 void check_same(benchmark::State& state, const SceneMatrix& m, const double* plain) {
   for (int k = 0; k < 16; ++k)
     if (std::abs(m[k] - plain[k]) > 1e-9 * (1 + std::abs(plain[k]))) {
-      state.SkipWithError(("element " + std::to_string(k) + " differs from the plain product").c_str());
+      bench::fail(state, ("element " + std::to_string(k) + " differs from the plain product").c_str());
       return;
     }
 }
@@ -81,7 +82,7 @@ void BM_RawPlacementReference(benchmark::State& state) {
   }
   // A turn about y alone moves x towards -z.
   raw_placement(0, 0, 0, 0, 90, 0, p3);
-  if (std::abs(p3[2] + 1) > 1e-12) state.SkipWithError("the plain placement turns the wrong way");
+  if (std::abs(p3[2] + 1) > 1e-12) bench::fail(state, "the plain placement turns the wrong way");
 }
 BENCHMARK(BM_RawPlacementReference);
 
@@ -118,7 +119,7 @@ void BM_RawMultiply4x4(benchmark::State& state) {
   // Row 3 of b is 1/13 .. 1/16, and a's row 0 picks it by a[3] = 1.5.
   raw_multiply(a, b, out);
   if (!(std::abs(out[15] - (a[12] * b[3] + a[13] * b[7] + a[14] * b[11] + a[15] * b[15])) < 1e-12))
-    state.SkipWithError("the plain product is wrong");
+    bench::fail(state, "the plain product is wrong");
 }
 BENCHMARK(BM_RawMultiply4x4);
 
@@ -177,7 +178,7 @@ void BM_PolygonConvexSplit(benchmark::State& state) {
     }
     polygon_rec_free(chain);
   }
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_PolygonConvexSplit)->Arg(8)->Arg(32)->Arg(128);
@@ -234,7 +235,7 @@ void BM_EarClipReference(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_EarClipReference)->Arg(8)->Arg(32)->Arg(128);
@@ -251,7 +252,7 @@ void BM_CopyAndNormalFloor(benchmark::State& state) {
   }
   // The rings turn counter-clockwise in the x-y plane.
   if (!(normal.z > 0) || std::abs(normal.x) > 1e-9 || std::abs(normal.y) > 1e-9)
-    state.SkipWithError("the normal does not point up");
+    bench::fail(state, "the normal does not point up");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_CopyAndNormalFloor)->Arg(8)->Arg(32)->Arg(128);

@@ -3,6 +3,7 @@
 // of the same triangles in the same context. Both frames clear, draw and
 // read the picture back (a window target presents what it read back).
 // After timing, both pictures must show the wall: the same pixels covered.
+#include "bench/checked_run.h"
 #include "bench/gl_bench_view.h"
 #include "bench/wall_grid.h"
 #include "platform/gl/device_context.h"
@@ -49,7 +50,7 @@ Scene& scene() {
 void expect_wall(benchmark::State& state, long covered) {
   const double share = static_cast<double>(covered) / (kWidth * kHeight);
   state.counters["covered"] = share;
-  if (share < 0.5 || share > 0.95) state.SkipWithError("the picture does not show the wall");
+  if (share < 0.5 || share > 0.95) bench::fail(state, "the picture does not show the wall");
 }
 
 void BM_ContainerFrame(benchmark::State& state) {
@@ -120,7 +121,7 @@ void BM_BareDrawElements(benchmark::State& state) {
       }
   const long container = s.covered_pixels();
   expect_wall(state, covered);
-  if (std::abs(covered - container) > kWidth * kHeight / 100) state.SkipWithError("the bare loop covers other pixels than the container");
+  if (std::abs(covered - container) > kWidth * kHeight / 100) bench::fail(state, "the bare loop covers other pixels than the container");
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

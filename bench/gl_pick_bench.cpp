@@ -4,6 +4,7 @@
 // drawing and presenting the same frame. After timing, the nearest pick
 // must name the nearest spanning shape, the full pick all 100 over the
 // pixel, and the frame must show the wall.
+#include "bench/checked_run.h"
 #include "bench/gl_bench_view.h"
 #include "platform/gl/device_context.h"
 
@@ -60,7 +61,7 @@ void BM_NearestPick(benchmark::State& state) {
   // The spanning quads lie nearer the eye the higher their number: 990 is nearest.
   CO3duPosList shapes;
   s.model.GetPosArray(shapes);
-  if (found != 1 || hit.position != shapes[990]) state.SkipWithError("the nearest pick missed the nearest shape");
+  if (found != 1 || hit.position != shapes[990]) bench::fail(state, "the nearest pick missed the nearest shape");
 }
 
 void BM_FullPick(benchmark::State& state) {
@@ -77,14 +78,14 @@ void BM_FullPick(benchmark::State& state) {
     while (index < kShapes && shapes[index] != hits[i].position) ++index;
     spanning = index % 10 == 0;
   }
-  if (!spanning) state.SkipWithError("the full pick did not find the 100 spanning shapes alone");
+  if (!spanning) bench::fail(state, "the full pick did not find the 100 spanning shapes alone");
 }
 
 void BM_Frame(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) s.model.DrawModel(s.dc);
   // The spanning quads cover the view.
-  if (s.covered_pixels() < kWidth * kHeight / 2) state.SkipWithError("the frame does not show the wall");
+  if (s.covered_pixels() < kWidth * kHeight / 2) bench::fail(state, "the frame does not show the wall");
 }
 
 BENCHMARK(BM_NearestPick)->Unit(benchmark::kMillisecond)->UseRealTime();

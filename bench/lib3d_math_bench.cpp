@@ -1,6 +1,7 @@
 // The 3D library's matrix and vector functions and COfuArray growth, each
 // beside a plain loop or std::vector doing the same work. After timing,
 // each result is checked against the plain loop's or for what it must be.
+#include "bench/checked_run.h"
 #include "lib3d/core/ofu_array.h"
 #include "lib3d/core/ofu_records.h"
 #include "lib3d/math/ofu_vector_math.h"
@@ -16,7 +17,7 @@ namespace {
 bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * (1 + std::abs(b)); }
 
 void expect(benchmark::State& state, bool sound, const char* fault) {
-  if (!sound) state.SkipWithError(fault);
+  if (!sound) bench::fail(state, fault);
 }
 
 // a · b by plain loops, in OfuMatrix4x4's row order.

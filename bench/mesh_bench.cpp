@@ -1,9 +1,10 @@
 // Delaunay insertion of random points and automatic meshing of a region,
 // at growing sizes, beside sorting the same points as the floor of touching
 // each point a few times. Every result is checked once its timing is done:
-// the triangulation must hold 2n - 2 - h triangles for n points with h on
-// the hull, cover the hull exactly and keep every circumcircle empty; the
-// meshes must tile the room.
+// the triangulation must keep what the triangulator's rules promise
+// (bench/triangulation_check.h); the meshes must tile the room.
+#include "bench/checked_run.h"
+#include "bench/triangulation_check.h"
 #include "lib3d/mesh/o3du_auto_mesh.h"
 
 #include <benchmark/benchmark.h>
@@ -34,24 +35,6 @@ COfuArray<OfuVector2> random_points(int n) {
 
 double cross(const OfuVector2& o, const OfuVector2& a, const OfuVector2& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Corners of the convex hull (monotone chain), counter-clockwise.
-std::vector<OfuVector2> hull_of(const COfuArray<OfuVector2>& points) {
-  std::vector<OfuVector2> p(points.GetData(), points.GetData() + points.GetSize());
-  std::sort(p.begin(), p.end(), [](const OfuVector2& a, const OfuVector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  std::vector<OfuVector2> hull(2 * p.size());
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-    hull[k++] = p[i];
-  }
-  for (std::size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-    hull[k++] = p[i];
-  }
-  hull.resize(k - 1);
-  return hull;
 }
 
 double ring_area(const std::vector<OfuVector2>& ring) {
@@ -95,64 +78,33 @@ Edges edges_of(const COfuArray<OfuVector2>& nodes, const COfuArray<int>& triangl
   return e;
 }
 
-// True when d lies inside the circumcircle of the counter-clockwise a, b,
-// c by more than rounding: the triangulator works on the points moved and
-// scaled, so near-cocircular fours may tip either way.
-bool in_circle(const OfuVector2& a, const OfuVector2& b, const OfuVector2& c, const OfuVector2& d) {
-  const double ax = a.x - d.x, ay = a.y - d.y, bx = b.x - d.x, by = b.y - d.y, cx = c.x - d.x, cy = c.y - d.y;
-  const double la = ax * ax + ay * ay, lb = bx * bx + by * by, lc = cx * cx + cy * cy;
-  const double ab = ax * by - bx * ay, bc = bx * cy - cx * by, ca = cx * ay - ax * cy;
-  const double det = la * bc + lb * ca + lc * ab;
-  const double size = la * std::abs(bc) + lb * std::abs(ca) + lc * std::abs(ab);
-  return det > 1e-9 * size;
-}
-
-// Empty if the triangles are the Delaunay triangulation of the points.
-std::string delaunay_fault(const COfuArray<OfuVector2>& points, const COfuArray<OfuVector2>& nodes,
-                           const COfuArray<int>& triangles) {
-  if (nodes.GetSize() != points.GetSize()) return "nodes " + std::to_string(nodes.GetSize()) + " of " +
-                                                     std::to_string(points.GetSize()) + " points";
-  const Edges e = edges_of(nodes, triangles);
-  if (!e.fault.empty()) return e.fault;
-  const std::vector<OfuVector2> hull = hull_of(points);
-  const long expected = 2L * points.GetSize() - 2 - static_cast<long>(hull.size());
-  if (triangles.GetSize() / 3 != expected)
-    return "triangles " + std::to_string(triangles.GetSize() / 3) + ", expected " + std::to_string(expected);
-  if (std::abs(e.area - ring_area(hull)) > 1e-9 * ring_area(hull)) return "the hull is not covered";
-  // Locally Delaunay across every inner edge means every circumcircle is empty.
-  for (const auto& [key, t] : e.owner) {
-    const int from = static_cast<int>(key >> 32), to = static_cast<int>(key & 0xFFFFFFFFu);
-    const auto across = e.owner.find(edge_key(to, from));
-    if (across == e.owner.end()) continue;
-    int apex = -1, far = -1;
-    for (int k = 0; k < 3; ++k) {
-      const int mine = triangles[3 * t + k], theirs = triangles[3 * across->second + k];
-      if (mine != from && mine != to) apex = mine;
-      if (theirs != from && theirs != to) far = theirs;
-    }
-    if (in_circle(nodes[from], nodes[to], nodes[apex], nodes[far]))
-      return "triangle " + std::to_string(t) + " has node " + std::to_string(far) + " inside its circumcircle";
-  }
-  return {};
-}
-
 void BM_DelaunayInsertion(benchmark::State& state) {
   const COfuArray<OfuVector2> points = random_points(static_cast<int>(state.range(0)));
+  COfuArray<int> types;
+  for (int i = 0; i < points.GetSize(); ++i) types.Add(i % 3);
   Triangulator triangulator;
   COfuArray<OfuVector2> nodes;
-  COfuArray<int> types, triangles;
+  COfuArray<int> node_types, triangles;
   for (auto _ : state) {
     nodes = points;
-    types.SetSize(nodes.GetSize(), -1);
-    triangulator.DelaunayTriangulation(nodes, types, triangles);
+    node_types = types;
+    triangulator.DelaunayTriangulation(nodes, node_types, triangles);
     benchmark::DoNotOptimize(triangles.GetData());
   }
-  const std::string fault = delaunay_fault(points, nodes, triangles);
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  mesh_check::Counts counts;
+  const std::string fault = mesh_check::triangulation_fault(points, types, nodes, node_types, triangles, &counts);
+  if (!fault.empty()) bench::fail(state, fault);
+  state.counters["triangles"] = static_cast<double>(counts.triangles);
+  state.counters["short_of_hull"] = static_cast<double>(counts.short_of_hull);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
 }
-// No complexity fit: the library crashes fitting runs that failed their check.
-BENCHMARK(BM_DelaunayInsertion)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DelaunayInsertion)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);
 
 void BM_SortPoints(benchmark::State& state) {
   const COfuArray<OfuVector2> points = random_points(static_cast<int>(state.range(0)));
@@ -164,7 +116,7 @@ void BM_SortPoints(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.data());
   }
   if (copy.size() != static_cast<std::size_t>(points.GetSize()) || !std::is_sorted(copy.begin(), copy.end(), before))
-    state.SkipWithError("the points were not sorted");
+    bench::fail(state, "the points were not sorted");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -208,7 +160,7 @@ void run_meshing(benchmark::State& state, Division division) {
     benchmark::DoNotOptimize(triangles.GetData());
   }
   const std::string fault = room_fault(nodes, triangles);
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.counters["nodes"] = nodes.GetSize();
   state.SetComplexityN(nodes.GetSize());
 }

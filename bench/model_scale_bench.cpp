@@ -226,16 +226,13 @@ Loaded& loaded() {
 }
 
 // The model of so many items, opened once for the benchmarks that follow;
-// null (the run failed) when it did not open whole.
-Loaded* ensure(benchmark::State& state, int items) {
+// the program ends when it does not open whole.
+Loaded* ensure(int items) {
   Loaded& l = loaded();
   if (l.items != items) {
     l.drop();
     auto owned = open_view(model_file(items));
-    if (!owned) {
-      state.SkipWithError("the model did not open whole");
-      return nullptr;
-    }
+    if (!owned) bench::abandon("the model did not open whole");
     l.adopt(items, std::move(owned));
   }
   return &l;
@@ -376,12 +373,12 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!whole) {
-    state.SkipWithError("the model did not open whole");
+    bench::fail(state, "the model did not open whole");
     return;
   }
   const FreshOpen fresh = fresh_first_open(path);
   if (!fresh.whole) {
-    state.SkipWithError("the model did not open whole in a fresh process");
+    bench::fail(state, "the model did not open whole in a fresh process");
     return;
   }
   state.counters["fresh_open_s"] = fresh.open_s;
@@ -415,27 +412,25 @@ void BM_OpenToFirstPicture(benchmark::State& state) {
   if (ours <= 0 || std::labs(ours - bare) > bare / 200) {
     char what[128];
     std::snprintf(what, sizeof what, "the picture covers %ld pixels, the bare draw %ld", ours, bare);
-    state.SkipWithError(what);
+    bench::fail(state, what);
   }
   // The model's memory goal, at 10,000 items and more.
   if (items >= 10000 && model_bytes > kModelBytesPerTriangle) {
     char what[96];
     std::snprintf(what, sizeof what, "the model takes %.0f bytes a triangle, over %.0f", model_bytes,
                   kModelBytesPerTriangle);
-    state.SkipWithError(what);
+    bench::fail(state, what);
   }
 }
 
 void BM_Redraw(benchmark::State& state) {
-  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
-  if (l == nullptr) return;
+  Loaded* const l = ensure(static_cast<int>(state.range(0)));
   for (auto _ : state) l->view().Redraw(0);
   state.counters["triangles"] = static_cast<double>(l->triangles.count());
 }
 
 void BM_BareDraw(benchmark::State& state) {
-  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
-  if (l == nullptr) return;
+  Loaded* const l = ensure(static_cast<int>(state.range(0)));
   for (auto _ : state) l->bare->frame();
   state.counters["triangles"] = static_cast<double>(l->triangles.count());
 }
@@ -481,35 +476,33 @@ void check_pick(benchmark::State& state, Loaded& l, Picked p, const char* which)
     char what[160];
     std::snprintf(what, sizeof what, "the %s pick gave trunk %d item %d, the ray cast trunk %d (%s)", which, p.trunk,
                   p.item, expected_trunk, expected == nullptr ? "nothing" : "an item");
-    state.SkipWithError(what);
+    bench::fail(state, what);
   }
 }
 
 void BM_Pick(benchmark::State& state) {
-  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
-  if (l == nullptr) return;
+  Loaded* const l = ensure(static_cast<int>(state.range(0)));
   Picked p;
   for (auto _ : state) p = pick(*l);
   check_pick(state, *l, p, "later");
 }
 
 void BM_RayCast(benchmark::State& state) {
-  Loaded* const l = ensure(state, static_cast<int>(state.range(0)));
-  if (l == nullptr) return;
+  Loaded* const l = ensure(static_cast<int>(state.range(0)));
   double o[3], d[3];
   l->bare->ray(l->pick_x, l->pick_y, o, d);
   long nearest = -1;
   for (auto _ : state) benchmark::DoNotOptimize(nearest = cast_ray(l->triangles, o, d));
-  if (nearest < 0) state.SkipWithError("the ray met nothing");
+  if (nearest < 0) bench::fail(state, "the ray met nothing");
 }
 
 // The model of so many items opened anew in a view of its own, for a first
-// use timed right after its first picture; null (the run failed) when it
-// did not open whole.
-std::unique_ptr<bench::OwnedView> open_anew(benchmark::State& state, int items) {
+// use timed right after its first picture; the program ends when it
+// does not open whole.
+std::unique_ptr<bench::OwnedView> open_anew(int items) {
   loaded().drop();
   auto owned = open_view(model_file(items));
-  if (!owned) state.SkipWithError("the model did not open whole");
+  if (!owned) bench::abandon("the model did not open whole");
   return owned;
 }
 
@@ -524,11 +517,9 @@ void BM_FirstPick(benchmark::State& state) {
     state.PauseTiming();
     // The pixel the model of this size picks: the camera's fit places the
     // model anew as it did.
-    const Loaded* const before = ensure(state, items);
-    if (before == nullptr) return;
+    const Loaded* const before = ensure(items);
     const int x = before->pick_x, y = before->pick_y;
-    auto owned = open_anew(state, items);
-    if (!owned) return;
+    auto owned = open_anew(items);
     state.ResumeTiming();
     const auto t = std::chrono::steady_clock::now();
     first = pick_in(owned->view, x, y);
@@ -540,7 +531,7 @@ void BM_FirstPick(benchmark::State& state) {
   Loaded& l = loaded();
   const Picked later = pick(l);
   check_pick(state, l, first, "first");
-  if (later.trunk != first.trunk || later.item != first.item) state.SkipWithError("the first pick differs from the later");
+  if (later.trunk != first.trunk || later.item != first.item) bench::fail(state, "the first pick differs from the later");
   const double bare_s = bare_frame_s(l);
   state.counters["first_pick_s"] = first_s;
   state.counters["bare_frame_s"] = bare_s;
@@ -549,7 +540,7 @@ void BM_FirstPick(benchmark::State& state) {
     char what[128];
     std::snprintf(what, sizeof what, "the first pick took %.1f ms, over one bare frame of %.1f ms", first_s * 1e3,
                   bare_s * 1e3);
-    state.SkipWithError(what);
+    bench::fail(state, what);
   }
 }
 
@@ -559,8 +550,8 @@ void check_saved(benchmark::State& state, const fs::path& path, int items) {
   const int lines = count_item_lines(saved);
   state.counters["item_lines"] = lines;
   state.counters["bytes"] = static_cast<double>(saved.size());
-  if (lines != items) state.SkipWithError("the saved file lacks item lines");
-  if (!fs::exists(fs::path(path).replace_extension(".png"))) state.SkipWithError("no preview was written");
+  if (lines != items) bench::fail(state, "the saved file lacks item lines");
+  if (!fs::exists(fs::path(path).replace_extension(".png"))) bench::fail(state, "no preview was written");
 }
 
 void save(XView& view, const fs::path& path) {
@@ -572,8 +563,7 @@ fs::path saved_file(int items) { return folder() / ("saved" + std::to_string(ite
 
 void BM_Save(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
-  Loaded* const l = ensure(state, items);
-  if (l == nullptr) return;
+  Loaded* const l = ensure(items);
   for (auto _ : state) save(l->view(), saved_file(items));
   check_saved(state, saved_file(items), items);
 }
@@ -587,8 +577,7 @@ void BM_FirstSave(benchmark::State& state) {
   double first_s = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto owned = open_anew(state, items);
-    if (!owned) return;
+    auto owned = open_anew(items);
     fs::remove(path);
     fs::remove(fs::path(path).replace_extension(".png"));
     state.ResumeTiming();
@@ -617,7 +606,7 @@ void BM_FirstSave(benchmark::State& state) {
     std::snprintf(what, sizeof what,
                   "the first save took %.1f ms, over twice the sum of a write (%.1f ms) and a bare frame (%.1f ms)",
                   first_s * 1e3, write_s * 1e3, bare_s * 1e3);
-    state.SkipWithError(what);
+    bench::fail(state, what);
   }
 }
 
@@ -626,7 +615,7 @@ void BM_AtomicWrite(benchmark::State& state) {
   const std::string bytes = read_file(saved_file(items));
   const fs::path path = folder() / ("plain" + std::to_string(items) + ".fig");
   for (auto _ : state) benchmark::DoNotOptimize(platform::write_file_atomic(path, bytes));
-  if (bytes.empty() || read_file(path) != bytes) state.SkipWithError("nothing written");
+  if (bytes.empty() || read_file(path) != bytes) bench::fail(state, "nothing written");
 }
 
 void BM_ReadAndSplit(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // the model read must hold every trunk with its item and rows. Also models
 // of 10,000 and 100,000 trunks each inside the last, read, placed and
 // written, and one trunk of 10,000 and 100,000 "atr" rows read.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,7 +85,7 @@ void BM_ParseModelText(benchmark::State& state) {
   XView& v = view();
   time_reads(state, v, text);
   const std::string fault = model_fault(v, with_items);
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["lines"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTrunks * 10,
                                                benchmark::Counter::kIsRate);
@@ -106,7 +107,7 @@ void BM_PlainRead(benchmark::State& state) {
     benchmark::DoNotOptimize(got);
   }
   std::filesystem::remove(path);
-  if (got != text.size()) state.SkipWithError("the plain read lost bytes");
+  if (got != text.size()) bench::fail(state, "the plain read lost bytes");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -143,8 +144,8 @@ void BM_NestedModel(benchmark::State& state) {
     v.root->UpdateWorldTransforms(1);
     v.WriteSubtree(v.root, &written);
   }
-  if (deepest_levels(v, depth) != depth) state.SkipWithError("the nesting was not read whole");
-  if (written.size() < text.size()) state.SkipWithError("the nesting was not written whole");
+  if (deepest_levels(v, depth) != depth) bench::fail(state, "the nesting was not read whole");
+  if (written.size() < text.size()) bench::fail(state, "the nesting was not written whole");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_NestedModel)->ArgName("depth")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -165,7 +166,7 @@ void BM_AttributeRows(benchmark::State& state) {
   const std::string last = "code" + std::to_string(rows - 1);
   if (read.count() != rows - 1 || read.Find("code0") >= 0 || changed != 0 || read.at(changed).value != "changed" ||
       read.Find(last.c_str()) != rows - 2)
-    state.SkipWithError("the rows were not read as written");
+    bench::fail(state, "the rows were not read as written");
   state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_AttributeRows)->ArgName("rows")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 // memory, and uploading the same shapes into a container. After timing, the
 // file written must equal the first one byte for byte, the model read must
 // hold every shape and triangle, and the plain copies every byte.
+#include "bench/checked_run.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "lib3d/io/o3du_read_mesh3.h"
 #include "lib3d/io/o3du_write_mesh3.h"
@@ -102,7 +103,7 @@ std::string file_bytes(const fs::path& path) {
 }
 
 void check_same_bytes(benchmark::State& state, const fs::path& path, std::string_view expected) {
-  if (file_bytes(path) != expected) state.SkipWithError("the file does not hold the model's bytes");
+  if (file_bytes(path) != expected) bench::fail(state, "the file does not hold the model's bytes");
 }
 
 // Every shape back with its 1,000 triangles over 546 vertices.
@@ -124,7 +125,7 @@ void BM_Om3Write(benchmark::State& state) {
   Scene& s = scene();
   int written = 1;
   for (auto _ : state) written &= CO3duWriteMesh3::WriteModel(s.model, s.file.c_str(), 1);
-  if (written != 1) state.SkipWithError("the model was not written");
+  if (written != 1) bench::fail(state, "the model was not written");
   else check_same_bytes(state, s.file, s.bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes.size()));
 }
@@ -134,7 +135,7 @@ void BM_PlainWrite(benchmark::State& state) {
   const fs::path plain = s.folder / "plain.bin";
   bool written = true;
   for (auto _ : state) written &= platform::write_file_atomic(plain, s.bytes);
-  if (!written) state.SkipWithError("the bytes were not written");
+  if (!written) bench::fail(state, "the bytes were not written");
   else check_same_bytes(state, plain, s.bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes.size()));
 }
@@ -149,7 +150,7 @@ void run_reads(benchmark::State& state, Read read) {
     const int result = read(s.reader, positions);
     state.PauseTiming();
     if (result != 1 || positions.GetSize() != kShapes || !read_whole(s.reader))
-      state.SkipWithError("the model was not read whole");
+      bench::fail(state, "the model was not read whole");
     s.reader.RemoveShapeAll();
     state.ResumeTiming();
   }
@@ -178,7 +179,7 @@ void BM_Om3Upload(benchmark::State& state) {
   for (auto _ : state) {
     for (CO3duPrimitive& p : s.shapes) s.reader.AddPrimitive(p);
     state.PauseTiming();
-    if (!read_whole(s.reader)) state.SkipWithError("the shapes were not added whole");
+    if (!read_whole(s.reader)) bench::fail(state, "the shapes were not added whole");
     s.reader.RemoveShapeAll();
     state.ResumeTiming();
   }
@@ -195,7 +196,7 @@ void BM_PlainRead(benchmark::State& state) {
     in.read(data.data(), static_cast<std::streamsize>(data.size()));
     last.swap(data);
   }
-  if (last != s.bytes) state.SkipWithError("the file was not read whole");
+  if (last != s.bytes) bench::fail(state, "the file was not read whole");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes.size()));
 }
 
@@ -209,7 +210,7 @@ void BM_Om3Preview(benchmark::State& state) {
   }
   // The same chunk as in the file, just after the 12-byte header.
   if (chunk.size() != 8 + 54 + 96 * 96 * 3 || s.bytes.compare(12, chunk.size(), chunk) != 0)
-    state.SkipWithError("the preview is not the file's");
+    bench::fail(state, "the preview is not the file's");
 }
 
 // The writer's own work between preview and file: every shape's chunks.
@@ -229,7 +230,7 @@ void BM_Om3ShapeChunks(benchmark::State& state) {
   }
   // The file less its header, preview, camera, lights and the closing chunks.
   const std::size_t others = 12 + (8 + 54 + 96 * 96 * 3) + 88 + 8 * 120 + 84 + 88 + 116;
-  if (bytes + others != s.bytes.size()) state.SkipWithError("the shapes' chunks are not the file's");
+  if (bytes + others != s.bytes.size()) bench::fail(state, "the shapes' chunks are not the file's");
 }
 
 BENCHMARK(BM_Om3Write)->Unit(benchmark::kMillisecond);

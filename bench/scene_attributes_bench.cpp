@@ -2,6 +2,7 @@
 // plain walk that compares the same names without the ledger; and copies of
 // one large ledger beside a plain copy of its rows.
 
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -59,7 +60,7 @@ long expected_cost_total() {
 
 void check(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    state.SkipWithError(
+    bench::fail(state, 
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
@@ -92,7 +93,7 @@ void BM_SumOverTree(benchmark::State& state) {
   char* end = value;
   const double total = std::strtod(value, &end);
   if (end == value || *end != '\0' || total != static_cast<double>(expected_cost_total()))
-    state.SkipWithError(("sum " + std::string(value) + ", expected " + std::to_string(expected_cost_total())).c_str());
+    bench::fail(state, ("sum " + std::string(value) + ", expected " + std::to_string(expected_cost_total())).c_str());
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_SumOverTree)->Unit(benchmark::kMillisecond);

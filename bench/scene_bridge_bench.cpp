@@ -2,6 +2,7 @@
 // turned into primitives and added to a real OpenGL container, beside
 // adding the same primitives made beforehand straight to the container.
 // Each iteration removes what it added (not timed).
+#include "bench/checked_run.h"
 #include "scene/bridge/cbusmdl.h"
 
 #include "platform/gl/device_context.h"
@@ -125,7 +126,7 @@ void BM_BridgeBuildItemShapes(benchmark::State& state) {
     b.remove_all(shapes);
     state.ResumeTiming();
   }
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.counters["items/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kBoxes, benchmark::Counter::kIsRate);
 }
@@ -147,7 +148,7 @@ void BM_BareAddPrimitive(benchmark::State& state) {
     b.remove_all(shapes);
     state.ResumeTiming();
   }
-  if (!fault.empty()) state.SkipWithError(fault.c_str());
+  if (!fault.empty()) bench::fail(state, fault.c_str());
   state.counters["items/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kBoxes, benchmark::Counter::kIsRate);
 }

@@ -3,6 +3,7 @@
 // by their generators into shapes of a real OpenGL container, and the
 // first draw of those shapes beside a bare client vertex-array draw of the
 // same triangles in the same context.
+#include "bench/checked_run.h"
 #include "scene/bridge/cbusmdl.h"
 #include "tests/scene/tree/scene_fixture.h"
 
@@ -98,7 +99,7 @@ void count_items(benchmark::State& state, int items) {
 
 void BM_ParseModelLines(benchmark::State& state) {
   Bench& b = bench();
-  if (b.lines.size() < 2) return state.SkipWithError("no item of the model text was built");
+  if (b.lines.size() < 2) bench::abandon("no item of the model text was built");
   COBJECTA record(nullptr, &b.scene.host, b.trunk);
   for (auto _ : state) {
     for (std::size_t i = 1; i < b.lines.size(); ++i) benchmark::DoNotOptimize(record.ParseLine(b.lines[i].c_str()));
@@ -108,7 +109,7 @@ void BM_ParseModelLines(benchmark::State& state) {
 
 void BM_BuildIntoGLContainer(benchmark::State& state) {
   Bench& b = bench();
-  if (b.items() == 0) return state.SkipWithError("no item of the model text was built");
+  if (b.items() == 0) bench::abandon("no item of the model text was built");
   for (auto _ : state) {
     b.build_all();
     state.PauseTiming();
@@ -121,7 +122,7 @@ void BM_BuildIntoGLContainer(benchmark::State& state) {
 // Every iteration draws freshly built shapes, so each draw is their first.
 void BM_FirstDrawOfBuiltShapes(benchmark::State& state) {
   Bench& b = bench();
-  if (b.items() == 0) return state.SkipWithError("no item of the model text was built");
+  if (b.items() == 0) bench::abandon("no item of the model text was built");
   for (auto _ : state) {
     state.PauseTiming();
     b.clear_all();
@@ -136,7 +137,7 @@ void BM_FirstDrawOfBuiltShapes(benchmark::State& state) {
 // one glDrawArrays per item with its first face's diffuse colour.
 void BM_BareVertexArrayDraw(benchmark::State& state) {
   Bench& b = bench();
-  if (b.items() == 0) return state.SkipWithError("no item of the model text was built");
+  if (b.items() == 0) bench::abandon("no item of the model text was built");
   b.clear_all();
   b.build_all();
   struct Arrays {

@@ -2,6 +2,7 @@
 // into line lists of an item's primitive (AddPasteFigureLines), beside the
 // figure engine's read of the same file alone, the raw cost inside it.
 
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -84,7 +85,7 @@ void BM_PasteFigureLines(benchmark::State& state) {
     benchmark::DoNotOptimize(points);
   }
   if (points != 2L * kLines)
-    state.SkipWithError(("points " + std::to_string(points) + ", expected " + std::to_string(2L * kLines)).c_str());
+    bench::fail(state, ("points " + std::to_string(points) + ", expected " + std::to_string(2L * kLines)).c_str());
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_PasteFigureLines)->Unit(benchmark::kMillisecond);
@@ -100,7 +101,7 @@ void BM_ReadFigureAlone(benchmark::State& state) {
     riru_unlock(handle);
     riru_close(handle);
   }
-  if (read != 1) state.SkipWithError("the figure was not read");
+  if (read != 1) bench::fail(state, "the figure was not read");
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_ReadFigureAlone)->Unit(benchmark::kMillisecond);

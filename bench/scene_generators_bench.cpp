@@ -3,6 +3,7 @@
 // 4,000 points with both caps, built as an item (faces, face frames and
 // face records), beside a bare loop computing the same surface points.
 
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,13 +24,13 @@ namespace {
 
 void check_count(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    state.SkipWithError(
+    bench::fail(state, 
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
 void check_near(benchmark::State& state, const char* what, double got, double expected) {
   if (!(std::abs(got - expected) <= 1e-6 * (1 + std::abs(expected))))
-    state.SkipWithError(
+    bench::fail(state, 
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 

@@ -1,5 +1,6 @@
 // Reading and writing item lines through the object record, beside a plain
 // tokenizer walk over the same bytes.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ const std::vector<std::string>& lines() {
 
 void check(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    state.SkipWithError(
+    bench::fail(state, 
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
@@ -73,7 +74,7 @@ void BM_ParseAndFormatItemLines(benchmark::State& state) {
   }
   // Written lines read back write the same bytes.
   check(state, "written bytes", static_cast<long>(bytes), total_bytes());
-  if (text == nullptr || lines().back() != text) state.SkipWithError("the last line was not written back as read");
+  if (text == nullptr || lines().back() != text) bench::fail(state, "the last line was not written back as read");
   check_cylinder(state, record);
   free_null(text);
 }

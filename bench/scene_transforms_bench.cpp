@@ -1,6 +1,7 @@
 // World transforms of a large model tree beside the bare matrix products
 // the same update performs.
 
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -66,7 +67,7 @@ SceneMatrix placement_of(const ScenePoint& position, const ScenePoint& rotation)
 void check_matrix(benchmark::State& state, const char* what, const SceneMatrix& got, const SceneMatrix& expected) {
   for (int k = 0; k < 16; ++k)
     if (std::abs(got[k] - expected[k]) > 1e-9) {
-      state.SkipWithError((std::string(what) + " element " + std::to_string(k) + " " + std::to_string(got[k]) +
+      bench::fail(state, (std::string(what) + " element " + std::to_string(k) + " " + std::to_string(got[k]) +
                            ", expected " + std::to_string(expected[k]))
                               .c_str());
       return;

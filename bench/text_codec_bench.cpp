@@ -1,6 +1,7 @@
 // Shift-JIS conversion at the program's boundaries (file names, widgets,
 // clipboard), against a plain copy of the same bytes. After timing, each
 // result is checked against the text written out in UTF-8 by hand.
+#include "bench/checked_run.h"
 #include "platform/text_codec.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ std::string japanese_text(std::size_t bytes) { return repeated(kLine, bytes); }
 std::string utf8_text(std::size_t bytes) { return repeated(kUtf8Line, bytes); }
 
 void expect_text(benchmark::State& state, const std::string& got, const std::string& wanted) {
-  if (got != wanted) state.SkipWithError("the text came out wrong");
+  if (got != wanted) bench::fail(state, "the text came out wrong");
 }
 
 void BM_Cp932ToUtf8(benchmark::State& state) {

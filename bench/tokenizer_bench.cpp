@@ -2,6 +2,7 @@
 // (line by line, fields cut at tabs and commas), against a plain split of
 // the same bytes into the same fields, and the floor of a memchr scan for
 // line ends. Every run's field and line counts are checked.
+#include "bench/checked_run.h"
 #include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 
@@ -60,7 +61,7 @@ struct Tally {
 };
 
 void check(benchmark::State& state, const char* what, long got, long expected) {
-  if (got != expected) state.SkipWithError((std::string(what) + " " + std::to_string(got) + ", expected " +
+  if (got != expected) bench::fail(state, (std::string(what) + " " + std::to_string(got) + ", expected " +
                                             std::to_string(expected)).c_str());
 }
 

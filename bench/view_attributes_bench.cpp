@@ -2,6 +2,7 @@
 // tables written for the clipboard, over a large model tree, beside a
 // plain walk adding the same values.
 
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ double expected_cost_total() {
 
 void check_total(benchmark::State& state, double got) {
   if (got != expected_cost_total())
-    state.SkipWithError(
+    bench::fail(state, 
         ("total " + std::to_string(got) + ", expected " + std::to_string(expected_cost_total())).c_str());
 }
 
@@ -79,7 +80,7 @@ void BM_SumFormulaThroughTheView(benchmark::State& state) {
   }
   char* end = value;
   const double total = std::strtod(value, &end);
-  if (end == value || *end != '\0') state.SkipWithError(("total not a number: " + std::string(value)).c_str());
+  if (end == value || *end != '\0') bench::fail(state, ("total not a number: " + std::string(value)).c_str());
   check_total(state, total);
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
@@ -112,7 +113,7 @@ void BM_WriteAttributeTable(benchmark::State& state) {
   // The header, then one row per trunk of the subtree.
   const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
   if (lines != 1 + expected_subtree_size(2))
-    state.SkipWithError(
+    bench::fail(state, 
         ("table lines " + std::to_string(lines) + ", expected " + std::to_string(1 + expected_subtree_size(2)))
             .c_str());
   // The last row's cells belong to the trunk its id names.
@@ -127,7 +128,7 @@ void BM_WriteAttributeTable(benchmark::State& state) {
   const int id = std::atoi(cells[0].c_str());
   if (cells.size() < 12 || id < 2 || cells[10] != (id % 3 == 0 ? "door" : "wall") ||
       cells[11] != std::to_string(id % 10))
-    state.SkipWithError(("last row " + text.substr(last)).c_str());
+    bench::fail(state, ("last row " + text.substr(last)).c_str());
   state.SetItemsProcessed(state.iterations() * (kTrunks / 4));
 }
 BENCHMARK(BM_WriteAttributeTable)->Unit(benchmark::kMillisecond);

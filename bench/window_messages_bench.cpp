@@ -1,6 +1,7 @@
 // Message traffic of the 3D window (mouse moves, ticks): a synchronous send
 // and a post drained by the pump, against a bare call of the same handler.
 // After timing, results and the count of messages handled are checked.
+#include "bench/checked_run.h"
 #include "platform/window/message_queue.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@ LResult handler(WindowHandle, Message m, WParam w, LParam l) {
 }
 
 void expect_result(benchmark::State& state, LResult got) {
-  if (got != pack_point(3, 4)) state.SkipWithError("the handler's result was lost");
+  if (got != pack_point(3, 4)) bench::fail(state, "the handler's result was lost");
 }
 
 void BM_BareHandlerCall(benchmark::State& state) {
@@ -54,7 +55,7 @@ void BM_PostAndPump(benchmark::State& state) {
     for (int i = 0; i < batch; ++i) post_message(h, wm::mouse_move, 0, pack_point(i, i));
     pumped += pump_messages();
   }
-  if (handled != state.iterations() * batch || pumped != handled) state.SkipWithError("posted messages were not all handled");
+  if (handled != state.iterations() * batch || pumped != handled) bench::fail(state, "posted messages were not all handled");
   state.SetItemsProcessed(state.iterations() * batch);
   destroy_window(h);
 }

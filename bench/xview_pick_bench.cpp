@@ -3,6 +3,7 @@
 // pixel) beside the container's bare pick of the same pixel. After timing,
 // the view's pick must name the nearest sphere, its item and a face, and
 // the bare pick must name the same shape.
+#include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,7 +63,7 @@ void BM_ViewPickAt(benchmark::State& state) {
     char what[160];
     std::snprintf(what, sizeof what, "the view's pick missed the nearest sphere's front face: %d %d %d y %.1f", trunk,
                   item, face, hit.y);
-    state.SkipWithError(what);
+    bench::fail(state, what);
   }
 }
 
@@ -71,7 +72,7 @@ void BM_ContainerPick(benchmark::State& state) {
   _OfuPosition* shape = nullptr;
   for (auto _ : state) shape = s.view.bridge->PickPosition(kCentre);
   if (shape != s.view.GetTrunk(s.nearest)->item(1)->primitive)
-    state.SkipWithError("the bare pick missed the nearest sphere");
+    bench::fail(state, "the bare pick missed the nearest sphere");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 # Run by ctest before the tests (kobu_discover_suites in tests/CMakeLists.txt):
-# lists the tests of a test program and writes one ctest entry per test
-# suite (<program>.<suite>), which runs the whole suite in one process. A
-# suite's cost is its number of tests, so ctest starts the longest first.
+# lists the tests of a test program and writes ctest entries that each run
+# tests of one test suite in one process: <program>.<suite> for a suite of
+# up to <tests per entry> tests, else <program>.<suite>.1, .2, ... of that
+# many tests each, which ctest runs in parallel. An entry's cost is its
+# number of tests, so ctest starts the longest first.
 #
-# kobu_write_suite_tests(<program> <list file> <label> <timeout>)
-function(kobu_write_suite_tests program list_file label timeout)
+# kobu_write_suite_tests(<program> <list file> <label> <timeout> <tests per entry>)
+function(kobu_write_suite_tests program list_file label timeout per_entry)
   execute_process(
     COMMAND "${program}" --gtest_list_tests
     OUTPUT_VARIABLE listing
@@ -22,19 +24,38 @@ function(kobu_write_suite_tests program list_file label timeout)
     if(line MATCHES "^([^ #][^ ]*)\\.")
       set(suite "${CMAKE_MATCH_1}")
       list(APPEND suites "${suite}")
-      set(count_${suite} 0)
-    elseif(suite AND line MATCHES "^  [^ ]")
-      math(EXPR count_${suite} "${count_${suite}} + 1")
+      set(tests_${suite} "")
+    elseif(suite AND line MATCHES "^  ([^ ]+)")
+      list(APPEND tests_${suite} "${suite}.${CMAKE_MATCH_1}")
     endif()
   endforeach()
   # Two programs may hold suites of one name: the program names the entry.
   get_filename_component(name "${program}" NAME_WE)
   set(content "")
   foreach(suite IN LISTS suites)
-    string(APPEND content
-      "add_test([=[${name}.${suite}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${name}.${suite}]=] PROPERTIES LABELS [=[${label}]=] COST ${count_${suite}}"
-      " TIMEOUT ${timeout})\n")
+    list(LENGTH tests_${suite} count)
+    if(count LESS_EQUAL per_entry)
+      kobu_suite_entry("${name}.${suite}" "${suite}.*" ${count})
+    else()
+      set(first 0)
+      set(part 0)
+      while(first LESS count)
+        list(SUBLIST tests_${suite} ${first} ${per_entry} chunk)
+        list(LENGTH chunk size)
+        string(REPLACE ";" ":" filter "${chunk}")
+        math(EXPR first "${first} + ${per_entry}")
+        math(EXPR part "${part} + 1")
+        kobu_suite_entry("${name}.${suite}.${part}" "${filter}" ${size})
+      endwhile()
+    endif()
   endforeach()
   file(WRITE "${list_file}" "${content}")
 endfunction()
+
+# Appends to `content` the entry that runs the tests the filter selects.
+macro(kobu_suite_entry entry filter cost)
+  string(APPEND content
+    "add_test([=[${entry}]=] [=[${program}]=] [=[--gtest_filter=${filter}]=])\n"
+    "set_tests_properties([=[${entry}]=] PROPERTIES LABELS [=[${label}]=] COST ${cost}"
+    " TIMEOUT ${timeout})\n")
+endmacro()
