@@ -349,6 +349,10 @@ class XView : public scene::SceneHost {
   XTrunk* FindTrunkById(int id) const;
   // Depth first from the start trunk: the first matching trunk's index, 0 for none.
   int FindFirstMatchingTrunk(const CondList* conditions, int start) const;
+  // Deletes the trunks read as not real, handing their children on to
+  // their parents with the placement they had; the count deleted. Every
+  // read that calls it places the world from the root when it ends, so the
+  // world matrices are left to that.
   int RemoveNotRealTrunks();
   COBJECTA* NewObjectRecord(const COBJECTA* source, XTrunk* trunk);
   static void DeleteObjectRecord(COBJECTA* record);
