@@ -118,10 +118,12 @@ TEST_F(ClipboardWithOtherPrograms, ModelTextOfAnotherProgramPastesAsATrunk) {
 }
 
 // Nothing copied since the display started, or the copying program gone:
-// Ctrl+V and Shift+Insert leave the fields as they were.
+// Ctrl+V, Shift+Insert and Ctrl+Shift+Insert (the selection's paste) leave
+// the fields as they were.
 TEST_F(ClipboardWithOtherPrograms, APasteFromAClipboardNoProgramOwnsPastesNothingIntoTheFields) {
   register_panel_windows();
   QGuiApplication::clipboard()->clear();
+  QGuiApplication::clipboard()->clear(QClipboard::Selection);
   ASSERT_TRUE(peer({"types"}).isEmpty());
   const int trunks = xview().trunk_count;
   for (const auto& [slot, id] : {std::pair{kSlotAttribute, "1051"}, std::pair{kSlotExcom, "1218"}}) {
@@ -134,6 +136,7 @@ TEST_F(ClipboardWithOtherPrograms, APasteFromAClipboardNoProgramOwnsPastesNothin
     field->setPlainText("abc");
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(field->toPlainText(), "abc");
     view().tool_windows().Show(slot, 0);
   }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <string>
+#include <utility>
 
 #include "panels/install/panels_install.h"
 #include "platform/clipboard/qt_clipboard_store.h"
@@ -97,10 +98,19 @@ TEST_P(TextFieldsInProgram, PasteKeysPasteIntoTheField) {
   std::erase(pasted, '\r');
   std::string expected = "abc";
   set_text(expected);
-  for (const char* keys : {"Ctrl+V", "Shift+Ins"}) {
+  // X's paste keys include Ctrl+Shift+Insert, which pastes the selection;
+  // where the platform has no such key it leaves the field and the model
+  // alone.
+  const bool selection_key = QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence("Ctrl+Shift+Ins"));
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    ASSERT_TRUE(selection_key);
+  }
+  if (selection_key) QGuiApplication::clipboard()->setText("selected", QClipboard::Selection);
+  for (const auto& [keys, text] : {std::pair{"Ctrl+V", pasted}, std::pair{"Shift+Ins", pasted},
+                                   std::pair{"Ctrl+Shift+Ins", std::string(selection_key ? "selected" : "")}}) {
     SCOPED_TRACE(keys);
     press(keys);
-    expected += pasted;
+    expected += text;
     EXPECT_EQ(field->toPlainText().toStdString(), expected);
     expect_model_untouched();
   }
@@ -145,9 +155,11 @@ TEST_P(TextFieldsInProgram, AltBackspaceUndoesInTheFieldOrDoesNothing) {
 
 // Qt 6.4's text control ends the program on such a paste.
 TEST_P(TextFieldsInProgram, APasteFromAnEmptyClipboardEntryPastesNothing) {
-  for (const char* keys : {"Ctrl+V", "Shift+Ins"}) {
+  for (const char* keys : {"Ctrl+V", "Shift+Ins", "Ctrl+Shift+Ins"}) {
     SCOPED_TRACE(keys);
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    if (QGuiApplication::clipboard()->supportsSelection())
+      QGuiApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Selection);
     set_text("abc");
     press(keys);
     EXPECT_EQ(field->toPlainText().toStdString(), "abc");

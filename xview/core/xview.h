@@ -6,6 +6,7 @@
 // through scene::SceneHost. Operations live in files beside this one and
 // in the folders next to core/.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -349,6 +350,10 @@ class XView : public scene::SceneHost {
   XTrunk* FindTrunkById(int id) const;
   // Depth first from the start trunk: the first matching trunk's index, 0 for none.
   int FindFirstMatchingTrunk(const CondList* conditions, int start) const;
+  // Deletes the trunks read as not real, handing their children on to
+  // their parents with the placement they had; the count deleted. Every
+  // read that calls it places the world from the root when it ends, so the
+  // world matrices are left to that.
   int RemoveNotRealTrunks();
   COBJECTA* NewObjectRecord(const COBJECTA* source, XTrunk* trunk);
   static void DeleteObjectRecord(COBJECTA* record);
@@ -467,6 +472,10 @@ class XView : public scene::SceneHost {
   XLeaves* ShowHoverText(std::int64_t point, int kind);
   void ShowHoverPopup(const char* text, std::int64_t point, int line_gap, int font_height, int margin);
   void HideHoverPopup() { HideComment(); }
+  // The pop-up speaks of the picture it was shown over: a picture drawn
+  // from another camera, or with another item under its mouse point, takes
+  // it away.
+  void HideHoverOverNewPicture();
   std::string TrunkAttributeText(XTrunk* trunk);
   static std::string FormatColumns(std::string text, const char* first, int first_width, const char* second,
                                    int second_width, const char* third, int third_width);
@@ -476,6 +485,10 @@ class XView : public scene::SceneHost {
   std::int32_t hover_opacity = 255;
   platform::WindowRect hover_place;
   std::unique_ptr<platform::RasterDc> hover_picture;  // what the comment window shows
+  // The camera (eye, look-at point, roll, view height, screen size) and
+  // the mouse point the pop-up was shown for.
+  std::array<double, 10> hover_camera{};
+  std::int64_t hover_point = 0;
 
   // --- Edit ---
   void SetEditReferenceAtCursor();

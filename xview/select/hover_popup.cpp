@@ -1,6 +1,7 @@
 // The pop-up next to the mouse with the comment of the item under it or
 // the attribute table of its trunk, placed inside the monitor's work area.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,6 +36,12 @@ struct HoverLook {
   int gap;
   int height;
 };
+
+std::array<double, 10> camera_of(const ViewProjection* p) {
+  if (p == nullptr) return {};
+  return {p->eye.x,   p->eye.y, p->eye.z,          p->look_at.x,       p->look_at.y,
+          p->look_at.z, p->roll, p->window_height, double(p->screen_width), double(p->screen_height)};
+}
 
 }  // namespace
 
@@ -85,6 +92,8 @@ void XView::ShowHoverPopup(const char* text, std::int64_t point, int line_gap, i
   if (y + height + kDownDistance > area.bottom) y = area.bottom - height - kDownDistance;
   y = std::max(y, kEdgeGap);
   hover_place = {x, y, width, height};
+  hover_camera = camera_of(projection);
+  hover_point = point;
   platform::move_window(comment_window, {x, y, width, height});
   platform::show_window(comment_window, true);
   comment_text = text;
@@ -97,6 +106,13 @@ void XView::ShowHoverPopup(const char* text, std::int64_t point, int line_gap, i
   gdi_line_or_rect_rop(hover_picture.get(), -1, -1, width + 2, height + 2, paper, kFilledRect, kCopyPen);
   gdip_draw_text_lines(hover_picture.get(), text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr,
                        nullptr, kTopLeftAlign, 0, 0, nullptr, 0);
+}
+
+void XView::HideHoverOverNewPicture() {
+  if (!platform::is_visible(comment_window)) return;
+  if (camera_of(projection) == hover_camera && (comment_object == nullptr || ItemAtPoint(hover_point) == comment_object))
+    return;
+  HideHoverPopup();
 }
 
 std::string XView::TrunkAttributeText(XTrunk* trunk) {

@@ -232,6 +232,5 @@ int XView::RemoveNotRealTrunks() {
     return i < static_cast<int>(deleted_through.size()) ? deleted_through[static_cast<std::size_t>(i)] : count;
   });
   for (XTrunk* trunk : doomed) delete trunk;
-  if (root != nullptr) root->UpdateWorldTransforms(1);
   return count;
 }

@@ -19,6 +19,7 @@ void XView::Redraw(int flag) {
     DrawWithSoftware();
   }
   SendStatusText();
+  HideHoverOverNewPicture();
   const std::int64_t frequency = clock.counter_frequency();
   last_redraw_seconds = frequency > 0 ? static_cast<double>(clock.counter() - start) / frequency : 0.0;
 }

@@ -154,6 +154,43 @@ TEST_F(HoverTest, ThePopupGoesWithItsItemItsTrunkOrTheModel) {
   EXPECT_FALSE(shown_then("a new model", [&] { view.NewModel(); }));
 }
 
+// The pop-up tells of the item under the mouse in the picture it was shown
+// over: a picture drawn from another camera, or with the item moved from
+// under the mouse, takes it away; the same picture drawn again keeps it.
+TEST_F(HoverTest, ThePopupGoesWhenThePictureChangesUnderIt) {
+  view.GetTrunk(index)->PutAttribute("maker", "Acme", nullptr, 1);
+  const auto shown_after = [&](const char* what, auto change) -> bool {
+    SCOPED_TRACE(what);
+    view.SetCamera({0, -3000, 400}, {0, 0, 400}, 55, 0);
+    view.GetTrunk(index)->head_record().position[0] = 0;
+    view.GetTrunk(index)->UpdateWorldTransforms(1);
+    view.Redraw(0);
+    view.HideHoverPopup();
+    EXPECT_EQ(view.ShowHoverText(centre, 2), &item());
+    EXPECT_TRUE(platform::is_visible(view.comment_window));
+    change();
+    view.Redraw(0);
+    return platform::is_visible(view.comment_window);
+  };
+  EXPECT_TRUE(shown_after("nothing changed", [] {}));
+  EXPECT_TRUE(shown_after("another trunk made", [&] { box_trunk({5000, 0, 0}, 10); }));
+  EXPECT_FALSE(shown_after("the eye stepped aside", [&] { view.SetCamera({10, -3000, 400}, {0, 0, 400}, 0, 0); }));
+  EXPECT_EQ(view.comment_object, nullptr);
+  EXPECT_FALSE(shown_after("the camera turned", [&] { view.SetCamera({0, -3000, 400}, {0, 0, 401}, 0, 0); }));
+  EXPECT_FALSE(shown_after("the lens changed", [&] { view.SetLens(56); }));
+  EXPECT_FALSE(shown_after("the view resized", [&] { view.LayoutWindows(0, kWidth, kHeight - 1); }));
+  view.LayoutWindows(0, kWidth, kHeight);
+  EXPECT_FALSE(shown_after("its trunk moved away", [&] {
+    view.GetTrunk(index)->head_record().position[0] = 5000;
+    view.GetTrunk(index)->UpdateWorldTransforms(1);
+  }));
+  // A pop-up shown with a text of its own goes with the camera too.
+  view.ShowHoverPopup("text", at(100, 100), 2, 16, 8);
+  view.SetCamera({0, -2000, 400}, {0, 0, 400}, 0, 0);
+  view.Redraw(0);
+  EXPECT_FALSE(platform::is_visible(view.comment_window));
+}
+
 TEST_F(HoverTest, TheAttributeTextListsTheTrunksRowsInColumns) {
   view.GetTrunk(index)->PutAttribute("maker", "Acme", nullptr, 1);
   view.ShowHoverText(centre, 2);
