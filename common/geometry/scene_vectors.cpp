@@ -17,6 +17,8 @@ ScenePoint* vec3_cross(const ScenePoint& a, ScenePoint* out, const ScenePoint& b
 
 double vec3_distance(const ScenePoint& p, const ScenePoint& q) { return vec3_distance_between(p, q); }
 
+bool vec3_is_finite(const ScenePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 double vec3_unit_components(double a, double b, double c, double* out_x, double* out_y, double* out_z) {
   const double len = std::sqrt(a * a + b * b + c * c);
   const bool usable = len >= kZero;

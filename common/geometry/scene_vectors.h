@@ -7,6 +7,8 @@
 // out = b x a (note: the reverse of vec3_cross_product); out may alias.
 ScenePoint* vec3_cross(const ScenePoint& a, ScenePoint* out, const ScenePoint& b);
 double vec3_distance(const ScenePoint& p, const ScenePoint& q);
+// True when no coordinate is an infinity or NaN.
+bool vec3_is_finite(const ScenePoint& p);
 // Length of (a, b, c); writes the unit components (zeros below 1e-12) to
 // the outputs that are given.
 double vec3_unit_components(double a, double b, double c, double* out_x, double* out_y, double* out_z);

@@ -56,9 +56,8 @@ bool read_short_integer(std::string_view t, double* value) {
   return true;
 }
 
-}  // namespace
-
-double text_to_double(std::string_view text) {
+// The number as the C library reads it, infinities and NaN included.
+double read_double(std::string_view text) {
   double value = 0.0;
   // Most numbers of a model start with a digit: nothing to skip then.
   if (!text.empty() && text[0] >= '0' && text[0] <= '9' && read_short_integer(text, &value)) return value;
@@ -68,7 +67,7 @@ double text_to_double(std::string_view text) {
   if (read_short_integer(text, &value)) return negative ? -value : value;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    // Overflow gives infinity and underflow zero, as the C library does.
+      // Overflow gives infinity and underflow zero, as the C library does.
     std::string_view digits = text.substr(0, static_cast<std::size_t>(result.ptr - text.data()));
     bool tiny = digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos;
     value = tiny ? 0.0 : HUGE_VAL;
@@ -76,6 +75,20 @@ double text_to_double(std::string_view text) {
     value = 0.0;
   }
   return negative ? -value : value;
+}
+
+}  // namespace
+
+double text_to_double(std::string_view text) {
+  const double value = read_double(text);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+bool text_to_finite(std::string_view text, double* value) {
+  const double read = read_double(text);
+  const bool finite = std::isfinite(read);
+  *value = finite ? read : 0.0;
+  return finite;
 }
 
 int text_to_int(std::string_view text) {

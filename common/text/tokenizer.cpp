@@ -199,6 +199,15 @@ double tok_next_double(const char* text, int* pos, int* len, const TokSeps& seps
   return tok_next_typed(text, pos, len, seps, buffer, size, default_value, text_to_double);
 }
 
+bool tok_next_finite(const char* text, int* pos, int* len, const TokSeps& seps, double* value) {
+  double read = 0.0;
+  const bool finite = tok_next_typed(text, pos, len, seps, nullptr, 0, false, [&read](std::string_view field) {
+    return text_to_finite(field, &read);
+  });
+  if (finite) *value = read;
+  return finite;
+}
+
 int tok_next_int(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer, int size,
                  int default_value) {
   return tok_next_typed(text, pos, len, seps, buffer, size, default_value, text_to_int);

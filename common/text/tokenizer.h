@@ -56,6 +56,10 @@ int tok_next(const char* text, int* pos, int* len, const TokSeps& seps, char* bu
 int tok_next_span(const char* text, int* pos, int* len, const TokSeps& seps);
 double tok_next_double(const char* text, int* pos, int* len, const TokSeps& seps,
                        char* buffer = nullptr, int size = 0, double default_value = 0.0);
+// tok_next_double for readers that refuse a number that is not finite:
+// false for such a field, and for an empty one or none left (*len 0 then);
+// *value is written only when true.
+bool tok_next_finite(const char* text, int* pos, int* len, const TokSeps& seps, double* value);
 int tok_next_int(const char* text, int* pos, int* len, const TokSeps& seps, char* buffer = nullptr,
                  int size = 0, int default_value = 0);
 // Copies the next field into the buffer and advances *pos; 0, or -1 when

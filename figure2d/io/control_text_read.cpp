@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text/decimal_parse.h"
 #include "figure2d/core/engine_utils.h"
 #include "figure2d/core/figure_store.h"
 #include "figure2d/core/store_maintenance.h"
@@ -37,7 +38,7 @@ class Fields {
   double next_double() {
     std::string f;
     next(f);
-    return std::strtod(f.c_str(), nullptr);
+    return text_to_double(f);
   }
 
  private:

@@ -1,12 +1,14 @@
 // Exchange text of the 2D CAD program received as poly items with
-// smoothed normals.
+// smoothed normals; the model then written holds only finite numbers.
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "fuzz/written_numbers.h"
 #include "xview/core/xview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   XView& view = fuzz::fresh_view();
   fuzz::put_clipboard_text(data, size);
   view.ReceiveCadFigure();
+  fuzz::require_finite_model(view, fuzz::PolygonData::kNumbers);
   return 0;
 }

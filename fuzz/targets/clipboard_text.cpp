@@ -1,7 +1,9 @@
 // Clipboard text pasted into a model: recognised by its first telling
-// line, read as model text, a file reference or exchange text.
+// line, read as model text, a file reference or exchange text. The model
+// then written holds only finite numbers.
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "fuzz/written_numbers.h"
 #include "xview/core/xview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string wrapped;
   view.ReadClipboardText(wrapped, 1);
   view.PasteFromClipboard();
+  fuzz::require_finite_model(view);
   return 0;
 }

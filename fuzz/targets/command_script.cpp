@@ -1,9 +1,11 @@
 // Command scripts and pasted command text, run against a small model with
-// items, attributes and pose rows; then every set the text made.
+// items, attributes and pose rows; then every set the text made. The
+// model then written, with the camera, holds only finite numbers.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "fuzz/written_numbers.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.ViewCommandCode(text.c_str());
   view.PasteExcomText(text.c_str());
   for (int i = 0; i < static_cast<int>(view.excom_sets.size()); ++i) view.RunExcomSet(i);
+  fuzz::require_finite_model(view);
   view.ClearExcomSets();
   view.ClearPendingLines();
   return 0;

@@ -7,6 +7,7 @@
 
 #include "common/draw/desktop.h"
 #include "common/plan/view_projection.h"
+#include "common/text/decimal_parse.h"
 #include "common/text/number_text.h"
 #include "platform/text_codec.h"
 #include "xview/core/xview.h"
@@ -102,7 +103,7 @@ void ExcomForm::SelectionChanged(int caret) {
 void ExcomForm::RunSelected(platform::WindowHandle commander) { view_.PlayExcomSets(controls.selected, commander); }
 
 int ExcomForm::RecordViewpoint() {
-  eye_time = std::strtod(controls.eye_time.c_str(), nullptr);
+  eye_time = text_to_double(controls.eye_time);
   const ViewProjection* camera = view_.projection;
   if (camera == nullptr) return -1;
   const double eye[3] = {camera->eye.x, camera->eye.y, camera->eye.z};
@@ -152,7 +153,7 @@ void ExcomForm::Enter(ExcomFocus focus) {
     return;
   }
   if (controls.selected.empty()) return;
-  const auto field = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+  const auto field = [](const std::string& text) { return text_to_double(text); };
   if (controls.selected.size() == 1) {
     const int index = view_.excom_current;
     if (!valid(view_, index)) return;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/ini/inirw.h"
+#include "common/text/decimal_parse.h"
 #include "common/text/number_text.h"
 #include "panels/list_choice.h"
 #include "platform/text_codec.h"
@@ -196,7 +197,7 @@ void CExcmdGLG::ReadKeys(Cinirw& ini, const char* section) {
 
 void CExcmdGLG::WriteKeys(Cinirw& ini, const char* section) const {
   ini.SetDouble("m_excmd_direct_do_sw", direct_->isChecked() ? 1 : 0, section);
-  ini.SetDouble("m_eyetime", std::strtod(eye_time_->text().toStdString().c_str(), nullptr), section);
+  ini.SetDouble("m_eyetime", text_to_double(eye_time_->text().toStdString()), section);
   ini.SetDouble("m_edit_fontsize", form_.font_height, section);
 }
 

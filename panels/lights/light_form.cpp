@@ -7,6 +7,7 @@
 
 #include "common/files/calendar.h"
 #include "common/geometry/small_geometry.h"
+#include "common/text/decimal_parse.h"
 #include "common/text/number_text.h"
 #include "panels/lights/light_places.h"
 #include "platform/clock.h"
@@ -23,7 +24,7 @@ std::string factor_text(double value) {
 // Settings read from files may be far outside any slider: they saturate.
 int rounded_position(double value) { return double_to_int_saturated(value + 0.5); }
 
-double field_number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double field_number(const std::string& text) { return text_to_double(text); }
 int field_integer(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "panels/pose/pose_names.h"
@@ -22,7 +23,7 @@ constexpr int kStoreAgain = 0, kStoreAppend = 2;
 
 std::string sj(const char* utf8) { return platform::utf8_to_cp932(utf8); }
 
-double read_number(const std::string& text) { return std::atof(text.c_str()); }
+double read_number(const std::string& text) { return text_to_double(text); }
 
 std::vector<int> sorted_selection(const NameList& list) {
   std::vector<int> lines;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "panels/tree/print_items.h"
@@ -47,7 +48,7 @@ std::vector<double> chart_column_edges(const std::vector<std::string>& keys) {
 std::string chart_cell(XTrunk& trunk, const std::string& key, double* total) {
   const char* text = trunk.GetAttributeText(key.c_str());
   if (text == nullptr) return {};
-  if (system_key_index(key.c_str()) < 0 && total != nullptr) *total += std::atof(text);
+  if (system_key_index(key.c_str()) < 0 && total != nullptr) *total += text_to_double(text);
   return text;
 }
 

@@ -92,8 +92,10 @@ int ParseTextRecord(const char* paste, ScreenTextSlot& r, int background) {
   r.box_height = tok_next_double(fields, &pos, &len, seps, nullptr, 0, 0.0);
   if (!std::isfinite(r.box_width) || r.box_width < 0) r.box_width = 0;
   if (!std::isfinite(r.box_height) || r.box_height < 0) r.box_height = 0;
-  r.line_spacing = tok_next_double(fields, &pos, &len, seps, nullptr, 0, f.size * 0.2);
-  if (!std::isfinite(r.line_spacing) || r.line_spacing < 0) r.line_spacing = f.size * 0.2;
+  // A spacing that is missing, not finite or negative is the size's share.
+  r.line_spacing = -1;
+  tok_next_finite(fields, &pos, &len, seps, &r.line_spacing);
+  if (r.line_spacing < 0) r.line_spacing = f.size * 0.2;
   f.transparency = tok_next_double(fields, &pos, &len, seps, nullptr, 0, 0.0);
   if (!std::isfinite(f.transparency) || f.transparency < 0) f.transparency = 0;
   r.text = text.data();

@@ -3,12 +3,14 @@
 // trunks and poly items under a new "3Dtop" trunk.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/polygon_split.h"
+#include "common/geometry/scene_vectors.h"
 #include "common/text/free_swap.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
@@ -39,16 +41,22 @@ std::string NumberText(double value) {
   return num_to_text(value, 1, buffer);
 }
 
-// The item line of one planar polygon laid flat in its own plane.
+// The item line of one planar polygon laid flat in its own plane; empty
+// when the frame is not finite (points so far apart that their distances
+// overflow), which skips the line as a bad count does.
 std::string PolyItemLine(const std::vector<ScenePoint>& points, const int (&colour)[3]) {
   ScenePoint origin{0, 0, 0}, angles{0, 0, 0};
   double in_plane = 0;
   ScenePoint* flat = poly_plane_frame(points.data(), static_cast<int>(points.size()), nullptr, &origin, &angles,
                                       &in_plane, nullptr);
+  bool finite = vec3_is_finite(origin) && vec3_is_finite(angles) && std::isfinite(in_plane);
   std::string outline;
-  for (std::size_t i = 0; flat != nullptr && i < points.size(); ++i)
+  for (std::size_t i = 0; flat != nullptr && i < points.size(); ++i) {
+    finite = finite && std::isfinite(flat[i].x) && std::isfinite(flat[i].y);
     outline.append(NumberText(flat[i].x)).append(";").append(NumberText(flat[i].y)).append(";");
+  }
   flat = free_null(flat);
+  if (!finite) return {};
   std::string line = "poly";
   for (double value : {origin.x, origin.y, origin.z, angles.x, angles.y, angles.z}) line.append(",").append(NumberText(value));
   line.append(",0,0,0,0,0,").append(NumberText(in_plane)).append(",0,0,0,,,,-1,,0,");
@@ -116,7 +124,7 @@ int XView::ImportCadText() {
           std::vector<ScenePoint> points(static_cast<std::size_t>(n));
           for (ScenePoint& point : points)
             for (double* axis : {&point.x, &point.y, &point.z}) *axis = tok_next_double(after, &q, &m, CommaSeps());
-          ReadItemLine(PolyItemLine(points, colour).c_str(), 0);
+          if (const std::string item = PolyItemLine(points, colour); !item.empty()) ReadItemLine(item.c_str(), 0);
         }
       } else if (IsWordNoCase(keyword, "!atr")) {
         ReadAttributePieces(after, GetTrunk(current_trunk), *this);

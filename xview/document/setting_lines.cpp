@@ -32,10 +32,7 @@ struct ValueReader {
   bool Next(double* value) {
     int len = 0;
     if (pos < 0) return false;
-    const double read = tok_next_double(text, &pos, &len, FieldSeps(), nullptr, 0, NAN);
-    if (len == 0 || !std::isfinite(read)) return false;
-    *value = read;
-    return true;
+    return tok_next_finite(text, &pos, &len, FieldSeps(), value);
   }
   double NextOr(double fallback) {
     double value = fallback;

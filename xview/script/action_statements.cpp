@@ -31,6 +31,7 @@ double RunHit(Statement& statement) {
   const std::string text = statement.fields.Text(kHitTextLimit);
   char delay[64];
   num_to_text(statement.fields.Double(0), 1, delay);
+  if (statement.fields.Refused()) return statement.offset;
   ScheduleNow(view, "H;0;0;" + text + ";" + delay + ";");
   return statement.offset;
 }
@@ -44,6 +45,7 @@ double RunEye(Statement& statement) {
   const int number = fields.Int();
   const double seconds = fields.Double(0);
   const double link = fields.Double(-1);
+  if (fields.Refused()) return statement.offset;
   if (number == -1) {
     view.EyeOut();
     return statement.offset;

@@ -51,6 +51,7 @@ double RunPopview(Statement& statement) {
   double lens = statement.fields.Double(view.projection->lens);
   if (lens < 0) lens = from.start_lens;
   const double curve = statement.fields.Double(0);
+  if (statement.fields.Refused()) return statement.offset;
   view.FlyTo(from.start_look, 0, &from.start_eye, seconds, lens, curve, 0);
   return statement.offset + seconds;
 }
@@ -64,6 +65,7 @@ double RunChcpos(Statement& statement) {
   const double seconds = FlightSeconds(view, fields.Double(0));
   const double lens = fields.Double(view.projection->lens);
   const double curve = fields.Double(0);
+  if (fields.Refused()) return statement.offset;
   view.FlyTo(look, 0, &eye, seconds, lens, curve, 0);
   return statement.offset;
 }
@@ -77,6 +79,7 @@ double RunEyepos(Statement& statement) {
   const double seconds = fields.Double(view.flight_time);
   ScenePoint look = ReadPoint(fields, {0, 0, 0});
   const double curve = fields.Double(0);
+  if (fields.Refused()) return statement.offset;
   if (vec3_distance(eye, look) < kSameOffset) look.y -= kLookDrop;
   DropNegligible(&eye);
   DropNegligible(&look);

@@ -18,14 +18,14 @@ struct Rgb {
   double red = 0, green = 0, blue = 0;
 };
 
-Rgb ReadColour(const std::string& field) {
+// False when a part is not a finite number.
+bool ReadColour(const std::string& field, Rgb* colour) {
   static const TokSeps dot{"."};
   StatementFields parts(field, dot);
-  Rgb colour;
-  colour.red = parts.Double();
-  colour.green = parts.Double();
-  colour.blue = parts.Double();
-  return colour;
+  colour->red = parts.Double();
+  colour->green = parts.Double();
+  colour->blue = parts.Double();
+  return !parts.Refused();
 }
 
 // True when the item took the colour.
@@ -63,7 +63,8 @@ double RunChcol(Statement& statement) {
   Condition condition;
   statement.fields.ConditionField(&condition, statement.context);
   if (statement.fields.AtEnd()) return statement.offset;
-  const Rgb colour = ReadColour(statement.fields.Text(kColourFieldLimit));
+  Rgb colour;
+  if (!ReadColour(statement.fields.Text(kColourFieldLimit), &colour)) return statement.offset;
   const int redraw = statement.fields.Int(-1);
   for (int i = 1; i < view.trunk_count; ++i) {
     XTrunk* trunk = view.GetTrunk(i);

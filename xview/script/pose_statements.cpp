@@ -2,7 +2,6 @@
 // trunks from a start time.
 #include <string>
 
-#include "common/text/decimal_parse.h"
 #include "scene/tree/pose_row.h"
 #include "xview/core/xview.h"
 #include "xview/script/script_statements.h"
@@ -16,10 +15,10 @@ constexpr int kTimeFieldLimit = 62;
 
 // Empty: the running offset; "+n" or "-n": the offset moved by n; any other
 // number: seconds from now.
-double StartTime(const std::string& field, double offset) {
+double StartTime(StatementFields& fields, const std::string& field, double offset) {
   if (field.empty()) return offset;
-  if (field[0] == '+' || field[0] == '-') return offset + text_to_double(field);
-  return text_to_double(field);
+  if (field[0] == '+' || field[0] == '-') return offset + fields.Number(field);
+  return fields.Number(field);
 }
 
 double PlayRows(Statement& statement, int kind) {
@@ -28,9 +27,10 @@ double PlayRows(Statement& statement, int kind) {
   Condition condition;
   fields.ConditionField(&condition, statement.context);
   const std::string name = fields.Text(kRowNameLimit);
-  const double start = StartTime(fields.Text(kTimeFieldLimit), statement.offset);
+  const double start = StartTime(fields, fields.Text(kTimeFieldLimit), statement.offset);
   const double duration = fields.Double(0);
   const double second = fields.Double(-1);
+  if (fields.Refused()) return statement.offset;
   double end = 0;
   bool played = false;
   for (int i = 1; i < view.trunk_count; ++i) {

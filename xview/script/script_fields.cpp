@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/text/decimal_parse.h"
 #include "common/text/sjis_bytes.h"
 
 namespace script {
@@ -97,7 +98,15 @@ int StatementFields::Int(int default_value) {
 
 double StatementFields::Double(double default_value) {
   int length = 0;
-  return tok_next_double(text_.c_str(), &cursor_, &length, separators_, nullptr, 0, default_value);
+  double value = default_value;
+  if (!tok_next_finite(text_.c_str(), &cursor_, &length, separators_, &value) && length > 0) refused_ = true;
+  return value;
+}
+
+double StatementFields::Number(std::string_view field) {
+  double value = 0;
+  if (!text_to_finite(field, &value)) refused_ = true;
+  return value;
 }
 
 void StatementFields::ConditionField(Condition* condition, const ScriptContext& context) {

@@ -40,6 +40,8 @@ ScriptContext MakeContext(const XView& view, int trunk, int item);
 
 // The fields of one statement after its word, read in order. A missing or
 // empty field gives the default; a text longer than its limit reads empty.
+// A number that is not finite ("nan", "inf", 1e309) refuses the statement:
+// it would fly the camera nowhere and reach the written model.
 class StatementFields {
  public:
   StatementFields(std::string_view arguments, const TokSeps& separators);
@@ -47,7 +49,12 @@ class StatementFields {
   bool AtEnd() const { return cursor_ < 0; }
   std::string Text(int limit, const char* default_text = "");
   int Int(int default_value = 0);
+  // The default too for a number that is not finite, which refuses.
   double Double(double default_value = 0);
+  // A number field read by the caller as text.
+  double Number(std::string_view field);
+  // True once a number field was not finite: the statement is not taken.
+  bool Refused() const { return refused_; }
   // The next field parsed as a condition, with or without the context.
   void ConditionField(Condition* condition, const ScriptContext& context);
   // The rest of the text, untouched.
@@ -57,6 +64,7 @@ class StatementFields {
   std::string text_;
   const TokSeps& separators_;
   int cursor_ = -1;
+  bool refused_ = false;
 };
 
 // The separators of most statements, and of "pose" and "stage".

@@ -78,6 +78,10 @@ int XView::FlyTo(const ScenePoint& look_at, int mode, const ScenePoint* eye, dou
     target_eye = {look_at.x + direction.x * reach, look_at.y + direction.y * reach, look_at.z + direction.z * reach};
   }
   const double duration = seconds * 1000.0;
+  // A camera that holds no finite point shows nothing and is saved as such.
+  if (!vec3_is_finite(target_eye) || !vec3_is_finite(look_at) || !std::isfinite(lens) || !std::isfinite(duration) ||
+      !std::isfinite(curve))
+    return 0;
   if (duration > 0 && around_only == 0) {
     CameraFlight& flight = camera.flight;
     flight.start = GetNow();

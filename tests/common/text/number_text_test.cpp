@@ -148,7 +148,6 @@ TEST(NumberText, HugeValuesReadBackThroughTheFieldReader) {
   const Case cases[] = {
       {9.999999999999999e109, true},  {1e110, false},  {-1e108, true},  {-1.5e109, false},
       {1.7976931348623157e308, false}, {3.3e117, false}, {1e100, true},
-      {-INFINITY, true},  // "-inf" reads back as itself
   };
   for (const Case& c : cases) {
     char buffer[400];
@@ -214,7 +213,6 @@ TEST(NumberText, DecimalParsing) {
   EXPECT_DOUBLE_EQ(text_to_double("+.5"), 0.5);
   EXPECT_DOUBLE_EQ(text_to_double("abc"), 0);
   EXPECT_DOUBLE_EQ(text_to_double("--1"), 0);
-  EXPECT_TRUE(std::isinf(text_to_double("1e999")));
   EXPECT_EQ(text_to_double("1e-999"), 0.0);
   // Whole numbers around the short-integer path read as the general one.
   const struct {

@@ -120,7 +120,9 @@ TEST(LineParser, ColourComponentsHoldTheirRange) {
   const Case cases[] = {
       {make_line("trunk", {{22, "0"}, {23, "0"}, {24, "3.3e17"}}), 0, 0, 255, 0xFF0000},
       {make_line("box", {{22, "-1e300"}, {23, "256"}, {24, "nan"}}), 0, 255, 0, 0x00FF00},
-      {make_line("box", {{22, "255.9"}, {23, "-0.5"}, {24, "1e400"}}), 255, 0, 255, 0xFF00FF},
+      {make_line("box", {{22, "255.9"}, {23, "-0.5"}, {24, "1e300"}}), 255, 0, 255, 0xFF00FF},
+      // Past the range of a double: no number, 0.
+      {make_line("box", {{22, "255.9"}, {23, "-0.5"}, {24, "1e400"}}), 255, 0, 0, 0x0000FF},
       {"box\tred=300\tgreen=-4\tblue=254.5", 255, 0, 254.5, 0xFE00FF},
   };
   for (const Case& c : cases) {
