@@ -19,6 +19,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "fuzz/written_numbers.h"
 #include "platform/files.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
@@ -135,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!OpenAndSave(view, with_parts)) return 0;
     const std::vector<std::string> tree = TreeOf(view);
     const auto first = Files();
+    fuzz::require_finite_model(view);
     std::string copied;
     view.WriteTrunkTreeText(view.root, &copied, 1, 1);
     if (!OpenAndSave(view, with_parts)) Differ("the save", "written", "refused");
