@@ -41,18 +41,17 @@ void XTrunk::SetAttribute(const char* name, const char* value, const char* formu
     else if (!keep_value) system_key_store(*this, key, v.c_str());
     return;
   }
-  const int row = attributes.Find(n.c_str());
-  if (row >= 0) {
-    if (remove) {
-      DeleteAttributeAt(row);
-      return;
-    }
-    if (!keep_value) attributes.SetValue(row, v);
-    if (!f.empty() && !keep_formula) attributes.SetFormula(row, f);
-    if (!trailing.empty()) attributes.SetTrailing(row, std::string(trailing));
+  // By name, not by row number: a model line may erase many rows in turn.
+  if (remove) {
+    attributes.EraseFirst(n.c_str());
     return;
   }
-  if (remove) return;
+  const bool found = attributes.EditFirst(n.c_str(), [&](std::string& value, std::string& formula, std::string& kept) {
+    if (!keep_value) value = v;
+    if (!f.empty() && !keep_formula) formula = f;
+    if (!trailing.empty()) kept = trailing;
+  });
+  if (found) return;
   if (keep_value) v.clear();
   if (v.empty() && f.empty()) return;
   const int added = PutAttribute(n.c_str(), v.c_str(), f.c_str(), 1);

@@ -13,6 +13,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/piece_split.h"
 
 namespace {
 
@@ -41,22 +42,6 @@ bool IsBlockWord(std::string_view field) {
   return IsWord(field, "{") || IsWord(field, " {") || IsWord(field, "}") || IsWord(field, " }");
 }
 
-// Pieces of text cut at any of the four markers; empty pieces skipped.
-template <typename Visit>
-void ForEachPiece(const char* text, const std::array<const char*, 4>& markers, Visit visit) {
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    std::size_t cut = std::string_view::npos;
-    for (const char* marker : markers) cut = std::min(cut, rest.find(marker));
-    // A writer puts its separator after each marker: the piece starts past it.
-    std::string_view piece = rest.substr(0, cut);
-    while (!piece.empty() && (piece.front() == '\t' || piece.front() == ',')) piece.remove_prefix(1);
-    if (!piece.empty()) visit(std::string(piece).c_str());
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 3);
-  }
-}
-
 // What follows an attribute's third field, kept for the save to write back
 // after the formula; the separators the save puts before its marker are
 // not part of it.
@@ -67,8 +52,8 @@ std::string_view TrailingFields(std::string_view piece, int next) {
   return rest;
 }
 
-constexpr std::array<const char*, 4> kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
-constexpr std::array<const char*, 4> kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
+constexpr PieceMarkers kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
+constexpr PieceMarkers kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
 
 void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint* rotation) {
   int len = 0;
@@ -190,8 +175,8 @@ int XView::ParseModelLine(char* line, int line_number) {
   }
   if (IsWord(field, "atr")) {
     if (current == nullptr) return 0;
-    ForEachPiece(after, kAttributeMarkers, [&](const char* piece) {
-      std::string name(kFieldMax, '\0'), value(kFieldMax, '\0'), formula(kFieldMax, '\0');
+    std::string name(kFieldMax, '\0'), value(kFieldMax, '\0'), formula(kFieldMax, '\0');
+    for_each_piece(after, kAttributeMarkers, [&](const char* piece) {
       int p = 0, l = 0;
       tok_next_string(piece, &p, &l, FieldSeps(), name.data(), kFieldMax);
       tok_next_string(piece, &p, &l, FieldSeps(), value.data(), kFieldMax);
@@ -216,7 +201,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       char name[256] = {};
       tok_next_string(after, &p, &l, FieldSeps(), name, sizeof name);
       const char* pieces = p >= 0 ? after + p : "";
-      ForEachPiece(pieces, kPoseMarkers, [&](const char* piece) {
+      for_each_piece(pieces, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
         record.ParsePoseLine(piece);
         current->ReadPoseRowRecord(record, &last_pose_row);
@@ -231,7 +216,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       char row_name[kRowNameMax] = {};
       tok_next_string(after, &p, &l, FieldSeps(), row_name, kRowNameMax);
       const char* pieces = p >= 0 ? after + p : "";
-      ForEachPiece(pieces, kPoseMarkers, [&](const char* piece) {
+      for_each_piece(pieces, kPoseMarkers, [&](const char* piece) {
         int q = 0, m = 0;
         char item_name[kRowNameMax] = {};
         tok_next_string(piece, &q, &m, FieldSeps(), item_name, kRowNameMax);
@@ -242,7 +227,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       return 0;
     }
     if (IsWord(field, "stage3")) {
-      ForEachPiece(after, kPoseMarkers, [&](const char* piece) {
+      for_each_piece(after, kPoseMarkers, [&](const char* piece) {
         int q = 0, m = 0;
         const double duration = tok_next_double(piece, &q, &m, FieldSeps());
         const double curve = tok_next_double(piece, &q, &m, FieldSeps());
@@ -255,7 +240,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       return 0;
     }
     if (IsWord(field, "stage2")) {
-      ForEachPiece(after, kPoseMarkers, [&](const char* piece) {
+      for_each_piece(after, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
         record.ParseStageLine(piece);
         current->ReadStageRowRecord(record);

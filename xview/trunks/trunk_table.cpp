@@ -84,6 +84,46 @@ void unhang_deleted(XView& view, IsDeleted is_deleted) {
       });
 }
 
+// Takes the trunks flagged by number out of the table in one pass, from
+// the first of them on; the reader's current trunk follows its trunk or is
+// cleared with it. The trunks themselves are the caller's to delete.
+void drop_from_table(XView& view, const std::vector<char>& deleted, int first) {
+  std::vector<int> deleted_through(deleted.size());
+  int count = 0;
+  for (std::size_t i = 0; i < deleted.size(); ++i) deleted_through[i] = count += deleted[i];
+  int& current = view.current_trunk;
+  if (current >= 0 && current < static_cast<int>(deleted.size()))
+    current = deleted[static_cast<std::size_t>(current)] != 0
+                  ? -1
+                  : current - deleted_through[static_cast<std::size_t>(current)];
+  close_table_gaps(view, first, [&](int i) {
+    return i < static_cast<int>(deleted_through.size()) ? deleted_through[static_cast<std::size_t>(i)] : count;
+  });
+}
+
+void delete_descendants(XView& view, XTrunk* trunk) {
+  // Deleted one at a time, each trunk would close the table from its index
+  // and place the rest of the subtree again: quadratic in a wide subtree.
+  // They go at once, marked and forgotten as one at a time would.
+  std::vector<char> deleted(static_cast<std::size_t>(std::max(view.trunk_count, 0)), 0);
+  std::vector<XTrunk*> doomed;
+  int first = view.trunk_count;
+  walk_trunks_children_first(trunk, [&](XTrunk* t) {
+    if (t == trunk || view.GetTrunk(t->number) != t) return;
+    view.MarkModified(t);
+    forget_trunk(view, t);
+    deleted[static_cast<std::size_t>(t->number)] = 1;
+    first = std::min(first, t->number);
+    doomed.push_back(t);
+  });
+  trunk->DropChildrenIf([](const XTrunk*) { return true; });
+  view.ForgetReferHolders();
+  view.MarkChildrenModified(trunk);
+  drop_from_table(view, deleted, first);
+  for (XTrunk* t : doomed) delete t;
+  trunk->UpdateWorldTransforms(1);
+}
+
 }  // namespace
 
 int XView::GrowTrunkTable() {
@@ -183,19 +223,7 @@ int XView::DeleteTrunkAt(int s, int edit) {
 int XView::DeleteTrunkTree(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return 0;
   const ReferHoldersKept kept(this);
-  if (recursive == 1) {
-    // Children go before their parents, each trunk's first child first.
-    std::vector<XTrunk*> open{trunk};
-    while (!open.empty()) {
-      XTrunk* t = open.back();
-      if (t->child_count() > 0) {
-        open.push_back(t->child(0));
-        continue;
-      }
-      open.pop_back();
-      if (t != trunk) DeleteTrunkAt(t->number, 1);
-    }
-  }
+  if (recursive == 1 && trunk->child_count() > 0) delete_descendants(*this, trunk);
   return DeleteTrunkAt(trunk->number, 1);
 }
 
@@ -220,17 +248,7 @@ int XView::RemoveNotRealTrunks() {
   if (doomed.empty()) return 0;
   ForgetReferHolders();
   unhang_deleted(*this, is_deleted);
-  std::vector<int> deleted_through(deleted.size());
-  int count = 0;
-  for (std::size_t i = 0; i < deleted.size(); ++i) deleted_through[i] = count += deleted[i];
-  // The current trunk follows its trunk, or is cleared with it.
-  if (current_trunk >= 0 && current_trunk < static_cast<int>(deleted.size()))
-    current_trunk = deleted[static_cast<std::size_t>(current_trunk)] != 0
-                        ? -1
-                        : current_trunk - deleted_through[static_cast<std::size_t>(current_trunk)];
-  close_table_gaps(*this, doomed.front()->number, [&](int i) {
-    return i < static_cast<int>(deleted_through.size()) ? deleted_through[static_cast<std::size_t>(i)] : count;
-  });
+  drop_from_table(*this, deleted, doomed.front()->number);
   for (XTrunk* trunk : doomed) delete trunk;
-  return count;
+  return static_cast<int>(doomed.size());
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The rest of an "atr", "pose2", "pose3", "stage2" or "stage3" line holds
+// its rows one after another, each ended by one of four markers. A line may
+// hold hundreds of thousands of rows, so the markers are looked for in one
+// pass over the line, never once per marker and row.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+using PieceMarkers = std::array<std::string_view, 4>;
+
+struct MarkerHit {
+  std::size_t at = std::string_view::npos;  // npos: no marker
+  std::size_t length = 0;
+};
+
+// The first place where any of the markers begins.
+MarkerHit find_first_marker(std::string_view text, const PieceMarkers& markers);
+
+// Visits each piece of the text cut at the markers, as a terminated copy,
+// skipping empty ones.
+template <typename Visit>
+void for_each_piece(std::string_view text, const PieceMarkers& markers, Visit visit) {
+  std::string copy;
+  while (!text.empty()) {
+    const MarkerHit hit = find_first_marker(text, markers);
+    // A writer puts its separator after each marker: the piece starts past it.
+    std::string_view piece = text.substr(0, hit.at);
+    while (!piece.empty() && (piece.front() == '\t' || piece.front() == ',')) piece.remove_prefix(1);
+    if (!piece.empty()) {
+      copy.assign(piece);
+      visit(copy.c_str());
+    }
+    if (hit.at == std::string_view::npos) break;
+    text.remove_prefix(hit.at + hit.length);
+  }
+}
