@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/checked_run.h"
 #include "bench/owned_view.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
@@ -44,7 +45,7 @@ void BM_RowsOnOneLine(benchmark::State& state) {
   text += "\r\n";
   XView& v = view();
   time_reads(state, v, text);
-  if (!rows_as_written(v.GetTrunk(1)->attributes, rows, 1)) state.SkipWithError("the rows were not read as written");
+  if (!rows_as_written(v.GetTrunk(1)->attributes, rows, 1)) bench::fail(state, "the rows were not read as written");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -57,7 +58,7 @@ void BM_DeletedRows(benchmark::State& state) {
   for (int i = 0; i < rows; i += 2) text += "atr\tR" + std::to_string(i) + "\t#del\t\t[a]\r\n";
   XView& v = view();
   time_reads(state, v, text);
-  if (!rows_as_written(v.GetTrunk(1)->attributes, rows / 2, 2)) state.SkipWithError("the rows were not erased as written");
+  if (!rows_as_written(v.GetTrunk(1)->attributes, rows / 2, 2)) bench::fail(state, "the rows were not erased as written");
   state.SetItemsProcessed(state.iterations() * (rows + rows / 2));
 }
 BENCHMARK(BM_DeletedRows)->ArgName("rows")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();

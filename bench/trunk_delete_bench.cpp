@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/checked_run.h"
 #include "bench/owned_view.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
@@ -43,7 +44,7 @@ void BM_GroupDelete(benchmark::State& state) {
   }
   const bool whole = recursive == 1 ? v.trunk_count == 2 && parent->child_count() == 0
                                     : v.trunk_count == children + 2 && parent->child_count() == children;
-  if (!whole) state.SkipWithError("the tree after the delete is not the one asked");
+  if (!whole) bench::fail(state, "the tree after the delete is not the one asked");
   state.SetItemsProcessed(state.iterations() * children);
 }
 BENCHMARK(BM_GroupDelete)
