@@ -24,9 +24,9 @@
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/item_build_queue.h"
-#include "xview/attributes/formula_read.h"
 #include "xview/core/action_queues.h"
 #include "xview/core/camera_state.h"
+#include "xview/core/formula_read.h"
 
 class CBusMDL;
 struct CondList;

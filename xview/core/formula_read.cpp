@@ -1,4 +1,4 @@
-#include "xview/attributes/formula_read.h"
+#include "xview/core/formula_read.h"
 
 #include <algorithm>
 
