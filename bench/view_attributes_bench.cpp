@@ -163,7 +163,7 @@ void BM_LedgerOfSubtotals(benchmark::State& state) { ledger_read(state, false); 
 BENCHMARK(BM_LedgerOfSubtotals)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ChainOfSubtotals(benchmark::State& state) { ledger_read(state, true); }
-BENCHMARK(BM_ChainOfSubtotals)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainOfSubtotals)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_WriteAttributeTable(benchmark::State& state) {
   Model model;
