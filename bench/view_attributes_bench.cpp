@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -98,6 +100,71 @@ void BM_PlainSumWalk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTrunks);
 }
 BENCHMARK(BM_PlainSumWalk)->Unit(benchmark::kMillisecond);
+
+// A ledger whose cost column holds subtotals at every level: trunk n > 1
+// hangs on trunk (n - 2) / 4 + 1 (a four-way tree), a trunk with children
+// totals the cost of its subtree and a leaf costs n % 10 + 1. `chain`
+// hangs each trunk on the one before instead, down to the one leaf.
+struct Ledger : bench::OwnedView {
+  Ledger(int trunks, bool chain) : OwnedView(64, 64), parents(static_cast<std::size_t>(trunks), 0) {
+    for (int n = 1; n < trunks; ++n) {
+      XTrunk* t = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "t"));
+      parents[static_cast<std::size_t>(n)] = n == 1 ? 0 : chain ? n - 1 : (n - 2) / 4 + 1;
+      if (n > 1) t->SetParent(view.GetTrunk(parents[static_cast<std::size_t>(n)]));
+    }
+    for (int n = 1; n < trunks; ++n) {
+      XTrunk* t = view.GetTrunk(n);
+      if (t->child_count() > 0) {
+        t->PutAttribute("cost", "0", "=sum;;cost", 1);
+        ++subtotals;
+      } else {
+        t->PutAttribute("cost", std::to_string(n % 10 + 1).c_str(), "", 1);
+      }
+    }
+  }
+  // The top's total by the rules, children before parents: a trunk's
+  // subtotal is the cost of every trunk below it, subtotals included.
+  double expected_total() const {
+    std::vector<double> cost(parents.size(), 0), below(parents.size(), 0);
+    for (std::size_t n = parents.size() - 1; n >= 1; --n) {
+      cost[n] = view.GetTrunk(static_cast<int>(n))->child_count() > 0 ? below[n] : static_cast<double>(n % 10 + 1);
+      if (n > 1) below[static_cast<std::size_t>(parents[n])] += cost[n] + below[n];
+    }
+    return cost[1];
+  }
+  std::vector<int> parents;
+  std::uint64_t subtotals = 0;
+};
+
+// Reading the top subtotal, as selecting the top trunk does: every row
+// is totalled once, and the time grows with the trunks, not with the
+// ways down to them.
+void ledger_read(benchmark::State& state, bool chain) {
+  Ledger ledger(static_cast<int>(state.range(0)), chain);
+  XTrunk* top = ledger.view.GetTrunk(1);
+  char value[512] = "";
+  const XView::CalcCounts before = ledger.view.calc_counts;
+  for (auto _ : state) {
+    top->GetAttribute("cost", value, sizeof value);
+    benchmark::DoNotOptimize(value);
+  }
+  const std::uint64_t totals = ledger.view.calc_counts.totals - before.totals;
+  if (totals != ledger.subtotals * state.iterations())
+    state.SkipWithError(("rows totalled " + std::to_string(totals) + ", expected " +
+                         std::to_string(ledger.subtotals) + " a read").c_str());
+  const double expected = ledger.expected_total();
+  const double got = std::strtod(value, nullptr);
+  // A chain's totals double level by level and pass through text.
+  if (std::fabs(got - expected) > expected * 1e-9)
+    state.SkipWithError(("top total " + std::string(value) + ", expected " + std::to_string(expected)).c_str());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_LedgerOfSubtotals(benchmark::State& state) { ledger_read(state, false); }
+BENCHMARK(BM_LedgerOfSubtotals)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ChainOfSubtotals(benchmark::State& state) { ledger_read(state, true); }
+BENCHMARK(BM_ChainOfSubtotals)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_WriteAttributeTable(benchmark::State& state) {
   Model model;

@@ -63,10 +63,14 @@ class SceneHost {
   virtual int ResolveModelPath(const char* path, std::string& resolved, std::string* copy,
                                int flag) = 0;
 
-  // The value of a sum/count formula over the scope trunk and its
-  // descendants; the current value for every other formula.
-  virtual std::string EvaluateAttributeCalc(std::string_view current, XTrunk* scope,
+  // The value of the trunk's row of that name: for a sum/count formula its
+  // total over the formula's scope trunk and the scope's descendants; the
+  // current value for every other formula.
+  virtual std::string EvaluateAttributeCalc(std::string_view current, XTrunk* trunk,
                                             const char* name, const char* formula) = 0;
+  // True while the trunk's row of that name (any case) is the row whose
+  // total is being taken at this moment: it gives nothing to that total.
+  virtual bool ComputingRow(const XTrunk* /*trunk*/, const char* /*name*/) const { return false; }
   // The view's face range list: replaced from a text, then asked.
   virtual void ParseRangeList(const char* text) = 0;
   virtual int IsInRangeList(int value) const = 0;

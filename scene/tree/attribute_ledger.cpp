@@ -39,8 +39,7 @@ int reevaluate_row(XTrunk& trunk, int row) {
   const AttributeRow& r = trunk.attributes.at(row);
   if (trunk.view == nullptr || is_sum_or_count_formula(r.formula.c_str()) == 0) return row;
   const AttributeRow copy = r;
-  XTrunk* scope = trunk.ResolveFormulaTrunk(copy.formula.c_str());
-  std::string value = trunk.view->EvaluateAttributeCalc(copy.value, scope, copy.name.c_str(), copy.formula.c_str());
+  std::string value = trunk.view->EvaluateAttributeCalc(copy.value, &trunk, copy.name.c_str(), copy.formula.c_str());
   const int found = trunk.attributes.Find(copy.name.c_str());
   if (found >= 0) trunk.attributes.SetValue(found, std::move(value));
   return found;

@@ -51,6 +51,8 @@ double XTrunk::FormulaContribution(const char* formula) {
   const std::string condition = formula_field(fields, 1);
   const std::string name = formula_field(fields, 2).substr(0, kFormulaNameMax);
   if (word.empty()) word = "count";
+  // The row being totalled gives nothing to its own total.
+  if (!name.empty() && view != nullptr && view->ComputingRow(this, name.c_str())) return 0;
   if (!condition.empty()) {
     ParsedConditions conditions;
     int pos = 0;

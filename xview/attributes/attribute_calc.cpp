@@ -1,11 +1,14 @@
 // Sum and count formulas totalled over a subtree, with the guard that stops
 // formulas reading each other from recursing without end.
-#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/text/heap_string.h"
 #include "platform/prompts.h"
+#include "platform/window/message_queue.h"
 #include "scene/tree/formula_contribution.h"
 #include "scene/tree/formula_fields.h"
 #include "scene/tree/trunk_walk.h"
@@ -22,6 +25,12 @@ constexpr const char* kLoopCaption =  // "プログラムで処理不可能な�
     "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xc5\x8f\x88\x97\x9d\x95\x73\x89\xc2\x94\x5c\x82\xc8\x90\xdd\x92"
     "\xe8\x82\xaa\x94\xad\x90\xb6";
 
+// The fields a trunk's share depends on: kind, condition and attribute.
+std::string below_key(const char* formula) {
+  const std::vector<std::string> fields = formula_fields(formula);
+  return formula_field(fields, 0) + ';' + formula_field(fields, 1) + ';' + formula_field(fields, 2);
+}
+
 }  // namespace
 
 int XView::FormulaDecimals(const char* formula) {
@@ -31,54 +40,101 @@ int XView::FormulaDecimals(const char* formula) {
   return formula_decimals(formula_field(fields, 4));
 }
 
-bool XView::CalcGuardHolds(const XTrunk* trunk, std::string_view name) const {
-  return std::any_of(calc_guard_stack.begin(), calc_guard_stack.end(),
-                     [&](const CalcGuardEntry& e) { return e.trunk == trunk && e.name == name; });
+bool XView::ComputingRow(const XTrunk* trunk, const char* name) const {
+  if (calc_read.open.empty() || name == nullptr) return false;
+  const FormulaRead::Row& innermost = calc_read.open.back();
+  return innermost.first == trunk && str_compare_nocase(innermost.second.c_str(), name) == 0;
 }
 
 double XView::SumFormulaBelow(XTrunk* trunk, const char* formula) {
+  // Totals below trunks are kept only within a read, where no row changes.
+  const bool keep = !calc_read.open.empty();
+  const std::string key = keep ? below_key(formula) : std::string();
+  if (keep) {
+    const auto kept = calc_read.below.find({trunk, key});
+    if (kept != calc_read.below.end()) return kept->second;
+  }
+  const XTrunk* computing = keep ? calc_read.open.back().first : nullptr;
   // Each open trunk's own share and the total below it so far. A child's
   // share and its total are added together before they join its parent's
   // total, so the sum rounds the same whatever the depth.
   struct Open {
     double share;
     double below;
+    std::uint64_t dependent_reads;  // when the trunk's share was taken
   };
   std::vector<Open> open;
   double total = 0;
   const auto enter = [&](XTrunk* t) {
-    open.push_back({t == trunk ? 0.0 : t->FormulaContribution(formula), 0.0});
+    double share = 0;
+    if (t != trunk) {
+      if (t == computing) ++calc_read.open_dependent_reads;
+      share = t->FormulaContribution(formula);
+      ++calc_counts.shares;
+      if (keep) {
+        const auto kept = calc_read.below.find({t, key});
+        if (kept != calc_read.below.end()) {
+          open.back().below += share + kept->second;
+          return false;
+        }
+      }
+    }
+    open.push_back({share, 0.0, calc_read.open_dependent_reads});
     return true;
   };
-  walk_trunks(trunk, enter, [&](XTrunk*) {
+  walk_trunks(trunk, enter, [&](XTrunk* t) {
     const Open done = open.back();
     open.pop_back();
+    if (keep && done.dependent_reads == calc_read.open_dependent_reads) calc_read.below[{t, key}] = done.below;
     if (open.empty()) total = done.below;
     else open.back().below += done.share + done.below;
   });
   return total;
 }
 
-std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* scope, const char* name,
+std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* trunk, const char* name,
                                          const char* formula) {
-  if (scope == nullptr || is_sum_or_count_formula(formula) == 0) return std::string(current);
-  const std::string key = std::string(name != nullptr ? name : "").substr(0, kCalcGuardNameMax);
-  const bool last_started = calc_guard_trunk == scope && calc_guard_name == key;
-  if (CalcGuardHolds(scope, key) || last_started) {
-    const bool reading_itself = CalcGuardHolds(scope, key) && last_started;
-    if (!reading_itself) platform::message_box(kLoopText, kLoopCaption, platform::kMbOk);
+  if (trunk == nullptr || is_sum_or_count_formula(formula) == 0) return std::string(current);
+  const FormulaRead::Row row{trunk, std::string(name != nullptr ? name : "").substr(0, kCalcGuardNameMax)};
+  // A row met again while it is being totalled keeps its stored value:
+  // silently when its own formula reads it (its condition or scope), as a
+  // loop otherwise. A row already totalled in this read keeps its total.
+  if (calc_read.Holds(row)) {
+    ++calc_read.open_dependent_reads;
+    if (!calc_read.Innermost(row)) ReportCalcLoop();
     return std::string(current);
   }
-  calc_guard_stack.push_back({scope, key});
-  calc_guard_trunk = scope;
-  calc_guard_name = key;
+  if (calc_read.done.contains(row)) return std::string(current);
+  if (calc_read.open.size() >= kCalcOpenRowsMax) {
+    ++calc_read.open_dependent_reads;
+    ReportCalcLoop();
+    return std::string(current);
+  }
+  calc_read.open.push_back(row);
+  ++calc_counts.totals;
   // The formula is copied: evaluation below may rewrite the row it came from.
   const std::string own_formula = formula;
-  const double total = scope->FormulaContribution(own_formula.c_str()) + SumFormulaBelow(scope, own_formula.c_str());
-  calc_guard_stack.pop_back();
-  if (calc_guard_stack.empty()) {
-    calc_guard_trunk = nullptr;
-    calc_guard_name.clear();
-  }
+  // The scope is found with the row open, so a scope that reads the row
+  // does not total it again.
+  XTrunk* scope = trunk->ResolveFormulaTrunk(own_formula.c_str());
+  const double own = scope->FormulaContribution(own_formula.c_str());
+  ++calc_counts.shares;
+  const double total = own + SumFormulaBelow(scope, own_formula.c_str());
+  calc_read.open.pop_back();
+  calc_read.done.insert(row);
+  if (calc_read.open.empty()) calc_read.Close();
+  // Shares too large to add up leave the stored value.
+  if (!std::isfinite(total)) return std::string(current);
   return format_decimals(FormulaDecimals(own_formula.c_str()), total);
+}
+
+void XView::ReportCalcLoop() {
+  if (calc_loop_reported) return;
+  calc_loop_reported = true;
+  if (!platform::post_message(main_window, JCOM_CALC_LOOP)) ShowCalcLoop();
+}
+
+void XView::ShowCalcLoop() {
+  platform::message_box(kLoopText, kLoopCaption, platform::kMbOk);
+  calc_loop_reported = false;
 }

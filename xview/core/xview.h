@@ -27,6 +27,7 @@
 #include "scene/tree/item_build_queue.h"
 #include "xview/core/action_queues.h"
 #include "xview/core/camera_state.h"
+#include "xview/core/formula_read.h"
 
 class CBusMDL;
 struct CondList;
@@ -70,6 +71,8 @@ inline constexpr platform::Message JCOM_HIT_TEXT = 0x5623;
 // Sent to the owner before a drop replaces a modified model: the answer 1
 // lets the model go (saved or not, as the user chose); any other keeps it.
 inline constexpr platform::Message JCOM_ASK_REPLACE_MODEL = 0x5624;
+// Posted to the view's own window: shows the formula loop message.
+inline constexpr platform::Message JCOM_CALC_LOOP = 0x5625;
 inline constexpr platform::Message JCOM_PLAY_POSE = 0x5702;
 inline constexpr platform::Message JCOM_PLAY_RESTART = 0x5703;
 inline constexpr platform::Message JCOM_DISP_MAX = 0x5708;
@@ -387,8 +390,9 @@ class XView : public scene::SceneHost {
   char* RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) override;
   int RelativePathMode() const override { return relative_path_mode; }
   int ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int flag) override;
-  std::string EvaluateAttributeCalc(std::string_view current, XTrunk* scope, const char* name,
+  std::string EvaluateAttributeCalc(std::string_view current, XTrunk* trunk, const char* name,
                                     const char* formula) override;
+  bool ComputingRow(const XTrunk* trunk, const char* name) const override;
   void ParseRangeList(const char* text) override;
   int IsInRangeList(int value) const override;
   std::string ShapePropertyText(XLeaves* item, int row) override;
@@ -670,8 +674,6 @@ class XView : public scene::SceneHost {
   std::int32_t walk_collision = 0;
   std::vector<std::string> strings;  // the shared string table; 0 is "clear"
   std::vector<std::pair<int, int>> range_list;
-  XTrunk* calc_guard_trunk = nullptr;
-  std::string calc_guard_name;
   std::uint64_t last_key_down = 0;
   platform::LocalTime click_action_stamp{};
   std::int32_t action_items_shown = 0;
@@ -1052,17 +1054,19 @@ class XView : public scene::SceneHost {
   std::int32_t keep_camera = 0;  // set by a hit action: the next open leaves the camera
 
   // --- Attribute tables (xview/attributes/) ---
-  // A (trunk, attribute) pair whose sum or count formula is being totalled.
-  struct CalcGuardEntry {
-    XTrunk* trunk;
-    std::string name;
-  };
   static constexpr std::size_t kCalcGuardNameMax = 127;
+  // Rows totalled inside one another at most (each holds a few frames of
+  // the call stack); a deeper one is met as a loop.
+  static constexpr std::size_t kCalcOpenRowsMax = 500;
   // Decimals field (the fifth after "=") of a sum or count formula; 99 when absent.
   static int FormulaDecimals(const char* formula);
-  bool CalcGuardHolds(const XTrunk* trunk, std::string_view name) const;
   // The contributions of the trunk's descendants, depth first.
   double SumFormulaBelow(XTrunk* trunk, const char* formula);
+  // A loop of formulas was met: the message is shown once the current
+  // action is over (the view's own window gets JCOM_CALC_LOOP), once for
+  // all the loops that action met.
+  void ReportCalcLoop();
+  void ShowCalcLoop();
   // Adds the subtree's user attribute names (and unit columns) to the
   // column list; its new size.
   int CollectAttributeNames(XTrunk* trunk);
@@ -1110,7 +1114,13 @@ class XView : public scene::SceneHost {
   // sets the parameter). -1 without an item.
   int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
                         int mode, char** value);
-  std::vector<CalcGuardEntry> calc_guard_stack;
+  FormulaRead calc_read;
+  bool calc_loop_reported = false;
+  // Rows totalled and shares taken since the view was made.
+  struct CalcCounts {
+    std::uint64_t totals = 0;
+    std::uint64_t shares = 0;
+  } calc_counts;
 
   // --- Command sets (xview/document/excom_sets.cpp) and scripts (xview/script/) ---
   // A set of the same name (compared before ":") is replaced; an empty name

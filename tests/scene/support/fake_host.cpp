@@ -110,13 +110,17 @@ double subtree_shares(XTrunk* trunk, const char* formula) {
 
 }  // namespace
 
-std::string FakeHost::EvaluateAttributeCalc(std::string_view current, XTrunk* scope,
+std::string FakeHost::EvaluateAttributeCalc(std::string_view current, XTrunk* trunk,
                                             const char* name, const char* formula) {
   calls.push_back(std::string("EvaluateAttributeCalc ") + (name ? name : "") + " " +
                   (formula ? formula : ""));
-  if (scope == nullptr || is_sum_or_count_formula(formula) == 0) return std::string(current);
+  if (trunk == nullptr || is_sum_or_count_formula(formula) == 0) return std::string(current);
   const int decimals = formula_decimals(formula_field(formula_fields(formula), 4));
-  return format_decimals(decimals, subtree_shares(scope, formula));
+  return format_decimals(decimals, subtree_shares(trunk->ResolveFormulaTrunk(formula), formula));
+}
+
+bool FakeHost::ComputingRow(const XTrunk* trunk, const char* name) const {
+  return trunk == computing_trunk && name != nullptr && str_compare_nocase(name, computing_name.c_str()) == 0;
 }
 
 void FakeHost::ParseRangeList(const char* text) {

@@ -38,8 +38,9 @@ class FakeHost : public scene::SceneHost {
   int ResolveModelPath(const char* path, std::string& resolved, std::string* copy,
                        int flag) override;
 
-  std::string EvaluateAttributeCalc(std::string_view current, XTrunk* scope, const char* name,
+  std::string EvaluateAttributeCalc(std::string_view current, XTrunk* trunk, const char* name,
                                     const char* formula) override;
+  bool ComputingRow(const XTrunk* trunk, const char* name) const override;
   void ParseRangeList(const char* text) override;
   int IsInRangeList(int value) const override;
   std::string ShapePropertyText(XLeaves* item, int row) override;
@@ -98,6 +99,9 @@ class FakeHost : public scene::SceneHost {
   std::map<std::pair<const XLeaves*, int>, std::string> property_texts;
   std::vector<std::string> strings;
   std::vector<std::pair<int, int>> ranges;
+  // The row ComputingRow reports as being totalled.
+  const XTrunk* computing_trunk = nullptr;
+  std::string computing_name;
 
   // Recorded calls, one line each ("MarkModified", "ApplyTrunkColor 3", ...).
   std::vector<std::string> calls;

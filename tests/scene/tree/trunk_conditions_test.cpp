@@ -149,4 +149,15 @@ TEST_F(SumAndCount, SharesOverTheScope) {
   EXPECT_EQ(t->ResolveFormulaTrunk("=sum;;cost"), t);
 }
 
+TEST_F(SumAndCount, TheRowBeingTotalledGivesNothingToItself) {
+  s.host.computing_trunk = u;
+  s.host.computing_name = "Cost";
+  EXPECT_EQ(u->FormulaContribution("=sum;;cost"), 0);
+  EXPECT_EQ(u->FormulaContribution("=count;;COST"), 0);
+  EXPECT_EQ(v->FormulaContribution("=sum;;cost"), 2.5) << "another trunk's row of that name";
+  EXPECT_EQ(u->FormulaContribution("=count;;"), 1) << "a count of every trunk reads no row";
+  s.host.computing_name = "price";
+  EXPECT_EQ(u->FormulaContribution("=sum;;cost"), 7);
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/text_codec.h"
+#include "platform/window/message_queue.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_dir.h"
 #include "tests/xview/attributes/attribute_tree.h"
 
 namespace {
@@ -49,24 +54,31 @@ TEST(AttributeCalc, OtherFormulasKeepTheValue) {
   EXPECT_EQ(t.view.EvaluateAttributeCalc("7", nullptr, "a", "=sum;;a"), "7");
 }
 
+const std::string kLoopCaption = platform::utf8_to_cp932("プログラムで処理不可能な設定が発生");
+const std::string kLoopText = platform::utf8_to_cp932("このデータで計算（count,sum）の永久ループが発生しました。");
+
+// The loop message waits for the action that met the loop to end.
+void EndAction() { platform::pump_messages(); }
+
 TEST(AttributeCalc, FormulasReadingEachOtherWarnOnceAndKeepStoredValues) {
   AttributeTree t;
   XTrunk* x = t.Add("x");
   x->PutAttribute("a", "11", "=sum;;b", 1);
   x->PutAttribute("b", "22", "=sum;;a", 1);
-  {
-    test_support::ScriptedPrompter script;
-    script.expect(platform::utf8_to_cp932("プログラムで処理不可能な設定が発生"),
-                  platform::utf8_to_cp932("このデータで計算（count,sum）の永久ループが発生しました。"), platform::kIdOk);
-    // a totals b, whose own total reads a while a is being computed.
-    EXPECT_EQ(AttributeTree::Value(x, "a"), "11");
-  }
-  EXPECT_TRUE(t.view.calc_guard_stack.empty());
-  EXPECT_EQ(t.view.calc_guard_trunk, nullptr) << "an empty guard forgets the last pair";
+  test_support::ScriptedPrompter script;
+  // a totals b, whose own total reads a while a is being computed.
+  EXPECT_EQ(AttributeTree::Value(x, "a"), "11");
+  EXPECT_TRUE(script.seen().empty()) << "not while the action runs";
+  script.expect(kLoopCaption, kLoopText, platform::kIdOk);
+  EndAction();
+  EXPECT_EQ(script.seen().size(), 1u);
+  EXPECT_TRUE(t.view.calc_read.open.empty());
+  EXPECT_TRUE(t.view.calc_read.done.empty()) << "a read forgets its rows when it ends";
+  EXPECT_TRUE(t.view.calc_read.below.empty());
   EXPECT_EQ(x->attributes.at(x->attributes.Find("b")).value, "11");
 }
 
-TEST(AttributeCalc, TwoTrunksReadingEachOtherWarnOncePerRead) {
+TEST(AttributeCalc, TwoTrunksReadingEachOtherWarnOncePerAction) {
   AttributeTree t;
   XTrunk* p = t.Add("P");
   XTrunk* c = t.Add("C", p);
@@ -74,21 +86,171 @@ TEST(AttributeCalc, TwoTrunksReadingEachOtherWarnOncePerRead) {
   // c's total is taken over P's subtree, which holds c itself.
   c->PutAttribute("b", "3", "=sum;;a;#name.eq.P", 1);
   test_support::ScriptedPrompter script;
-  const std::string caption = platform::utf8_to_cp932("プログラムで処理不可能な設定が発生");
-  script.expect(caption, "", platform::kIdOk);
   EXPECT_EQ(AttributeTree::Value(p, "a"), "5");
-  script.expect(caption, "", platform::kIdOk);
   EXPECT_EQ(AttributeTree::Value(c, "b"), "5");
+  script.expect(kLoopCaption, "", platform::kIdOk);
+  EndAction();
+  EXPECT_EQ(AttributeTree::Value(c, "b"), "5");
+  script.expect(kLoopCaption, "", platform::kIdOk);
+  EndAction();
+  EndAction();
   EXPECT_EQ(script.seen().size(), 2u);
 }
 
-TEST(AttributeCalc, FormulaReadingItselfTakesTheStoredValueSilently) {
+// A row whose scope is an ancestor that sums it: the ancestor's total
+// reads the row, whose total reads the ancestor again.
+TEST(AttributeCalc, LoopThroughAnAncestorWarnsOncePerSelection) {
+  AttributeTree t;
+  XTrunk* p = t.Add("P");
+  XTrunk* c = t.Add("C", p);
+  t.Add("L", c)->PutAttribute("w", "10", "", 1);
+  p->PutAttribute("w", "0", "=sum;;w", 1);
+  c->PutAttribute("w", "0", "=sum;;w;#name.eq.P", 1);
+  test_support::ScriptedPrompter script;
+  // C gets P's stored 0 and L's 10; P adds C's 10 and L's 10.
+  EXPECT_EQ(AttributeTree::Value(p, "w"), "20");
+  t.view.SelectTrunk(p->number, 0, 0);
+  char** names = nullptr;
+  char** values = nullptr;
+  char** formulas = nullptr;
+  const int count = p->GetAttributeTable(&names, &values, &formulas);
+  XTrunk::FreeAttributeTable(names, values, formulas, count);
+  script.expect(kLoopCaption, kLoopText, platform::kIdOk);
+  EndAction();
+  EXPECT_EQ(script.seen().size(), 1u);
+  script.expect(kLoopCaption, kLoopText, platform::kIdOk);
+  t.view.SelectTrunk(c->number, 0, 0);
+  EndAction();
+  EXPECT_EQ(script.seen().size(), 2u);
+}
+
+TEST(AttributeCalc, RowReadingItselfGivesNothingToItsTotal) {
+  // Through its sum, its condition and its scope.
+  for (const char* formula : {"=sum;;a", "=sum;a.gt.0;a", "=sum;;a;a.gt.100", "=SUM;;A"}) {
+    SCOPED_TRACE(formula);
+    AttributeTree t;
+    XTrunk* x = t.Add("x");
+    x->PutAttribute("a", "4", formula, 1);
+    t.Add("y", x)->PutAttribute("a", "3", "", 1);
+    test_support::ScriptedPrompter script;  // any prompt fails the test
+    EXPECT_EQ(AttributeTree::Value(x, "a"), "3");
+    EXPECT_EQ(AttributeTree::Value(x, "a"), "3");
+    EndAction();
+  }
+  AttributeTree t;
+  XTrunk* room = t.Add("room");
+  room->PutAttribute("n", "", "=count;;n", 1);
+  t.Add("desk", room)->PutAttribute("n", "1", "", 1);
+  t.Add("chair", room)->PutAttribute("n", "1", "", 1);
+  EXPECT_EQ(AttributeTree::Value(room, "n"), "2") << "a count row does not count itself";
+}
+
+// A group whose cost is the subtotal of its two parts, selected and saved
+// as a user would.
+TEST(AttributeCalc, GroupSubtotalHoldsStillAndIsSaved) {
+  test_support::TempDir folder;
+  const std::filesystem::path model = folder.write(
+      "group.fig",
+      "trunk,name=group\r\natr\tcost\t0\t=sum;;cost\t[a]\r\n{\r\ntrunk,name=a\r\natr\tcost\t100\t\t[a]\r\n"
+      "trunk,name=b\r\natr\tcost\t200\t\t[a]\r\n}\r\n");
+  AttributeTree t;
+  test_support::ScriptedPrompter script;
+  ASSERT_EQ(t.view.OpenModelFile(model.string().c_str(), 1), 1);
+  XTrunk* group = nullptr;
+  for (int i = 0; i < t.view.trunk_count; ++i)
+    if (std::string(t.view.GetTrunk(i)->head_record().name) == "group") group = t.view.GetTrunk(i);
+  ASSERT_NE(group, nullptr);
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(AttributeTree::Value(group, "cost"), "300") << read;
+  for (int selection = 0; selection < 3; ++selection) {
+    t.view.SelectTrunk(group->number, 0, 0);
+    t.view.SelectTrunk(-1, 0, 0);
+  }
+  EndAction();
+  t.view.SetRootModified();
+  const std::filesystem::path saved = folder.path() / "saved.fig";
+  ASSERT_EQ(t.view.SaveModel(saved.string().c_str(), 1), 1);
+  const std::string text = platform::read_file(saved).value_or("");
+  EXPECT_NE(text.find("cost\t300\t=sum;;cost\t"), std::string::npos) << text;
+}
+
+// Chains of trunks in which every level totals the level below it: each
+// row is totalled once per read, and each trunk's share taken twice (as a
+// scope and as a descendant), with no loop met.
+TEST(AttributeCalc, ChainOfSubtotalsIsTotalledOnceALevel) {
+  for (const int depth : {7, 26}) {
+    SCOPED_TRACE(depth);
+    AttributeTree t;
+    XTrunk* top = nullptr;
+    XTrunk* level = nullptr;
+    for (int i = 0; i < depth; ++i) {
+      level = t.Add(("level" + std::to_string(i)).c_str(), level);
+      level->PutAttribute("w", "0", "=sum;;w", 1);
+      if (top == nullptr) top = level;
+    }
+    t.Add("leaf", level)->PutAttribute("w", "1", "", 1);
+    test_support::ScriptedPrompter script;  // any prompt fails the test
+    const XView::CalcCounts before = t.view.calc_counts;
+    // Each level counts every row below it, so the totals double level by level.
+    EXPECT_EQ(AttributeTree::Value(top, "w"), std::to_string(1L << (depth - 1)));
+    EXPECT_EQ(t.view.calc_counts.totals - before.totals, static_cast<std::uint64_t>(depth));
+    EXPECT_EQ(t.view.calc_counts.shares - before.shares, static_cast<std::uint64_t>(2 * depth));
+    EXPECT_EQ(AttributeTree::Value(level, "w"), "1");
+    EXPECT_EQ(AttributeTree::Value(top, "w"), std::to_string(1L << (depth - 1)));
+    EndAction();
+  }
+}
+
+// A building of two floors of one room each, every level summing cost.
+TEST(AttributeCalc, NestedSubtotalsMeetNoLoop) {
+  AttributeTree t;
+  XTrunk* building = t.Add("building");
+  building->PutAttribute("cost", "0", "=sum;;cost", 1);
+  XTrunk* floors[2] = {t.Add("f1", building), t.Add("f2", building)};
+  for (int i = 0; i < 2; ++i) {
+    floors[i]->PutAttribute("cost", "0", "=sum;;cost", 1);
+    t.Add("room", floors[i])->PutAttribute("cost", i == 0 ? "100" : "200", "", 1);
+  }
+  test_support::ScriptedPrompter script;  // any prompt fails the test
+  for (int read = 0; read < 2; ++read) {
+    t.view.SelectTrunk(building->number, 0, 0);
+    EXPECT_EQ(AttributeTree::Value(floors[0], "cost"), "100");
+    EXPECT_EQ(AttributeTree::Value(floors[1], "cost"), "200");
+    // The floors' subtotals and the rooms both count.
+    EXPECT_EQ(AttributeTree::Value(building, "cost"), "600");
+    EndAction();
+  }
+}
+
+TEST(AttributeCalc, TotalsPastTheNumbersKeepTheStoredValue) {
   AttributeTree t;
   XTrunk* x = t.Add("x");
-  x->PutAttribute("a", "4", "=sum;;a", 1);
-  t.Add("y", x)->PutAttribute("a", "3", "", 1);
-  test_support::ScriptedPrompter script;  // any prompt fails the test
-  EXPECT_EQ(AttributeTree::Value(x, "a"), "7");
+  x->PutAttribute("total", "5", "=sum;;cost", 1);
+  XTrunk* a = t.Add("a", x);
+  t.Add("b", x)->PutAttribute("cost", "1e308", "", 1);
+  a->PutAttribute("cost", "1e308", "", 1);
+  EXPECT_EQ(AttributeTree::Value(x, "total"), "5");
+  a->PutAttribute("cost", "-1e308", "", 1);
+  EXPECT_EQ(AttributeTree::Value(x, "total"), "0");
+}
+
+// Rows totalled inside one another past the limit are met as a loop, so
+// a chain of subtotals deeper than the call stack holds reports instead
+// of overflowing it.
+TEST(AttributeCalc, SubtotalsNestedPastTheLimitWarnOnce) {
+  AttributeTree t;
+  XTrunk* top = nullptr;
+  XTrunk* level = nullptr;
+  for (std::size_t i = 0; i <= XView::kCalcOpenRowsMax; ++i) {
+    level = t.Add("level", level);
+    level->PutAttribute("w", "5", "=sum;;w", 1);
+    if (top == nullptr) top = level;
+  }
+  test_support::ScriptedPrompter script;
+  EXPECT_GT(std::stod(AttributeTree::Value(top, "w")), 0);
+  EXPECT_TRUE(t.view.calc_read.open.empty());
+  script.expect(kLoopCaption, kLoopText, platform::kIdOk);
+  EndAction();
+  EXPECT_EQ(script.seen().size(), 1u);
 }
 
 TEST(AttributeCalc, DecimalsAreTheFifthField) {
