@@ -150,13 +150,13 @@ void ledger_read(benchmark::State& state, bool chain) {
   }
   const std::uint64_t totals = ledger.view.calc_counts.totals - before.totals;
   if (totals != ledger.subtotals * state.iterations())
-    state.SkipWithError(("rows totalled " + std::to_string(totals) + ", expected " +
-                         std::to_string(ledger.subtotals) + " a read").c_str());
+    bench::fail(state, "rows totalled " + std::to_string(totals) + ", expected " +
+                           std::to_string(ledger.subtotals) + " a read");
   const double expected = ledger.expected_total();
   const double got = std::strtod(value, nullptr);
   // A chain's totals double level by level and pass through text.
   if (std::fabs(got - expected) > expected * 1e-9)
-    state.SkipWithError(("top total " + std::string(value) + ", expected " + std::to_string(expected)).c_str());
+    bench::fail(state, "top total " + std::string(value) + ", expected " + std::to_string(expected));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
