@@ -242,25 +242,28 @@ class OneBusyCore {
 };
 
 // The window system's close, at varied times into the walk's camera moves,
-// on a core another thread keeps busy: every run ends.
-TEST_F(Closing, CloseEventsDuringTheWalkEndEveryRunOnABusyCore) {
+// on a core another thread keeps busy: every run ends. A run is a test of
+// its own, since the busy core makes each slow and the runs go in parallel.
+class ClosingOnABusyCore : public Closing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosingOnABusyCore, ACloseEventDuringTheWalkEndsTheRun) {
   OneBusyCore core;
-  for (int n = 0; n < 50; ++n) {
-    SCOPED_TRACE(n);
-    start_room(false);
-    XView* v = &xview();
-    int polls = 0;
-    EXPECT_TRUE(run({{always, [&] { frame().commands().Run(cmd::kWanderingCamera); }},
-                     // Polled inside the walk's loop, that is within a move.
-                     {[&] { return v->wandering == 1 && ++polls > n % 8; },
-                      [&] {
-                        QCloseEvent e;
-                        QCoreApplication::sendEvent(frame().windowHandle(), &e);
-                      }}}));
-    expect_ended_cleanly();
-    std::filesystem::remove(settings_file());
-  }
+  const int n = GetParam();
+  start_room(false);
+  XView* v = &xview();
+  int polls = 0;
+  EXPECT_TRUE(run({{always, [&] { frame().commands().Run(cmd::kWanderingCamera); }},
+                   // Polled inside the walk's loop, that is within a move.
+                   {[&] { return v->wandering == 1 && ++polls > n % 8; },
+                    [&] {
+                      QCloseEvent e;
+                      QCoreApplication::sendEvent(frame().windowHandle(), &e);
+                    }}}));
+  expect_ended_cleanly();
+  std::filesystem::remove(settings_file());
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, ClosingOnABusyCore, ::testing::Range(0, 50));
 
 // Real Qt dialogs and message boxes in place of the scripted ones.
 class RealDialogs {
