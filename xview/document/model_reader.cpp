@@ -13,7 +13,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
-#include "xview/document/piece_split.h"
+#include "xview/document/marker_split.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ std::string_view TrailingFields(std::string_view piece, int next) {
   return rest;
 }
 
-constexpr PieceMarkers kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
-constexpr PieceMarkers kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
+constexpr EntryMarkers kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
+constexpr EntryMarkers kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
 
 void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint* rotation) {
   int len = 0;
@@ -176,7 +176,7 @@ int XView::ParseModelLine(char* line, int line_number) {
   if (IsWord(field, "atr")) {
     if (current == nullptr) return 0;
     std::string name(kFieldMax, '\0'), value(kFieldMax, '\0'), formula(kFieldMax, '\0');
-    for_each_piece(after, kAttributeMarkers, [&](const char* piece) {
+    for_each_marked_entry(after, kAttributeMarkers, [&](const char* piece) {
       int p = 0, l = 0;
       tok_next_string(piece, &p, &l, FieldSeps(), name.data(), kFieldMax);
       tok_next_string(piece, &p, &l, FieldSeps(), value.data(), kFieldMax);
@@ -201,7 +201,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       char name[256] = {};
       tok_next_string(after, &p, &l, FieldSeps(), name, sizeof name);
       const char* pieces = p >= 0 ? after + p : "";
-      for_each_piece(pieces, kPoseMarkers, [&](const char* piece) {
+      for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
         record.ParsePoseLine(piece);
         current->ReadPoseRowRecord(record, &last_pose_row);
@@ -216,7 +216,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       char row_name[kRowNameMax] = {};
       tok_next_string(after, &p, &l, FieldSeps(), row_name, kRowNameMax);
       const char* pieces = p >= 0 ? after + p : "";
-      for_each_piece(pieces, kPoseMarkers, [&](const char* piece) {
+      for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         int q = 0, m = 0;
         char item_name[kRowNameMax] = {};
         tok_next_string(piece, &q, &m, FieldSeps(), item_name, kRowNameMax);
@@ -227,7 +227,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       return 0;
     }
     if (IsWord(field, "stage3")) {
-      for_each_piece(after, kPoseMarkers, [&](const char* piece) {
+      for_each_marked_entry(after, kPoseMarkers, [&](const char* piece) {
         int q = 0, m = 0;
         const double duration = tok_next_double(piece, &q, &m, FieldSeps());
         const double curve = tok_next_double(piece, &q, &m, FieldSeps());
@@ -240,7 +240,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       return 0;
     }
     if (IsWord(field, "stage2")) {
-      for_each_piece(after, kPoseMarkers, [&](const char* piece) {
+      for_each_marked_entry(after, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
         record.ParseStageLine(piece);
         current->ReadStageRowRecord(record);

@@ -8,15 +8,15 @@
 #include "tests/support/growth_time.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
-#include "xview/document/piece_split.h"
+#include "xview/document/marker_split.h"
 
 namespace {
 
 using xview_test::OwnerWindow;
 
-constexpr PieceMarkers kMarkers = {"[a]", "[A]", "<a>", "<A>"};
+constexpr EntryMarkers kMarkers = {"[a]", "[A]", "<a>", "<A>"};
 
-TEST(PieceSplit, FindsTheFirstOfTheMarkers) {
+TEST(MarkerSplit, FindsTheFirstOfTheMarkers) {
   const struct {
     const char* text;
     std::size_t at;
@@ -32,9 +32,9 @@ TEST(PieceSplit, FindsTheFirstOfTheMarkers) {
   }
 }
 
-TEST(PieceSplit, CutsAtEveryMarkerAndSkipsEmptyPieces) {
+TEST(MarkerSplit, CutsAtEveryMarkerAndSkipsEmptyPieces) {
   std::vector<std::string> pieces;
-  for_each_piece("[a]\tone\t[A][a],two<a>\t,\tthree[a>x<A>four\t", kMarkers,
+  for_each_marked_entry("[a]\tone\t[A][a],two<a>\t,\tthree[a>x<A>four\t", kMarkers,
                  [&](const char* piece) { pieces.emplace_back(piece); });
   EXPECT_EQ(pieces, (std::vector<std::string>{"one\t", "two", "three[a>x", "four\t"}));
 }

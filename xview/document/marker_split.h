@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-using PieceMarkers = std::array<std::string_view, 4>;
+using EntryMarkers = std::array<std::string_view, 4>;
 
 struct MarkerHit {
   std::size_t at = std::string_view::npos;  // npos: no marker
@@ -17,12 +17,12 @@ struct MarkerHit {
 };
 
 // The first place where any of the markers begins.
-MarkerHit find_first_marker(std::string_view text, const PieceMarkers& markers);
+MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers);
 
 // Visits each piece of the text cut at the markers, as a terminated copy,
 // skipping empty ones.
 template <typename Visit>
-void for_each_piece(std::string_view text, const PieceMarkers& markers, Visit visit) {
+void for_each_marked_entry(std::string_view text, const EntryMarkers& markers, Visit visit) {
   std::string copy;
   while (!text.empty()) {
     const MarkerHit hit = find_first_marker(text, markers);

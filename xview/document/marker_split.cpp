@@ -1,6 +1,6 @@
-#include "xview/document/piece_split.h"
+#include "xview/document/marker_split.h"
 
-MarkerHit find_first_marker(std::string_view text, const PieceMarkers& markers) {
+MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers) {
   std::string firsts;
   for (std::string_view marker : markers)
     if (!marker.empty() && firsts.find(marker.front()) == std::string::npos) firsts += marker.front();
