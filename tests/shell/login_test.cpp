@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -355,9 +354,9 @@ TEST_F(Login, SavingPersonalDataReachesTheFootOfTheDeepestModelInTimeLinearInIts
     head.frefer = str_set(head.frefer, "S:\\share\\part.fig");
     for (int i = 0; i < v.trunk_count; ++i) v.GetTrunk(i)->modified = 1;
     v.root->modified = 0;
-    const auto start_time = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     EXPECT_EQ(view().SavePersonalData(), 1);
-    const double seconds = test_support::seconds_since(start_time);
+    const double seconds = stopwatch.seconds();
     EXPECT_TRUE(std::filesystem::exists(share() / "part.fig"));
     EXPECT_EQ(top->modified, 0);
     EXPECT_EQ(foot->modified, 0);

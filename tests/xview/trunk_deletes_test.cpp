@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/cold_caches.h"
 #include "tests/support/growth_time.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -131,14 +131,15 @@ void ExpectLinearDelete(int recursive) {
     XTrunk* group = model.Named("G");
     const int count = model.view.TrunkCount();
     const int moved = group->child_count();
-    const auto start = std::chrono::steady_clock::now();
+    test_support::evict_caches();
+    const test_support::CpuStopwatch stopwatch;
     model.view.DeleteTrunkTree(group, recursive);
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
     EXPECT_EQ(model.view.TrunkCount(), recursive == 1 ? 5 : count - 1);
     EXPECT_EQ(model.Named("P")->child_count(), 2 + (recursive == 1 ? 0 : moved));
     return seconds;
   };
-  const test_support::GrowthTimes times = test_support::growth_times(measure, 5'000);
+  const test_support::GrowthTimes times = test_support::growth_times(measure, 10'000);
   EXPECT_TRUE(times.Linear()) << times;
 }
 

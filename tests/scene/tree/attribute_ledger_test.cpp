@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -271,9 +270,9 @@ TEST(AttributeCopy, TakesTimeLinearInTheRows) {
     XTrunk* from = s.NewTrunk("from");
     XTrunk* to = s.NewTrunk("to");
     for (int i = 0; i < rows; ++i) from->attributes.Append({"row" + std::to_string(i), "1", "", ""});
-    const auto start = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     to->CopyAttributesFrom(from);
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
     EXPECT_EQ(to->attributes.count(), rows);
     EXPECT_EQ(to->attributes.at(rows - 1).name, "row" + std::to_string(rows - 1));
     return seconds;

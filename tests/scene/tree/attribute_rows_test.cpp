@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,9 +159,9 @@ TEST(AttributeRowHoles, ErasingRowsTakesTimeLinearInTheRows) {
       names.push_back("row" + std::to_string(i));
       t->attributes.Append({names.back(), std::to_string(i), "", ""});
     }
-    const auto start = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     for (int i = 0; i < rows; i += 2) t->SetAttribute(names[static_cast<std::size_t>(i)].c_str(), "#DEL", "");
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
     EXPECT_EQ(t->attributes.count(), rows / 2);
     EXPECT_EQ(t->attributes.Find("row0"), -1);
     EXPECT_EQ(t->attributes.Find(names.back().c_str()), rows / 2 - 1);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "common/plan/projection.h"
 #include "tests/scene/tree/scene_fixture.h"
+#include "tests/support/cpu_time.h"
 
 namespace {
 
@@ -163,9 +163,9 @@ TEST(TrunkPlacement, AHundredThousandItemsArePlacedAtOnce) {
     const std::string name = "b" + std::to_string(k), elder = "b" + std::to_string(k - 1);
     SceneFixture::AddItem(t, name.c_str(), k % 2 == 1 ? elder.c_str() : nullptr, {1, 0, 0});
   }
-  const auto start = std::chrono::steady_clock::now();
+  const test_support::CpuStopwatch stopwatch;
   t->UpdateWorldTransforms(0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(stopwatch.seconds(), 10.0);
   expect_point(image({0, 0, 0}, t->item(kItems)->world), 2, 0, 0);
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -103,9 +102,9 @@ TEST(OneLineOfRows, ReadInTimeLinearInTheRows) {
     OwnerWindow owner;
     XView view{owner.handle(), nullptr};
     view.PushBlock(view.root, "");
-    const auto start = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     view.ParseModelText(text.c_str());
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
     const AttributeRows& read = view.GetTrunk(1)->attributes;
     EXPECT_EQ(read.count(), rows);
     EXPECT_EQ(read.at(1).value, "one");
@@ -128,9 +127,9 @@ TEST(DeletedRows, ReadInTimeLinearInTheRows) {
     OwnerWindow owner;
     XView view{owner.handle(), nullptr};
     view.PushBlock(view.root, "");
-    const auto start = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     view.ParseModelText(text.c_str());
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
     const AttributeRows& read = view.GetTrunk(1)->attributes;
     EXPECT_EQ(read.count(), rows / 2);
     EXPECT_EQ(read.Find("r0"), -1);

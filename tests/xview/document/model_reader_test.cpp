@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -337,9 +336,9 @@ TEST(AttributeLines, ReadInTimeLinearInTheRows) {
     OwnerWindow owner;
     XView view{owner.handle(), nullptr};
     view.PushBlock(view.root, "");
-    const auto start = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     view.ParseModelText(text.c_str());
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
     const AttributeRows& read = view.GetTrunk(1)->attributes;
     EXPECT_EQ(read.count(), rows - 1);
     EXPECT_EQ(read.Find("r5"), -1);

@@ -4,11 +4,11 @@
 // which the sanitizers walk quickly; the release benchmark walks the
 // deepest itself (bench/deep_walks_bench.cpp).
 #include <cctype>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench/deep_chain.h"
+#include "tests/support/cold_caches.h"
 #include "tests/support/growth_time.h"
 #include "tests/xview/owner_window.h"
 
@@ -35,22 +35,12 @@ std::string test_name(const char* text) {
   return name;
 }
 
-// Writes over more memory than the caches hold, so that each walk starts
-// with none of its chain cached: the chain of a tenth of the depth would
-// otherwise gain from fitting where the longer one does not.
-void evict_caches() {
-  static std::vector<char> sweep(64 << 20);
-  for (std::size_t i = 0; i < sweep.size(); i += 64) ++sweep[i];
-}
-
-// The processor time of the walk: on a loaded machine the wall time is
-// mostly the wait for a core.
 double timed(const Walk& walk, Chain& chain) {
   walk.prepare(chain);
-  evict_caches();
-  const std::clock_t start = std::clock();
+  test_support::evict_caches();
+  const test_support::CpuStopwatch stopwatch;
   const std::string fault = walk.run(chain);
-  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  const double seconds = stopwatch.seconds();
   EXPECT_EQ(fault, "") << chain.depth << " levels";
   EXPECT_EQ(walk.check(chain), "") << chain.depth << " levels";
   return seconds;

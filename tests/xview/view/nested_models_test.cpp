@@ -1,7 +1,6 @@
 // Models nested as deep as their files go, on real EGL pictures: read,
 // placed, drawn and saved in time linear in their size and without
 // running out of stack; and the parts marked while such a model is read.
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,12 +70,12 @@ TEST_F(NestedModels, AreReadPlacedDrawnAndSavedInTimeLinearInTheirDepth) {
     view.background_colour = kWindowsGreen;
     view.flight_time = 0;
     view.LayoutWindows(0, kSize, kSize);
-    const auto start = std::chrono::steady_clock::now();
+    const test_support::CpuStopwatch stopwatch;
     EXPECT_EQ(view.OpenModelAndShow("K:\\deep.fig"), 1);
     view.Redraw(0);
     view.SetRootModified();
     EXPECT_EQ(view.SaveModel(out.c_str(), 0), 1);
-    const double seconds = test_support::seconds_since(start);
+    const double seconds = stopwatch.seconds();
 
     EXPECT_EQ(view.trunk_count, depth + 1);
     const XTrunk* deepest = view.GetTrunk(view.trunk_count - 1);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "figure2d/io/dxf/dxf_reader.h"
 #include "figure2d/io/figure_files.h"
 #include "tests/figure2d/io/dxf/dxf_fixture.h"
+#include "tests/support/cpu_time.h"
 
 namespace {
 
@@ -217,9 +217,9 @@ TEST(DxfRead, SelfInsertingBlockStopsAtTheWorkBudget) {
   DxfFigure fig;
   fig->c1[0] = kEndMarker;
   const int capacity = fig->max;
-  const auto began = std::chrono::steady_clock::now();
+  const test_support::CpuStopwatch stopwatch;
   EXPECT_EQ(fig.read_file("hostile_self_insert.dxf"), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
+  EXPECT_LT(stopwatch.seconds(), 60.0);
   EXPECT_EQ(slot_code(fig.get(), 0), kEndCode);  // nothing is kept
   EXPECT_EQ(fig->max, capacity);                 // not even the grown store
   // A small budget is enough to refuse it, and a large one reads it whole.
