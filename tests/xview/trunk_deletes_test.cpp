@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text/heap_string.h"
+#include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
@@ -91,6 +93,17 @@ TEST(SubtreeDelete, LeavesTheTreeOfOneTrunkAtATime) {
   EXPECT_EQ(at_once.Named("s0")->modified, 0);
 }
 
+// The model reader's current trunk stays on its trunk when a trunk before
+// it in the table goes, and is cleared when its own trunk goes.
+TEST(SingleDelete, TheReadersCurrentTrunkFollowsItsTrunk) {
+  Model model(4);
+  XTrunk* s1 = model.Named("s1");
+  ASSERT_EQ(model.view.DeleteTrunkAt(model.Named("s0")->number, 1), 1);
+  EXPECT_EQ(model.view.current_trunk, s1->number);
+  ASSERT_EQ(model.view.DeleteTrunkAt(s1->number, 1), 1);
+  EXPECT_EQ(model.view.current_trunk, -1);
+}
+
 TEST(SubtreeDelete, TheRootKeepsItselfAndLosesAllBelow) {
   Model model(7);
   EXPECT_EQ(model.view.DeleteTrunkTree(model.view.root, 1), 0);
@@ -123,28 +136,81 @@ TEST(GroupDelete, ChildrenKeepTheirPlaceUnderTheParent) {
   for (int i = 0; i < model.view.TrunkCount(); ++i) EXPECT_EQ(model.view.GetTrunk(i)->number, i);
 }
 
-// A group of many children deleted alone (its children move to its parent)
-// or with its subtree: time linear in the trunks removed and moved.
-void ExpectLinearDelete(int recursive) {
-  const auto measure = [recursive](int children) {
+// Marked trunks in several parents, one inside another and two the view
+// points at: deleted together, they leave the tree that deleting the first
+// marked trunk in table order with its subtree, again and again, leaves.
+TEST(MarkedDelete, LeavesTheTreeOfOneMarkedTrunkAtATime) {
+  Model at_once(40), one_by_one(40);
+  for (Model* model : {&at_once, &one_by_one})
+    for (const char* name : {"c1", "c3", "g3", "g9", "s1", "tail"}) model->Named(name)->remote_mark = 1;
+  EXPECT_EQ(at_once.view.DeleteMarkedTrunks(), 5);  // g3 goes with c3
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 1; i < one_by_one.view.trunk_count && !again; ++i) {
+      XTrunk* t = one_by_one.view.GetTrunk(i);
+      if (t->remote_mark == 0) continue;
+      one_by_one.view.DeleteTrunkTree(t, 1);
+      again = true;
+    }
+  }
+  EXPECT_EQ(at_once.Describe(), one_by_one.Describe());
+  EXPECT_EQ(at_once.view.TrunkCount(), one_by_one.view.TrunkCount());
+  EXPECT_EQ(at_once.view.SelectedTrunk(), -1);
+  EXPECT_EQ(at_once.view.current_trunk, -1);
+  EXPECT_EQ(at_once.Named("G")->modified, 1);
+  EXPECT_EQ(at_once.Named("s0")->modified, 0);
+}
+
+// A delete of many trunks at once on the group model, and the trunks and
+// P's children it leaves of `trunks` and G's `children`.
+struct WideDelete {
+  const char* name;
+  void (*act)(Model& model);
+  int trunks_left;  // -1: all but G, whose children move to P
+};
+
+const WideDelete kWideDeletes[] = {
+    {"GroupAlone", [](Model& m) { m.view.DeleteTrunkTree(m.Named("G"), 0); }, -1},
+    {"GroupWithItsSubtree", [](Model& m) { m.view.DeleteTrunkTree(m.Named("G"), 1); }, 5},
+    {"EveryChildMarkedByASpreadsheet",
+     [](Model& m) {
+       XTrunk* group = m.Named("G");
+       for (int k = 0; k < group->child_count(); ++k) group->child(k)->remote_mark = 1;
+       m.view.DeleteMarkedTrunks();
+     },
+     6},
+    {"FoldOfAReference",
+     [](Model& m) {
+       XTrunk* group = m.Named("G");
+       group->head_record().frefer = str_set(group->head_record().frefer, "K:\\part.fig");
+       group->expanded = 1;
+       m.view.FoldRefer(group, 1);
+     },
+     6},
+};
+
+class WideDeletes : public ::testing::TestWithParam<WideDelete> {};
+
+// Time linear in the trunks removed and moved.
+TEST_P(WideDeletes, TakeTimeLinearInTheTrunks) {
+  const WideDelete& wide = GetParam();
+  const auto measure = [&wide](int children) {
     Model model(children);
-    XTrunk* group = model.Named("G");
     const int count = model.view.TrunkCount();
-    const int moved = group->child_count();
+    const int moved = model.Named("G")->child_count();
     test_support::evict_caches();
     const test_support::CpuStopwatch stopwatch;
-    model.view.DeleteTrunkTree(group, recursive);
+    wide.act(model);
     const double seconds = stopwatch.seconds();
-    EXPECT_EQ(model.view.TrunkCount(), recursive == 1 ? 5 : count - 1);
-    EXPECT_EQ(model.Named("P")->child_count(), 2 + (recursive == 1 ? 0 : moved));
+    EXPECT_EQ(model.view.TrunkCount(), wide.trunks_left < 0 ? count - 1 : wide.trunks_left);
+    EXPECT_EQ(model.Named("P")->child_count(), wide.trunks_left < 0 ? 2 + moved : wide.trunks_left - 3);
     return seconds;
   };
   const test_support::GrowthTimes times = test_support::growth_times(measure, 10'000);
   EXPECT_TRUE(times.Linear()) << times;
 }
 
-TEST(GroupDelete, AloneTakesTimeLinearInTheChildren) { ExpectLinearDelete(0); }
-
-TEST(SubtreeDelete, TakesTimeLinearInTheTrunks) { ExpectLinearDelete(1); }
+INSTANTIATE_TEST_SUITE_P(Every, WideDeletes, ::testing::ValuesIn(kWideDeletes),
+                         [](const ::testing::TestParamInfo<WideDelete>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // its own line, and every index is checked against the trunk table.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/rules/placement_words.h"
 #include "common/text/decimal_parse.h"
@@ -10,6 +11,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -142,17 +144,13 @@ void XView::StoreSpreadsheetAttributes(std::string_view fields) {
 }
 
 int XView::DeleteMarkedTrunks() {
-  int deleted = 0;
-  for (bool again = true; again;) {
-    again = false;
-    for (int i = 1; i < trunk_count; ++i) {
-      XTrunk* trunk = GetTrunk(i);
-      if (trunk == nullptr || trunk->remote_mark == 0) continue;
-      DeleteTrunkTree(trunk, 1);
-      ++deleted;
-      again = true;
-      break;
-    }
-  }
-  return deleted;
+  // A marked trunk below another marked one goes with it, uncounted.
+  std::vector<XTrunk*> marked;
+  if (root != nullptr)
+    walk_trunks(root, [&marked, this](XTrunk* t) {
+      if (t == root || t->remote_mark == 0) return true;
+      marked.push_back(t);
+      return false;
+    });
+  return DeleteTrunkTrees(marked);
 }

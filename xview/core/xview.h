@@ -349,6 +349,10 @@ class XView : public scene::SceneHost {
   // alone (the copied part, the eye link, the comment, waiting actions).
   void ForgetItem(const XLeaves* item);
   int DeleteTrunkTree(XTrunk* trunk, int recursive);
+  // Deletes the trunks with their subtrees at once (a trunk inside an
+  // earlier one's subtree, or the root, is passed over); how many of them
+  // went. The tree after it is the one their deletes one by one would leave.
+  int DeleteTrunkTrees(const std::vector<XTrunk*>& tops);
   XTrunk* GetTrunk(int index) const;
   XTrunk* FindTrunkById(int id) const;
   // Depth first from the start trunk: the first matching trunk's index, 0 for none.

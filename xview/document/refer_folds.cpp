@@ -1,6 +1,5 @@
 // Folding and expanding reference trunks, the attributes a reference
 // hands down to its file's trunks, and re-pointing references to a file.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,14 @@ void XView::FoldRefer(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return;
   // Trunks of the block after the reference's line are not its file's: a
   // new read does not bring them back.
-  for (int i = trunk->child_count() - 1; i >= 0; i = std::min(i, trunk->child_count()) - 1)
-    if (trunk->child(i)->in_block_of != trunk) DeleteTrunkTree(trunk->child(i), recursive);
+  std::vector<XTrunk*> files_trunks;
+  for (int i = trunk->child_count() - 1; i >= 0; --i)
+    if (trunk->child(i)->in_block_of != trunk) files_trunks.push_back(trunk->child(i));
+  if (recursive == 1) {
+    DeleteTrunkTrees(files_trunks);
+  } else {
+    for (XTrunk* t : files_trunks) DeleteTrunkTree(t, 0);
+  }
   trunk->ending_lines.clear();  // the file's, read again on expanding
   trunk->expanded = 0;
 }

@@ -2,6 +2,7 @@
 // or the clipboard's model in a trunk's place, and the camera object at the eye.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
@@ -36,7 +37,9 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   XTrunk* parent = trunk->parent != nullptr ? trunk->parent : root;
   if (parent->IsRefer() != 0 && !is_empty(path)) {
     // A referenced model is replaced by naming another file.
-    while (parent->child_count() > 0) DeleteTrunkTree(parent->child(0), 1);
+    std::vector<XTrunk*> children;
+    for (int k = 0; k < parent->child_count(); ++k) children.push_back(parent->child(k));
+    DeleteTrunkTrees(children);
     COBJECTA& head = parent->head_record();
     head.frefer = str_set(head.frefer, path);
     MarkModified(parent);  // its line, in the file that names it

@@ -31,7 +31,8 @@ void forget_trunk(XView& view, const XTrunk* trunk) {
 // moves every stored index along: deleted_through(i) counts the deleted
 // entries at or below index i (at any i, also past the table's end). An
 // index that named a deleted entry is cleared; the search position moves
-// on to the entry that followed it.
+// on to the entry that followed it. The reader's current trunk is one of
+// those indices: a delete below it leaves it on its trunk.
 template <class DeletedThrough>
 void close_table_gaps(XView& view, int first, DeletedThrough deleted_through) {
   const auto deleted = [&](int i) { return deleted_through(i) > (i > 0 ? deleted_through(i - 1) : 0); };
@@ -50,6 +51,7 @@ void close_table_gaps(XView& view, int first, DeletedThrough deleted_through) {
     if (index < 0) return;
     index = deleted(index) ? -1 : index - deleted_through(index);
   };
+  shift(view.current_trunk);
   shift(view.selection[0]);
   for (int k = 0; k < 6; k += 3) shift(view.indices.registered_faces[k]);
   shift(view.indices.drag_frame[0]);
@@ -85,43 +87,71 @@ void unhang_deleted(XView& view, IsDeleted is_deleted) {
 }
 
 // Takes the trunks flagged by number out of the table in one pass, from
-// the first of them on; the reader's current trunk follows its trunk or is
-// cleared with it. The trunks themselves are the caller's to delete.
+// the first of them on. The trunks themselves are the caller's to delete.
 void drop_from_table(XView& view, const std::vector<char>& deleted, int first) {
   std::vector<int> deleted_through(deleted.size());
   int count = 0;
   for (std::size_t i = 0; i < deleted.size(); ++i) deleted_through[i] = count += deleted[i];
-  int& current = view.current_trunk;
-  if (current >= 0 && current < static_cast<int>(deleted.size()))
-    current = deleted[static_cast<std::size_t>(current)] != 0
-                  ? -1
-                  : current - deleted_through[static_cast<std::size_t>(current)];
   close_table_gaps(view, first, [&](int i) {
     return i < static_cast<int>(deleted_through.size()) ? deleted_through[static_cast<std::size_t>(i)] : count;
   });
 }
 
-void delete_descendants(XView& view, XTrunk* trunk) {
-  // Deleted one at a time, each trunk would close the table from its index
-  // and place the rest of the subtree again: quadratic in a wide subtree.
-  // They go at once, marked and forgotten as one at a time would.
-  std::vector<char> deleted(static_cast<std::size_t>(std::max(view.trunk_count, 0)), 0);
-  std::vector<XTrunk*> doomed;
+// Deleted one at a time, each trunk would close the table from its index,
+// search its parent's children and place the parent's subtree again:
+// quadratic in a wide subtree or in many trunks deleted together. The
+// trunks go at once, marked and forgotten as one at a time would.
+int delete_trees(XView& view, const std::vector<XTrunk*>& tops) {
+  const std::size_t size = static_cast<std::size_t>(std::max(view.trunk_count, 0));
+  std::vector<char> deleted(size, 0), parent_of_deleted(size, 0);
+  const auto is_deleted = [&](const XTrunk* t) { return deleted[static_cast<std::size_t>(t->number)] != 0; };
+  const auto in_table = [&](const XTrunk* t) { return t != nullptr && view.GetTrunk(t->number) == t; };
+  std::vector<XTrunk*> doomed, parents;
   int first = view.trunk_count;
-  walk_trunks_children_first(trunk, [&](XTrunk* t) {
-    if (t == trunk || view.GetTrunk(t->number) != t) return;
-    view.MarkModified(t);
-    forget_trunk(view, t);
-    deleted[static_cast<std::size_t>(t->number)] = 1;
-    first = std::min(first, t->number);
-    doomed.push_back(t);
-  });
-  trunk->DropChildrenIf([](const XTrunk*) { return true; });
+  int count = 0;
+  for (XTrunk* top : tops) {
+    if (!in_table(top) || top == view.root || is_deleted(top)) continue;
+    ++count;
+    walk_trunks_children_first(top, [&](XTrunk* t) {
+      if (!in_table(t) || is_deleted(t)) return;
+      view.MarkModified(t);
+      forget_trunk(view, t);
+      deleted[static_cast<std::size_t>(t->number)] = 1;
+      first = std::min(first, t->number);
+      doomed.push_back(t);
+    });
+    XTrunk* parent = top->parent;
+    if (in_table(parent) && parent_of_deleted[static_cast<std::size_t>(parent->number)] == 0) {
+      parent_of_deleted[static_cast<std::size_t>(parent->number)] = 1;
+      parents.push_back(parent);
+    }
+  }
+  if (doomed.empty()) return 0;
+  std::erase_if(parents, is_deleted);
+  for (XTrunk* parent : parents) parent->DropChildrenIf(is_deleted);
   view.ForgetReferHolders();
-  view.MarkChildrenModified(trunk);
+  for (XTrunk* parent : parents) view.MarkChildrenModified(parent);
+  // Each subtree that lost a trunk is placed again once: a parent below
+  // another such parent is placed with it.
+  if (parents.size() == 1) {
+    parents.front()->UpdateWorldTransforms(1);
+  } else if (view.root != nullptr) {
+    walk_trunks(view.root, [&](XTrunk* t) {
+      if (parent_of_deleted[static_cast<std::size_t>(t->number)] == 0) return true;
+      t->UpdateWorldTransforms(1);
+      return false;
+    });
+  }
   drop_from_table(view, deleted, first);
   for (XTrunk* t : doomed) delete t;
-  trunk->UpdateWorldTransforms(1);
+  return count;
+}
+
+std::vector<XTrunk*> children_of(const XTrunk* trunk) {
+  std::vector<XTrunk*> children;
+  children.reserve(static_cast<std::size_t>(trunk->child_count()));
+  for (int k = 0; k < trunk->child_count(); ++k) children.push_back(trunk->child(k));
+  return children;
 }
 
 }  // namespace
@@ -223,8 +253,13 @@ int XView::DeleteTrunkAt(int s, int edit) {
 int XView::DeleteTrunkTree(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return 0;
   const ReferHoldersKept kept(this);
-  if (recursive == 1 && trunk->child_count() > 0) delete_descendants(*this, trunk);
+  if (recursive == 1 && trunk->child_count() > 0) delete_trees(*this, children_of(trunk));
   return DeleteTrunkAt(trunk->number, 1);
+}
+
+int XView::DeleteTrunkTrees(const std::vector<XTrunk*>& tops) {
+  const ReferHoldersKept kept(this);
+  return delete_trees(*this, tops);
 }
 
 int XView::RemoveNotRealTrunks() {
