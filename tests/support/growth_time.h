@@ -1,11 +1,12 @@
 #pragma once
 // Checks that compare the cost of two pieces of work: a cost that grows
 // linearly (the work at a size and at ten times it), or one piece that
-// takes a fraction of the other. Each time is the best of its runs, in
-// processor time (cpu_time.h). A busy machine still slows some runs (the
-// caches and memory are shared), seldom the same ones again: while the
-// comparison fails, the two are timed again, in turns, up to a few rounds.
-// A cost that truly breaks the comparison breaks it in every round.
+// takes a fraction of the other, in processor time (cpu_time.h). A busy
+// machine still slows some runs (the caches and memory are shared), seldom
+// the same ones again: while the comparison fails, the two are timed
+// again, in turns, up to a few rounds, and each time is the best of its
+// runs so far. A cost that truly breaks the comparison breaks it in every
+// round.
 
 #include <algorithm>
 #include <ostream>
@@ -26,7 +27,7 @@ struct PairedTimes {
 // first() and second() each do their work and return the seconds of the
 // part under test; holds(first, second) is the comparison.
 template <class First, class Second, class Holds>
-PairedTimes best_times_until(First first, Second second, Holds holds, int runs = 2) {
+PairedTimes best_times_until(First first, Second second, Holds holds, int runs = 1) {
   PairedTimes times;
   while (times.rounds < kTimingRounds) {
     ++times.rounds;
@@ -56,7 +57,7 @@ inline std::ostream& operator<<(std::ostream& out, const GrowthTimes& t) {
 // measure(size) does the work at that size and returns the seconds of the
 // part under test.
 template <class Measure>
-GrowthTimes growth_times(Measure measure, int size, int runs = 2) {
+GrowthTimes growth_times(Measure measure, int size, int runs = 1) {
   const PairedTimes times = best_times_until([&] { return measure(size); }, [&] { return measure(size * 10); },
                                              grows_linearly, runs);
   return {times.first, times.second, times.rounds};

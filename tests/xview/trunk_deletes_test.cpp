@@ -169,17 +169,21 @@ struct WideDelete {
   int trunks_left;  // -1: all but G, whose children move to P
 };
 
-const WideDelete kWideDeletes[] = {
-    {"GroupAlone", [](Model& m) { m.view.DeleteTrunkTree(m.Named("G"), 0); }, -1},
-    {"GroupWithItsSubtree", [](Model& m) { m.view.DeleteTrunkTree(m.Named("G"), 1); }, 5},
-    {"EveryChildMarkedByASpreadsheet",
+const WideDelete kGroupDeletes[] = {
+    {"Alone", [](Model& m) { m.view.DeleteTrunkTree(m.Named("G"), 0); }, -1},
+    {"WithItsSubtree", [](Model& m) { m.view.DeleteTrunkTree(m.Named("G"), 1); }, 5},
+};
+
+// Subtrees deleted together: G's children, marked or a reference's.
+const WideDelete kChildTreeDeletes[] = {
+    {"MarkedByASpreadsheet",
      [](Model& m) {
        XTrunk* group = m.Named("G");
        for (int k = 0; k < group->child_count(); ++k) group->child(k)->remote_mark = 1;
        m.view.DeleteMarkedTrunks();
      },
      6},
-    {"FoldOfAReference",
+    {"OfAFoldedReference",
      [](Model& m) {
        XTrunk* group = m.Named("G");
        group->head_record().frefer = str_set(group->head_record().frefer, "K:\\part.fig");
@@ -210,7 +214,9 @@ TEST_P(WideDeletes, TakeTimeLinearInTheTrunks) {
   EXPECT_TRUE(times.Linear()) << times;
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, WideDeletes, ::testing::ValuesIn(kWideDeletes),
-                         [](const ::testing::TestParamInfo<WideDelete>& info) { return info.param.name; });
+std::string wide_delete_name(const ::testing::TestParamInfo<WideDelete>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Group, WideDeletes, ::testing::ValuesIn(kGroupDeletes), wide_delete_name);
+INSTANTIATE_TEST_SUITE_P(ChildTrees, WideDeletes, ::testing::ValuesIn(kChildTreeDeletes), wide_delete_name);
 
 }  // namespace
