@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/checked_run.h"
+#include "bench/model_reads.h"
 #include "bench/owned_view.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
@@ -17,17 +18,6 @@ namespace {
 XView& view() {
   static bench::OwnedView owned(320, 240);
   return owned.view;
-}
-
-// Each read starts from an empty model whose clearing is not timed.
-void time_reads(benchmark::State& state, XView& v, const std::string& text) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    v.ResetModel();
-    v.ReleaseBlockStack(1);
-    state.ResumeTiming();
-    v.ParseTextUnder(v.root, text);
-  }
 }
 
 bool rows_as_written(const AttributeRows& read, int count, int step) {
@@ -44,7 +34,7 @@ void BM_RowsOnOneLine(benchmark::State& state) {
   for (int i = 0; i < rows; ++i) text += "\tr" + std::to_string(i) + "\t" + std::to_string(i) + "\t\t[a]";
   text += "\r\n";
   XView& v = view();
-  time_reads(state, v, text);
+  bench::time_reads(state, v, text);
   if (!rows_as_written(v.GetTrunk(1)->attributes, rows, 1)) bench::fail(state, "the rows were not read as written");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.SetItemsProcessed(state.iterations() * rows);
@@ -57,7 +47,7 @@ void BM_DeletedRows(benchmark::State& state) {
   for (int i = 0; i < rows; ++i) text += "atr\tr" + std::to_string(i) + "\t" + std::to_string(i) + "\t\t[a]\r\n";
   for (int i = 0; i < rows; i += 2) text += "atr\tR" + std::to_string(i) + "\t#del\t\t[a]\r\n";
   XView& v = view();
-  time_reads(state, v, text);
+  bench::time_reads(state, v, text);
   if (!rows_as_written(v.GetTrunk(1)->attributes, rows / 2, 2)) bench::fail(state, "the rows were not erased as written");
   state.SetItemsProcessed(state.iterations() * (rows + rows / 2));
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/model_reads.h"
 #include "bench/owned_view.h"
 #include "platform/files.h"
 #include "platform/window/window.h"
@@ -52,22 +53,6 @@ XView& view() {
   return owned.view;
 }
 
-void read_into(XView& v, const std::string& text) {
-  v.ResetModel();
-  v.ReleaseBlockStack(1);
-  v.ParseTextUnder(v.root, text);
-}
-
-// Each read starts from an empty model whose clearing is not timed.
-void time_reads(benchmark::State& state, XView& v, const std::string& text) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    v.ResetModel();
-    state.ResumeTiming();
-    read_into(v, text);
-  }
-}
-
 std::string model_fault(const XView& v, bool with_items) {
   if (v.trunk_count != kTrunks + 1) return "trunks " + std::to_string(v.trunk_count);
   const XTrunk* last = v.GetTrunk(kTrunks);
@@ -83,7 +68,7 @@ void BM_ParseModelText(benchmark::State& state) {
   static const std::string without_items = make_model_text(false);
   const std::string& text = with_items ? model_text() : without_items;
   XView& v = view();
-  time_reads(state, v, text);
+  bench::time_reads(state, v, text);
   const std::string fault = model_fault(v, with_items);
   if (!fault.empty()) bench::fail(state, fault.c_str());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -140,7 +125,7 @@ void BM_NestedModel(benchmark::State& state) {
     v.ResetModel();
     written.clear();
     state.ResumeTiming();
-    read_into(v, text);
+    bench::read_into(v, text);
     v.root->UpdateWorldTransforms(1);
     v.WriteSubtree(v.root, &written);
   }
@@ -160,7 +145,7 @@ void BM_AttributeRows(benchmark::State& state) {
   for (int i = 0; i < rows; ++i) text += "atr\tcode" + std::to_string(i) + "\tA-" + std::to_string(i) + "\t\t[a]\r\n";
   text += "atr\tCODE0\t#del\t\t[a]\r\natr\tcode1\tchanged\t\t[a]\r\n";
   XView& v = view();
-  time_reads(state, v, text);
+  bench::time_reads(state, v, text);
   const AttributeRows& read = v.GetTrunk(1)->attributes;
   const int changed = read.Find("code1");
   const std::string last = "code" + std::to_string(rows - 1);

@@ -60,7 +60,7 @@ long expected_cost_total() {
 
 void check(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    bench::fail(state, 
+    bench::fail(state,
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 

@@ -24,13 +24,13 @@ namespace {
 
 void check_count(benchmark::State& state, const char* what, long got, long expected) {
   if (got != expected)
-    bench::fail(state, 
+    bench::fail(state,
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 
 void check_near(benchmark::State& state, const char* what, double got, double expected) {
   if (!(std::abs(got - expected) <= 1e-6 * (1 + std::abs(expected))))
-    bench::fail(state, 
+    bench::fail(state,
         (std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected)).c_str());
 }
 

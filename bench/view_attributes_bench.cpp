@@ -60,7 +60,7 @@ double expected_cost_total() {
 
 void check_total(benchmark::State& state, double got) {
   if (got != expected_cost_total())
-    bench::fail(state, 
+    bench::fail(state,
         ("total " + std::to_string(got) + ", expected " + std::to_string(expected_cost_total())).c_str());
 }
 
@@ -180,7 +180,7 @@ void BM_WriteAttributeTable(benchmark::State& state) {
   // The header, then one row per trunk of the subtree.
   const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
   if (lines != 1 + expected_subtree_size(2))
-    bench::fail(state, 
+    bench::fail(state,
         ("table lines " + std::to_string(lines) + ", expected " + std::to_string(1 + expected_subtree_size(2)))
             .c_str());
   // The last row's cells belong to the trunk its id names.

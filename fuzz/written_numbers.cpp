@@ -43,20 +43,18 @@ bool SpellsNotFinite(std::string_view field) {
   return false;
 }
 
-bool IsWord(std::string_view column, std::string_view word) { return column == word; }
-
 bool LineHasNotFinite(std::string_view line, PolygonData polygon_data) {
   const std::vector<std::string_view> columns = Columns(line);
   if (columns.empty()) return false;
-  if (IsWord(columns[0], "set")) {
+  if (columns[0] == "set") {
     // Every "set" line but the light file's path holds numbers only.
-    if (columns.size() < 2 || IsWord(columns[1], "last_light_path")) return false;
+    if (columns.size() < 2 || columns[1] == "last_light_path") return false;
     for (std::size_t i = 2; i < columns.size(); ++i)
       if (SpellsNotFinite(columns[i])) return true;
     return false;
   }
   const std::string_view word = columns[0];
-  if (word.empty() || IsWord(word, "atr") || IsWord(word, "pose3") || IsWord(word, "stage3") ||
+  if (word.empty() || word == "atr" || word == "pose3" || word == "stage3" ||
       word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
     return false;
   // Trunk and item lines: as many columns as a written one has.

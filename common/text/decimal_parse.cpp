@@ -67,7 +67,7 @@ double read_double(std::string_view text) {
   if (read_short_integer(text, &value)) return negative ? -value : value;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-      // Overflow gives infinity and underflow zero, as the C library does.
+    // Overflow gives infinity and underflow zero, as the C library does.
     std::string_view digits = text.substr(0, static_cast<std::size_t>(result.ptr - text.data()));
     bool tiny = digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos;
     value = tiny ? 0.0 : HUGE_VAL;

@@ -52,6 +52,7 @@ class XTrunk {
   XLeaves* item(int index) const;
   int child_count() const { return static_cast<int>(children_.size()); }
   XTrunk* child(int index) const { return children_[static_cast<std::size_t>(index)]; }
+  const std::vector<XTrunk*>& children() const { return children_; }
 
   // --- Items ---
   int AddItem();

@@ -149,7 +149,8 @@ bool MainView::SaveSettings() {
   ini.SetString("m_project_epath", v.model_folder, kSettei);
   ini.SetString("m_help_path", v.m_help_path, kSettei);
   write_number(ini, kSettei, "m_win_rendou_sw", follow_frame);
-  if (v.lights.last_light_path != light_path_in_place_) ini.SetString("last_light_path", v.lights.last_light_path, "light-window");
+  if (v.lights.last_light_path != light_path_in_place_)
+    ini.SetString("last_light_path", v.lights.last_light_path, "light-window");
 
   write_number(ini, "window-show", "m_eye_maxmsec", v.m_eye_maxmsec);
   ini.SetString("m_winlayout_last_file", last_layout_file, "winlayout");

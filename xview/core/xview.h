@@ -352,7 +352,8 @@ class XView : public scene::SceneHost {
   // Deletes the trunks with their subtrees at once (a trunk inside an
   // earlier one's subtree, or the root, is passed over); how many of them
   // went. The tree after it is the one their deletes one by one would leave.
-  int DeleteTrunkTrees(const std::vector<XTrunk*>& tops);
+  // The list is the call's own: a trunk's children() may be passed.
+  int DeleteTrunkTrees(std::vector<XTrunk*> tops);
   XTrunk* GetTrunk(int index) const;
   XTrunk* FindTrunkById(int id) const;
   // Depth first from the start trunk: the first matching trunk's index, 0 for none.

@@ -13,15 +13,14 @@
 void XView::FoldRefer(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return;
   // Trunks of the block after the reference's line are not its file's: a
-  // new read does not bring them back.
+  // new read does not bring them back. Every descendant of the file's
+  // trunks goes, whatever the flag: deleted alone, a trunk's children would
+  // move up to the reference and be deleted in their turn.
+  static_cast<void>(recursive);
   std::vector<XTrunk*> files_trunks;
-  for (int i = trunk->child_count() - 1; i >= 0; --i)
+  for (int i = 0; i < trunk->child_count(); ++i)
     if (trunk->child(i)->in_block_of != trunk) files_trunks.push_back(trunk->child(i));
-  if (recursive == 1) {
-    DeleteTrunkTrees(files_trunks);
-  } else {
-    for (XTrunk* t : files_trunks) DeleteTrunkTree(t, 0);
-  }
+  DeleteTrunkTrees(files_trunks);
   trunk->ending_lines.clear();  // the file's, read again on expanding
   trunk->expanded = 0;
 }

@@ -2,7 +2,6 @@
 // or the clipboard's model in a trunk's place, and the camera object at the eye.
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
@@ -37,9 +36,7 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   XTrunk* parent = trunk->parent != nullptr ? trunk->parent : root;
   if (parent->IsRefer() != 0 && !is_empty(path)) {
     // A referenced model is replaced by naming another file.
-    std::vector<XTrunk*> children;
-    for (int k = 0; k < parent->child_count(); ++k) children.push_back(parent->child(k));
-    DeleteTrunkTrees(children);
+    DeleteTrunkTrees(parent->children());
     COBJECTA& head = parent->head_record();
     head.frefer = str_set(head.frefer, path);
     MarkModified(parent);  // its line, in the file that names it

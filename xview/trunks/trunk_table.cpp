@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/text/colour.h"
@@ -100,8 +101,9 @@ void drop_from_table(XView& view, const std::vector<char>& deleted, int first) {
 // Deleted one at a time, each trunk would close the table from its index,
 // search its parent's children and place the parent's subtree again:
 // quadratic in a wide subtree or in many trunks deleted together. The
-// trunks go at once, marked and forgotten as one at a time would.
-int delete_trees(XView& view, const std::vector<XTrunk*>& tops) {
+// trunks go at once, marked and forgotten as one at a time would. The list
+// is a copy: it may be a parent's children, which the delete changes.
+int delete_trees(XView& view, const std::vector<XTrunk*> tops) {
   const std::size_t size = static_cast<std::size_t>(std::max(view.trunk_count, 0));
   std::vector<char> deleted(size, 0), parent_of_deleted(size, 0);
   const auto is_deleted = [&](const XTrunk* t) { return deleted[static_cast<std::size_t>(t->number)] != 0; };
@@ -145,13 +147,6 @@ int delete_trees(XView& view, const std::vector<XTrunk*>& tops) {
   drop_from_table(view, deleted, first);
   for (XTrunk* t : doomed) delete t;
   return count;
-}
-
-std::vector<XTrunk*> children_of(const XTrunk* trunk) {
-  std::vector<XTrunk*> children;
-  children.reserve(static_cast<std::size_t>(trunk->child_count()));
-  for (int k = 0; k < trunk->child_count(); ++k) children.push_back(trunk->child(k));
-  return children;
 }
 
 }  // namespace
@@ -253,13 +248,13 @@ int XView::DeleteTrunkAt(int s, int edit) {
 int XView::DeleteTrunkTree(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return 0;
   const ReferHoldersKept kept(this);
-  if (recursive == 1 && trunk->child_count() > 0) delete_trees(*this, children_of(trunk));
+  if (recursive == 1 && trunk->child_count() > 0) delete_trees(*this, trunk->children());
   return DeleteTrunkAt(trunk->number, 1);
 }
 
-int XView::DeleteTrunkTrees(const std::vector<XTrunk*>& tops) {
+int XView::DeleteTrunkTrees(std::vector<XTrunk*> tops) {
   const ReferHoldersKept kept(this);
-  return delete_trees(*this, tops);
+  return delete_trees(*this, std::move(tops));
 }
 
 int XView::RemoveNotRealTrunks() {
