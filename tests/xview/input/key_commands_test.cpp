@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "common/draw/desktop.h"
 #include "common/geometry/scene_vectors.h"
@@ -303,10 +305,24 @@ TEST_F(KeyCommandsTest, TQYAndDeleteActOnWhatLiesUnderTheMouse) {
 
   const int count = view.trunk_count;
   view.SelectTrunk(front, 1, 0);
+  owner.received.clear();
   EXPECT_EQ(key(0x2E), 1);
   EXPECT_EQ(view.trunk_count, count - 1);
   EXPECT_EQ(view.selection[0], -1);
+  // The tree rebuilds and the other tables refresh: none shows the
+  // deleted trunk.
+  const auto told = owner.with(JCOM_NOTIFY);
+  ASSERT_EQ(told.size(), 1u);
+  const std::vector<int> codes = {JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR,
+                                  JCOM_REFRESH_LIGHT, JCOM_REFRESH_EXCOM, JCOM_REFRESH_SEARCH, 0, 0};
+  std::string expected;
+  for (const int code : codes) expected += (expected.empty() ? "" : ",") + std::to_string(code);
+  EXPECT_EQ(told.back().text, expected);
   EXPECT_EQ(view.DeleteSelectedTrunk(), 0);
+  // With nothing selected the key deletes nothing and tells no window.
+  owner.received.clear();
+  key(0x2E);
+  EXPECT_TRUE(owner.with(JCOM_NOTIFY).empty());
 }
 
 TEST_F(KeyCommandsTest, ShiftRepeatSetsTheCursorOnceCtrlEveryTimeAndKeyUpRestoresIt) {
