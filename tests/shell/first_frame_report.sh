@@ -12,7 +12,7 @@ items=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work"
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work" TMPDIR="$work"
 : >"$work/empty.fig"
 printf 'box,0,0,0\r\nbox,200,0,0\r\n' >"$work/root_items.fig"
 

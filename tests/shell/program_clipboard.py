@@ -109,7 +109,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work)
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
         os.environ.update(env)
         if offered_types():
             sys.exit("the clipboard is owned before the program starts")

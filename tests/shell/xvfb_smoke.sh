@@ -15,7 +15,7 @@ mkdir -m 700 "$work/run"
 # Debian's numpy belongs to the system's Python.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work"
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/run" HOME="$work" TMPDIR="$work"
 
 # Runs kobu with the given arguments on a fresh display, grabs the screen
 # until it shows what the mode expects (or 60 s pass), then asks kobu to

@@ -79,6 +79,13 @@ TEST_F(PrivateTemp, WithoutTmpdirAUserFolderOfTheSystemTemporaryFolder) {
   EXPECT_TRUE(platform::is_private_folder(folder.substr(0, folder.size() - 1)));
 }
 
+// Test programs run side by side; the program's per-user work folder would
+// let one read the layouts and downloads another wrote.
+TEST(TestProgramTemp, EachTestProgramKeepsItsWorkFilesInAFreshFolderOfItsOwn) {
+  const fs::path folder = fs::path(platform::private_temp_folder()).parent_path();
+  EXPECT_EQ(folder.filename().string().rfind("kobu-tests-", 0), 0u) << folder;
+}
+
 TEST(Cursors, SettingReturnsThePreviousShapeAndTellsTheBackEnd) {
   platform::CursorShape seen = platform::CursorShape::arrow;
   platform::set_cursor_backend([&seen](platform::CursorShape s) { seen = s; });
