@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 // intercept_tls_get_addr=0: when the runtime records a thread's dynamic TLS
 // block it guesses the block's bounds from the bytes in front of it, and a
 // wrong guess (the GL driver's blocks, depending on where they land) makes
@@ -30,7 +32,8 @@ namespace {
 // socket) in one folder per user under TMPDIR. Test programs that ctest runs
 // side by side would meet there and read each other's files, so each takes
 // a fresh TMPDIR for its run; the programs it starts inherit it and use it
-// as it is.
+// as it is. Only the process that made it removes it: a forked child that
+// exits leaves it to its parent.
 class OwnTemporaryFolder {
  public:
   OwnTemporaryFolder() {
@@ -44,13 +47,14 @@ class OwnTemporaryFolder {
       std::abort();
     }
     path_ = pattern;
+    maker_ = getpid();
     setenv("TMPDIR", path_.c_str(), 1);
     setenv(kMadeBy, path_.c_str(), 1);
   }
   OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
   OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
   ~OwnTemporaryFolder() {
-    if (path_.empty()) return;
+    if (path_.empty() || getpid() != maker_) return;
     std::error_code error;
     std::filesystem::remove_all(path_, error);
   }
@@ -58,6 +62,7 @@ class OwnTemporaryFolder {
  private:
   static constexpr const char* kMadeBy = "KOBU_TEST_PROGRAM_TMPDIR";
   std::string path_;
+  pid_t maker_ = 0;
 };
 
 const OwnTemporaryFolder own_temporary_folder;

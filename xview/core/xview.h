@@ -250,6 +250,9 @@ class XView : public scene::SceneHost {
                                       platform::WParam w, platform::LParam l);
   platform::LResult NotifyOwner(int code, platform::WParam w, platform::LParam l, int code2, int code3,
                                 int code4, int code5, int code6, int code7, int code8);
+  // Tells the owner that the tree changed: the tree window and every table
+  // shown from it are filled again, as after a delete in the main view.
+  void NotifyTreeChanged();
   XView* SetWindowLayout(int left, int top, int right, int bottom, int fixed_width, int fixed_height);
   void LayoutWindows(int ignored, int cx, int cy);
   void CycleStereoMode();

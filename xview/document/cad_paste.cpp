@@ -30,8 +30,7 @@ void XView::RefreshAfterPlacing() {
   RefreshDisplayFlags();
   if (bridge) bridge->RequestReinitialize();
   Redraw(1);
-  NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT, JCOM_REFRESH_EXCOM,
-              JCOM_REFRESH_SEARCH, 0, 0);
+  NotifyTreeChanged();
 }
 
 int XView::PasteCadFile(const char* path, std::int64_t point) {

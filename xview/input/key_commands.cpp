@@ -295,13 +295,10 @@ void fit_view(XView& v, Modifiers) {
   v.Redraw(0);
 }
 
-// The windows that show the tree (the structure tree, the attribute and
-// pose tables) are told at once, as when the key reaches the main view:
-// else they would go on showing the deleted trunk.
+// The windows shown from the tree are told at once, as when the key
+// reaches the main view: else they would go on showing the deleted trunk.
 void delete_selected(XView& v, Modifiers) {
-  if (v.DeleteSelectedTrunk() != 1) return;
-  v.NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT, JCOM_REFRESH_EXCOM,
-                JCOM_REFRESH_SEARCH, 0, 0);
+  if (v.DeleteSelectedTrunk() == 1) v.NotifyTreeChanged();
 }
 
 constexpr auto kCommands = std::to_array<KeyCommand>({

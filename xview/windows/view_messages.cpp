@@ -225,6 +225,11 @@ platform::LResult XView::NotifyOwner(int code, platform::WParam w, platform::LPa
   return platform::send_message(owner_window, JCOM_NOTIFY, 0, reinterpret_cast<platform::LParam>(text));
 }
 
+void XView::NotifyTreeChanged() {
+  NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_POSE, JCOM_REFRESH_ATTR, JCOM_REFRESH_LIGHT, JCOM_REFRESH_EXCOM,
+              JCOM_REFRESH_SEARCH, 0, 0);
+}
+
 void XView::NotifyOwner(platform::Message message, platform::WParam w, platform::LParam l) {
   platform::send_message(owner_window, message, w, l);
 }
