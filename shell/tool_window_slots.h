@@ -43,8 +43,9 @@ class ToolWindowSlots {
   int LoadLayout(const std::string& path);
   // 1 when the file was written; its other sections stay.
   int SaveLayout(const std::string& path);
-  // The frame at its slot, brought back onto a work area when its corner
-  // lies off it.
+  // The frame at its slot, brought onto the work area of its corner's
+  // screen: over the whole area when the corner lies off it, else moved,
+  // then cut, to lie inside it.
   void PlaceFrame();
   // The frame placed; then every tool window opened, placed or closed by
   // its slot's shown flag. The frame is shown (and dressed by the window

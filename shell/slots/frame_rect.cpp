@@ -147,3 +147,9 @@ IniRect kept_inside(const IniRect& rect, const IniRect& area) {
   keep_side_inside(r.top, r.bottom, area.top, area.bottom);
   return r;
 }
+
+IniRect frame_on_work_area(const IniRect& rect, const IniRect& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return rect;
+  if (rect.left < area.left || rect.left > area.right || rect.top < area.top || rect.top > area.bottom) return area;
+  return kept_inside(rect, area);
+}

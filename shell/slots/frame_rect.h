@@ -34,3 +34,8 @@ IniRect bounded_rect(const IniRect& rect);
 // inside the area; a side longer than the area's is cut to it. An empty
 // area leaves it as it is.
 IniRect kept_inside(const IniRect& rect, const IniRect& area);
+// The frame's rectangle restored on the work area: the whole area when its
+// top-left corner lies off it (a screen that has gone); else moved, then
+// cut, to lie inside it, so that its title bar and close box are in reach.
+// An empty area leaves it as it is.
+IniRect frame_on_work_area(const IniRect& rect, const IniRect& area);

@@ -29,11 +29,7 @@ void ToolWindowSlots::FrameOverNormal(const IniRect& rect) {
 
 void ToolWindowSlots::PlaceFrame() {
   IniRect& f = (*this)[kSlotFrame].rect;
-  const IniRect area = work_area_at(f.left, f.top);
-  // A frame left on a screen that has gone comes back over the nearest one.
-  const bool have_screen = area.right > area.left && area.bottom > area.top;
-  if (have_screen && (f.left < area.left || f.left > area.right || f.top < area.top || f.top > area.bottom))
-    f = area;
+  f = frame_on_work_area(f, work_area_at(f.left, f.top));
   set_frame_rect(*owner_.frame, f);
   (*this)[kSlotFrame].shown = 1;
 }

@@ -3,6 +3,7 @@
 // a work area, layout files, the two arrangements and the frame followed.
 #include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,31 @@ class Slots : public shell_test::ShellTest {
                           kSlotGoods, kSlotFixtures,  kSlotLight, kSlotExcom};
 };
 
+TEST(FrameOnWorkArea, CornerOffTakesTheAreaElseTheFrameIsMovedThenCutToLieInside) {
+  // 1280 x 1024 away from the origin, so that sides mixed up show.
+  const IniRect area{100, 50, 1380, 1074};
+  const struct {
+    IniRect saved, expected;
+  } cases[] = {
+      {{200, 150, 600, 450}, {200, 150, 600, 450}},            // inside
+      {area, area},                                            // exactly the area fits
+      {{780, 674, 1380, 1074}, {780, 674, 1380, 1074}},        // ending on the area's edges
+      {{781, 675, 1381, 1075}, {780, 674, 1380, 1074}},        // a pixel over: moved back
+      {{101, 51, 1381, 1075}, area},                           // the area's size, a pixel off
+      {{100, 50, 1381, 500}, {100, 50, 1380, 500}},            // a pixel wider: cut
+      {{100, 50, 600, 1075}, {100, 50, 600, 1074}},            // a pixel taller: cut
+      {{110, 60, 6510, 4930}, area},                           // moved to the area, then cut
+      {{1000, 900, 2000, 1100}, {380, 874, 1380, 1074}},       // moved left and up
+      {{1380, 1074, 1780, 1374}, {980, 774, 1380, 1074}},      // corner on the far edges: in
+      {{1381, 60, 1781, 360}, area},                           // corner off on each side
+      {{99, 60, 499, 360}, area},
+      {{110, 49, 510, 349}, area},
+      {{110, 1075, 510, 1375}, area},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frame_on_work_area(c.saved, area), c.expected) << c.saved;
+  EXPECT_EQ(frame_on_work_area({10, 10, 6410, 4880}, IniRect{}), (IniRect{10, 10, 6410, 4880})) << "no screen";
+}
+
 TEST_F(Slots, AFrameLeftOffEveryScreenComesBackOverTheWorkArea) {
   const IniRect area = work_area();
   ASSERT_GT(area.right, area.left);
@@ -67,7 +93,7 @@ TEST_F(Slots, AFrameLeftOffEveryScreenComesBackOverTheWorkArea) {
     int left, top;
     bool kept;
   } cases[] = {{5000, 5000, false},        {area.left - 1, area.top, false},   {area.left, area.top - 1, false},
-               {area.right + 1, 10, false}, {30, 40, true},                     {area.right, area.bottom, true}};
+               {area.right + 1, 10, false}, {30, 40, true}};
   for (const auto& c : cases) {
     app.reset();
     start_with("[mainframe-window]\r\nmado_show=1\r\nwin_rect=" + std::to_string(c.left) + "," +
@@ -76,6 +102,32 @@ TEST_F(Slots, AFrameLeftOffEveryScreenComesBackOverTheWorkArea) {
     const IniRect expected = c.kept ? IniRect{c.left, c.top, c.left + 400, c.top + 300} : area;
     EXPECT_EQ(windows()[kSlotFrame].rect, expected) << c.left << "," << c.top;
     EXPECT_EQ(frame().pos(), QPoint(expected.left, expected.top)) << c.left << "," << c.top;
+  }
+}
+
+TEST_F(Slots, AFrameSavedOutsideTheWorkAreaStartsInsideIt) {
+  const IniRect area = work_area();
+  ASSERT_GT(area.right, area.left);
+  const struct {
+    IniRect saved, expected;
+  } cases[] = {
+      {{10, 10, 6410, 4880}, area},
+      {{area.right, area.bottom, area.right + 400, area.bottom + 300},
+       {area.right - 400, area.bottom - 300, area.right, area.bottom}},
+  };
+  for (const auto& c : cases) {
+    app.reset();
+    std::ostringstream settings;
+    settings << "[mainframe-window]\r\nmado_show=1\r\nwin_rect=" << c.saved << "\r\n";
+    write_beside_program("kobu.ini", settings.str());
+    // Started as the program starts, the frame kept at the size it came up with.
+    app = std::make_unique<KobuApp>();
+    ASSERT_EQ(app->InitInstance({}), 1);
+    EXPECT_EQ(windows()[kSlotFrame].rect, c.expected) << c.saved;
+    EXPECT_EQ(frame_rect(frame()), c.expected) << c.saved;
+    const QRect screen = frame().screen()->geometry();
+    EXPECT_TRUE(screen.contains(frame().frameGeometry())) << c.saved << " on " << screen.width() << "x"
+                                                          << screen.height();
   }
 }
 
