@@ -210,8 +210,14 @@ void XView::ApplyCameraToModel(double eye_offset) {
   const double d = vec3_distance(p.eye, centre);
   _R3idCamera gl_camera;
   bridge->Modelar()->GetCamera(gl_camera);
-  gl_camera.farClip = d + 6 * s;
-  gl_camera.nearClip = std::clamp(d - s, kNearestClip, kFarthestNearClip);
+  // A model or an eye near the largest numbers a double holds puts the
+  // clipping planes beyond them: the container keeps the ones it has.
+  const double far = d + 6 * s;
+  const double near = std::clamp(d - s, kNearestClip, kFarthestNearClip);
+  if (std::isfinite(far) && std::isfinite(near)) {
+    gl_camera.farClip = far;
+    gl_camera.nearClip = near;
+  }
   gl_camera.aspect = p.screen_height > 0 ? static_cast<double>(p.screen_width) / p.screen_height : 1.0;
   gl_camera.fieldOfView = 2 * std::atan(p.window_height / 2) * 180.0 / kScenePi;
   gl_camera.target = OfuVector3(p.look_at.x, p.look_at.y, p.look_at.z);
