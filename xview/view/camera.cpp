@@ -26,6 +26,9 @@ constexpr ScenePoint kDefaultTowardEye{1, -1, 1};
 
 int XView::SetCamera(const ScenePoint& eye, const ScenePoint& look_at, double lens, int check) {
   if (projection == nullptr) return 0;
+  // Every camera move ends here: one worked out past the finite numbers (a
+  // walk of 1e308 by 10) is refused, as a point that is no number is.
+  if (!vec3_is_finite(eye) || !vec3_is_finite(look_at) || !std::isfinite(lens)) return 0;
   if (check == 1) {
     const double move = vec3_distance(projection->eye, eye);
     if (WalkBlockDistance(projection->eye, eye) <= move) return 0;
