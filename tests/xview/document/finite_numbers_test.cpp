@@ -7,8 +7,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "common/draw/desktop.h"
 #include "platform/clipboard/clipboard.h"
@@ -227,17 +225,16 @@ TEST_F(FiniteNumbers, ExchangePolygonWhoseWorkedOutNumbersOverflowIsLeftOut) {
 }
 
 TEST_F(FiniteNumbers, KeptExchangeTextsLeaveModelAndCameraFinite) {
-  std::vector<std::pair<std::string, std::string>> texts = {{"overflowing normals", kOverflowingNormals}};
-  for (const auto& kept : std::filesystem::directory_iterator(KOBU_CAD_TEXT_REPRODUCERS))
-    texts.emplace_back(kept.path().filename().string(), FileText(kept.path()));
-  ASSERT_GT(texts.size(), 1u);
-  for (const auto& [name, text] : texts) {
-    SCOPED_TRACE(name);
+  int kept = 0;
+  for (const auto& file : std::filesystem::directory_iterator(KOBU_CAD_TEXT_REPRODUCERS)) {
+    SCOPED_TRACE(file.path().filename().string());
+    ++kept;
     view.ResetModel();
-    ASSERT_EQ(clipboard_put_text(text.c_str(), 0), 1);
+    ASSERT_EQ(clipboard_put_text(FileText(file.path()).c_str(), 0), 1);
     view.PasteFromClipboard();
     ExpectAllFinite(view, Written(), RecordsFinite());
   }
+  EXPECT_GE(kept, 3);
 }
 
 }  // namespace
