@@ -1,10 +1,13 @@
 #include "fuzz/written_numbers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "scene/bridge/cbusmdl.h"
+#include "scene/bridge/sub_modelar.h"
 #include "xview/core/xview.h"
 
 namespace fuzz {
@@ -15,20 +18,33 @@ constexpr int kLastNumberColumn = 28;
 constexpr int kPolygonDataColumn = 33;
 constexpr int kCameraColumn = 36;
 constexpr int kThicknessColumn = 38;
+// Numbers of a pose or stage entry: the placement, last before its mark.
+constexpr std::size_t kPlacementNumbers = 6;
 
-// The columns of a line at TAB and ",", double-quoted texts kept whole.
-std::vector<std::string_view> Columns(std::string_view line) {
+std::vector<std::string_view> Split(std::string_view line, std::string_view separators, bool keep_quoted) {
   std::vector<std::string_view> columns;
   bool quoted = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && line[i] == '"') quoted = !quoted;
-    if (i == line.size() || (!quoted && (line[i] == '\t' || line[i] == ','))) {
+    if (keep_quoted && i < line.size() && line[i] == '"') quoted = !quoted;
+    if (i == line.size() || (!quoted && separators.find(line[i]) != std::string_view::npos)) {
       columns.push_back(line.substr(start, i - start));
       start = i + 1;
     }
   }
   return columns;
+}
+
+// The pieces of a line between its entry marks, each cut at TAB (the
+// writer's separator; names, read at TAB and comma, hold neither).
+std::vector<std::vector<std::string_view>> Entries(std::string_view line, std::string_view mark) {
+  std::vector<std::vector<std::string_view>> entries;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(mark, start);
+    entries.push_back(Split(line.substr(start, end == std::string_view::npos ? end : end - start), "\t", false));
+    if (end == std::string_view::npos) return entries;
+    start = end + mark.size();
+  }
 }
 
 // Numbers are digits, signs, points, exponents and the "d" mark of a dtop
@@ -43,39 +59,86 @@ bool SpellsNotFinite(std::string_view field) {
   return false;
 }
 
-bool LineHasNotFinite(std::string_view line, PolygonData polygon_data) {
-  const std::vector<std::string_view> columns = Columns(line);
+bool AnySpellsNotFinite(const std::vector<std::string_view>& fields, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < fields.size(); ++i)
+    if (SpellsNotFinite(fields[i])) return true;
+  return false;
+}
+
+// "pose3", row, duration, curve, name, then entries of an item name and a
+// placement, each entry ended by "[p]".
+bool PoseRowHasNotFinite(std::string_view line) {
+  const auto entries = Entries(line, "[p]");
+  if (AnySpellsNotFinite(entries.front(), 1, 4)) return true;
+  for (std::size_t e = 0; e + 1 < entries.size(); ++e) {
+    const auto& fields = entries[e];
+    // The entry's fields end with the empty one before its mark.
+    if (fields.size() > kPlacementNumbers && AnySpellsNotFinite(fields, fields.size() - 1 - kPlacementNumbers, fields.size() - 1))
+      return true;
+  }
+  return false;
+}
+
+// "stage3", then entries of a duration, curve, name and a placement, each
+// ended by "[p]" and a TAB.
+bool StageRowHasNotFinite(std::string_view line) {
+  const auto entries = Entries(line, "[p]");
+  for (std::size_t e = 0; e + 1 < entries.size(); ++e) {
+    const auto& fields = entries[e];
+    if (AnySpellsNotFinite(fields, 1, 3)) return true;
+    if (fields.size() > kPlacementNumbers && AnySpellsNotFinite(fields, fields.size() - 1 - kPlacementNumbers, fields.size() - 1))
+      return true;
+  }
+  return false;
+}
+
+// "atr", then rows of a name, a value and a formula, each ended by "[a]".
+bool AttributeValueHasNotFinite(std::string_view line) {
+  const auto entries = Entries(line, "[a]");
+  for (std::size_t e = 0; e + 1 < entries.size(); ++e)
+    if (AnySpellsNotFinite(entries[e], 2, 3)) return true;
+  return false;
+}
+
+bool LineHasNotFinite(std::string_view line, const WrittenFrom& from) {
+  const std::vector<std::string_view> columns = Split(line, "\t,", true);
   if (columns.empty()) return false;
-  if (columns[0] == "set") {
+  const std::string_view word = columns[0];
+  if (word == "set") {
     // Every "set" line but the light file's path holds numbers only.
     if (columns.size() < 2 || columns[1] == "last_light_path") return false;
-    for (std::size_t i = 2; i < columns.size(); ++i)
-      if (SpellsNotFinite(columns[i])) return true;
-    return false;
+    return AnySpellsNotFinite(columns, 2, columns.size());
   }
-  const std::string_view word = columns[0];
-  if (word.empty() || word == "atr" || word == "pose3" || word == "stage3" ||
-      word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
+  if (word == "pose3") return PoseRowHasNotFinite(line);
+  if (word == "stage3") return StageRowHasNotFinite(line);
+  if (word == "atr") return from.outside && !SpellsNotFinite(*from.outside) && AttributeValueHasNotFinite(line);
+  if (word.empty() || word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
     return false;
   // Trunk and item lines: as many columns as a written one has.
   if (columns.size() <= kLastNumberColumn) return false;
-  for (int i = 1; i <= kLastNumberColumn; ++i)
-    if (SpellsNotFinite(columns[i])) return true;
+  if (AnySpellsNotFinite(columns, 1, kLastNumberColumn + 1)) return true;
   for (int i : {kCameraColumn, kThicknessColumn})
     if (static_cast<std::size_t>(i) < columns.size() && SpellsNotFinite(columns[i])) return true;
-  return polygon_data == PolygonData::kNumbers && columns.size() > kPolygonDataColumn &&
+  return from.polygon_data == PolygonData::kNumbers && columns.size() > kPolygonDataColumn &&
          SpellsNotFinite(columns[kPolygonDataColumn]);
+}
+
+bool CameraIsFinite(const _R3idCamera& c) {
+  for (double v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fieldOfView, c.nearClip,
+                   c.farClip, c.aspect})
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 }  // namespace
 
-void require_finite_numbers(std::string_view model_text, PolygonData polygon_data) {
+void require_finite_numbers(std::string_view model_text, const WrittenFrom& from) {
   std::size_t start = 0;
   while (start < model_text.size()) {
     std::size_t end = model_text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = model_text.size();
     const std::string_view line = model_text.substr(start, end - start);
-    if (LineHasNotFinite(line, polygon_data)) {
+    if (LineHasNotFinite(line, from)) {
       std::fprintf(stderr, "a number that is not finite was written: %.*s\n", static_cast<int>(line.size()),
                    line.data());
       std::abort();
@@ -84,11 +147,20 @@ void require_finite_numbers(std::string_view model_text, PolygonData polygon_dat
   }
 }
 
-void require_finite_model(XView& view, PolygonData polygon_data) {
+void require_finite_model(XView& view, const WrittenFrom& from) {
   std::string written;
   view.WriteSettingLines(&written, "\t");
   view.WriteTrunkTreeText(view.root, &written, 1, 1);
-  require_finite_numbers(written, polygon_data);
+  require_finite_numbers(written, from);
+  if (!view.bridge || view.bridge->Modelar() == nullptr) return;
+  view.ApplyCameraToModel(0);
+  _R3idCamera camera;
+  view.bridge->Modelar()->GetCamera(camera);
+  if (!CameraIsFinite(camera)) {
+    std::fprintf(stderr, "the camera holds a number that is not finite: eye %g %g %g, clips %g %g\n", camera.eye.x,
+                 camera.eye.y, camera.eye.z, camera.nearClip, camera.farClip);
+    std::abort();
+  }
 }
 
 }  // namespace fuzz

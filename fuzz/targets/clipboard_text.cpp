@@ -1,6 +1,6 @@
 // Clipboard text pasted into a model: recognised by its first telling
 // line, read as model text, a file reference or exchange text. The model
-// then written holds only finite numbers.
+// then written, with the camera, holds only finite numbers.
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
 #include "fuzz/written_numbers.h"
@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string wrapped;
   view.ReadClipboardText(wrapped, 1);
   view.PasteFromClipboard();
-  fuzz::require_finite_model(view);
+  fuzz::require_finite_model(view, {fuzz::PolygonData::kText, wrapped});
   return 0;
 }

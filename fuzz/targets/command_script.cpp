@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.ViewCommandCode(text.c_str());
   view.PasteExcomText(text.c_str());
   for (int i = 0; i < static_cast<int>(view.excom_sets.size()); ++i) view.RunExcomSet(i);
-  fuzz::require_finite_model(view);
+  fuzz::require_finite_model(view, {fuzz::PolygonData::kText, text});
   view.ClearExcomSets();
   view.ClearPendingLines();
   return 0;

@@ -1,8 +1,10 @@
 // Rows a client program sends: model text, moves, attributes, deletions.
+// The model then written, with the camera, holds only finite numbers.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/view_under_fuzz.h"
+#include "fuzz/written_numbers.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -15,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trunk->AddItem();
   }
   int first = 0, second = 0;
-  view.ApplySpreadsheetData(fuzz::as_text(data, size).c_str(), &first, &second);
+  const std::string text = fuzz::as_text(data, size);
+  view.ApplySpreadsheetData(text.c_str(), &first, &second);
+  fuzz::require_finite_model(view, {fuzz::PolygonData::kText, text});
   view.ClearPendingLines();
   return 0;
 }

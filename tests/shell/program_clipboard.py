@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""The program as built copies to the desktop's clipboard: started on an X
-display with a model, kobu takes Ctrl+C in its main window, and another
-program (clipboard_peer) reads the picture as PNG at the size of the view.
+"""The program as built on the desktop's clipboard: started on an X display
+with a copy of a model, kobu takes Ctrl+C in its main window, and another
+program (clipboard_peer) reads the picture as PNG at the size of the view;
+then that program offers the exchange text of the 2D CAD program, whose
+numbers are all finite but whose polygon's normals overflow, and kobu takes
+Ctrl+V and Ctrl+S: the model saved holds the pasted part and no infinity
+or NaN.
 
 usage (under xvfb-run): program_clipboard.py <kobu> <clipboard_peer> <model.fig>
 """
 import ctypes
 import os
+import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -16,6 +22,11 @@ import time
 IS_VIEWABLE = 2
 XK_CONTROL_L = 0xFFE3
 XK_C = 0x63
+XK_S = 0x73
+XK_V = 0x76
+
+# Every number finite; points 1e308 apart give a normal that is not.
+EXCHANGE_TEXT = b"!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n"
 
 
 class WindowAttributes(ctypes.Structure):
@@ -100,8 +111,36 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
+def paste_and_save(x, window, peer, work, model):
+    """Another program offers the exchange text; Ctrl+V, Ctrl+S; the model
+    as saved."""
+    text = os.path.join(work, "exchange.txt")
+    with open(text, "wb") as f:
+        f.write(EXCHANGE_TEXT)
+    offer = subprocess.Popen([peer, "put", "text/plain", text], stdout=subprocess.PIPE)
+    try:
+        if offer.stdout.readline() != b"ready\n":
+            sys.exit("the exchange text was not offered")
+        x.focus(window)
+        x.type_keys(XK_CONTROL_L, XK_V)
+        time.sleep(1)
+
+        def saved():
+            # The save may be typed while the paste still reads the
+            # clipboard: typed again until the pasted part is saved.
+            x.type_keys(XK_CONTROL_L, XK_S)
+            time.sleep(1)
+            with open(model, "rb") as f:
+                data = f.read()
+            return data if b"3Dsub" in data else None
+        return wait_for("the pasted part saved", saved, 60)
+    finally:
+        offer.kill()
+        offer.wait()
+
+
 def main():
-    kobu, peer, model = sys.argv[1:4]
+    kobu, peer, sample = sys.argv[1:4]
 
     def offered_types():
         return subprocess.run([peer, "types"], capture_output=True, timeout=30).stdout.decode().split()
@@ -111,6 +150,9 @@ def main():
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
                    XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
         os.environ.update(env)
+        # The program saves over the model it opened.
+        model = os.path.join(work, os.path.basename(sample))
+        shutil.copy(sample, model)
         if offered_types():
             sys.exit("the clipboard is owned before the program starts")
         program = subprocess.Popen([kobu, model], env=env)
@@ -127,6 +169,12 @@ def main():
             size = png_size(png)
             if size is None or size[0] < 100 or size[1] < 100:
                 sys.exit(f"the picture read is no view-sized PNG: {size}")
+            data = paste_and_save(x, window, peer, work, model)
+            # The sample's text holds no such letters: only a number would.
+            found = re.search(rb"nan|inf", data, re.IGNORECASE)
+            if found:
+                line = data[data.rfind(b"\n", 0, found.start()) + 1:data.find(b"\n", found.start())]
+                sys.exit(f"a number that is not finite was saved: {line!r}")
         finally:
             program.terminate()
             try:

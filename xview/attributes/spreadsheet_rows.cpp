@@ -1,6 +1,8 @@
 // The rows a client program sends to the view: model text to add, trunks to
 // move, attributes to store, trunks to delete. Every field is read within
-// its own line, and every index is checked against the trunk table.
+// its own line, every index is checked against the trunk table, and a move
+// that would place something beyond the finite numbers is not made.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "common/text/decimal_parse.h"
 #include "common/text/heap_string.h"
 #include "platform/clipboard/clipboard.h"
+#include "scene/tree/finite_item.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
@@ -53,6 +56,29 @@ bool is_word(std::string_view field, const char* word) {
 
 int as_int(std::string_view field) { return text_to_int(field); }
 double as_number(std::string_view field) { return text_to_double(field); }
+
+// What a "Move" row changes, kept to put back.
+class PlacementBefore {
+ public:
+  explicit PlacementBefore(const COBJECTA& head) {
+    std::copy_n(head.position, 3, position_);
+    std::copy_n(head.rotation, 3, rotation_);
+  }
+  void Restore(COBJECTA& head) const {
+    std::copy_n(position_, 3, head.position);
+    std::copy_n(rotation_, 3, head.rotation);
+  }
+
+ private:
+  double position_[3];
+  double rotation_[3];
+};
+
+struct ParamBefore {
+  XLeaves* item;
+  int number;
+  double value;
+};
 
 }  // namespace
 
@@ -113,11 +139,13 @@ void XView::MoveSpreadsheetTrunk(std::string_view fields) {
   XTrunk* trunk = GetTrunk(index);
   if (trunk == nullptr) return;
   COBJECTA& head = trunk->head_record();
+  const PlacementBefore before(head);
   for (double& v : head.position) v = as_number(cut_field(fields));
   for (double& v : head.rotation) v = as_number(cut_field(fields));
   // Item sections name items of the trunk that follows; after the last
   // trunk they are read and set nothing.
   XTrunk* next = GetTrunk(index + 1);
+  std::vector<ParamBefore> set;
   if (past_bar(fields)) {
     while (past_bar(fields)) {
       if (!is_word(cut_field(fields), "sa")) continue;
@@ -126,10 +154,23 @@ void XView::MoveSpreadsheetTrunk(std::string_view fields) {
       const double value = as_number(cut_part(fields));
       const int item = next != nullptr ? next->FindItemByName(item_name.c_str(), 1) : -1;
       const int number = attr_index_by_name(parameter.c_str());
-      if (item >= 1 && number >= 1) next->item(item)->SetParam(number, value);
+      if (item < 1 || number < 1) continue;
+      XLeaves* leaves = next->item(item);
+      set.push_back({leaves, number, leaves->GetParam(number)});
+      leaves->SetParam(number, value);
     }
   }
-  trunk->UpdateWorldTransforms(1);
+  // Finite numbers may still place a trunk or an item beyond what a double
+  // holds (1e308 on 1e308): such a row is refused as a whole.
+  const auto place = [&] {
+    trunk->UpdateWorldTransforms(1);
+    if (!set.empty()) next->UpdateWorldTransforms(1);
+  };
+  place();
+  if (placements_below_are_finite(*trunk) && (set.empty() || placements_below_are_finite(*next))) return;
+  before.Restore(head);
+  for (auto p = set.rbegin(); p != set.rend(); ++p) p->item->SetParam(p->number, p->value);
+  place();
 }
 
 void XView::StoreSpreadsheetAttributes(std::string_view fields) {

@@ -16,6 +16,8 @@
 #include "common/text/number_text.h"
 #include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
+#include "scene/tree/finite_item.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -94,6 +96,14 @@ void ReadAttributePieces(std::string_view text, XTrunk* trunk, XView& view) {
   }
 }
 
+// Points that are finite may still lie so far apart that what the item
+// works out from them (its normals, its placement, its box) overflows: such
+// an item is refused as a polygon of a bad count is.
+void RefuseNotFiniteItems(XTrunk* trunk) {
+  for (int i = trunk->item_count() - 1; i >= 1; --i)
+    if (!item_is_finite(*trunk->item(i))) trunk->DeleteItems(-i);
+}
+
 }  // namespace
 
 int XView::ImportCadText() {
@@ -166,6 +176,8 @@ void XView::ReceiveCadFigure(const std::int64_t* point) {
   carrier->UpdateWorldTransforms(1);
   SmoothCadNormals(figure);
   for (int i = 0; i < figure->child_count(); ++i) SmoothCadNormals(figure->child(i));
+  RefuseNotFiniteItems(figure);
+  for (int i = 0; i < figure->child_count(); ++i) RefuseNotFiniteItems(figure->child(i));
   RefreshDisplayFlags();
   Redraw(1);
   RestoreCursor();

@@ -9,6 +9,7 @@
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
+#include "scene/tree/finite_item.h"
 #include "scene/tree/xleaf.h"
 #include "scene/generators/face_numbers.h"
 #include "scene/tree/xleaves.h"
@@ -32,9 +33,11 @@ struct VertexGroup {
   std::vector<VertexRef> refs;
 };
 
-bool TakesPart(const XLeaves& item) {
+// An item that is not finite is refused after the smoothing; it must not
+// spoil its neighbours' normals before.
+bool TakesPart(XLeaves& item) {
   const int kind = item.record().kind;
-  return kind == kObjectPoly || kind == kObjectHpoly;
+  return (kind == kObjectPoly || kind == kObjectHpoly) && item_is_finite(item);
 }
 
 bool FaceTakesPart(const XLeaf& face) {

@@ -26,6 +26,9 @@ constexpr ScenePoint kDefaultTowardEye{1, -1, 1};
 
 int XView::SetCamera(const ScenePoint& eye, const ScenePoint& look_at, double lens, int check) {
   if (projection == nullptr) return 0;
+  // Every camera move ends here: one worked out past the finite numbers (a
+  // walk of 1e308 by 10) is refused, as a point that is no number is.
+  if (!vec3_is_finite(eye) || !vec3_is_finite(look_at) || !std::isfinite(lens)) return 0;
   if (check == 1) {
     const double move = vec3_distance(projection->eye, eye);
     if (WalkBlockDistance(projection->eye, eye) <= move) return 0;
@@ -210,8 +213,14 @@ void XView::ApplyCameraToModel(double eye_offset) {
   const double d = vec3_distance(p.eye, centre);
   _R3idCamera gl_camera;
   bridge->Modelar()->GetCamera(gl_camera);
-  gl_camera.farClip = d + 6 * s;
-  gl_camera.nearClip = std::clamp(d - s, kNearestClip, kFarthestNearClip);
+  // A model or an eye near the largest numbers a double holds puts the
+  // clipping planes beyond them: the container keeps the ones it has.
+  const double far = d + 6 * s;
+  const double near = std::clamp(d - s, kNearestClip, kFarthestNearClip);
+  if (std::isfinite(far) && std::isfinite(near)) {
+    gl_camera.farClip = far;
+    gl_camera.nearClip = near;
+  }
   gl_camera.aspect = p.screen_height > 0 ? static_cast<double>(p.screen_width) / p.screen_height : 1.0;
   gl_camera.fieldOfView = 2 * std::atan(p.window_height / 2) * 180.0 / kScenePi;
   gl_camera.target = OfuVector3(p.look_at.x, p.look_at.y, p.look_at.z);

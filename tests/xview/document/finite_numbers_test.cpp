@@ -2,11 +2,16 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "common/draw/desktop.h"
 #include "platform/clipboard/clipboard.h"
+#include "scene/bridge/cbusmdl.h"
+#include "scene/bridge/sub_modelar.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
@@ -181,6 +186,55 @@ TEST_F(FiniteNumbers, ExchangePolygonTakesSuchACoordinateAsZero) {
     ASSERT_NE(expected.find("poly"), std::string::npos);
     for (const std::string t : kNotFinite) EXPECT_EQ(poly_line(with(at, t)), expected) << with(at, t);
   }
+}
+
+// The model's records, what a save writes and the camera the next drawing
+// hands the 3D container hold finite numbers only.
+void ExpectAllFinite(XView& view, const std::string& written, bool records_finite) {
+  EXPECT_TRUE(records_finite);
+  EXPECT_FALSE(SpellsNotFinite(written)) << written;
+  view.ApplyCameraToModel(0);
+  _R3idCamera camera;
+  view.bridge->Modelar()->GetCamera(camera);
+  for (double v : {camera.eye.x, camera.eye.y, camera.eye.z, camera.target.x, camera.target.y, camera.target.z,
+                   camera.fieldOfView, camera.nearClip, camera.farClip, camera.aspect})
+    EXPECT_TRUE(std::isfinite(v)) << camera.nearClip << " " << camera.farClip;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every number finite, but a normal of points 1e308 apart overflows.
+const std::string kOverflowingNormals = "!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n";
+
+TEST_F(FiniteNumbers, ExchangePolygonWhoseWorkedOutNumbersOverflowIsLeftOut) {
+  for (int pasted = 0; pasted < 2; ++pasted) {
+    SCOPED_TRACE(pasted);
+    view.ResetModel();
+    const std::string text = kOverflowingNormals + "!poly,3,0,0,0,10,0,0,0,10,0\r\n";
+    ASSERT_EQ(clipboard_put_text(text.c_str(), 0), 1);
+    if (pasted == 1) view.PasteFromClipboard();
+    else view.ReceiveCadFigure();
+    XTrunk* part = Named("3Dsub");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->item_count(), 2) << "the triangle alone";
+    ExpectAllFinite(view, Written(), RecordsFinite());
+  }
+}
+
+TEST_F(FiniteNumbers, KeptExchangeTextsLeaveModelAndCameraFinite) {
+  int kept = 0;
+  for (const auto& file : std::filesystem::directory_iterator(KOBU_CAD_TEXT_REPRODUCERS)) {
+    SCOPED_TRACE(file.path().filename().string());
+    ++kept;
+    view.ResetModel();
+    ASSERT_EQ(clipboard_put_text(FileText(file.path()).c_str(), 0), 1);
+    view.PasteFromClipboard();
+    ExpectAllFinite(view, Written(), RecordsFinite());
+  }
+  EXPECT_GE(kept, 3);
 }
 
 }  // namespace

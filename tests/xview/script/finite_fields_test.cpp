@@ -1,7 +1,9 @@
 // Statements whose number fields are not finite are not taken: the camera,
-// the actions, the poses and the colours stay as they were.
+// the actions, the poses and the colours stay as they were; nor is a camera
+// move that would take the eye past the finite numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/media/mmtimer.h"
@@ -86,6 +88,20 @@ TEST_F(FiniteFields, AFlightThatOverflowsIsNotFlown) {
   Run("eyepos,#name=far(rim),-1e308,0,0,0,0,0,0,0");
   EXPECT_EQ(view.projection->eye.x, 0);
   EXPECT_EQ(view.projection->look_at.x, 1e308);
+}
+
+// Keys, wheel and scripts move the camera by an amount times a factor.
+TEST_F(FiniteFields, CameraMovesPastTheFiniteNumbersAreRefused) {
+  const ScenePoint eye = view.projection->eye;
+  view.WalkForward(1e308, 10, 0);
+  view.WalkSideways(1e308, 10);
+  view.WalkSideways(-1e308, 10);
+  EXPECT_EQ(view.projection->eye.x, eye.x);
+  EXPECT_EQ(view.projection->eye.y, eye.y);
+  EXPECT_EQ(view.projection->eye.z, eye.z);
+  view.WalkSideways(1e307, 10);
+  EXPECT_NE(view.projection->eye.x, eye.x) << "1e308 is a place";
+  EXPECT_TRUE(std::isfinite(view.projection->eye.x));
 }
 
 TEST_F(FiniteFields, CommandSetsRunTheSameRefusal) {
