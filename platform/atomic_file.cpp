@@ -106,11 +106,14 @@ void remove_abandoned_temporaries(const fs::path& target, std::string_view place
   }
 }
 
+// The reason errno holds now.
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like) : target_(file_named_by(target)) {
   if (target_.empty()) {
-    failed_ = true;
+    fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     return;
   }
   const std::string place = process_place();
@@ -122,8 +125,10 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like)
     file_ = std::fopen(temporary_.c_str(), "wbx");
     if (file_ == nullptr && errno != EEXIST) break;
   }
-  if (file_ == nullptr) temporary_.clear();
-  failed_ = file_ == nullptr;
+  if (file_ == nullptr) {
+    fail(last_error());
+    temporary_.clear();
+  }
   // Before any byte is written: the temporary file is the target to be.
   if (file_ != nullptr && (like.empty() || !take_access_of(like))) take_access_of(target_);
 }
@@ -140,8 +145,13 @@ bool AtomicFileWriter::take_access_of(const fs::path& source) {
     static_cast<void>(group_only);
   }
   // A file more open than the one it replaces is no save.
-  if (::fchmod(fd, info.st_mode & 07777) != 0) failed_ = true;
+  if (::fchmod(fd, info.st_mode & 07777) != 0) fail(last_error());
   return true;
+}
+
+void AtomicFileWriter::fail(std::error_code reason) {
+  if (!failed_ || !error_) error_ = reason;
+  failed_ = true;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -150,24 +160,26 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::write(std::string_view bytes) {
   if (!ok()) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(last_error());
   return !failed_;
 }
 
 bool AtomicFileWriter::commit() {
   if (!ok() || committed_) return false;
+  // A full disk often shows only when the buffer goes out.
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  if (!flushed) fail(last_error());
   const bool closed = std::fclose(file_) == 0;
+  if (!closed) fail(last_error());
   file_ = nullptr;
   if (!flushed || !closed) {
-    failed_ = true;
     discard();
     return false;
   }
   std::error_code ec;
   fs::rename(temporary_, target_, ec);
   if (ec) {
-    failed_ = true;
+    fail(ec);
     discard();
     return false;
   }
@@ -182,9 +194,11 @@ void AtomicFileWriter::discard() {
   if (!temporary_.empty()) fs::remove(temporary_, ec);
 }
 
-bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like) {
+bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like, std::error_code* why) {
   AtomicFileWriter writer(target, like);
-  return writer.write(bytes) && writer.commit();
+  if (writer.write(bytes) && writer.commit()) return true;
+  if (why != nullptr) *why = writer.error();
+  return false;
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -35,20 +36,28 @@ class AtomicFileWriter {
   // it was.
   bool commit();
   bool ok() const { return file_ != nullptr && !failed_; }
+  // What the system said at the first failure (no permission, a read-only
+  // file system, no space, ...); empty while nothing failed.
+  std::error_code error() const { return error_; }
 
  private:
   void discard();
   // False when the source is no file.
   bool take_access_of(const std::filesystem::path& source);
+  // Marks the writer failed; the first reason given is kept.
+  void fail(std::error_code reason);
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   bool committed_ = false;
+  std::error_code error_;
 };
 
+// False when the file was not written; then `why`, when given, holds the
+// system's reason.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                       const std::filesystem::path& like = {});
+                       const std::filesystem::path& like = {}, std::error_code* why = nullptr);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/name_match.h"
 #include "platform/path_map.h"
 #include "platform/sjis.h"
+#include "platform/text_codec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -197,6 +198,35 @@ std::vector<FolderEntry> list_matching(std::string_view stored_pattern, const fs
   const auto host = path_map().find_existing(folder, base);
   if (!host) return {};
   return list_folder(*host, stored_pattern.substr(cut + 1));
+}
+
+namespace {
+
+// The user's words for the reasons a save meets most.
+std::string common_reason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return utf8_to_cp932("書き込みが許されていません。");
+    case EROFS: return utf8_to_cp932("読み取り専用の媒体です。");
+    case ENOSPC:
+    case EDQUOT: return utf8_to_cp932("空き容量が足りません。");
+    case ENOENT: return utf8_to_cp932("フォルダーがありません。");
+    case ENOTDIR: return utf8_to_cp932("フォルダーのはずの名前がファイルです。");
+    case EISDIR: return utf8_to_cp932("同じ名前のフォルダーがあります。");
+    case ENAMETOOLONG: return utf8_to_cp932("名前が長すぎます。");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::string write_failure_text(std::error_code why) {
+  if (!why) return {};
+  // The system's text follows the locale, which may well be UTF-8.
+  const std::string system = utf8_to_cp932(why.message());
+  const std::error_condition kind = why.default_error_condition();
+  const std::string common = kind.category() == std::generic_category() ? common_reason(kind.value()) : std::string();
+  return common.empty() ? system : common + " (" + system + ")";
 }
 
 }  // namespace platform

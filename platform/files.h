@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -64,5 +65,12 @@ std::vector<FolderEntry> list_folder(const std::filesystem::path& folder, std::s
 // through the path table, the last name is the pattern.
 std::vector<FolderEntry> list_matching(std::string_view stored_pattern,
                                        const std::filesystem::path& base);
+
+// Why a file could not be written, as the user is told it (Shift-JIS, one
+// line): the reason in the program's words where it is a common one (no
+// permission, a read-only file system, no space, a missing folder, a file
+// where a folder should be), with the system's own text after it; empty
+// for no reason.
+std::string write_failure_text(std::error_code why);
 
 }  // namespace platform

@@ -147,17 +147,30 @@ std::optional<fs::path> PathMap::find_existing(std::string_view stored, const fs
   return at;
 }
 
-std::optional<fs::path> PathMap::for_writing(std::string_view stored, const fs::path& base) const {
+std::optional<fs::path> PathMap::for_writing(std::string_view stored, const fs::path& base,
+                                             std::error_code* why) const {
+  const auto refuse = [why](std::error_code reason) -> std::optional<fs::path> {
+    if (why != nullptr) *why = reason;
+    return std::nullopt;
+  };
+  const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
   auto parts = split(stored, base);
-  if (!parts || parts->names.empty()) return std::nullopt;
+  if (!parts || parts->names.empty()) return refuse(missing);
   const std::string leaf = parts->names.back();
   parts->names.pop_back();
+  // A folder that is there but no folder, or cannot be looked at, says so.
+  const auto not_a_folder = [&](const fs::path& at) {
+    std::error_code ec;
+    if (fs::is_directory(at, ec)) return std::error_code();
+    if (ec) return ec;
+    return fs::exists(fs::symlink_status(at, ec)) ? std::make_error_code(std::errc::not_a_directory) : missing;
+  };
   fs::path at = parts->root;
-  std::error_code ec;
-  if (!fs::is_directory(at, ec)) return std::nullopt;
+  if (const std::error_code reason = not_a_folder(at)) return refuse(reason);
   for (const auto& name : parts->names) {
     const auto next = entry_named(at, name);
-    if (!next || !fs::is_directory(*next, ec)) return std::nullopt;
+    if (!next) return refuse(missing);
+    if (const std::error_code reason = not_a_folder(*next)) return refuse(reason);
     at = *next;
   }
   const auto existing = entry_named(at, leaf);
@@ -191,9 +204,9 @@ std::optional<fs::path> find_path(std::string_view stored, const fs::path& base)
   return path_map().find_existing(stored, base);
 }
 
-std::optional<fs::path> writable_path(std::string_view stored) {
+std::optional<fs::path> writable_path(std::string_view stored, std::error_code* why) {
   std::error_code ec;
-  return path_map().for_writing(stored, fs::current_path(ec));
+  return path_map().for_writing(stored, fs::current_path(ec), why);
 }
 
 std::optional<fs::path> host_form(std::string_view stored) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -32,9 +33,11 @@ class PathMap {
 
   // The host path to create or overwrite: every folder must exist (found
   // without regard to case); the last name keeps an existing entry's case
-  // and is otherwise used as written.
-  std::optional<std::filesystem::path> for_writing(std::string_view stored,
-                                                   const std::filesystem::path& base) const;
+  // and is otherwise used as written. Without one, `why` (when given) says
+  // what stood in the way: a folder missing, a file where a folder should
+  // be, a folder that cannot be looked into.
+  std::optional<std::filesystem::path> for_writing(std::string_view stored, const std::filesystem::path& base,
+                                                   std::error_code* why = nullptr) const;
 
   // The host path the stored path names whether it exists or not: the
   // leading names that exist as found, the rest as written; nothing only
@@ -60,8 +63,9 @@ PathMap& path_map();
 std::optional<std::filesystem::path> find_path(std::string_view stored);
 std::optional<std::filesystem::path> find_path(std::string_view stored, const std::filesystem::path& base);
 
-// Host path to write a stored path to, against the current folder.
-std::optional<std::filesystem::path> writable_path(std::string_view stored);
+// Host path to write a stored path to, against the current folder; `why`
+// as for PathMap::for_writing.
+std::optional<std::filesystem::path> writable_path(std::string_view stored, std::error_code* why = nullptr);
 
 // The host form of a stored path against the current folder.
 std::optional<std::filesystem::path> host_form(std::string_view stored);

@@ -64,6 +64,23 @@ void allow_walks(MainView* view, bool allowed) {
   platform::show_window(v->main_window, allowed);
 }
 
+// The files of one drop, for as long as it lasts: each is placed as if it
+// had been dropped alone, never on a part another of them placed.
+class OneDrop {
+ public:
+  explicit OneDrop(MainView* view) : xview_(view != nullptr ? view->xview() : nullptr) {
+    if (xview_ != nullptr) xview_->BeginDrop();
+  }
+  ~OneDrop() {
+    if (xview_ != nullptr) xview_->EndDrop();
+  }
+  OneDrop(const OneDrop&) = delete;
+  OneDrop& operator=(const OneDrop&) = delete;
+
+ private:
+  XView* xview_;
+};
+
 }  // namespace
 
 MainFrame::MainFrame(KobuApp& app) : app_(app) {}
@@ -380,6 +397,7 @@ void MainFrame::dropEvent(QDropEvent* e) {
   // The keys held at the drop choose what becomes of each file.
   platform::qt::note_modifiers(e->modifiers());
   drop_point = mapToGlobal(e->position().toPoint());
+  const OneDrop drop(view_);
   for (const QUrl& url : e->mimeData()->urls()) {
     // The name's bytes as the URI escapes them: a name that is not UTF-8
     // names its file too.

@@ -46,8 +46,9 @@ EndedSave save_past_size_limit(const std::filesystem::path& target, void (*on_li
     std::signal(SIGXFSZ, on_limit);
     rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const bool saved = platform::write_file_atomic(target, std::string(1 << 20, 'n'));
-    _exit(saved ? 1 : 0);
+    std::error_code why;
+    const bool saved = platform::write_file_atomic(target, std::string(1 << 20, 'n'), {}, &why);
+    _exit(saved ? 1 : why == std::errc::file_too_large ? 0 : 2);
   }
   if (save.pid > 0 && waitpid(save.pid, &save.status, 0) != save.pid) save.pid = -1;
   return save;
@@ -76,11 +77,13 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFile) {
 TEST(AtomicFile, FailedDiskWriteLeavesTheOldFile) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
-  // The write fails part-way; the child exits 0 when the save said so.
+  // The write fails part-way; the child exits 0 when the save said so and
+  // gave the system's reason, as it would for a full disk.
   const EndedSave save = save_past_size_limit(target, SIG_IGN);
   ASSERT_GT(save.pid, 0);
   ASSERT_TRUE(WIFEXITED(save.status));
-  EXPECT_EQ(WEXITSTATUS(save.status), 0) << "the failed save reported success";
+  EXPECT_NE(WEXITSTATUS(save.status), 1) << "the failed save reported success";
+  EXPECT_NE(WEXITSTATUS(save.status), 2) << "the failed save gave another reason";
   EXPECT_EQ(platform::read_file(target), "old");
   EXPECT_EQ(entries_in(dir.path()), 1u) << "temporary file left behind";
 }
@@ -338,6 +341,30 @@ TEST(AtomicFile, ASaveThroughALinkWritesTheFileItNames) {
   std::filesystem::create_symlink("loop.fig", loop);
   EXPECT_FALSE(platform::write_file_atomic(loop, "x"));
   EXPECT_TRUE(std::filesystem::is_symlink(loop));
+}
+
+// A write that fails whoever runs it gives the system's reason.
+TEST(AtomicFile, AFailedWriteGivesTheSystemsReason) {
+  TempDir dir;
+  const auto plain = dir.write("plain.txt", "x");
+  std::filesystem::create_directories(dir.path() / "taken.fig" / "inside");
+  std::filesystem::create_symlink("loop.fig", dir.path() / "loop.fig");
+  const struct {
+    std::filesystem::path target;
+    std::errc reason;
+  } cases[] = {
+      {dir.path() / "no" / "x.fig", std::errc::no_such_file_or_directory},
+      {plain / "x.fig", std::errc::not_a_directory},
+      {dir.path() / "taken.fig", std::errc::is_a_directory},  // met only when the file takes its place
+      {dir.path() / "loop.fig", std::errc::too_many_symbolic_link_levels},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::error_code why;
+    EXPECT_FALSE(platform::write_file_atomic(c.target, "x", {}, &why));
+    EXPECT_EQ(why, c.reason) << why.message();
+  }
+  EXPECT_EQ(entries_in(dir.path()), 3u) << "temporary file left behind";
 }
 
 TEST(AtomicFile, MissingFolderFailsCleanly) {

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/path_map.h"
+#include "platform/text_codec.h"
 #include "tests/support/blocking_pipe.h"
 #include "tests/support/temp_dir.h"
 
@@ -135,6 +136,33 @@ TEST(Files, ExclusiveCreateHasOneWinner) {
   std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / "link.loc");
   EXPECT_FALSE(platform::create_file_exclusive(dir.path() / "link.loc", "x"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
+}
+
+// The reasons a save meets most are told in the user's words, each its
+// own, with the system's text after them; any other in the system's text.
+TEST(Files, AWriteFailureIsToldWithTheSystemsReason) {
+  const struct {
+    std::errc error;
+    const char* words;  // UTF-8; empty for the system's text alone
+  } cases[] = {
+      {std::errc::permission_denied, "書き込みが許されていません。"},
+      {std::errc::operation_not_permitted, "書き込みが許されていません。"},
+      {std::errc::read_only_file_system, "読み取り専用の媒体です。"},
+      {std::errc::no_space_on_device, "空き容量が足りません。"},
+      {std::errc::not_a_directory, "フォルダーのはずの名前がファイルです。"},
+      {std::errc::io_error, ""},
+  };
+  for (const auto& c : cases) {
+    const std::error_code why = std::make_error_code(c.error);
+    SCOPED_TRACE(why.message());
+    const std::string system = platform::utf8_to_cp932(why.message());
+    const std::string words = platform::utf8_to_cp932(c.words);
+    EXPECT_EQ(platform::write_failure_text(why), words.empty() ? system : words + " (" + system + ")");
+    // The same reason as the system's own code, as std::filesystem gives it.
+    EXPECT_EQ(platform::write_failure_text({why.value(), std::system_category()}),
+              platform::write_failure_text(why));
+  }
+  EXPECT_EQ(platform::write_failure_text({}), "");
 }
 
 }  // namespace

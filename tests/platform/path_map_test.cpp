@@ -70,7 +70,12 @@ TEST_F(PathMapTest, WritingKeepsExistingCaseAndNeedsTheFolders) {
   const auto fresh = map.for_writing("Parts\\New.fig", dir.path());
   ASSERT_TRUE(fresh);
   EXPECT_EQ(*fresh, dir.path() / "parts" / "New.fig");
-  EXPECT_FALSE(map.for_writing("nofolder\\x.fig", dir.path()));
+  // What stands in the way is told.
+  std::error_code why;
+  EXPECT_FALSE(map.for_writing("nofolder\\x.fig", dir.path(), &why));
+  EXPECT_EQ(why, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(map.for_writing("parts\\a.fig\\x.fig", dir.path(), &why));
+  EXPECT_EQ(why, std::errc::not_a_directory);
 }
 
 // Names that exist keep their found case; from the first missing one on,

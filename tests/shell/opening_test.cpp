@@ -303,6 +303,42 @@ TEST_F(Drops, AModelDroppedAsAReferenceIsNotRewrittenBySaving) {
   EXPECT_FALSE(view().HasModifiedRefers());
 }
 
+// Files dropped together, as a file manager drags them, each stand on what
+// lay under the point as a reference of their own: a save writes the model
+// with a refer line for each and leaves both files as they came.
+TEST_F(Drops, ModelsDroppedTogetherEachStandOnTheFaceAndSavingLeavesThem) {
+  const std::string one_text = "trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n";
+  const std::string two_text = "trunk,name=two\r\nbox,-100,-100,-100,,,,,,0,,,,200,200,200\r\n";
+  const std::string one = stored_path(temp.write("dropped/one.fig", one_text));
+  const std::string two = stored_path(temp.write("dropped/two.fig", two_text));
+  const auto written = [](const std::string& stored) {
+    return std::filesystem::last_write_time(platform::find_path(stored).value());
+  };
+  const auto one_time = written(one), two_time = written(two);
+  const int trunks = xview().trunk_count;
+  drop_on_frame({one, two}, at);
+  ASSERT_GE(xview().trunk_count, trunks + 4);
+  for (const std::string& file : {one, two}) {
+    SCOPED_TRACE(file);
+    XTrunk* placed = nullptr;
+    for (int i = trunks; i < xview().trunk_count && placed == nullptr; ++i)
+      if (const char* path = xview().GetTrunk(i)->head_record().frefer; path != nullptr && file == path)
+        placed = xview().GetTrunk(i);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->parent, xview().GetTrunk(under.trunk));
+  }
+  view().OnFileSave();
+  EXPECT_EQ(file_text(one), one_text);
+  EXPECT_EQ(file_text(two), two_text);
+  EXPECT_EQ(written(one), one_time);
+  EXPECT_EQ(written(two), two_time);
+  const std::string saved = file_text(model);
+  int refers = 0;
+  for (std::size_t at_line = 0; (at_line = saved.find("\r\nrefer", at_line)) != std::string::npos; ++at_line) ++refers;
+  EXPECT_EQ(refers, 2) << saved;
+  EXPECT_FALSE(view().HasModifiedRefers());
+}
+
 // Text or random bytes dropped without Alt are told as File Open tells
 // them, and the model stays as it was.
 TEST_F(Drops, AFileThatHoldsNoModelDroppedWithoutAltIsToldAndChangesNothing) {

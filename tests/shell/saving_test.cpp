@@ -217,6 +217,24 @@ TEST_F(Saving, APartHeldByAnotherUserIsNotWrittenOverAndKeepsItsMarks) {
   EXPECT_TRUE(view().HasModifiedRefers());
 }
 
+// A model whose folder became a plain file cannot be written by anyone:
+// the box names the file and the system's reason beside its own guesses.
+TEST_F(Saving, AFailedSaveNamesTheFileAndTheSystemsReason) {
+  open_modified_sample();
+  const std::filesystem::path host = platform::find_path(model).value();
+  const std::filesystem::path folder = host.parent_path();
+  std::filesystem::rename(folder, folder.string() + ".moved");
+  std::ofstream(folder) << "a file where the model's folder was";
+  const std::string reason = platform::utf8_to_cp932("フォルダーのはずの名前がファイルです。");
+  prompts.expect(kWriteFailed, reason, platform::kIdOk);
+  view().OnFileSave();
+  ASSERT_FALSE(prompts.seen().empty());
+  const std::string& text = prompts.seen().back().text;
+  EXPECT_NE(text.find(platform::utf8_to_cp932("ファイルを作れませんでした。")), std::string::npos) << text;
+  EXPECT_NE(text.find("block.fig\r\n" + reason + " ("), std::string::npos) << text;
+  EXPECT_TRUE(view().HasModifiedRefers());
+}
+
 TEST_F(Saving, ALoggedInUserSavesThePersonalModelAndAFailedWriteKeepsTheProgram) {
   const std::string personal = sample("block.fig");
   const std::filesystem::path host = platform::find_path(personal).value();

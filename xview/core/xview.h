@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/files/path_resolve.h"
@@ -450,6 +451,9 @@ class XView : public scene::SceneHost {
   // As PickAt with trunk `excluded` and its subtree left out of the pick.
   XTrunk* PickExcluding(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
                         int extra_filter, ScenePoint* hit, int excluded);
+  // The same with several trunks and their subtrees left out.
+  XTrunk* PickExcluding(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
+                        int extra_filter, ScenePoint* hit, const std::vector<XTrunk*>& excluded);
   XTrunk* PickBySoftware(std::int64_t point, int* trunk_index, int* item_index, int* face_index, ScenePoint* hit,
                          int filter);
   XLeaf* PickFaceOfItem(std::int64_t point, XLeaves* item, ScenePoint* hit, int* face_index);
@@ -993,8 +997,9 @@ class XView : public scene::SceneHost {
   int ImportPoseRows(XTrunk* trunk, const char* path);
   int DeletePoseRows(XTrunk* trunk, const char* name, int kind);
   int RepointReferFiles(const char* path, std::string* base_name);
-  // The box of a file not written: the trunk's own file.
-  void ReportWriteFailure(const XTrunk& file_trunk);
+  // The box of a file not written: the trunk's own file, and the system's
+  // reason when there is one.
+  void ReportWriteFailure(const XTrunk& file_trunk, std::error_code why = {});
 
   // --- Clipboard texts and the CAD exchange text (xview/document/) ---
   // The clipboard's text (see clipboard_text.cpp); false when it holds none.
@@ -1023,6 +1028,15 @@ class XView : public scene::SceneHost {
   // adds it under the root, no key puts it on the face under the point.
   // 0, with the model as it was, when the file holds no model.
   int PasteCadFile(const char* path, std::int64_t point);
+  // One drop of several files, from BeginDrop to EndDrop: each file is
+  // placed as if dropped alone, on what lay under the point before the
+  // drop, so the parts placed meanwhile are left out of its picks.
+  void BeginDrop();
+  void EndDrop();
+  struct DropGroup {
+    bool open = false;
+    std::vector<XTrunk*> parts;  // placed by the drop under way
+  } drop_group;
   void PasteCadClipboardAt(std::int64_t point) { PasteCadClipboard(&point, 0); }
   void PasteCadClipboardInto(int trunk_index) { PasteCadClipboard(nullptr, trunk_index); }
   // The clipboard's content at the point, or (null point) under the trunk.

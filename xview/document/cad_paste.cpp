@@ -38,10 +38,15 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
   if (bridge) bridge->RequestReinitialize();
   excom_current = -1;
   const bool shift = platform::key_down(platform::kVkShift);
+  // What the drop under way placed: its later files never land on it.
+  const auto placed = [this](int index) {
+    XTrunk* part = index > 0 ? GetTrunk(index) : nullptr;
+    if (drop_group.open && part != nullptr) drop_group.parts.push_back(part);
+  };
   if (platform::key_down(platform::kVkControl)) {
     int k = 0;
-    PickAt(point, &k, nullptr, nullptr, 1, 0, nullptr);
-    if (CanEditTrunkAt(k)) ReplaceTrunkByModel(k, path);
+    PickExcluding(point, &k, nullptr, nullptr, 1, 0, nullptr, drop_group.parts);
+    if (CanEditTrunkAt(k)) placed(ReplaceTrunkByModel(k, path));
   } else if (shift || drop_replaces_references == 0) {
     // The name and path are set on the record, not written into the line,
     // so that a comma or quote in a file name cannot shift its fields.
@@ -53,6 +58,7 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
     head.frefer = AbsoluteAttributePath(head.frefer, path, trunk);
     LoadRefers(trunk, 1);
     if (!shift) PutTrunkOnPickedFace(trunk->number, point);
+    placed(trunk->number);
   } else {
     std::string base_name;
     if (RepointReferFiles(path, &base_name) != 0) {
@@ -62,6 +68,16 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
   }
   RefreshAfterPlacing();
   return 1;
+}
+
+void XView::BeginDrop() {
+  drop_group.open = true;
+  drop_group.parts.clear();
+}
+
+void XView::EndDrop() {
+  drop_group.open = false;
+  drop_group.parts.clear();
 }
 
 void XView::PasteCadClipboard(const std::int64_t* point, int trunk_index) {

@@ -3,6 +3,7 @@
 // trunk.
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/files/path_text.h"
@@ -10,6 +11,7 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "platform/atomic_file.h"
+#include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
@@ -225,9 +227,10 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (target == nullptr) return 0;
   const std::string path = WrittenPath(stored);
   if (peg_is_peg_path(path.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
-  const auto host = platform::writable_path(path);
-  if (!host || !platform::write_file_atomic(*host, text)) {
-    ReportWriteFailure(*trunk);
+  std::error_code why;
+  const auto host = platform::writable_path(path, &why);
+  if (!host || !platform::write_file_atomic(*host, text, {}, &why)) {
+    ReportWriteFailure(*trunk, why);
     unwritten_parts.push_back(trunk);
     return 0;
   }
@@ -235,7 +238,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   return 1;
 }
 
-void XView::ReportWriteFailure(const XTrunk& file_trunk) {
+void XView::ReportWriteFailure(const XTrunk& file_trunk, std::error_code why) {
   // A file read only in part was not to be made at all, and the box says why.
   if (const std::string stopped = ReadStopSaveText(file_trunk); !stopped.empty()) {
     platform::message_box(stopped, kWriteFailedCaption);
@@ -243,7 +246,10 @@ void XView::ReportWriteFailure(const XTrunk& file_trunk) {
   }
   const char* stored = file_trunk.head_record().frefer;
   const std::string file = platform::shown_path(WrittenPath(stored != nullptr ? stored : ""));
-  platform::message_box(std::string(kWriteFailedText) + "\r\n" + file, kWriteFailedCaption);
+  // The box's own reasons are guesses; the system's reason is the one.
+  std::string text = std::string(kWriteFailedText) + "\r\n" + file;
+  if (const std::string reason = platform::write_failure_text(why); !reason.empty()) text += "\r\n" + reason;
+  platform::message_box(text, kWriteFailedCaption);
 }
 
 void XView::ClearModifiedFlags(XTrunk* trunk) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text/heap_string.h"
 #include "platform/input_state.h"
@@ -45,7 +46,11 @@ int XView::PutTrunkOnPickedFace(int trunk_index, std::int64_t point) {
   if (trunk == nullptr) return 0;
   int k = 0, j = -1, face = -1;
   ScenePoint hit{0, 0, 0};
-  PickExcluding(point, &k, &j, &face, 1, 0, &hit, trunk_index);
+  // A file of a drop under way lands where it would alone: not on the
+  // parts its drop placed before it.
+  std::vector<XTrunk*> left_out = drop_group.parts;
+  left_out.push_back(trunk);
+  PickExcluding(point, &k, &j, &face, 1, 0, &hit, left_out);
   if (!CanEditTrunkAt(k)) return 0;
   XTrunk* target = k > 0 && k != trunk_index ? GetTrunk(k) : nullptr;
   XLeaves* holder = target != nullptr ? target->item(j) : nullptr;

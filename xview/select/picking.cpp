@@ -1,6 +1,7 @@
 // What lies under a window point: trunk, item, face and the world point,
 // through the 3D container's pick or, without one, through the faces.
 #include <limits>
+#include <vector>
 
 #include "common/geometry/polygon_measure.h"
 #include "common/geometry/scene_matrix.h"
@@ -177,9 +178,15 @@ XTrunk* XView::PickAt(std::int64_t point, int* trunk_index, int* item_index, int
 XTrunk* XView::PickExcluding(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
                              int extra_filter, ScenePoint* hit, int excluded) {
   XTrunk* left_out = GetTrunk(excluded);
-  if (left_out != nullptr) SetSubtreeShownInModel(left_out, 0);
+  return PickExcluding(point, trunk_index, item_index, face_index, filter, extra_filter, hit,
+                       left_out != nullptr ? std::vector<XTrunk*>{left_out} : std::vector<XTrunk*>{});
+}
+
+XTrunk* XView::PickExcluding(std::int64_t point, int* trunk_index, int* item_index, int* face_index, int filter,
+                             int extra_filter, ScenePoint* hit, const std::vector<XTrunk*>& excluded) {
+  for (XTrunk* left_out : excluded) SetSubtreeShownInModel(left_out, 0);
   XTrunk* result = PickAt(point, trunk_index, item_index, face_index, filter, extra_filter, hit);
-  if (left_out != nullptr) restore_subtree_shapes(left_out);
+  for (XTrunk* left_out : excluded) restore_subtree_shapes(left_out);
   return result;
 }
 

@@ -25,6 +25,7 @@ void forget_trunk(XView& view, const XTrunk* trunk) {
   view.ForgetActionTargets(trunk);
   if (view.copied_item != nullptr && view.copied_item->owner == trunk) view.copied_item = nullptr;
   if (view.comment_object != nullptr && view.comment_object->owner == trunk) view.HideHoverPopup();
+  std::erase(view.drop_group.parts, trunk);
   if (trunk == view.root) view.root = nullptr;
 }
 

@@ -35,6 +35,9 @@ const std::string kWriteFailed =
     "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\r\n\x81\x40(3)\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8b\xd6\x8e\x7e"
     "\x94\x7d\x91\xcc";
 
+// The system's reason when a folder stands where the file should go.
+const std::string kFolderInTheWay = platform::write_failure_text(std::make_error_code(std::errc::is_a_directory));
+
 std::string TrunkLine(const std::string& name) { return "trunk" + std::string(29, ',') + name; }
 
 class Saving : public ::testing::Test {
@@ -140,7 +143,8 @@ TEST_F(Saving, FailedSaveRestoresTheFormerPath) {
   fs::create_directories(folder / "taken.fig" / "inside");
   view.SetRootModified();
   EXPECT_EQ(view.SaveModel(Path("taken.fig").c_str(), 1), 0);
-  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed + "\r\n" + Path("taken.fig")});
+  EXPECT_EQ(prompts.shown,
+            std::vector<std::string>{kWriteFailed + "\r\n" + Path("taken.fig") + "\r\n" + kFolderInTheWay});
   EXPECT_EQ(std::string(view.model_file_name), "before.fig");
   EXPECT_EQ(view.root->modified, 1);
 }
@@ -174,7 +178,8 @@ TEST_F(Saving, APartNotWrittenIsNamedInTheBox) {
   view.SetRootModified();
   EXPECT_EQ(view.SaveModel(Path("main.fig").c_str(), 1), 1);
   EXPECT_TRUE(fs::exists(Path("main.fig")));
-  EXPECT_EQ(prompts.shown, std::vector<std::string>{kWriteFailed + "\r\n" + Path("part.fig")});
+  EXPECT_EQ(prompts.shown,
+            std::vector<std::string>{kWriteFailed + "\r\n" + Path("part.fig") + "\r\n" + kFolderInTheWay});
   // The part keeps its mark, so the next save writes it once it can be.
   XTrunk* part = Named(view, "part");
   EXPECT_EQ(part->modified, 1);

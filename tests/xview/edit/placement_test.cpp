@@ -103,6 +103,29 @@ TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLeve
   EXPECT_TRUE(prompts.said.empty());
 }
 
+// The files of one drop each stand on what lay under the point before the
+// drop, never on a part another of them placed; once the drop is over, a
+// file dropped at the same point lands on what is there now.
+TEST_F(PlacementTest, TheFilesOfOneDropEachStandOnWhatLayUnderThePoint) {
+  const std::string one = write("one.fig", "trunk,name=one\r\nbox,-150,-150,-150,,,,,,,,,,300,300,300\r\n");
+  const std::string two = write("two.fig", "trunk,name=two\r\nbox,-100,-100,-100,,,,,,,,,,200,200,200\r\n");
+  const std::int64_t at = screen_of({400, 0, 600});
+  view.BeginDrop();
+  ASSERT_EQ(view.PasteCadFile(one.c_str(), at), 1);
+  ASSERT_EQ(view.PasteCadFile(two.c_str(), at), 1);
+  view.EndDrop();
+  for (const char* name : {"PasteF one", "PasteF two"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(named(name), nullptr);
+    EXPECT_EQ(named(name)->parent, view.GetTrunk(back));
+  }
+  ASSERT_EQ(view.PasteCadFile(one.c_str(), at), 1);
+  const XTrunk* later = view.GetTrunk(view.trunk_count - 2);
+  ASSERT_STREQ(later->head_record().name, "PasteF one");
+  EXPECT_NE(later->parent, view.GetTrunk(back));
+  EXPECT_TRUE(later->parent == named("one") || later->parent == named("two"));
+}
+
 TEST_F(PlacementTest, WithCtrlTheDroppedFileTakesTheHitTrunksPlace) {
   const std::string file = write("part.fig", "trunk,name=inner\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
   view.GetTrunk(back)->head_record().position[0] = 55;

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""The program as built takes files dragged from another program: started on
+an X display with a model, kobu is given a "text/uri-list" of two model files
+by drag_peer (dragged with the pointer, as from a file manager) and then
+Ctrl+S. Each file stands on the model as a reference of its own, so the model
+holds two refer lines, and neither dropped file is written.
+
+usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig>
+"""
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_display import Display, XK_CONTROL_L, XK_S, wait_for  # noqa: E402
+
+OLD = 1_000_000_000  # a file time no write of this run gives
+ONE = b"trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
+TWO = b"trunk,name=two\r\nbox,-100,-100,-100,,,,,,0,,,,200,200,200\r\n"
+
+
+def lines_of(process):
+    """The process's output lines, as they come."""
+    lines = queue.Queue()
+
+    def read():
+        for line in process.stdout:
+            lines.put(line.decode().strip())
+
+    threading.Thread(target=read, daemon=True).start()
+    return lines
+
+
+def next_line(lines, seconds):
+    try:
+        return lines.get(timeout=seconds)
+    except queue.Empty:
+        return None
+
+
+def refer_lines(path):
+    with open(path, "rb") as f:
+        return [line for line in f.read().split(b"\r\n") if line.startswith(b"refer")]
+
+
+def main():
+    kobu, peer, sample = sys.argv[1:4]
+    with tempfile.TemporaryDirectory() as work:
+        os.mkdir(os.path.join(work, "run"), 0o700)
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        os.makedirs(os.path.join(work, "model"))
+        os.makedirs(os.path.join(work, "dropped"))
+        model = shutil.copy(sample, os.path.join(work, "model"))
+        dropped = {os.path.join(work, "dropped", "one.fig"): ONE, os.path.join(work, "dropped", "two.fig"): TWO}
+        for path, data in dropped.items():
+            with open(path, "wb") as f:
+                f.write(data)
+        # Old enough that a write shows in the time.
+        for path in [model, *dropped]:
+            os.utime(path, (OLD, OLD))
+        program = subprocess.Popen([kobu, model], env=env)
+        source = None
+        try:
+            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")), 60)
+            x = Display()
+            window = wait_for("a window shown", x.largest_shown, 30)
+            source = subprocess.Popen([peer, *dropped], env=env, stdout=subprocess.PIPE)
+            said = lines_of(source)
+            if next_line(said, 30) != "ready":
+                sys.exit("the dragging program did not show its window")
+            left, top, width, height = x.geometry(window)
+            # From the dragging program's window to the middle of kobu's.
+            x.move_pointer(60, 60)
+            time.sleep(0.3)
+            x.left_button(True)
+            target = (left + width // 2, top + height // 2)
+            for step in range(1, 21):
+                x.move_pointer(60 + (target[0] - 60) * step // 20, 60 + (target[1] - 60) * step // 20)
+                time.sleep(0.05)
+            time.sleep(0.5)
+            x.left_button(False)
+            ended = next_line(said, 30)
+            if ended is None or not ended.startswith("dropped"):
+                sys.exit(f"the drag did not end: {ended}")
+            if ended == "dropped 0":
+                sys.exit("kobu did not take the drop")
+            # kobu takes the drop before the keys, fetching the files' names
+            # from drag_peer, which still serves them.
+            time.sleep(1)
+            x.focus(window)
+            x.type_keys(XK_CONTROL_L, XK_S)
+            wait_for("the model saved", lambda: os.stat(model).st_mtime != OLD, 30)
+            refers = refer_lines(model)
+            if len(refers) != 2 or not any(b"PasteF one" in r for r in refers) \
+                    or not any(b"PasteF two" in r for r in refers):
+                with open(model, "rb") as f:
+                    sys.exit(f"the refer lines of the saved model: {refers}\n{f.read().decode(errors='replace')}")
+            for path, data in dropped.items():
+                with open(path, "rb") as f:
+                    if f.read() != data or os.stat(path).st_mtime != OLD:
+                        sys.exit(f"{os.path.basename(path)} was written")
+        finally:
+            if source is not None and source.poll() is None:
+                source.kill()
+            program.terminate()
+            try:
+                status = program.wait(30)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                sys.exit("the program did not end when asked")
+        if status != 0:
+            sys.exit(f"the program ended with {status}")
+
+
+main()

@@ -1,0 +1,66 @@
+// Another program that drags files, as a file manager does: a small window
+// at the top left of the screen that, when the left button goes down in
+// it, drags a "text/uri-list" of the named files (escaped as a file
+// manager escapes them) until the button is let go.
+// usage: drag_peer <file>...   says "ready" once its window is shown and
+//                              "dropped <action>" when the drag ends, then
+//                              serves the data until ended (60 s at most):
+//                              the target fetches it after the drop
+#include <QByteArray>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <cstdio>
+
+namespace {
+
+class DragSource : public QWindow {
+ public:
+  explicit DragSource(QByteArray uri_list) : uri_list_(std::move(uri_list)) {}
+
+ protected:
+  void exposeEvent(QExposeEvent*) override {
+    if (!isExposed() || said_ready_) return;
+    said_ready_ = true;
+    std::printf("ready\n");
+    std::fflush(stdout);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), uri_list_);
+    // The drag belongs to Qt once it runs, as Qt asks.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::LinkAction);
+    std::printf("dropped %d\n", static_cast<int>(action));
+    std::fflush(stdout);
+  }
+
+ private:
+  QByteArray uri_list_;
+  bool said_ready_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: drag_peer <file>...\n");
+    return 2;
+  }
+  QByteArray uri_list;
+  for (int i = 1; i < argc; ++i)
+    uri_list += QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])).toEncoded() + "\r\n";
+  DragSource source(uri_list);
+  source.setFlags(Qt::Window | Qt::FramelessWindowHint);
+  source.setGeometry(0, 0, 120, 120);
+  source.show();
+  QTimer::singleShot(60000, &app, &QGuiApplication::quit);
+  return QGuiApplication::exec();
+}
