@@ -104,9 +104,11 @@ BENCHMARK(BM_PlainSumWalk)->Unit(benchmark::kMillisecond);
 // A ledger whose cost column holds subtotals at every level: trunk n > 1
 // hangs on trunk (n - 2) / 4 + 1 (a four-way tree), a trunk with children
 // totals the cost of its subtree and a leaf costs n % 10 + 1. `chain`
-// hangs each trunk on the one before instead, down to the one leaf.
+// hangs each trunk on the one before instead, down to the one leaf;
+// `leaf_sums` has the leaves total their (empty) subtrees too.
 struct Ledger : bench::OwnedView {
-  Ledger(int trunks, bool chain) : OwnedView(64, 64), parents(static_cast<std::size_t>(trunks), 0) {
+  Ledger(int trunks, bool chain, bool leaf_sums = false)
+      : OwnedView(64, 64), parents(static_cast<std::size_t>(trunks), 0), leaf_sums(leaf_sums) {
     for (int n = 1; n < trunks; ++n) {
       XTrunk* t = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "t"));
       parents[static_cast<std::size_t>(n)] = n == 1 ? 0 : chain ? n - 1 : (n - 2) / 4 + 1;
@@ -114,7 +116,7 @@ struct Ledger : bench::OwnedView {
     }
     for (int n = 1; n < trunks; ++n) {
       XTrunk* t = view.GetTrunk(n);
-      if (t->child_count() > 0) {
+      if (Sums(*t)) {
         t->PutAttribute("cost", "0", "=sum;;cost", 1);
         ++subtotals;
       } else {
@@ -127,20 +129,22 @@ struct Ledger : bench::OwnedView {
   double expected_total() const {
     std::vector<double> cost(parents.size(), 0), below(parents.size(), 0);
     for (std::size_t n = parents.size() - 1; n >= 1; --n) {
-      cost[n] = view.GetTrunk(static_cast<int>(n))->child_count() > 0 ? below[n] : static_cast<double>(n % 10 + 1);
+      cost[n] = Sums(*view.GetTrunk(static_cast<int>(n))) ? below[n] : static_cast<double>(n % 10 + 1);
       if (n > 1) below[static_cast<std::size_t>(parents[n])] += cost[n] + below[n];
     }
     return cost[1];
   }
+  bool Sums(const XTrunk& t) const { return leaf_sums || t.child_count() > 0; }
   std::vector<int> parents;
+  bool leaf_sums;
   std::uint64_t subtotals = 0;
 };
 
 // Reading the top subtotal, as selecting the top trunk does: every row
 // is totalled once, and the time grows with the trunks, not with the
 // ways down to them.
-void ledger_read(benchmark::State& state, bool chain) {
-  Ledger ledger(static_cast<int>(state.range(0)), chain);
+void ledger_read(benchmark::State& state, bool chain, bool leaf_sums = false) {
+  Ledger ledger(static_cast<int>(state.range(0)), chain, leaf_sums);
   XTrunk* top = ledger.view.GetTrunk(1);
   char value[512] = "";
   const XView::CalcCounts before = ledger.view.calc_counts;
@@ -165,6 +169,39 @@ BENCHMARK(BM_LedgerOfSubtotals)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 
 void BM_ChainOfSubtotals(benchmark::State& state) { ledger_read(state, true); }
 BENCHMARK(BM_ChainOfSubtotals)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// A chain in which every level, the deepest too, totals the cost below it
+// (all 0): far deeper than rows are totalled inside one another on the
+// call stack.
+void BM_ChainOfSums(benchmark::State& state) { ledger_read(state, true, true); }
+BENCHMARK(BM_ChainOfSums)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same chain written as a saved file's text: every row is totalled
+// once for the save and written as it stands.
+void BM_SaveChainOfSums(benchmark::State& state) {
+  Ledger ledger(static_cast<int>(state.range(0)), true, true);
+  XTrunk* top = ledger.view.GetTrunk(1);
+  // The stored values, all 1, are not the totals.
+  for (int n = 1; n < static_cast<int>(state.range(0)); ++n)
+    ledger.view.GetTrunk(n)->attributes.SetValue(0, "1");
+  std::string text;
+  const XView::CalcCounts before = ledger.view.calc_counts;
+  for (auto _ : state) {
+    text.clear();
+    ledger.view.WriteSubtree(ledger.view.root, &text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  const std::uint64_t totals = ledger.view.calc_counts.totals - before.totals;
+  if (totals != ledger.subtotals * state.iterations())
+    bench::fail(state, "rows totalled " + std::to_string(totals) + ", expected " +
+                           std::to_string(ledger.subtotals) + " a save");
+  if (text.find("\tcost\t1\t") != std::string::npos || std::count(text.begin(), text.end(), '{') !=
+                                                             static_cast<long>(state.range(0)) - 2)
+    bench::fail(state, "a row saved with its stored value, or levels missing");
+  if (top->attributes.at(0).value != "0") bench::fail(state, "top total " + top->attributes.at(0).value);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveChainOfSums)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteAttributeTable(benchmark::State& state) {
   Model model;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/text/decimal_parse.h"
 #include "common/text/free_swap.h"
@@ -204,4 +205,15 @@ int XTrunk::RecalculateAttributes() {
   UpdateComputedAttributes();
   for (int i = 0; i < attributes.count(); ++i) reevaluate_row(*this, i);
   return attributes.count();
+}
+
+void XTrunk::TotalSumRows() {
+  // By name: a total may remove rows of this trunk ("[imagearea]").
+  std::vector<std::string> names;
+  for (int i = 0; i < attributes.count(); ++i)
+    if (is_sum_or_count_formula(attributes.at(i).formula.c_str()) != 0) names.push_back(attributes.at(i).name);
+  for (const std::string& name : names) {
+    const int row = attributes.Find(name.c_str());
+    if (row >= 0) reevaluate_row(*this, row);
+  }
 }

@@ -134,6 +134,9 @@ class XTrunk {
   // Sorts the user rows by name; the new index of the row to follow.
   int SortAttributes(int follow = -1);
   int RecalculateAttributes();
+  // Gives every sum and count row its total as a read does (a save writes
+  // rows as they stand).
+  void TotalSumRows();
   void UpdateComputedAttributes();
   // The area of an "=calc;area" row from the formula's rest after "area;",
   // stored as the row's value; -1 when refused (the row keeps its value).

@@ -1077,18 +1077,29 @@ class XView : public scene::SceneHost {
 
   // --- Attribute tables (xview/attributes/) ---
   static constexpr std::size_t kCalcGuardNameMax = 127;
-  // Rows totalled inside one another at most (each holds a few frames of
-  // the call stack); a deeper one is met as a loop.
-  static constexpr std::size_t kCalcOpenRowsMax = 500;
+  // Rows totalled inside one another on the call stack (each holds a few
+  // frames of it); a row met deeper is deferred, so a chain of sums of any
+  // depth is totalled with a bounded stack.
+  static constexpr std::size_t kCalcCallStackRows = 48;
   // Decimals field (the fifth after "=") of a sum or count formula; 99 when absent.
   static int FormulaDecimals(const char* formula);
   // The contributions of the trunk's descendants, depth first.
   double SumFormulaBelow(XTrunk* trunk, const char* formula);
-  // A loop of formulas was met: the message is shown once the current
+  // A loop of formulas was met, or a row whose total is not finite (it
+  // keeps its stored value): the messages are shown once the current
   // action is over (the view's own window gets JCOM_CALC_LOOP), once for
-  // all the loops that action met.
+  // all the loops and rows that action met.
   void ReportCalcLoop();
-  void ShowCalcLoop();
+  void ReportNotFiniteTotal(const XTrunk& trunk, const std::string& name);
+  void ShowCalcNotices();
+  void PostCalcNotice();
+  // The row's total, opened on the guard; none when a deferred row made
+  // it give up (it stays open, waiting).
+  std::optional<double> TotalOpenedRow(const FormulaRead::Total& read);
+  // Totals the row a read starts at, and every row deferred on the way.
+  std::string TotalOutermostRow(FormulaRead::Total read, std::string_view current);
+  // The total as the row's value; none (reported) when it is not finite.
+  std::optional<std::string> RowTotalText(const FormulaRead::Total& read, double total);
   // Adds the subtree's user attribute names (and unit columns) to the
   // column list; its new size.
   int CollectAttributeNames(XTrunk* trunk);
@@ -1137,7 +1148,9 @@ class XView : public scene::SceneHost {
   int ShapePropertyList(XLeaves* item, char*** labels, char*** values, int row, int unused, const char* text,
                         int mode, char** value);
   FormulaRead calc_read;
-  bool calc_loop_reported = false;
+  bool calc_notice_posted = false;
+  bool calc_loop_met = false;
+  std::vector<std::string> calc_not_finite_rows;  // "trunk / row" lines to show
   // Rows totalled and shares taken since the view was made.
   struct CalcCounts {
     std::uint64_t totals = 0;

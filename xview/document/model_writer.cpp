@@ -177,6 +177,8 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
 
 void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
   if (trunk == nullptr) return;
+  // Every sum row is totalled once over the files one save writes.
+  const FormulaReadHold totals(calc_read);
   // The file's items ahead of its first trunk, where they were read.
   if (text != nullptr) {
     for (int i = 1; i < trunk->item_count(); ++i) {
@@ -195,6 +197,8 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
   const auto enter = [&](XTrunk* child) {
     if (child == trunk) return true;
     if (!in_this_file(*child)) return false;
+    // A file holds its sums as they stand, not as they were last read.
+    if (text != nullptr) child->TotalSumRows();
     WriteTrunkBlock(text, child, "\t");
     const bool refer = IsReferTrunk(*child);
     if (refer && CanSaveTrunk(child)) WriteModelFile(child, 0);

@@ -185,7 +185,7 @@ constexpr auto kHandlers = std::to_array<CodeHandler>({
     {JCOM_IMAGE_DELETE_FACE, at_point<&XView::DeleteFaceImageAt>},
     {JCOM_IMAGE_DELETE_LEAVES, at_point<&XView::DeleteLeavesImagesAt>},
     {JCOM_IMAGE_DELETE_TRUNK, at_point<&XView::DeleteTrunkImagesAt>},
-    {JCOM_CALC_LOOP, run<&XView::ShowCalcLoop>},
+    {JCOM_CALC_LOOP, run<&XView::ShowCalcNotices>},
 });
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "common/text/decimal_parse.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
+#include "scene/tree/formula_fields.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/attributes/attribute_tree.h"
@@ -221,36 +224,118 @@ TEST(AttributeCalc, NestedSubtotalsMeetNoLoop) {
   }
 }
 
-TEST(AttributeCalc, TotalsPastTheNumbersKeepTheStoredValue) {
+// Leaves too large to add up: the group keeps its stored value, and one
+// message a action names the trunk and the row.
+TEST(AttributeCalc, TotalsPastTheNumbersKeepTheStoredValueAndAreTold) {
   AttributeTree t;
-  XTrunk* x = t.Add("x");
-  x->PutAttribute("total", "5", "=sum;;cost", 1);
-  XTrunk* a = t.Add("a", x);
-  t.Add("b", x)->PutAttribute("cost", "1e308", "", 1);
+  XTrunk* group = t.Add("group");
+  group->PutAttribute("total", "200", "=sum;;cost", 1);
+  XTrunk* a = t.Add("a", group);
+  t.Add("b", group)->PutAttribute("cost", "1e308", "", 1);
   a->PutAttribute("cost", "1e308", "", 1);
-  EXPECT_EQ(AttributeTree::Value(x, "total"), "5");
+  test_support::ScriptedPrompter script;
+  for (int read = 0; read < 2; ++read) EXPECT_EQ(AttributeTree::Value(group, "total"), "200");
+  script.expect(kLoopCaption, platform::utf8_to_cp932("\nトランク「group」の「total」"),
+                platform::kIdOk);
+  EndAction();
+  EXPECT_EQ(script.seen().size(), 1u);
+  EXPECT_EQ(AttributeTree::Value(group, "total"), "200");
+  script.expect(kLoopCaption, "", platform::kIdOk);
+  EndAction();
   a->PutAttribute("cost", "-1e308", "", 1);
-  EXPECT_EQ(AttributeTree::Value(x, "total"), "0");
+  EXPECT_EQ(AttributeTree::Value(group, "total"), "0");
+  EndAction();
+  EXPECT_EQ(script.seen().size(), 2u);
 }
 
-// Rows totalled inside one another past the limit are met as a loop, so
-// a chain of subtotals deeper than the call stack holds reports instead
-// of overflowing it.
-TEST(AttributeCalc, SubtotalsNestedPastTheLimitWarnOnce) {
+// Trunks l0 to l(depth - 1), each inside the one before, each with the row
+// w = 1 summing w below it; the deepest's w is a plain 1 when asked.
+std::string ChainModel(int depth, bool plain_bottom) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) {
+    const bool plain = plain_bottom && i == depth - 1;
+    text += "trunk,name=l" + std::to_string(i) + "\r\natr\tw\t1\t" + (plain ? "" : "=sum;;w") + "\t[a]\r\n";
+    if (i + 1 < depth) text += "{\r\n";
+  }
+  for (int i = 1; i < depth; ++i) text += "}\r\n";
+  return text;
+}
+
+// The value of the first "w" row of a saved model: the top trunk's.
+std::string FirstSavedW(const std::filesystem::path& file) {
+  const std::string text = platform::read_file(file).value_or("");
+  const std::size_t at = text.find("atr\tw\t");
+  if (at == std::string::npos) return "(none)";
+  const std::size_t from = at + 6;
+  return text.substr(from, text.find('\t', from) - from);
+}
+
+// Chains far deeper than rows are totalled inside one another on the call
+// stack: every read and every save gives the top the same total, each row
+// is totalled once a read in time linear in the depth, and no loop is told.
+TEST(AttributeCalc, DeepChainsOfSubtotalsHoldStillThroughReadsAndSaves) {
+  struct Case {
+    int depth;
+    bool plain_bottom;
+    std::string top;
+  };
+  // Each level above the plain 1 counts every row below it, as the rows'
+  // texts read: about 2^598 at the top (numbers past 15 digits are written
+  // rounded).
+  double level = 1;
+  for (int i = 0; i < 598; ++i) level += text_to_double(format_decimals(99, level));
+  const std::string doubled = format_decimals(99, level);
+  ASSERT_NEAR(level / std::ldexp(1.0, 598), 1, 1e-12);
+  for (const Case& c : {Case{600, false, "0"}, Case{5000, false, "0"}, Case{600, true, doubled}}) {
+    SCOPED_TRACE(c.depth);
+    test_support::TempDir folder;
+    const std::filesystem::path model = folder.write("chain.fig", ChainModel(c.depth, c.plain_bottom));
+    const std::uint64_t sum_rows = static_cast<std::uint64_t>(c.plain_bottom ? c.depth - 1 : c.depth);
+    for (int run = 0; run < 2; ++run) {
+      AttributeTree t;
+      test_support::ScriptedPrompter script;  // any prompt fails the test
+      ASSERT_EQ(t.view.OpenModelFile(model.string().c_str(), 1), 1);
+      XTrunk* top = t.view.GetTrunk(1);
+      ASSERT_STREQ(top->head_record().name, "l0");
+      for (int selection = 0; selection < 2; ++selection) {
+        t.view.SelectTrunk(top->number, 0, 0);
+        EndAction();
+        const XView::CalcCounts before = t.view.calc_counts;
+        EXPECT_EQ(AttributeTree::Value(top, "w"), c.top);
+        EXPECT_EQ(t.view.calc_counts.totals - before.totals, sum_rows);
+        EXPECT_LE(t.view.calc_counts.shares - before.shares, 4 * sum_rows);
+        EXPECT_TRUE(t.view.calc_read.open.empty());
+        EndAction();
+      }
+      t.view.SetRootModified();
+      ASSERT_EQ(t.view.SaveModel(model.string().c_str(), 1), 1);
+      EndAction();
+      EXPECT_EQ(FirstSavedW(model), c.top) << "run " << run;
+    }
+  }
+}
+
+// A loop through a chain deeper than the call stack's share: the deepest
+// row totals the top's subtree, which holds the rows waiting on it.
+TEST(AttributeCalc, LoopThroughADeepChainWarnsOncePerAction) {
   AttributeTree t;
   XTrunk* top = nullptr;
   XTrunk* level = nullptr;
-  for (std::size_t i = 0; i <= XView::kCalcOpenRowsMax; ++i) {
-    level = t.Add("level", level);
-    level->PutAttribute("w", "5", "=sum;;w", 1);
+  for (int i = 0; i < 200; ++i) {
+    level = t.Add(("l" + std::to_string(i)).c_str(), level);
+    level->PutAttribute("w", "0", i == 199 ? "=sum;;w;#name.eq.l0" : "=sum;;w", 1);
     if (top == nullptr) top = level;
   }
   test_support::ScriptedPrompter script;
-  EXPECT_GT(std::stod(AttributeTree::Value(top, "w")), 0);
-  EXPECT_TRUE(t.view.calc_read.open.empty());
-  script.expect(kLoopCaption, kLoopText, platform::kIdOk);
-  EndAction();
-  EXPECT_EQ(script.seen().size(), 1u);
+  for (XTrunk* read : {top, level}) {
+    AttributeTree::Value(read, "w");
+    AttributeTree::Value(read, "w");
+    EXPECT_TRUE(t.view.calc_read.open.empty());
+    EXPECT_FALSE(t.view.calc_read.deferred.has_value());
+    script.expect(kLoopCaption, kLoopText, platform::kIdOk);
+    EndAction();
+  }
+  EXPECT_EQ(script.seen().size(), 2u);
 }
 
 TEST(AttributeCalc, DecimalsAreTheFifthField) {
