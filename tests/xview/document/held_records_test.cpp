@@ -38,15 +38,15 @@ std::string ReferLine(const std::string& name, const std::string& path) {
 std::string Stage(const std::string& name) { return "stage3,0.5,0," + name + ",0,0,0,0,0,0,[p]\r\n"; }
 
 // Each file holds a trunk of its own, a refer line to the next file with a
-// trunk in the block after it, and a stage row on each; the first part
-// puts an item on its reference ahead of its first trunk.
+// trunk in the block after it, and stage rows on the plain trunks; the
+// first part puts an item on its reference ahead of its first trunk.
 const std::map<std::string, std::string> kFiles = {
-    {"main.fig", "trunk,name=floor\r\nbox,name=floor_box\r\n" + ReferLine("P1", "p1.fig") + Stage("s") +
-                     "{\r\ntrunk,name=held1\r\nbox,name=held1_box\r\n" + Stage("s") + "}\r\n"},
-    {"p1.fig", "box,name=lead1\r\ntrunk,name=p1\r\n" + ReferLine("P2", "p2.fig") + Stage("s") +
-                   "{\r\ntrunk,name=held2\r\nbox,name=held2_box\r\n" + Stage("s") + "}\r\n"},
-    {"p2.fig", "trunk,name=p2\r\nbox,name=p2_box\r\n" + Stage("s") + ReferLine("P3", "p3.fig") +
-                   "{\r\ntrunk,name=held3\r\nbox,name=held3_box\r\n" + Stage("s") + "}\r\n"},
+    {"main.fig", "trunk,name=floor\r\nbox,name=floor_box\r\n" + ReferLine("P1", "p1.fig") +
+                     "{\r\ntrunk,name=held1,camera=4\r\nbox,name=held1_box\r\n" + Stage("s") + "}\r\n"},
+    {"p1.fig", "box,name=lead1\r\ntrunk,name=p1\r\n" + ReferLine("P2", "p2.fig") +
+                   "{\r\ntrunk,name=held2,camera=4\r\nbox,name=held2_box\r\n" + Stage("s") + "}\r\n"},
+    {"p2.fig", "trunk,name=p2,camera=4\r\nbox,name=p2_box\r\n" + Stage("s") + ReferLine("P3", "p3.fig") +
+                   "{\r\ntrunk,name=held3,camera=4\r\nbox,name=held3_box\r\n" + Stage("s") + "}\r\n"},
     {"p3.fig", "trunk,name=p3\r\nbox,name=p3_box\r\n"},
 };
 
@@ -97,6 +97,7 @@ struct Target {
   const char* line_file;
   const char* item_file;
   const char* children_file;
+  bool refer;  // a reference has no stage row here, the second none of its own items
 };
 
 class HeldRecords : public xview_test::DriveKFixture {
@@ -171,14 +172,14 @@ TEST_F(HeldRecords, ASaveWritesTheModelAndOnlyTheFileHoldingTheChangedRecord) {
   const Target targets[] = {
       // In the block after the refer line of each file, one level down and
       // deeper, and the file's own trunk.
-      {"held1", "main.fig", "main.fig", "main.fig"},
-      {"held2", "p1.fig", "p1.fig", "p1.fig"},
-      {"held3", "p2.fig", "p2.fig", "p2.fig"},
-      {"p2", "p2.fig", "p2.fig", "p2.fig"},
+      {"held1", "main.fig", "main.fig", "main.fig", false},
+      {"held2", "p1.fig", "p1.fig", "p1.fig", false},
+      {"held3", "p2.fig", "p2.fig", "p2.fig", false},
+      {"p2", "p2.fig", "p2.fig", "p2.fig", false},
       // A reference: its line where it is named, its own first item and
       // new children in its own file.
-      {"P1", "main.fig", "p1.fig", "p1.fig"},
-      {"P2", "p1.fig", "p1.fig", "p2.fig"},
+      {"P1", "main.fig", "p1.fig", "p1.fig", true},
+      {"P2", "p1.fig", "p1.fig", "p2.fig", true},
   };
   for (const Target& target : targets) {
     for (const Edit& edit : edits) {
@@ -186,7 +187,10 @@ TEST_F(HeldRecords, ASaveWritesTheModelAndOnlyTheFileHoldingTheChangedRecord) {
       Restore();
       ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
       ASSERT_NE(Named(target.name), nullptr);
-      if (!edit.apply(view, *Named(target.name))) continue;
+      if (!edit.apply(view, *Named(target.name))) {
+        EXPECT_TRUE(target.refer) << "every edit applies to a plain trunk";
+        continue;
+      }
       const std::string changed = edit.changes == Part::kLine   ? target.line_file
                                   : edit.changes == Part::kItem ? target.item_file
                                                                 : target.children_file;
