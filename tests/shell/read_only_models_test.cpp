@@ -108,10 +108,11 @@ TEST_F(ReadOnlyModels, WithEveryTrunkReadDeletedTheQuitStillSaysWhyItStays) {
   ASSERT_TRUE(view().HasModifiedRefers());
   prompts.expect(kWriteFailed, where, platform::kIdOk);
   frame().commands().Run(cmd::kFileSave);
+  ASSERT_FALSE(prompts.seen().empty());
   EXPECT_NE(prompts.seen().back().text.find(kReadOnly), std::string::npos);
   EXPECT_EQ(platform::read_file(host), bytes);
   prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kExitCaption, where, platform::kIdOk);
-  EXPECT_FALSE(frame().OnClose());
+  ASSERT_FALSE(frame().OnClose());
   EXPECT_NE(prompts.seen().back().text.find(kAnswerNo), std::string::npos);
   EXPECT_EQ(platform::read_file(host), bytes);
   prompts.expect(kExitCaption, kExitQuestion, platform::kIdNo);

@@ -185,6 +185,7 @@ TEST_F(Saving, ASaveWithNoRecordLeftSaysSoAndKeepsTheFile) {
   const std::string named = platform::utf8_to_cp932("block.fig");
   prompts.expect(kWriteFailed, named, platform::kIdOk);
   view().OnFileSave();
+  ASSERT_FALSE(prompts.seen().empty());
   EXPECT_NE(prompts.seen().back().text.find(platform::utf8_to_cp932("残っていない")), std::string::npos);
   EXPECT_EQ(file_text(host), before);
   EXPECT_TRUE(view().HasModifiedRefers());
