@@ -381,9 +381,8 @@ void Ctree::RunCommand(int id, XTrunk* trunk) {
   if (trunk == nullptr) return;
   switch (id) {
     case kSortChildren:
-      SortChildren(trunk);
+      SortChildren(trunk);  // each child moved marks the file holding its line
       RefreshAll();
-      v.MarkModified(trunk);
       break;
     case kLookClose: v.LookAtTrunk(trunk, 1, nullptr, 1, nullptr, v.m_eye_maxmsec, 0, 2000); break;
     case kEyeOfObject: to_3d(kEyeSet, 0); break;
@@ -411,9 +410,7 @@ void Ctree::RunCommand(int id, XTrunk* trunk) {
       if (id == kIdsZero) tree::clear_ids(v, *trunk);
       else if (id == kIdsFill) tree::fill_missing_ids(v, *trunk);
       else tree::renumber_ids(v, *trunk);
-      RebuildTree();
-      v.MarkModified(trunk);          // its own id, in the file that names it
-      v.MarkChildrenModified(trunk);  // the ids below, a reference's in its own file
+      RebuildTree();  // each id changed marked the file holding its trunk's line
       break;
     case kReferReexpand:
     case kReferExpand:

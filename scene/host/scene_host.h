@@ -34,14 +34,15 @@ class SceneHost {
   // The root trunk stores itself as entry 0 when it is constructed.
   virtual void StoreRootTrunk(XTrunk* root) = 0;
 
-  // A line of the trunk changed: sets the modified flag of its nearest
-  // refer ancestor, whose file holds the line, and of the trunk unless it
-  // is a refer trunk (whose own file is not changed by its line); nothing
-  // for null or while marks are suppressed. Returns 0.
+  // A line of the trunk changed (its own, its rows', its items'): sets the
+  // modified flag of the trunk whose file holds that line (the root, or a
+  // reference), and of the trunk unless it is a refer trunk (whose own
+  // file is not changed by its line); nothing for null or while marks are
+  // suppressed. Returns 0.
   virtual int MarkModified(XTrunk* trunk) = 0;
-  // The trunk's children changed: marks the file that holds them, the
-  // trunk's own for a refer trunk or the root, else as MarkModified.
-  virtual int MarkChildrenModified(XTrunk* parent) = 0;
+  // The line of one item of the trunk changed: as MarkModified, but an item
+  // a reference's own file puts on the reference marks that file.
+  virtual int MarkItemModified(XTrunk* owner, const XLeaves* /*item*/) { return MarkModified(owner); }
   virtual bool MarkSuppressed() const = 0;
   // Switched on and off around the recomputation of computed attributes.
   virtual void SetMarkSuppressed(bool on) = 0;

@@ -53,7 +53,7 @@ double XLeaves::GetParam(int index) {
 
 int XLeaves::SetParam(int index, double value) {
   scene::SceneHost* view = host();
-  view->MarkModified(owner);
+  view->MarkItemModified(owner, this);
   int change = 0;
   if (index == kParamLight) {
     view->SetLightFactor(value);

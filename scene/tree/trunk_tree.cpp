@@ -16,7 +16,8 @@ void XTrunk::AddChild(XTrunk* parent_trunk, XTrunk* child_trunk) {
   parent_trunk->children_.push_back(child_trunk);
   child_trunk->parent = parent_trunk;
   if (!child_trunk->children_.empty()) parent_trunk->view->ForgetReferHolders();
-  parent_trunk->view->MarkChildrenModified(parent_trunk);
+  // The child's line now stands in the file that holds it under this parent.
+  parent_trunk->view->MarkModified(child_trunk);
 }
 
 void XTrunk::RemoveChild(XTrunk* child_trunk) {
@@ -27,7 +28,8 @@ void XTrunk::RemoveChild(XTrunk* child_trunk) {
     }
     it = children_.erase(it);
     if (child_trunk->child_count() > 0) view->ForgetReferHolders();
-    view->MarkChildrenModified(this);
+    // The file that held the child's line loses it.
+    view->MarkModified(child_trunk);
   }
 }
 

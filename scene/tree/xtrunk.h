@@ -180,9 +180,11 @@ class XTrunk {
   std::int32_t remote_mark = 0;
   std::int32_t family_mark = 0;  // 1 child of the selected trunk, 2 ancestor
   std::int32_t modified = 0;
-  // The nearest refer ancestor as last found, with the parent and the
-  // view's tree epoch it was found under (XView::FindReferAncestor).
+  // The nearest refer ancestor and the trunk whose file holds this trunk's
+  // line as last found, with the parent and the view's tree epoch they were
+  // found under (XView::FindHolders).
   XTrunk* holder_memo = nullptr;
+  XTrunk* file_memo = nullptr;
   XTrunk* holder_memo_parent = nullptr;
   std::uint32_t holder_memo_epoch = 0;
   std::int32_t expanded = 0;

@@ -60,7 +60,7 @@ void undo_move(XView& v, const SavedPlace& saved) {
   for (int k = 0; k < 3; ++k) item->record().position[k] = saved.position[k];
   item->local_valid = 0;
   v.registered_item_moved = -1;
-  v.MarkModified(trunk);
+  v.MarkItemModified(trunk, item);
   trunk->UpdateWorldTransforms(0);
   v.Redraw(0);
 }

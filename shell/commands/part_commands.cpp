@@ -86,9 +86,9 @@ void delete_part(XView& v, const PopupPick& pick) {
   // The head item is never deleted here.
   if (trunk == nullptr || trunk->item_count() < 2 || a < 1 || a >= trunk->item_count()) return;
   v.ForgetItem(trunk->item(a));
+  v.MarkItemModified(trunk, trunk->item(a));
   trunk->DeleteItems(-a);
   if (a >= trunk->item_count()) a = trunk->item_count() - 1;
-  v.MarkModified(trunk);
   v.SelectTrunk(t, a, 0);
   trunk->UpdateWorldTransforms(0);
   v.Redraw(0);

@@ -14,7 +14,9 @@
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
 #include "tests/shell/shell_fixture.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/input/key_codes.h"
 
 namespace {
 
@@ -87,6 +89,30 @@ TEST_F(ReadOnlyModels, AChangedModelsQuitSaysWhyItStaysAndNoEndsIt) {
   ASSERT_TRUE(view().HasModifiedRefers());
   prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kExitCaption, where, platform::kIdOk);
   EXPECT_FALSE(frame().OnClose());
+  EXPECT_NE(prompts.seen().back().text.find(kAnswerNo), std::string::npos);
+  EXPECT_EQ(platform::read_file(host), bytes);
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdNo);
+  EXPECT_TRUE(frame().OnClose());
+  EXPECT_EQ(platform::read_file(host), bytes);
+}
+
+// The mark is the file's, not its trunks': with every trunk the read made
+// deleted, Ctrl+S and the quit's Yes still say why the file is not written
+// over, the program stays, and No ends the run.
+TEST_F(ReadOnlyModels, WithEveryTrunkReadDeletedTheQuitStillSaysWhyItStays) {
+  const std::string where = open_stopped(Stop::kZeroByte);
+  ASSERT_EQ(xview().root->child_count(), 1);
+  xview().SelectTrunk(xview().root->child(0)->number, 0, 0);
+  view().OnKeyDown(kVkDelete);
+  ASSERT_EQ(xview().root->child_count(), 0);
+  ASSERT_TRUE(view().HasModifiedRefers());
+  prompts.expect(kWriteFailed, where, platform::kIdOk);
+  frame().commands().Run(cmd::kFileSave);
+  ASSERT_FALSE(prompts.seen().empty());
+  EXPECT_NE(prompts.seen().back().text.find(kReadOnly), std::string::npos);
+  EXPECT_EQ(platform::read_file(host), bytes);
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kExitCaption, where, platform::kIdOk);
+  ASSERT_FALSE(frame().OnClose());
   EXPECT_NE(prompts.seen().back().text.find(kAnswerNo), std::string::npos);
   EXPECT_EQ(platform::read_file(host), bytes);
   prompts.expect(kExitCaption, kExitQuestion, platform::kIdNo);

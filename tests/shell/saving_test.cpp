@@ -173,6 +173,29 @@ TEST_F(Saving, ASaveThatFailsKeepsTheMarksTheModelAndTheProgram) {
   EXPECT_TRUE(view().HasModifiedRefers());
 }
 
+// A model the user emptied is not written empty: the save says that the
+// file keeps what it held and names it, and the question that asked for it
+// keeps the program.
+TEST_F(Saving, ASaveWithNoRecordLeftSaysSoAndKeepsTheFile) {
+  open_modified_sample();
+  const std::filesystem::path host = platform::find_path(model).value();
+  const std::string before = file_text(host);
+  xview().DeleteTrunkTrees(xview().root->children());
+  ASSERT_EQ(xview().root->child_count(), 0);
+  const std::string named = platform::utf8_to_cp932("block.fig");
+  prompts.expect(kWriteFailed, named, platform::kIdOk);
+  view().OnFileSave();
+  ASSERT_FALSE(prompts.seen().empty());
+  EXPECT_NE(prompts.seen().back().text.find(platform::utf8_to_cp932("残っていない")), std::string::npos);
+  EXPECT_EQ(file_text(host), before);
+  EXPECT_TRUE(view().HasModifiedRefers());
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdYes).expect(kWriteFailed, named, platform::kIdOk);
+  EXPECT_FALSE(frame().OnClose());
+  prompts.expect(kExitCaption, kExitQuestion, platform::kIdNo);
+  EXPECT_TRUE(frame().OnClose());
+  EXPECT_EQ(file_text(host), before);
+}
+
 TEST_F(Saving, GatheredSaveCopiesReferencedFilesAndNamesTheOnesItCouldNot) {
   temp.write("parts/part.fig", "trunk,name=inner\r\n");
   const std::string refers = "refer" + std::string(29, ',');

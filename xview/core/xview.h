@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/files/path_resolve.h"
@@ -390,7 +391,7 @@ class XView : public scene::SceneHost {
   XTrunk* RootTrunk() const override { return root; }
   void StoreRootTrunk(XTrunk* trunk) override;
   int MarkModified(XTrunk* trunk) override;
-  int MarkChildrenModified(XTrunk* parent) override;
+  int MarkItemModified(XTrunk* owner, const XLeaves* item) override;
   bool MarkSuppressed() const override { return mark_suppression != 0; }
   void SetMarkSuppressed(bool on) override { mark_suppression = on ? 1 : 0; }
   int InternString(const char* text) override;
@@ -413,6 +414,16 @@ class XView : public scene::SceneHost {
   void NotifyOwner(platform::Message message, platform::WParam w, platform::LParam l) override;
   char* MakeUniqueName(char* buffer, int size) override;
   XTrunk* FindReferAncestor(XTrunk* trunk) override;
+  // The trunk whose file holds the trunk's line, with its attribute and
+  // pose rows and its items (but those a reference's own file puts on the
+  // reference): the root's, or a reference's. A trunk in the block after a
+  // refer line is held where that line is, at any depth.
+  XTrunk* FindFileHolder(XTrunk* trunk);
+  struct TrunkHolders {
+    XTrunk* refer;  // FindReferAncestor
+    XTrunk* file;   // FindFileHolder
+  };
+  TrunkHolders FindHolders(XTrunk* trunk);
   void ForgetReferHolders() override { ++tree_epoch; }
   void KeepReferHolders(bool on) override;
   int ApplyTrunkColor(int trunk_number) override;
@@ -669,7 +680,7 @@ class XView : public scene::SceneHost {
   std::int32_t mark_suppression = 0;
   // Bumped whenever a refer holder kept in a trunk may no longer hold.
   std::uint32_t tree_epoch = 1;
-  std::vector<XTrunk*> holder_path;  // scratch of FindReferAncestor
+  std::vector<XTrunk*> holder_path;  // scratch of FindHolders
   std::int32_t holder_keeping_walks = 0;
   int timer_slot = -1;
   double frames_per_second = 30.0;
@@ -905,15 +916,23 @@ class XView : public scene::SceneHost {
     int first_trunk = 0;  // table size when the outermost read began
     int line = 0;         // line being read
     std::string refused_at;  // file and line where the read stopped
+    std::string refused_file;  // the file being read then (ReadOnlyFileKey), if any
     ReadStop refused_by = ReadStop::kCount;
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
   };
   ReadSession read_session;
-  // What a save says of the files that hold trunks of the first read since
-  // the model was cleared that stopped short: the read's reason and where
-  // it stopped, as its box told them. Empty when no read stopped.
+  // The files reads stopped short in since the model was cleared (their
+  // keys), each with what a save of it says: the first such read's reason
+  // and where it stopped, as its box told them. A file read only in part
+  // is never written over, whatever becomes of the trunks read from it.
+  std::vector<std::pair<std::string, std::string>> read_only_files;
+  // What the first such read said, for any file while it holds trunks of
+  // that read (they are read-only, as under another's lock).
   std::string read_stop_text;
+  // A file trunk's file as read_only_files names it: the host path of the
+  // file its text is written to; empty when it names none.
+  static std::string ReadOnlyFileKey(const XTrunk& file_trunk);
   // Items a read has made but not built: built together at the end of each
   // model text, before any line but an item, trunk or block line, which
   // may read or change what a build makes, and in runs of a bounded length,
@@ -932,6 +951,9 @@ class XView : public scene::SceneHost {
   bool SpendReadCopies(long long copies, const CopyPrice& each);
   // Stops the read at the line being read.
   void RefuseRead(ReadStop reason);
+  // At the end of a read that stopped short: the files it read only in
+  // part keep the text a save of them says, and its trunks are read-only.
+  void MarkReadOnlyFiles(const std::string& save_text);
   // Notes trunks and items made, and the bytes a copy is priced at; now
   // and then weighs the read's memory. False once the read has stopped.
   bool NoteReadMade(long long count, long long bytes = 0);
@@ -1000,6 +1022,11 @@ class XView : public scene::SceneHost {
   // The box of a file not written: the trunk's own file, and the system's
   // reason when there is one.
   void ReportWriteFailure(const XTrunk& file_trunk, std::error_code why = {});
+  // The file a file trunk's text is written to (".fig" added when its
+  // reference names no extension); empty when it names none.
+  static std::string WrittenFilePath(const XTrunk& file_trunk);
+  // The box of a file not written because no record of it is left.
+  void ReportNothingToWrite(const XTrunk& file_trunk);
 
   // --- Clipboard texts and the CAD exchange text (xview/document/) ---
   // The clipboard's text (see clipboard_text.cpp); false when it holds none.
@@ -1052,10 +1079,10 @@ class XView : public scene::SceneHost {
   int MayWriteRefer(const XTrunk* trunk) const { return CanSaveTrunk(trunk) ? 1 : 0; }
   bool CanEditTrunkAt(int index) const;
   // True when a top-level trunk of the trunk's file was read under a lock
-  // this view does not own.
+  // this view does not own, or a read stopped short in the file.
   bool IsFileHeldByOther(const XTrunk* file_trunk) const;
-  // Why the trunk's file is not written when a read that stopped short made
-  // trunks of it read-only (Shift-JIS); empty when none did.
+  // Why the trunk's file is not written when a read stopped short in it
+  // (Shift-JIS); empty when none did.
   std::string ReadStopSaveText(const XTrunk& file_trunk) const;
   // Clears the marks of what the save wrote; held parts and parts whose
   // write failed keep theirs for a later save.

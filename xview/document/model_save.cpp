@@ -40,6 +40,8 @@ bool XView::CanEditTrunkAt(int index) const {
 
 bool XView::IsFileHeldByOther(const XTrunk* file_trunk) const {
   if (file_trunk == nullptr) return false;
+  // What a read left unread of the file is held back from the write.
+  if (!ReadStopSaveText(*file_trunk).empty()) return true;
   for (int i = 0; i < file_trunk->child_count(); ++i)
     if (!file_trunk->child(i)->lock_holder.empty()) return true;
   return false;

@@ -15,6 +15,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
+#include "platform/text_codec.h"
 #include "scene/lines/item_line_writer.h"
 #include "scene/lines/leading_lines.h"
 #include "scene/tree/xleaves.h"
@@ -216,9 +217,16 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
 }
 
 int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
-  if (trunk == nullptr || !HasOwnRecords(*trunk)) return 0;
+  if (trunk == nullptr) return 0;
   const char* stored = trunk->head_record().frefer;
   if (stored == nullptr || *stored == '\0') return 0;
+  if (!HasOwnRecords(*trunk)) {
+    // Never written empty; but a file read and then emptied by the user
+    // keeps what it held, and the user is told so.
+    const bool emptied = trunk->modified != 0 && (trunk == root || trunk->expanded != 0);
+    if (emptied && !IsFileHeldByOther(trunk)) ReportNothingToWrite(*trunk);
+    return 0;
+  }
   if (trunk == root) unwritten_parts.clear();
   std::string text;
   // A file read under another's lock is never written over.
@@ -248,12 +256,22 @@ void XView::ReportWriteFailure(const XTrunk& file_trunk, std::error_code why) {
     platform::message_box(stopped, kWriteFailedCaption);
     return;
   }
-  const char* stored = file_trunk.head_record().frefer;
-  const std::string file = platform::shown_path(WrittenPath(stored != nullptr ? stored : ""));
+  const std::string file = platform::shown_path(WrittenFilePath(file_trunk));
   // The box's own reasons are guesses; the system's reason is the one.
   std::string text = std::string(kWriteFailedText) + "\r\n" + file;
   if (const std::string reason = platform::write_failure_text(why); !reason.empty()) text += "\r\n" + reason;
   platform::message_box(text, kWriteFailedCaption);
+}
+
+void XView::ReportNothingToWrite(const XTrunk& file_trunk) {
+  const std::string text =
+      platform::utf8_to_cp932("トランクも部品も残っていないため、次のファイルは書き出しませんでした（元のままです）。\r\n");
+  platform::message_box(text + platform::shown_path(WrittenFilePath(file_trunk)), kWriteFailedCaption);
+}
+
+std::string XView::WrittenFilePath(const XTrunk& file_trunk) {
+  const char* stored = file_trunk.head_record().frefer;
+  return stored != nullptr && *stored != '\0' ? WrittenPath(stored) : std::string();
 }
 
 void XView::ClearModifiedFlags(XTrunk* trunk) {

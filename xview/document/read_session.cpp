@@ -1,12 +1,17 @@
 // One read of model text as a whole: the bound on what it may make, and
 // what the user is told at its end.
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/heap.h"
+#include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -100,10 +105,41 @@ XView::CopyPrice XView::ReadRoomLeft() const {
   return {ReadBudgetLeft(), read_session.memory_budget - (MemoryInUse() - read_session.memory_at_start)};
 }
 
+std::string XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
+  const std::string path = WrittenFilePath(file_trunk);
+  if (path.empty()) return {};
+  // One file under every spelling of its path: letter case, "." and "..".
+  const auto host = platform::host_form(path);
+  return host ? host->lexically_normal().string() : path;
+}
+
 void XView::RefuseRead(ReadStop reason) {
   read_session.refused_at = platform::shown_path(std::string(model_folder) + model_file_name) + " " +
                             std::to_string(read_session.line) + kLineWord;
   read_session.refused_by = reason;
+  read_session.refused_file = file_in_read != nullptr ? ReadOnlyFileKey(*file_in_read) : std::string();
+}
+
+void XView::MarkReadOnlyFiles(const std::string& save_text) {
+  // The file the read stopped in, and every file holding a line the read
+  // made: those that held the refer lines of the files being read then, and
+  // the file that took a pasted text.
+  std::vector<std::string> files{std::exchange(read_session.refused_file, std::string())};
+  std::unordered_set<const XTrunk*> seen;
+  const ReferHoldersKept kept(this);
+  for (int i = read_session.first_trunk; i < trunk_count; ++i) {
+    XTrunk* trunk = GetTrunk(i);
+    if (trunk == nullptr) continue;
+    // Its trunks cannot be edited either, as under another's lock.
+    if (trunk->lock_holder.empty()) trunk->lock_holder = kReadOnlyHolder;
+    const XTrunk* file = FindFileHolder(trunk);
+    if (file != nullptr && seen.insert(file).second) files.push_back(ReadOnlyFileKey(*file));
+  }
+  for (const std::string& file : files) {
+    const auto named = [&](const auto& entry) { return entry.first == file; };
+    if (!file.empty() && std::none_of(read_only_files.begin(), read_only_files.end(), named))
+      read_only_files.emplace_back(file, save_text);
+  }
 }
 
 bool XView::SpendReadBudget(long long cost) {
@@ -172,6 +208,7 @@ void XView::BeginRead() {
   read_session.made_unweighed = 0;
   read_session.bytes_unweighed = 0;
   read_session.refused_at.clear();
+  read_session.refused_file.clear();
   read_session.unfetched.clear();
   read_session.downloads_cancelled = false;
 }
@@ -180,12 +217,10 @@ void XView::EndRead() {
   BuildReadItems();
   if (--read_session.depth > 0) return;
   if (!read_session.refused_at.empty()) {
-    for (int i = read_session.first_trunk; i < trunk_count; ++i) {
-      XTrunk* trunk = GetTrunk(i);
-      if (trunk != nullptr && trunk->lock_holder.empty()) trunk->lock_holder = kReadOnlyHolder;
-    }
     const std::string where = std::exchange(read_session.refused_at, std::string());
-    if (read_stop_text.empty()) read_stop_text = SaveRefusalText(read_session, where);
+    const std::string save_text = SaveRefusalText(read_session, where);
+    if (read_stop_text.empty()) read_stop_text = save_text;
+    MarkReadOnlyFiles(save_text);
     platform::message_box(RefusalText(read_session, where), kRefusedCaption);
   }
   if (!read_session.unfetched.empty()) {
@@ -198,6 +233,10 @@ void XView::EndRead() {
 
 std::string XView::ReadStopSaveText(const XTrunk& file_trunk) const {
   if (read_stop_text.empty()) return {};
+  const std::string file = ReadOnlyFileKey(file_trunk);
+  for (const auto& [key, text] : read_only_files)
+    if (!file.empty() && key == file) return text;
+  // Trunks of such a read keep any file they stand in from being written.
   for (int i = 0; i < file_trunk.child_count(); ++i)
     if (file_trunk.child(i)->lock_holder == kReadOnlyHolder) return read_stop_text;
   return {};

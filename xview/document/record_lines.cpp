@@ -50,8 +50,10 @@ int XView::ReadTrunkLine(const char* line) {
   trunk->shown = trunk->display;
   trunk->sw = 0;
   XTrunk* parent = block_stack.empty() ? nullptr : block_stack.back().trunk;
-  PlaceUnder(*this, trunk, parent);
+  // Known before the trunk hangs there: hanging it marks the file that
+  // holds its line.
   trunk->in_block_of = BlockOfReferInRead(parent);
+  PlaceUnder(*this, trunk, parent);
   // Taken before the trunk's own file is read: that read starts with none.
   for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
   ClearPendingLines();
@@ -68,8 +70,8 @@ XLeaves* XView::ReadItemRecord(const char* line, int tag) {
     if (indices.first_created == -1) indices.first_created = current_trunk;
     XTrunk* fresh = GetTrunk(current_trunk);
     if (!block_stack.empty() && block_stack.back().trunk != nullptr) {
-      PlaceUnder(*this, fresh, block_stack.back().trunk);
       fresh->in_block_of = BlockOfReferInRead(block_stack.back().trunk);
+      PlaceUnder(*this, fresh, block_stack.back().trunk);
     }
     for (const std::string& pending : pending_lines) fresh->AddLeadingLine(pending.c_str());
     ClearPendingLines();
@@ -143,8 +145,8 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     if (from != source && (from->number >= first_new || !read_session.refused_at.empty())) return false;
     XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, from->head_record().name));
     XTrunk* under = copies.empty() ? parent : copies.back();
-    if (under != nullptr) PlaceUnder(*this, copy, under);
     if (copies.empty()) copy->in_block_of = BlockOfReferInRead(parent);
+    if (under != nullptr) PlaceUnder(*this, copy, under);
     copy->lock_holder.clear();
     copy->CopyItemsFrom(from, 1);
     loaded_item_count += from->item_count();

@@ -85,7 +85,7 @@ int XView::DragSelected(XTrunk* trunk, std::int64_t previous, std::int64_t curre
     rebuild_switch = 1;
     selected_item->Build(nullptr);
     rebuild_switch = kept;
-    MarkModified(trunk);
+    MarkItemModified(trunk, selected_item);
     return 1;
   }
   XLeaves* item = move_target_kind == kTargetItem ? selected_item : trunk->head();

@@ -30,7 +30,7 @@ void XView::MoveByFaceAlignment() {
   COBJECTA& record = moved->record();
   for (int k = 0; k < 3; ++k) record.position[k] += shift[k];
   moved->local_valid = 0;
-  MarkModified(registered);
+  MarkItemModified(registered, moved);
   registered_point = {registered_point.x + shift[0], registered_point.y + shift[1], registered_point.z + shift[2]};
   registered->UpdateWorldTransforms(0);
   Redraw(0);

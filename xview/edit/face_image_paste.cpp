@@ -105,6 +105,7 @@ int replace_face_image(XView& view, int t, int i, int f, const char* old_name, c
   set_file(view, *entry, new_file);
   take_drop_size(view, *entry);
   *changed = true;
+  view.MarkItemModified(item->owner, item);
   if (!was_image) {
     view.RebuildItemPastes(item);
     return 1;
@@ -122,6 +123,7 @@ void XView::RebuildItemPastes(XLeaves* item) {
   rebuild_switch = 1;
   item->Build(nullptr);
   rebuild_switch = 0;
+  MarkItemModified(item->owner, item);
   // The new shape takes the item's place in the world at once.
   if (item->owner != nullptr) item->owner->UpdateWorldTransforms(0);
 }
@@ -179,17 +181,15 @@ int XView::ReplaceImageOnFaces(const char* new_file, const char* old_name, int t
   if (trunk == nullptr) return trunk_index;
   const int first = range == 1 ? item_index : 1;
   const int last = range == 1 ? item_index : trunk->item_count() - 1;
-  bool any = false;
+  // Every item changed is marked as it is rebuilt, not only the trunk
+  // refreshed.
   for (int i = std::max(first, 0); i <= last && i < trunk->item_count(); ++i) {
     // A face count read anew each time: an item whose entry becomes an
     // image is rebuilt on the way.
     for (int k = 0; k < trunk->item(i)->face_count(); ++k) {
       bool changed = false;
       replace_face_image(*this, trunk_index, i, k, old_name, new_file, &changed);
-      any = any || changed;
     }
   }
-  // Every trunk that changed is saved, not only the one refreshed.
-  if (any) MarkModified(trunk);
   return trunk_index;
 }

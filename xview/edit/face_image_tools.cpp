@@ -62,7 +62,7 @@ void XView::RefreshAfterImageChange(XTrunk* trunk) {
   if (bridge) bridge->RequestReinitialize();
   Redraw(1);
   NotifyOwner(JCOM_REFRESH_ATTR, 0, 0);
-  MarkModified(trunk);
+  // Each item changed marked the file holding it as it was rebuilt.
   trunk->UpdateComputedAttributes();
 }
 

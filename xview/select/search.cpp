@@ -26,13 +26,18 @@ void XView::SearchNext() {
 
 void XView::AssignTrunkIds(XTrunk* trunk, int* next_id, int recursive) {
   if (next_id == nullptr) return;
+  // An id stands in the trunk's line: each trunk whose id changes marks
+  // the file holding it, whichever file of the subtree that is.
+  const ReferHoldersKept kept(this);
   // Parents before their children.
-  walk_trunks(trunk, [next_id, recursive](XTrunk* t) {
+  walk_trunks(trunk, [&](XTrunk* t) {
+    const int before = t->id;
     if (*next_id == 0) {
       t->id = 0;
     } else if (t->id == 0) {
       t->id = (*next_id)++;
     }
+    if (t->id != before) MarkModified(t);
     return recursive == 1;
   });
 }

@@ -64,6 +64,7 @@ void XView::ClearModel() {
     view_linked_trunk = nullptr;
   }
   root = nullptr;
+  read_only_files.clear();
   read_stop_text.clear();
   strings.clear();
   strings.shrink_to_fit();

@@ -1,4 +1,5 @@
-// Finding trunks by index and id, and unique trunk names.
+// Finding trunks by index and id, unique trunk names, and the files that
+// hold trunks' lines, which modified marks go to.
 #include <cstdio>
 
 #include "common/text/heap_string.h"
@@ -72,50 +73,66 @@ void XView::KeepReferHolders(bool on) {
   else if (holder_keeping_walks++ == 0) ForgetReferHolders();
 }
 
-XTrunk* XView::FindReferAncestor(XTrunk* trunk) {
-  if (read_session.depth == 0 && holder_keeping_walks == 0) {
-    for (XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr; up = up->parent)
-      if (up->IsRefer() != 0) return up;
-    return root;
-  }
+XView::TrunkHolders XView::FindHolders(XTrunk* trunk) {
   // A read marks every trunk it makes, each below the last, and some walks
   // mark every trunk they meet: a climb to the top for each would make
-  // them quadratic in the depth of nested trunks. Each trunk
-  // keeps the holder found for it until it moves or the epoch changes,
-  // and a walk stops at the first kept one.
-  XTrunk* holder = root;
+  // them quadratic in the depth of nested trunks. While one runs, each
+  // trunk keeps what was found for it until it moves or the epoch changes,
+  // and a climb stops at the first kept one.
+  const bool keep = read_session.depth != 0 || holder_keeping_walks != 0;
+  const auto kept = [&](const XTrunk* t) {
+    return keep && t->holder_memo_epoch == tree_epoch && t->holder_memo_parent == t->parent;
+  };
+  TrunkHolders above{root, root};
   holder_path.clear();
   for (XTrunk* t = trunk; t != nullptr && t->parent != nullptr; t = t->parent) {
-    if (t->holder_memo_epoch == tree_epoch && t->holder_memo_parent == t->parent) {
-      holder = t->holder_memo;
+    if (kept(t)) {
+      above = {t->holder_memo, t->file_memo};
       break;
     }
     holder_path.push_back(t);
-    if (t->parent->IsRefer() != 0) {
-      holder = t->parent;
-      break;
+  }
+  // Down again from the top of the climb: a parent that is a reference
+  // holds the line of a child its own file placed under it; a child the
+  // file naming it put in the block after its line is held where that
+  // line is.
+  for (auto it = holder_path.rbegin(); it != holder_path.rend(); ++it) {
+    XTrunk* t = *it;
+    XTrunk* parent = t->parent;
+    const bool refer = parent == root || parent->IsRefer() != 0;
+    TrunkHolders found{refer ? parent : above.refer, above.file};
+    if (parent == root || (refer && t->in_block_of != parent)) found.file = parent;
+    if (keep) {
+      t->holder_memo = found.refer;
+      t->file_memo = found.file;
+      t->holder_memo_parent = parent;
+      t->holder_memo_epoch = tree_epoch;
     }
+    above = found;
   }
-  for (XTrunk* t : holder_path) {
-    t->holder_memo = holder;
-    t->holder_memo_parent = t->parent;
-    t->holder_memo_epoch = tree_epoch;
-  }
-  return holder;
+  return above;
 }
+
+XTrunk* XView::FindReferAncestor(XTrunk* trunk) { return FindHolders(trunk).refer; }
+
+XTrunk* XView::FindFileHolder(XTrunk* trunk) { return FindHolders(trunk).file; }
 
 int XView::MarkModified(XTrunk* trunk) {
   if (trunk == nullptr || mark_suppression != 0) return 0;
   if (!HoldsOwnFile(*trunk, root)) trunk->modified = 1;
-  if (XTrunk* holder = FindReferAncestor(trunk)) holder->modified = 1;
+  if (XTrunk* file = FindFileHolder(trunk)) file->modified = 1;
   return 0;
 }
 
-int XView::MarkChildrenModified(XTrunk* parent) {
-  if (parent == nullptr || mark_suppression != 0) return 0;
-  if (!HoldsOwnFile(*parent, root)) return MarkModified(parent);
-  parent->modified = 1;
-  return 0;
+int XView::MarkItemModified(XTrunk* owner, const XLeaves* item) {
+  if (owner == nullptr || mark_suppression != 0) return 0;
+  // An item a reference's own file put on it, ahead of the file's first
+  // trunk, is in that file.
+  if (item != nullptr && item->from_file_of == owner && HoldsOwnFile(*owner, root)) {
+    owner->modified = 1;
+    return 0;
+  }
+  return MarkModified(owner);
 }
 
 void XView::SetRootModified() {

@@ -65,27 +65,18 @@ void close_table_gaps(XView& view, int first, DeletedThrough deleted_through) {
   if (view.search_position > 0) view.search_position -= deleted_through(view.search_position - 1);
 }
 
-// Takes deleted trunks out of every children list in one walk, marking each
-// trunk that lost one, and the nearest reference above it, as MarkModified
-// would one by one: the holders are followed down the walk, not looked up.
+// Takes deleted trunks out of every children list in one walk, marking the
+// file that held the line of each, as MarkModified would one by one.
 template <class IsDeleted>
 void unhang_deleted(XView& view, IsDeleted is_deleted) {
   if (view.root == nullptr) return;
-  const bool marking = !view.MarkSuppressed();
-  std::vector<XTrunk*> holders{view.root};
-  walk_trunks(
-      view.root,
-      [&](XTrunk* t) {
-        if (t->DropChildrenIf(is_deleted) && marking) {
-          t->modified = 1;
-          holders.back()->modified = 1;
-        }
-        if (t->IsRefer() != 0) holders.push_back(t);
-        return true;
-      },
-      [&](const XTrunk* t) {
-        if (t->IsRefer() != 0) holders.pop_back();
-      });
+  const ReferHoldersKept kept(&view);
+  walk_trunks(view.root, [&](XTrunk* t) {
+    for (int i = 0; i < t->child_count(); ++i)
+      if (is_deleted(t->child(i))) view.MarkModified(t->child(i));
+    t->DropChildrenIf(is_deleted);
+    return true;
+  });
 }
 
 // Takes the trunks flagged by number out of the table in one pass, from
@@ -132,8 +123,8 @@ int delete_trees(XView& view, const std::vector<XTrunk*> tops) {
   if (doomed.empty()) return 0;
   std::erase_if(parents, is_deleted);
   for (XTrunk* parent : parents) parent->DropChildrenIf(is_deleted);
+  // Each trunk marked the file holding its line while it still hung there.
   view.ForgetReferHolders();
-  for (XTrunk* parent : parents) view.MarkChildrenModified(parent);
   // Each subtree that lost a trunk is placed again once: a parent below
   // another such parent is placed with it.
   if (parents.size() == 1) {

@@ -47,13 +47,6 @@ int FakeHost::MarkModified(XTrunk* trunk) {
   return 0;
 }
 
-int FakeHost::MarkChildrenModified(XTrunk* parent) {
-  if (parent == nullptr || mark_suppressed) return 0;
-  modified.push_back(parent);
-  calls.push_back("MarkChildrenModified");
-  return 0;
-}
-
 int FakeHost::InternString(const char* text) {
   const std::string value = text != nullptr ? text : "";
   for (std::size_t i = 0; i < strings.size(); ++i)

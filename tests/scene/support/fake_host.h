@@ -25,7 +25,6 @@ class FakeHost : public scene::SceneHost {
   void StoreRootTrunk(XTrunk* root) override;
 
   int MarkModified(XTrunk* trunk) override;
-  int MarkChildrenModified(XTrunk* parent) override;
   bool MarkSuppressed() const override { return mark_suppressed; }
   void SetMarkSuppressed(bool on) override { mark_suppressed = on; }
 
