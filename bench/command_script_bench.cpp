@@ -28,7 +28,7 @@ struct Model : bench::OwnedView {
     for (int i = 0; i < kTrunks; ++i) {
       const double corner[3] = {static_cast<double>(i % 40) * 150, 0, static_cast<double>(i / 40) * 150};
       XTrunk* trunk = view.GetTrunk(view.CreateBoxTrunk(corner, 100, 100, 100, 0, 0x808080));
-      trunk->head_record().name = str_set(trunk->head_record().name, "box");
+      trunk->head_record().name.Set("box");
     }
   }
 };

@@ -38,7 +38,7 @@ class Forest {
       t->SetParent(trunks_[static_cast<std::size_t>((n - 1) / 4)].get());
       for (int k = 0; k < kItemsBesideHead; ++k) {
         COBJECTA& r = t->item(t->AddItem())->record();
-        r.name = str_set(r.name, k == 0 ? "a" : "b");
+        r.name.Set(k == 0 ? "a" : "b");
         if (k == 1) r.elder_name = str_set(r.elder_name, "a");
         r.position[0] = 3.0 * k;
         r.rotation[2] = 30.0 * k;

@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/clock.h"
 #include "platform/memory_blocks.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -62,6 +63,12 @@ XView& fresh_view() {
   // A small budget lets short inputs reach where a read is refused.
   view.read_session.budget = 20'000;
   return view;
+}
+
+std::string_view stop_clock() {
+  static platform::ManualClock stopped(*platform::from_local_time({2026, 1, 4, 1, 2, 3, 4, 5}));
+  platform::set_clock(&stopped);
+  return "z-20260101-020304-005-";
 }
 
 void put_clipboard_text(const std::uint8_t* data, std::size_t size) {

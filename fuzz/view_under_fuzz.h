@@ -14,6 +14,10 @@ namespace fuzz {
 // The view with an empty model whose folder is the scratch folder, no web
 // cache and a bounded read.
 XView& fresh_view();
+// Stops the clock at one moment for the rest of the run, so that what a
+// view makes of the time (names for trunks without one) follows from the
+// input alone; the start of such names.
+std::string_view stop_clock();
 // Puts the bytes on the clipboard as its plain text, as another program
 // would: the block is as long as the bytes, with no terminating NUL.
 void put_clipboard_text(const std::uint8_t* data, std::size_t size);

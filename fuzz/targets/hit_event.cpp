@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const int t : {acting, other}) {
     COBJECTA& record = view.GetTrunk(t)->item(1)->record();
     record.action = str_set(record.action, text.c_str());
-    record.name = str_set(record.name, "bell");
+    record.name.Set("bell");
     record.camera_flags = 3;
   }
   view.StartItemActions(acting, 1, 0);

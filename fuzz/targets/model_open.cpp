@@ -7,7 +7,9 @@
 // What is opened is saved as a user saves it (the model alone, then with
 // each part read once in full as if changed), opened again and saved
 // again: the same trunks and items, in the same order, each in the file it
-// came from, and the same bytes in every file; else the target aborts.
+// came from, and the same bytes in every file; else the target aborts
+// (fuzz/round_trip.h). The clock stands still, so that trunks without a
+// name are named alike in every run.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/round_trip.h"
 #include "fuzz/view_under_fuzz.h"
 #include "fuzz/written_numbers.h"
 #include "platform/files.h"
@@ -48,24 +51,24 @@ std::string FileOfLine(const XView& view, const XTrunk* trunk) {
   return file;
 }
 
-// One line per trunk and item: depth, name and the file holding its line.
-std::vector<std::string> TreeOf(const XView& view) {
-  std::vector<std::string> tree;
+// Every trunk and item with its depth, name and the file holding its line.
+std::vector<fuzz::TreeEntry> TreeOf(const XView& view) {
+  std::vector<fuzz::TreeEntry> tree;
   int depth = 0;
   walk_trunks(
       view.root,
       [&](XTrunk* t) {
         const std::string file = FileOfLine(view, t);
-        const std::string indent(static_cast<std::size_t>(depth++), ' ');
-        tree.push_back(indent + "trunk " + Text(t->head_record().name) + " @" + file);
+        tree.push_back({depth, true, Text(t->head_record().name), file});
         for (int i = 1; i < t->item_count(); ++i) {
           const XLeaves* item = t->item(i);
           if (item == nullptr || item->record().kind == 0) continue;
           // The root's own box is the program's, never written.
           if (t == view.root && item->from_file_of != t) continue;
           const std::string own = item->from_file_of == t ? Text(t->head_record().frefer) : file;
-          tree.push_back(indent + " item " + Text(item->record().name) + " @" + own);
+          tree.push_back({depth, false, Text(item->record().name), own});
         }
+        ++depth;
         return true;
       },
       [&](XTrunk*) { --depth; });
@@ -107,21 +110,10 @@ bool OpenAndSave(XView& view, bool with_parts) {
   return view.SaveModel(fuzz::on_scratch_drive(kFiles[0]).c_str(), 0) == 1;
 }
 
-[[noreturn]] void Differ(const char* what, const std::string& before, const std::string& after) {
-  std::fprintf(stderr, "model_open: %s differs after a save:\n--- before\n%s\n--- after\n%s\n", what, before.c_str(),
-               after.c_str());
-  std::abort();
-}
-
-void CheckSameTree(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  const auto [b, a] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
-  if (b == before.end() && a == after.end()) return;
-  Differ("the tree", b != before.end() ? *b : "(end)", a != after.end() ? *a : "(end)");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string_view made_prefix = fuzz::stop_clock();
   XView& view = fuzz::fresh_view();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t from = 0;
@@ -134,16 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // then with its parts.
   for (const bool with_parts : {false, true}) {
     if (!OpenAndSave(view, with_parts)) return 0;
-    const std::vector<std::string> tree = TreeOf(view);
-    const auto first = Files();
+    const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
     std::string copied;
     view.WriteTrunkTreeText(view.root, &copied, 1, 1);
-    if (!OpenAndSave(view, with_parts)) Differ("the save", "written", "refused");
-    CheckSameTree(tree, TreeOf(view));
-    const auto second = Files();
-    for (const char* name : kFiles)
-      if (first.at(name) != second.at(name)) Differ(name, first.at(name), second.at(name));
+    if (!OpenAndSave(view, with_parts)) fuzz::differs_after_save("the save", "written", "refused");
+    fuzz::require_same_save(first, {TreeOf(view), Files()}, made_prefix);
   }
   return 0;
 }

@@ -93,6 +93,13 @@ class SceneHost {
 
   // A name no trunk's head item bears, written into the buffer.
   virtual char* MakeUniqueName(char* buffer, int size) = 0;
+  // The life of a trunk and every change of a name in one of its records
+  // (its own name is its head record's), for the view's index of the names
+  // in use. TrunkRenamed may name a trunk already gone (a record may outlive
+  // its trunk): only a trunk made and not yet gone counts.
+  virtual void TrunkMade(const XTrunk* /*trunk*/) {}
+  virtual void TrunkRenamed(const XTrunk* /*trunk*/) {}
+  virtual void TrunkGone(const XTrunk* /*trunk*/) {}
   // Nearest ancestor that is a refer trunk; the root when there is none.
   virtual XTrunk* FindReferAncestor(XTrunk* trunk) = 0;
   // A trunk with children moved or left the tree, or a reference changed:

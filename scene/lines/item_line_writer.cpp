@@ -1,5 +1,7 @@
 #include "scene/lines/item_line_writer.h"
 
+#include <initializer_list>
+
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/lines/leading_lines.h"
@@ -46,8 +48,9 @@ void prefetch_item_record(const COBJECTA& record) {
 }
 
 void prefetch_item_texts(const COBJECTA& record) {
-  for (const char* text : {record.name, record.elder_name, record.paste_text, record.poldat, record.limit,
-                           record.action, record.comment})
+  for (const char* text : std::initializer_list<const char*>{record.name, record.elder_name, record.paste_text,
+                                                             record.poldat, record.limit, record.action,
+                                                             record.comment})
     if (text != nullptr) __builtin_prefetch(text);
 }
 

@@ -7,7 +7,7 @@
 #include "common/rules/action_tags.h"
 #include "common/text/sjis_bytes.h"
 #include "scene/record/field_reader.h"
-#include "scene/lines/text_fields.h"
+#include "scene/record/text_fields.h"
 #include "scene/record/cobjecta.h"
 
 namespace {
@@ -159,7 +159,7 @@ int COBJECTA::SetKeyValue(const char* key_text, const char* value_text) {
     return kParamTrans;
   }
   if (is_word(key, "name") || is_word(key, "myname") || is_word(key, "me")) {
-    name = set_text_field(name, scratch);
+    name.SetField(scratch);
     return 29;
   }
   if (is_word(key, "elder") || is_word(key, "eldername") || is_word(key, "ani")) {

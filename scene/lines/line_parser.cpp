@@ -6,7 +6,7 @@
 #include "common/rules/action_tags.h"
 #include "common/text/heap_string.h"
 #include "scene/record/field_reader.h"
-#include "scene/lines/text_fields.h"
+#include "scene/record/text_fields.h"
 #include "scene/record/cobjecta.h"
 
 namespace {
@@ -103,7 +103,7 @@ int COBJECTA::ParseLine(const char* line) {
   colour.diffuse = columns.NextDouble();
   colour.specular = columns.NextDouble();
   colour.trans = columns.NextDouble();
-  name = set_text_field(name, columns.Next());
+  name.SetField(columns.Next());
   elder_name = set_text_field(elder_name, columns.Next());
   if (kind == kObjectTrunk) ReadTrunkAttributes(columns.Next());
   else ParsePasteList(columns.Next());

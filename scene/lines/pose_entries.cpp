@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "scene/record/field_reader.h"
-#include "scene/lines/text_fields.h"
+#include "scene/record/text_fields.h"
 #include "scene/record/cobjecta.h"
 
 namespace {
@@ -31,7 +31,7 @@ void read_placement(FieldReader& fields, COBJECTA& record) {
 void COBJECTA::ParsePoseLine(const char* entry) {
   std::string copy(entry != nullptr ? entry : "");
   FieldReader fields(copy.data(), entry_separators());
-  name = set_text_field(name, bounded_name(fields.Next()));
+  name.SetField(bounded_name(fields.Next()));
   read_placement(fields, *this);
   kind = kObjectPose;
 }

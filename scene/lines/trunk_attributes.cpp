@@ -6,7 +6,7 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/record/field_reader.h"
-#include "scene/lines/text_fields.h"
+#include "scene/record/text_fields.h"
 #include "scene/record/cobjecta.h"
 
 namespace {
@@ -91,7 +91,7 @@ void COBJECTA::ReadTrunkAttributes(const char* text) {
     }
     char* value = parts.Next();
     if (key.empty() || key[0] != '#' || set_trunk_attribute(*this, key.substr(1), value)) return;
-    if (key_is(key, "#name")) name = set_text_field(name, value);
+    if (key_is(key, "#name")) name.SetField(value);
     else if (key_is(key, "#id")) domebtm = field_double(value);
   });
 }

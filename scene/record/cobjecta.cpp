@@ -3,23 +3,31 @@
 #include <cstdlib>
 
 #include "common/text/heap_string.h"
+#include "scene/host/scene_host.h"
 
-COBJECTA::COBJECTA(const COBJECTA* source, scene::SceneHost* owner_view, XTrunk* owner_trunk) {
+COBJECTA::COBJECTA(const COBJECTA* source, scene::SceneHost* owner_view, XTrunk* owner_trunk)
+    : view(owner_view), trunk(owner_trunk) {
   if (source != nullptr) CopyFrom(source);
-  view = owner_view;
-  trunk = owner_trunk;
 }
 
-COBJECTA::~COBJECTA() { FreeStrings(); }
+// The name frees itself, without a word to a host that may be gone.
+COBJECTA::~COBJECTA() {
+  FreeTexts();
+  ClearPasteList();
+}
+
+void COBJECTA::NameChanged() {
+  if (view != nullptr && trunk != nullptr) view->TrunkRenamed(trunk);
+}
 
 namespace {
 
-// Every text the record owns.
+// Every text the record owns but its name.
 constexpr char* COBJECTA::*kTexts[] = {
-    &COBJECTA::name,  &COBJECTA::elder_name, &COBJECTA::poldat, &COBJECTA::limit,
-    &COBJECTA::action, &COBJECTA::comment,   &COBJECTA::paste_text, &COBJECTA::type,
-    &COBJECTA::party, &COBJECTA::frefer,     &COBJECTA::frmode, &COBJECTA::layer,
-    &COBJECTA::group, &COBJECTA::unread_paste};
+    &COBJECTA::elder_name, &COBJECTA::poldat, &COBJECTA::limit,  &COBJECTA::action,
+    &COBJECTA::comment,    &COBJECTA::paste_text, &COBJECTA::type, &COBJECTA::party,
+    &COBJECTA::frefer,     &COBJECTA::frmode, &COBJECTA::layer,  &COBJECTA::group,
+    &COBJECTA::unread_paste};
 
 }  // namespace
 
@@ -32,6 +40,7 @@ void COBJECTA::FreeTexts() {
 
 void COBJECTA::FreeStrings() {
   FreeTexts();
+  name.Free();
   ClearPasteList();
   static_cast<ObjectNumbers&>(*this) = ObjectNumbers{};
 }
@@ -66,5 +75,6 @@ int COBJECTA::CopyFrom(const COBJECTA* source) {
     }
   }
   for (char* COBJECTA::*text : kTexts) this->*text = str_set(nullptr, source->*text);
+  name.Set(source->name);
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "common/rules/paste_item.h"
 #include "common/text/colour.h"
 #include "scene/record/object_type.h"
+#include "scene/record/record_name.h"
 
 class XTrunk;
 namespace scene {
@@ -131,9 +132,9 @@ class COBJECTA : public ObjectNumbers {
   void ClearPasteList();
   int RemovePasteItem(int index);
 
-  scene::SceneHost* view = nullptr;  // not copied
-  XTrunk* trunk = nullptr;           // not copied
-  char* name = nullptr;              // a head record: the trunk's #name
+  scene::SceneHost* const view;  // not copied
+  XTrunk* const trunk;           // not copied
+  RecordName name{*this};        // a head record: the trunk's #name
   char* elder_name = nullptr;        // item of the parent this item hangs on
   char* paste_text = nullptr;        // the paste list as last written
   // Paste entries the reader does not take (a letter other than A, R and
@@ -152,6 +153,9 @@ class COBJECTA : public ObjectNumbers {
   char* comment = nullptr;
 
  private:
+  friend class RecordName;
+  // Every change of the name: the host's index of trunk names hears of it.
+  void NameChanged();
   void FreeTexts();
   void ReadTrunkAttributes(const char* text);
   void ReadKeyValueTrunkAttributes(const char* text);

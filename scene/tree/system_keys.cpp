@@ -31,17 +31,24 @@ int integer_value(const XTrunk& trunk, int key) {
   }
 }
 
+// The texts of the head record but its name, which only its own setters
+// change.
 char** text_field(COBJECTA& r, int key) {
   switch (key) {
     case kKeyType: return &r.type;
     case kKeyParty: return &r.party;
-    case kKeyName: return &r.name;
     case kKeyFrefer: return &r.frefer;
     case kKeyFrmode: return &r.frmode;
     case kKeyLayer: return &r.layer;
     case kKeyGroup: return &r.group;
     default: return nullptr;
   }
+}
+
+const char* text_value(COBJECTA& r, int key) {
+  if (key == kKeyName) return r.name;
+  char** text = text_field(r, key);
+  return text != nullptr ? *text : nullptr;
 }
 
 }  // namespace
@@ -61,13 +68,17 @@ bool system_key_is_integer(int key) { return key == kKeyId || key == kKeySw || k
 
 std::string system_key_value(const XTrunk& trunk, int key) {
   if (system_key_is_integer(key)) return std::to_string(integer_value(trunk, key));
-  char** text = text_field(trunk.head_record(), key);
-  return text != nullptr && *text != nullptr ? *text : "";
+  const char* text = text_value(trunk.head_record(), key);
+  return text != nullptr ? text : "";
 }
 
 void system_key_store(XTrunk& trunk, int key, const char* value) {
   if (std::int32_t* number = integer_field(trunk, key)) {
     *number = text_to_int(value != nullptr ? value : "");
+    return;
+  }
+  if (key == kKeyName) {
+    trunk.head_record().name.Set(value != nullptr ? value : "");
     return;
   }
   char** text = text_field(trunk.head_record(), key);
@@ -83,11 +94,12 @@ void system_key_clear(XTrunk& trunk, int key) {
     *number = 0;
     return;
   }
-  if (char** text = text_field(trunk.head_record(), key)) *text = free_null(*text);
+  if (key == kKeyName) trunk.head_record().name.Free();
+  else if (char** text = text_field(trunk.head_record(), key)) *text = free_null(*text);
 }
 
 bool system_key_empty(const XTrunk& trunk, int key) {
   if (system_key_is_integer(key)) return integer_value(trunk, key) == 0;
-  char** text = text_field(trunk.head_record(), key);
-  return text == nullptr || *text == nullptr || **text == '\0';
+  const char* text = text_value(trunk.head_record(), key);
+  return text == nullptr || *text == '\0';
 }

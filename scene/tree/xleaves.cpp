@@ -73,7 +73,7 @@ void XLeaves::Rename(const char* new_name) {
         head.elder_name = str_set(head.elder_name, new_name);
     }
   }
-  record_.name = str_set(record_.name, new_name);
+  record_.name.Set(new_name);
 }
 
 void XLeaves::MakeUniqueName(const char* base_name) {
@@ -93,7 +93,7 @@ void XLeaves::MakeUniqueName(const char* base_name) {
       if (!taken(candidate)) break;
     }
   }
-  record_.name = str_set(record_.name, candidate.c_str());
+  record_.name.Set(candidate.c_str());
 }
 
 void XLeaves::EnsureUniqueName() {

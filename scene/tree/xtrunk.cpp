@@ -24,6 +24,7 @@ void copy_vector(double* out, const ScenePoint* v) {
 XTrunk::XTrunk(scene::SceneHost* owner_view, const ScenePoint* position, const ScenePoint* rotation,
                const ScenePoint* base_position, const ScenePoint* base_rotation, const char* name, int table_number)
     : view(owner_view), number(table_number) {
+  view->TrunkMade(this);
   if (number == 0) {
     view->StoreRootTrunk(this);
   } else if (XTrunk* root = view->RootTrunk()) {
@@ -36,11 +37,14 @@ XTrunk::XTrunk(scene::SceneHost* owner_view, const ScenePoint* position, const S
   copy_vector(head.base_position, base_position);
   copy_vector(head.base_rotation, base_rotation);
   head.draw_mode = 0;
-  head.name = str_set(head.name, name);
+  head.name.Set(name);
   view->MarkModified(this);
 }
 
-XTrunk::~XTrunk() { DeleteItems(0); }
+XTrunk::~XTrunk() {
+  view->TrunkGone(this);
+  DeleteItems(0);
+}
 
 XLeaves* XTrunk::item(int index) const {
   if (index < 0 || index >= item_count()) return nullptr;
@@ -148,7 +152,7 @@ void XTrunk::EnsureName() {
   COBJECTA& head = head_record();
   if (head.name != nullptr && head.name[0] != '\0') return;
   char buffer[kUniqueNameSize] = "";
-  head.name = str_set(head.name, view->MakeUniqueName(buffer, sizeof buffer));
+  head.name.Set(view->MakeUniqueName(buffer, sizeof buffer));
 }
 
 int XTrunk::AddLeadingLine(const char* text) {

@@ -59,7 +59,7 @@ class DroppedNames : public ShellTest {
     int count = 0;
     for (int i = 1; i < xview().trunk_count; ++i) {
       const XTrunk* trunk = xview().GetTrunk(i);
-      const char* own = trunk != nullptr ? trunk->head_record().name : nullptr;
+      const char* own = trunk != nullptr ? trunk->head_record().name.get() : nullptr;
       if (own != nullptr && str_compare_nocase(own, name) == 0) ++count;
     }
     return count;

@@ -177,7 +177,7 @@ TEST_F(OpenOverModified, YesSavesFirstAndAFailedSaveKeepsTheModel) {
   open_by(Route::file_open);
   EXPECT_TRUE(kept());
   xview().GetTrunk(1)->lock_holder.clear();
-  xview().GetTrunk(1)->head_record().name = str_set(xview().GetTrunk(1)->head_record().name, "renamed");
+  xview().GetTrunk(1)->head_record().name.Set("renamed");
   prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdYes);
   open_by(Route::recent);
   EXPECT_STREQ(xview().model_file_name, "other.fig");

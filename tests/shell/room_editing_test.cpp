@@ -31,7 +31,7 @@ class RoomEditing : public shell_test::ShellTest {
   XTrunk* named(const std::string& name) const {
     for (int i = 1; i < xview().trunk_count; ++i) {
       XTrunk* trunk = xview().GetTrunk(i);
-      if (trunk != nullptr && trunk->head_record().name != nullptr && name == trunk->head_record().name) return trunk;
+      if (trunk != nullptr && trunk->head_record().name != nullptr && name == trunk->head_record().name.get()) return trunk;
     }
     return nullptr;
   }

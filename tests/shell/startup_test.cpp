@@ -212,10 +212,10 @@ TEST_F(ShellTest, TheStartupModelRunsItsStartActionsAndFileOpenRunsNone) {
     XView& v = xview();
     const double corner[3] = {0, 0, 0};
     XTrunk* door = v.GetTrunk(v.CreateBoxTrunk(corner, 100, 100, 100, 0, 0x808080));
-    door->head_record().name = str_set(door->head_record().name, "door");
+    door->head_record().name.Set("door");
     door->PutAttribute("start", "start", nullptr, 1);
     COBJECTA& item = door->item(1)->record();
-    item.name = str_set(item.name, "start");
+    item.name.Set("start");
     item.action = str_set(item.action, "h;[excom=chpara,#name=door(start),B,,1500];0");
     ASSERT_EQ(v.SaveModel(write_beside_program("startup.fig", "").c_str(), 1), 1);
   }

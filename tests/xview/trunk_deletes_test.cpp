@@ -47,7 +47,7 @@ class Model {
   }
   XTrunk* Named(const std::string& name) const {
     for (int i = 0; i < view.trunk_count; ++i)
-      if (name == view.GetTrunk(i)->head_record().name) return view.GetTrunk(i);
+      if (name == view.GetTrunk(i)->head_record().name.get()) return view.GetTrunk(i);
     return nullptr;
   }
   // Each trunk in table order: number, name, parent, children, world place
@@ -56,7 +56,7 @@ class Model {
     std::vector<std::string> out;
     for (int i = 0; i < view.trunk_count; ++i) {
       const XTrunk* t = view.GetTrunk(i);
-      std::string d = std::to_string(t->number) + " " + t->head_record().name + " under " +
+      std::string d = std::to_string(t->number) + " " + t->head_record().name.get() + " under " +
                       (t->parent != nullptr ? t->parent->head_record().name : "-") + " (";
       for (int k = 0; k < t->child_count(); ++k) d += std::string(t->child(k)->head_record().name) + " ";
       const SceneMatrix& w = t->head()->world;

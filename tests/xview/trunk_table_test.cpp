@@ -25,7 +25,7 @@ class TenTrunks : public ::testing::Test {
     view.selection[0] = 5;
     view.selection[1] = 2;
   }
-  std::string NameAt(int index) const { return view.GetTrunk(index)->head_record().name; }
+  std::string NameAt(int index) const { return view.GetTrunk(index)->head_record().name.get(); }
 
   OwnerWindow owner;
   XView view{owner.handle(), nullptr};
@@ -151,11 +151,11 @@ TEST(NotRealRemoval, AllAtOnceLeavesWhatOneAtATimeDoes) {
     for (int i = 0; i < view.trunk_count; ++i) {
       const XTrunk* t = view.GetTrunk(i);
       const COBJECTA& head = t->head_record();
-      out += std::to_string(t->number) + " " + head.name + " under " +
+      out += std::to_string(t->number) + " " + head.name.get() + " under " +
              (t->parent != nullptr ? t->parent->head_record().name : "-") + " at " + std::to_string(head.position[0]) +
              "," + std::to_string(head.position[1]) + " turned " + std::to_string(head.rotation[2]) +
              (t->modified != 0 ? " modified" : "") + ", children";
-      for (int c = 0; c < t->child_count(); ++c) out += std::string(" ") + t->child(c)->head_record().name;
+      for (int c = 0; c < t->child_count(); ++c) out += std::string(" ") + t->child(c)->head_record().name.get();
       out += "\n";
     }
     out += "selection " + std::to_string(view.selection[0]) + ", faces " +

@@ -196,7 +196,7 @@ int XView::ShapePropertyList(XLeaves* item, char*** labels, char*** values, int 
   if (renamed && str_compare_nocase(input.c_str(), item->record().name != nullptr ? item->record().name : "") != 0) {
     item->Rename(input.c_str());
   }
-  if (renamed) copy->name = str_set(copy->name, input.c_str());
+  if (renamed) copy->name.Set(input.c_str());
   reload_flag = 1;
   item->Build(copy);
   reload_flag = 0;

@@ -30,6 +30,7 @@
 #include "xview/core/action_queues.h"
 #include "xview/core/camera_state.h"
 #include "xview/core/formula_read.h"
+#include "xview/core/trunk_name_index.h"
 
 class CBusMDL;
 struct CondList;
@@ -413,6 +414,9 @@ class XView : public scene::SceneHost {
   void StartAnimationTimer() override;
   void NotifyOwner(platform::Message message, platform::WParam w, platform::LParam l) override;
   char* MakeUniqueName(char* buffer, int size) override;
+  void TrunkMade(const XTrunk* trunk) override { trunk_names.Made(trunk); }
+  void TrunkRenamed(const XTrunk* trunk) override { trunk_names.Renamed(trunk); }
+  void TrunkGone(const XTrunk* trunk) override { trunk_names.Gone(trunk); }
   XTrunk* FindReferAncestor(XTrunk* trunk) override;
   // The trunk whose file holds the trunk's line, with its attribute and
   // pose rows and its items (but those a reference's own file puts on the
@@ -682,6 +686,7 @@ class XView : public scene::SceneHost {
   std::uint32_t tree_epoch = 1;
   std::vector<XTrunk*> holder_path;  // scratch of FindHolders
   std::int32_t holder_keeping_walks = 0;
+  TrunkNameIndex trunk_names;
   int timer_slot = -1;
   double frames_per_second = 30.0;
   std::vector<ExcomSet> excom_sets;

@@ -54,7 +54,7 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
     if (trunk == nullptr) return 0;
     COBJECTA& head = trunk->head_record();
     const std::string name = std::string(shift ? "PasteFG " : "PasteF ") + path_text::split(path).stem;
-    head.name = str_set(head.name, name.c_str());
+    head.name.Set(name.c_str());
     head.frefer = AbsoluteAttributePath(head.frefer, path, trunk);
     LoadRefers(trunk, 1);
     if (!shift) PutTrunkOnPickedFace(trunk->number, point);

@@ -1,6 +1,7 @@
 #include "xview/document/copy_price.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "scene/record/cobjecta.h"
@@ -19,9 +20,10 @@ long long text_bytes(const std::string& text) { return static_cast<long long>(si
 
 long long record_bytes(const COBJECTA& record) {
   long long bytes = 0;
-  for (const char* text : {record.name, record.elder_name, record.paste_text, record.unread_paste, record.poldat,
-                           record.limit, record.action, record.type, record.party, record.layer, record.group,
-                           record.frefer, record.frmode, record.comment})
+  for (const char* text : std::initializer_list<const char*>{
+           record.name, record.elder_name, record.paste_text, record.unread_paste, record.poldat, record.limit,
+           record.action, record.type, record.party, record.layer, record.group, record.frefer, record.frmode,
+           record.comment})
     bytes += text_bytes(text);
   return bytes;
 }

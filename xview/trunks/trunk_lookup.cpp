@@ -1,7 +1,5 @@
-// Finding trunks by index and id, unique trunk names, and the files that
-// hold trunks' lines, which modified marks go to.
-#include <cstdio>
-
+// Finding trunks by index and id, and the files that hold trunks' lines,
+// which modified marks go to.
 #include "common/text/heap_string.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -47,23 +45,6 @@ int XView::FindFirstMatchingTrunk(const CondList* conditions, int start) const {
   XTrunk* from = conditions != nullptr ? GetTrunk(start) : nullptr;
   const XTrunk* found = from != nullptr ? first_match(from, conditions) : nullptr;
   return found != nullptr ? found->number : 0;
-}
-
-char* XView::MakeUniqueName(char* buffer, int size) {
-  if (buffer == nullptr || size <= 0) return buffer;
-  const platform::LocalTime now = GetNow();
-  for (int counter = 0;; ++counter) {
-    std::snprintf(buffer, static_cast<std::size_t>(size), "z-%08d-%06d-%03d-%02d",
-                  now.year * 10000 + now.month * 100 + now.day, now.hour * 10000 + now.minute * 100 + now.second,
-                  static_cast<int>(now.milliseconds), counter);
-    bool taken = false;
-    for (int i = 0; i < trunk_count && !taken; ++i) {
-      const XTrunk* trunk = GetTrunk(i);
-      const char* name = trunk != nullptr && trunk->head() != nullptr ? trunk->head_record().name : nullptr;
-      taken = name != nullptr && str_compare_nocase(name, buffer) == 0;
-    }
-    if (!taken) return buffer;
-  }
 }
 
 void XView::KeepReferHolders(bool on) {

@@ -152,7 +152,7 @@ TYPED_TEST_P(SceneHostContract, UniqueNamesAreNotTakenByAnyTrunk) {
   ASSERT_EQ(host.MakeUniqueName(first, sizeof first), first);
   EXPECT_EQ(std::strncmp(first, "z-", 2), 0) << first;
   XTrunk* trunk = this->subject.AddTrunk("t", host.RootTrunk());
-  trunk->head_record().name = str_set(trunk->head_record().name, first);
+  trunk->head_record().name.Set(first);
   char second[64];
   host.MakeUniqueName(second, sizeof second);
   EXPECT_STRNE(first, second);

@@ -20,7 +20,7 @@ TEST(LineParser, ShortPositionalLineTakesDefaults) {
   EXPECT_EQ(r.draw_mode, 1);
   EXPECT_EQ(r.line_width, 0);
   EXPECT_EQ(r.colour.rgb, 0);
-  EXPECT_EQ(r.name, nullptr);  // an empty text is absent
+  EXPECT_EQ(r.name.get(), nullptr);  // an empty text is absent
   EXPECT_EQ(r.thickness_switch, 0);
   EXPECT_EQ(r.paste_count, 0);
 }
@@ -311,9 +311,9 @@ TEST(LineParser, LegacyPoseAndStageEntries) {
   EXPECT_EQ(r.rotation[0], 4);
   const std::string longest(254, 'n');
   r.ParsePoseLine((longest + ",1").c_str());
-  EXPECT_EQ(r.name, longest);
+  EXPECT_EQ(r.name.get(), longest);
   r.ParsePoseLine((longest + "n,1").c_str());
-  EXPECT_EQ(r.name, nullptr);
+  EXPECT_EQ(r.name.get(), nullptr);
   EXPECT_EQ(r.position[0], 1);
   r.ParseStageLine(("1,2," + longest + "n,7").c_str());
   EXPECT_EQ(r.elder_name, nullptr);

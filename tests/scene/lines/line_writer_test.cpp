@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ TEST(ItemLineWriter, TextsReadBackInTheirOwnColumns) {
   for (const auto& c : cases) {
     COBJECTA r(nullptr, nullptr, nullptr);
     r.kind = kObjectBox;
-    r.name = strdup(c.name);
+    r.name.Set(c.name);
     r.elder_name = strdup("elder");
     r.comment = strdup(c.name);
     r.shadow = 1;
@@ -166,12 +167,13 @@ TEST(ItemLineWriter, AbsentTextsStayNullAndWriteAsEmptyColumns) {
     if (*separator == ',') std::replace(text.begin(), text.end(), '\t', ',');
     COBJECTA r(nullptr, nullptr, nullptr);
     r.ParseLine(text.c_str());
-    for (const char* field : {r.name, r.elder_name, r.poldat, r.limit, r.action, r.comment})
+    for (const char* field : std::initializer_list<const char*>{r.name, r.elder_name, r.poldat, r.limit, r.action,
+                                                                r.comment})
       EXPECT_EQ(field, nullptr) << text;
     COBJECTA empty(nullptr, nullptr, nullptr);
     empty.CopyFrom(&r);
-    for (char** field : {&empty.name, &empty.elder_name, &empty.poldat, &empty.limit, &empty.action,
-                         &empty.comment})
+    empty.name.Set("");
+    for (char** field : {&empty.elder_name, &empty.poldat, &empty.limit, &empty.action, &empty.comment})
       *field = strdup("");
     EXPECT_EQ(item_line(r), item_line(empty)) << text;
     COBJECTA back(nullptr, nullptr, nullptr);

@@ -25,7 +25,7 @@ TEST(LeavesNames, UniqueNamesCountUpFromTheBase) {
   unnamed->MakeUniqueName("");
   EXPECT_STREQ(unnamed->record().name, "b2");
   // The head item's name does not count.
-  v->head_record().name = str_set(v->head_record().name, "b3");
+  v->head_record().name.Set("b3");
   unnamed->MakeUniqueName(nullptr);
   EXPECT_STREQ(unnamed->record().name, "b2");
 }
@@ -74,7 +74,7 @@ TEST(LeavesBuild, BuildCopiesTheRecordAndClearsTheBuild) {
 
   // A record of kind 0 leaves the item as it is.
   COBJECTA empty(nullptr, &s.host, t);
-  empty.name = str_set(empty.name, "empty");
+  empty.name.Set("empty");
   item->Build(&empty);
   EXPECT_STREQ(item->record().name, "empty");
   EXPECT_EQ(item->face_count(), 1);
@@ -83,7 +83,7 @@ TEST(LeavesBuild, BuildCopiesTheRecordAndClearsTheBuild) {
   // records cleared; the record is copied first.
   COBJECTA box(nullptr, &s.host, t);
   box.kind = kObjectTrunk;
-  box.name = str_set(box.name, "box");
+  box.name.Set("box");
   box.limit = str_set(box.limit, "a;dx;0;1;|");
   item->local_valid = 1;
   EXPECT_EQ(item->Build(&box), 0);

@@ -146,7 +146,7 @@ TEST_F(PoseRows, ReadingRecordsAndStages) {
   entry.colour.trans = 1.6;
   entry.colour.specular = 0.75;
   entry.elder_name = str_set(nullptr, "legacy");
-  entry.name = str_set(nullptr, "a");
+  entry.name.Set("a");
   entry.position[0] = 11;
   int last = INT_MAX;
   t->ReadPoseRowRecord(entry, &last);

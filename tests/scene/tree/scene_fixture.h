@@ -34,7 +34,7 @@ class SceneFixture {
     XLeaves* item = trunk->item(trunk->AddItem());
     COBJECTA& r = item->record();
     r.kind = kObjectBox;
-    r.name = str_set(r.name, name);
+    r.name.Set(name);
     if (elder != nullptr) r.elder_name = str_set(r.elder_name, elder);
     r.position[0] = position.x;
     r.position[1] = position.y;

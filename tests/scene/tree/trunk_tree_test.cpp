@@ -141,9 +141,9 @@ TEST(TrunkTree, EnsureNameAndCopies) {
   XTrunk* t = s.NewTrunk("");
   t->EnsureName();
   EXPECT_EQ(std::string(t->head_record().name).rfind("z-", 0), 0u);
-  const std::string kept = t->head_record().name;
+  const std::string kept = t->head_record().name.get();
   t->EnsureName();
-  EXPECT_EQ(kept, t->head_record().name);
+  EXPECT_EQ(kept, t->head_record().name.get());
 
   SceneFixture::AddItem(t, "door");
   XTrunk* u = s.NewTrunk("u");

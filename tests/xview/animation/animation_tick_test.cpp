@@ -64,7 +64,7 @@ TEST_F(AnimationTick, AGroupWithoutMatchingItemsIsNotKept) {
 TEST_F(AnimationTick, AnItemDeletedWhileItsGroupWaitsIsLeftOut) {
   const int a = box_with_actions("m;*=*(bell);dx;0;10;1;0;1");
   const int b = box_with_actions("", 500);
-  for (int t : {a, b}) item(t).record().name = str_set(item(t).record().name, "bell");
+  for (int t : {a, b}) item(t).record().name.Set("bell");
   ASSERT_EQ(view.StartItemActions(a, 1, 1), 1);
   ASSERT_EQ(view.actions.groups.size(), 1u);
   ASSERT_EQ(view.actions.groups[0]->count, 2);

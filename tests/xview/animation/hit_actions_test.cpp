@@ -29,14 +29,14 @@ class HitActions : public AnimationFixture {
   }
   void name_item(int trunk, const char* name) {
     COBJECTA& r = view.GetTrunk(trunk)->item(1)->record();
-    r.name = str_set(r.name, name);
+    r.name.Set(name);
   }
   test_support::ScriptedPrompter prompts;
 };
 
 TEST_F(HitActions, TextTagsReachTheOwner) {
   const int t = box_with_actions("");
-  view.GetTrunk(t)->head_record().name = str_set(view.GetTrunk(t)->head_record().name, "door");
+  view.GetTrunk(t)->head_record().name.Set("door");
   view.GetTrunk(t)->PutAttribute("colour", "red", nullptr, 1);
   hit(t, "[tovb=hello]");
   hit(t, "<atrtovb=#name>");

@@ -112,7 +112,7 @@ TEST_F(AttributeTables, CopyThenPasteByIdRestoresEveryValue) {
     trunk->ClearAttributes();
     trunk->modified = 0;
   }
-  box->head_record().name = str_set(box->head_record().name, "renamed");
+  box->head_record().name.Set("renamed");
   EXPECT_EQ(t.view.PasteAttributeTable(), 1);
   EXPECT_EQ(Table(1), before);
   EXPECT_EQ(box->modified, 1);

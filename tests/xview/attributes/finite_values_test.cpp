@@ -26,7 +26,7 @@ class FiniteValues : public ::testing::Test {
   XLeaves* AddBox(XTrunk* trunk, const char* name) {
     COBJECTA* record = t.view.NewObjectRecord(nullptr, trunk);
     record->ParseLine("box,5,5,5,,,,,,,,,,10,10,10");
-    record->name = str_set(record->name, name);
+    record->name.Set(name);
     const int index = t.view.AddLeavesFromRecord(trunk->number, record, 0);
     XView::DeleteObjectRecord(record);
     return trunk->item(index);

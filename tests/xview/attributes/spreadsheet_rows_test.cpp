@@ -26,7 +26,7 @@ class SpreadsheetRows : public ::testing::Test {
     t.Add("t9", t.view.GetTrunk(5));
     XTrunk* t2 = t.view.GetTrunk(2);
     const int arm = t2->AddItem();
-    t2->item(arm)->record().name = str_set(t2->item(arm)->record().name, "arm");
+    t2->item(arm)->record().name.Set("arm");
   }
   std::pair<int, int> Run(const char* text) {
     int first = 0, second = 0;

@@ -159,7 +159,7 @@ TEST_F(Saving, ASaveThroughALinkUpdatesTheLinkedModel) {
   ASSERT_EQ(view.OpenModelAndShow(Path("l.fig").c_str()), 1);
   XTrunk* trunk = Named(view, "before");
   ASSERT_NE(trunk, nullptr);
-  trunk->head_record().name = str_set(trunk->head_record().name, "after");
+  trunk->head_record().name.Set("after");
   view.MarkModified(trunk);
   ASSERT_EQ(view.SaveModel(Path("l.fig").c_str(), 0), 1);
   EXPECT_TRUE(fs::is_symlink(folder / "l.fig"));

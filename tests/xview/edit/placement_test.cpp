@@ -202,7 +202,7 @@ TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {
   view.GetTrunk(front)->head_record().position[0] = 77;
   view.GetTrunk(front)->PutAttribute("maker", "Acme", nullptr, 1);
   XTrunk* front_trunk = view.GetTrunk(front);
-  const std::string front_name = front_trunk->head_record().name;
+  const std::string front_name = front_trunk->head_record().name.get();
   view.GetTrunk(back)->SetParent(front_trunk);
   const int placed = view.ReplaceTrunkByModel(front, file.c_str());
   ASSERT_GT(placed, 0);

@@ -108,14 +108,14 @@ TEST_F(TrunkCopiesTest, DeletingTheRootsTreeEmptiesTheModelAndLeavesItOnTheClipb
 TEST_F(TrunkCopiesTest, DeletingATrunkAloneHandsItsChildrenToItsParent) {
   view.GetTrunk(u)->SetParent(view.GetTrunk(t));
   const std::string expected = block_of(view.GetTrunk(t), 0);
-  const std::string u_name = view.GetTrunk(u)->head_record().name;
+  const std::string u_name = view.GetTrunk(u)->head_record().name.get();
   view.DeleteTrunkByIndex(t);
   EXPECT_EQ(view.trunk_count, 3);
   EXPECT_EQ(clipboard_text(), expected);
   EXPECT_EQ(owner.with(JCOM_NOTIFY).back().text, "21779,0,2,0,0,0,0,0,0,0");
   bool under_root = false;
   for (int i = 0; i < view.root->child_count(); ++i)
-    under_root = under_root || u_name == view.root->child(i)->head_record().name;
+    under_root = under_root || u_name == view.root->child(i)->head_record().name.get();
   EXPECT_TRUE(under_root);
 }
 

@@ -347,7 +347,7 @@ class ViewCommandTags : public ScriptView {
     slab = view.CreateBoxTrunk(corner, 1000, 1000, 1000, 0, 0x808080);
     const double aside[3] = {5000, 0, 0};
     other = view.CreateBoxTrunk(aside, 10, 10, 10, 0, 0x808080);
-    view.GetTrunk(other)->head_record().name = str_set(view.GetTrunk(other)->head_record().name, "other");
+    view.GetTrunk(other)->head_record().name.Set("other");
     view.root->UpdateWorldTransforms(1);
     view.Redraw(0);
     view.current_point = platform::pack_point(32, 32);

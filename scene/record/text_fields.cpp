@@ -1,4 +1,4 @@
-#include "scene/lines/text_fields.h"
+#include "scene/record/text_fields.h"
 
 #include <cstring>
 
