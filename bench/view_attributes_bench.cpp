@@ -109,6 +109,8 @@ BENCHMARK(BM_PlainSumWalk)->Unit(benchmark::kMillisecond);
 struct Ledger : bench::OwnedView {
   Ledger(int trunks, bool chain, bool leaf_sums = false)
       : OwnedView(64, 64), parents(static_cast<std::size_t>(trunks), 0), leaf_sums(leaf_sums) {
+    // Hung as a read hangs them: no walk up the chain for each trunk.
+    view.BeginRead();
     for (int n = 1; n < trunks; ++n) {
       XTrunk* t = view.GetTrunk(view.NewTrunk(nullptr, nullptr, nullptr, nullptr, "t"));
       parents[static_cast<std::size_t>(n)] = n == 1 ? 0 : chain ? n - 1 : (n - 2) / 4 + 1;
@@ -123,6 +125,7 @@ struct Ledger : bench::OwnedView {
         t->PutAttribute("cost", std::to_string(n % 10 + 1).c_str(), "", 1);
       }
     }
+    view.EndRead();
   }
   // The top's total by the rules, children before parents: a trunk's
   // subtotal is the cost of every trunk below it, subtotals included.
