@@ -5,6 +5,7 @@
 
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
+#include "scene/tree/child_marks.h"
 #include "scene/tree/placement.h"
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
@@ -16,8 +17,7 @@ void XTrunk::AddChild(XTrunk* parent_trunk, XTrunk* child_trunk) {
   parent_trunk->children_.push_back(child_trunk);
   child_trunk->parent = parent_trunk;
   if (!child_trunk->children_.empty()) parent_trunk->view->ForgetReferHolders();
-  // The child's line now stands in the file that holds it under this parent.
-  parent_trunk->view->MarkModified(child_trunk);
+  parent_trunk->view->MarkModified(marked_for_child(*parent_trunk, *child_trunk));
 }
 
 void XTrunk::RemoveChild(XTrunk* child_trunk) {
@@ -28,8 +28,7 @@ void XTrunk::RemoveChild(XTrunk* child_trunk) {
     }
     it = children_.erase(it);
     if (child_trunk->child_count() > 0) view->ForgetReferHolders();
-    // The file that held the child's line loses it.
-    view->MarkModified(child_trunk);
+    view->MarkModified(marked_for_child(*this, *child_trunk));
   }
 }
 

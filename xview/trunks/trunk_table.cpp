@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text/colour.h"
+#include "scene/tree/child_marks.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
@@ -65,15 +66,15 @@ void close_table_gaps(XView& view, int first, DeletedThrough deleted_through) {
   if (view.search_position > 0) view.search_position -= deleted_through(view.search_position - 1);
 }
 
-// Takes deleted trunks out of every children list in one walk, marking the
-// file that held the line of each, as MarkModified would one by one.
+// Takes deleted trunks out of every children list in one walk, marking each
+// as RemoveChild would one by one.
 template <class IsDeleted>
 void unhang_deleted(XView& view, IsDeleted is_deleted) {
   if (view.root == nullptr) return;
   const ReferHoldersKept kept(&view);
   walk_trunks(view.root, [&](XTrunk* t) {
     for (int i = 0; i < t->child_count(); ++i)
-      if (is_deleted(t->child(i))) view.MarkModified(t->child(i));
+      if (is_deleted(t->child(i))) view.MarkModified(marked_for_child(*t, *t->child(i)));
     t->DropChildrenIf(is_deleted);
     return true;
   });
@@ -115,6 +116,7 @@ int delete_trees(XView& view, const std::vector<XTrunk*> tops) {
       doomed.push_back(t);
     });
     XTrunk* parent = top->parent;
+    if (in_table(parent)) view.MarkModified(marked_for_child(*parent, *top));
     if (in_table(parent) && parent_of_deleted[static_cast<std::size_t>(parent->number)] == 0) {
       parent_of_deleted[static_cast<std::size_t>(parent->number)] = 1;
       parents.push_back(parent);
@@ -123,7 +125,6 @@ int delete_trees(XView& view, const std::vector<XTrunk*> tops) {
   if (doomed.empty()) return 0;
   std::erase_if(parents, is_deleted);
   for (XTrunk* parent : parents) parent->DropChildrenIf(is_deleted);
-  // Each trunk marked the file holding its line while it still hung there.
   view.ForgetReferHolders();
   // Each subtree that lost a trunk is placed again once: a parent below
   // another such parent is placed with it.
