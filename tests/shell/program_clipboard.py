@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_C, XK_CONTROL_L, XK_S, XK_V, wait_for  # noqa: E402
+from x_display import Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
 
 # Every number finite; points 1e308 apart give a normal that is not.
 EXCHANGE_TEXT = b"!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n"
@@ -96,12 +96,7 @@ def main():
                 line = data[data.rfind(b"\n", 0, found.start()) + 1:data.find(b"\n", found.start())]
                 sys.exit(f"a number that is not finite was saved: {line!r}")
         finally:
-            program.terminate()
-            try:
-                status = program.wait(30)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                sys.exit("the program did not end when asked")
+            status = end_program(program)
         if status != 0:
             sys.exit(f"the program ended with {status}")
 

@@ -17,7 +17,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_S, wait_for  # noqa: E402
+from x_display import Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 ONE = b"trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
@@ -108,12 +108,7 @@ def main():
         finally:
             if source is not None and source.poll() is None:
                 source.kill()
-            program.terminate()
-            try:
-                status = program.wait(30)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                sys.exit("the program did not end when asked")
+            status = end_program(program)
         if status != 0:
             sys.exit(f"the program ended with {status}")
 

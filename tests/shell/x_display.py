@@ -2,6 +2,7 @@
 X display: the largest window shown, its place, its focus, keys typed and
 the pointer moved and pressed as a person would."""
 import ctypes
+import subprocess
 import sys
 import time
 
@@ -102,3 +103,14 @@ def wait_for(what, test, seconds):
             return result
         time.sleep(0.25)
     sys.exit(f"{what} within {seconds} s: no")
+
+
+def end_program(program):
+    """Asks the program to end as the desktop would; its exit status."""
+    program.terminate()
+    try:
+        status = program.wait(30)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        sys.exit("the program did not end when asked")
+    return status
