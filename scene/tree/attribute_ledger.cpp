@@ -130,6 +130,8 @@ int XTrunk::PutAttribute(const char* name, const char* value, const char* formul
   const int key = system_key_index(name);
   if (key >= 0) {
     system_key_store(*this, key, value);
+    // The reader stores keys through its own path: a store here is an edit.
+    if (view != nullptr) view->MarkModified(this);
     return -1;
   }
   if (name == nullptr || *name == '\0') return -2;
@@ -183,6 +185,9 @@ void XTrunk::CopyAttributesFrom(XTrunk* source) {
     const int row = from.trailing.empty() ? -1 : attributes.Find(from.name.c_str());
     if (row >= 0) attributes.SetTrailing(row, from.trailing);
   }
+  // The system keys came through SetAttributeAt, which leaves the mark to
+  // its caller.
+  if (view != nullptr) view->MarkModified(this);
 }
 
 int XTrunk::SortAttributes(int follow) {

@@ -131,8 +131,10 @@ TEST_F(AttributeLedger, PutAndPutIfEmpty) {
   EXPECT_EQ(t->PutAttribute("A", "2", nullptr, 0), 0);
   EXPECT_EQ(Row("a")->name, "A");
   EXPECT_EQ(Row("a")->formula, "");
+  s.host.modified.clear();
   EXPECT_EQ(t->PutAttribute("#sw", "1", nullptr, 0), -1);
   EXPECT_EQ(t->sw, 1);
+  EXPECT_EQ(s.host.modified.size(), 1u) << "a system key stored is an edit too";
 
   EXPECT_EQ(t->PutAttributeIfEmpty("a", "3", "g"), 0);
   EXPECT_EQ(Row("a")->value, "2");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/rules/condition.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
@@ -21,6 +23,7 @@
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/document/drive_k_fixture.h"
 #include "tests/xview/owner_window.h"
+#include "xview/attributes/table_clipboard.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -126,6 +129,20 @@ class HeldRecords : public xview_test::DriveKFixture {
       std::filesystem::last_write_time(dir.path() / name, kOld);
     }
   }
+  // After a save: the changed file differs, every other keeps its bytes,
+  // and every part but the changed one its time.
+  void ExpectOnlyWritten(const std::string& changed) const {
+    for (const auto& [name, bytes] : saved) {
+      if (name == changed) {
+        EXPECT_NE(Read(name), bytes) << name;
+      } else {
+        EXPECT_EQ(Read(name), bytes) << name;
+        if (name != "main.fig") {
+          EXPECT_EQ(std::filesystem::last_write_time(dir.path() / name), kOld) << name;
+        }
+      }
+    }
+  }
   XTrunk* Named(const char* name) const {
     for (int i = 0; i < view.trunk_count; ++i) {
       const char* own = view.GetTrunk(i)->head_record().name;
@@ -198,18 +215,136 @@ TEST_F(HeldRecords, ASaveWritesTheModelAndOnlyTheFileHoldingTheChangedRecord) {
       // As Ctrl+S saves.
       view.SetRootModified();
       ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
-      for (const auto& [name, bytes] : saved) {
-        if (name == changed) {
-          EXPECT_NE(Read(name), bytes) << name;
-        } else {
-          EXPECT_EQ(Read(name), bytes) << name;
-          if (name != "main.fig") {
-            EXPECT_EQ(std::filesystem::last_write_time(dir.path() / name), kOld) << name;
-          }
-        }
-      }
+      ExpectOnlyWritten(changed);
       ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
       EXPECT_EQ(Snapshot(view), edited);
+    }
+  }
+}
+
+// The step of a script's attribute over a subtree on one trunk, picked by
+// its name (names compare without case, so "p1" would take "P1" too).
+void ApplyToTrunk(XView& v, XTrunk& t, const char* key, const std::string& value, int mode) {
+  const char* own = t.head_record().name;
+  const std::string condition = "#name.eq." + std::string(own);
+  CondList only;
+  cond_list_init(&only);
+  cond_parse(&only, condition.c_str(), 0, static_cast<int>(condition.size()), -1, -1, -1);
+  EXPECT_EQ(v.SetSubtreeAttribute(&t, &only, key, value.c_str(), "", mode), 1);
+  cond_list_free(&only);
+}
+
+// A system key stored by any caller but the reader is an edit like any
+// other: it marks the file holding the trunk's line, so the save writes
+// that file and the quit asks.
+TEST_F(HeldRecords, ASystemKeyStoredByAnyCallerMarksTheFileHoldingTheTrunk) {
+  auto old_store = platform::set_clipboard_store(platform::make_memory_clipboard_store());
+  struct Caller {
+    const char* what;
+    const char* key;
+    std::function<void(XView&, XTrunk&, const std::string& value)> store;
+  };
+  const Caller callers[] = {
+      {"an Atr row", "#name",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         int first = 0;
+         int second = 0;
+         const std::string row = "Atr," + std::to_string(t.number) + ",|#name," + value + ",,\r\n";
+         v.ApplySpreadsheetData(row.c_str(), &first, &second);
+       }},
+      {"an Atr row of several keys", "#type",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         int first = 0;
+         int second = 0;
+         const std::string row = "Atr," + std::to_string(t.number) + ",|#type," + value + ",,|#layer," + value + ",,\r\n";
+         v.ApplySpreadsheetData(row.c_str(), &first, &second);
+       }},
+      {"a table pasted onto the trunk by its name", "#party",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         v.SelectTrunk(t.number, 0, 0);
+         const char* name = t.head_record().name;
+         ASSERT_TRUE(put_table_text("#name\t#id\t#party\r\n" + std::string(name) + "\t\t" + value + "\r\n"));
+         v.PasteAttributeTable();
+       }},
+      {"a ledger copied in", "#name",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         // The ledger of a trunk the model does not keep.
+         XTrunk* source = v.GetTrunk(v.NewTrunk(nullptr, nullptr, nullptr, nullptr, nullptr));
+         source->CopyAttributesFrom(&t);
+         source->head_record().name.Set(value.c_str());
+         t.CopyAttributesFrom(source);
+         v.DeleteTrunkTree(source, 1);
+       }},
+      {"a script over a subtree, set", "#group",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         ApplyToTrunk(v, t, "#group", value, 0);
+       }},
+      {"a script over a subtree, where present", "#layer",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         ApplyToTrunk(v, t, "#layer", value, 2);
+       }},
+      {"a script over a subtree, where empty", "#type",
+       [](XView& v, XTrunk& t, const std::string& value) {
+         ApplyToTrunk(v, t, "#type", value, 1);
+       }},
+  };
+  // Own trunks of the model and of the parts one, two and three files
+  // down, trunks in the blocks after refer lines, and references.
+  struct Target {
+    const char* name;
+    const char* file;    // holding its line
+    const char* holder;  // the reference standing for that file; null: the root
+  };
+  const Target targets[] = {
+      {"floor", "main.fig", nullptr}, {"held1", "main.fig", nullptr}, {"p1", "p1.fig", "P1"},
+      {"held2", "p1.fig", "P1"},      {"p2", "p2.fig", "P2"},         {"held3", "p2.fig", "P2"},
+      {"p3", "p3.fig", "P3"},         {"P1", "main.fig", nullptr},    {"P2", "p1.fig", "P1"},
+  };
+  for (const auto& [target, file, holder] : targets) {
+    for (const Caller& caller : callers) {
+      SCOPED_TRACE(std::string(target) + ": " + caller.what);
+      Restore();
+      ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+      for (int i = 0; i < view.trunk_count; ++i) ASSERT_EQ(view.GetTrunk(i)->modified, 0) << "just opened";
+      const std::string value = std::string(target) + "x";
+      caller.store(view, *Named(target), value);
+      ASSERT_NE(Named(std::string(caller.key) == "#name" ? value.c_str() : target), nullptr);
+      EXPECT_EQ((holder != nullptr ? Named(holder) : view.root)->modified, 1) << "the quit asks";
+      const std::string edited = Snapshot(view);
+      view.SetRootModified();
+      ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+      ExpectOnlyWritten(file);
+      ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+      EXPECT_EQ(Snapshot(view), edited);
+      XTrunk* again = Named(std::string(caller.key) == "#name" ? value.c_str() : target);
+      EXPECT_NE(again, nullptr);
+      if (again != nullptr) {
+        EXPECT_STREQ(again->GetAttributeText(caller.key), value.c_str());
+      }
+    }
+  }
+  platform::set_clipboard_store(std::move(old_store));
+}
+
+// Clients move trunks with "Move" rows: such a row marks nothing, and a
+// save leaves every part as it was.
+TEST_F(HeldRecords, AMoveRowMarksNothing) {
+  for (const char* target : {"floor", "p1", "held2", "p3", "P2"}) {
+    SCOPED_TRACE(target);
+    Restore();
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    int first = 0;
+    int second = 0;
+    const std::string row = "Move," + std::to_string(Named(target)->number) + ",500,0,0,0,0,0,\r\n";
+    view.ApplySpreadsheetData(row.c_str(), &first, &second);
+    ASSERT_EQ(Named(target)->head_record().position[0], 500);
+    for (int i = 0; i < view.trunk_count; ++i) EXPECT_EQ(view.GetTrunk(i)->modified, 0) << i;
+    view.SetRootModified();
+    ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+    for (const auto& [name, bytes] : saved) {
+      if (name == "main.fig") continue;
+      EXPECT_EQ(Read(name), bytes) << name;
+      EXPECT_EQ(std::filesystem::last_write_time(dir.path() / name), kOld) << name;
     }
   }
 }
