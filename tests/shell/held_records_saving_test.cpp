@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/system_keys.h"
 #include "scene/tree/xtrunk.h"
@@ -98,6 +100,41 @@ TEST_F(HeldRecordsSaving, ADeleteOrRenameOneLevelDownGoesToThePartHoldingTheTrun
     EXPECT_NE(named("p2"), nullptr);
     app.reset();
   }
+}
+
+// A client renames trunks with "Atr" rows of only "#name", as a spreadsheet
+// macro does: the rename of the part's own trunk reaches the part on
+// Ctrl+S, and one of the model's trunk alone makes the quit ask.
+TEST_F(HeldRecordsSaving, AClientsRenameThroughTheSocketIsSavedOrAskedFor) {
+  const std::string main =
+      stored_path(temp.write("models/main.fig", "trunk,name=floor\r\n{\r\n" + refer_line("P1", "p1.fig") + "}\r\n"));
+  temp.write("models/p1.fig", "trunk,name=p1\r\nbox,name=b\r\n");
+  ASSERT_EQ(start({main}), 1);
+  frame().commands().Run(cmd::kFileSave);
+  const std::string saved_main = bytes("main.fig");
+  ASSERT_NE(saved_main.find("P1"), std::string::npos);
+  serve_clients();
+  const auto rename = [&](const char* trunk, const char* name) {
+    ASSERT_NE(named(trunk), nullptr) << trunk;
+    const std::string row = "Atr," + std::to_string(named(trunk)->number) + ",|#name," + name + ",,\r\n";
+    EXPECT_EQ(client_request(1, row), (platform::remote::Answer{-1, -1}));
+    EXPECT_NE(named(name), nullptr) << "the program shows " << name;
+  };
+
+  rename("p1", "p1X");
+  save_and_quit();
+  EXPECT_NE(bytes("p1.fig").find("p1X"), std::string::npos) << bytes("p1.fig");
+  EXPECT_EQ(bytes("main.fig"), saved_main);
+
+  ASSERT_EQ(start({main}), 1);
+  EXPECT_NE(named("p1X"), nullptr);
+  EXPECT_NE(named("P1"), nullptr);
+  serve_clients();
+  rename("floor", "floorX");
+  prompts.expect(platform::utf8_to_cp932("終了"), platform::utf8_to_cp932("保存しますか"), platform::kIdYes);
+  EXPECT_TRUE(frame().OnClose());
+  app.reset();
+  EXPECT_NE(bytes("main.fig").find("floorX"), std::string::npos) << bytes("main.fig");
 }
 
 }  // namespace

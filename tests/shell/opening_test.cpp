@@ -10,10 +10,8 @@
 #include <QUrl>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 
 #include "common/geometry/scene_matrix.h"
@@ -23,9 +21,7 @@
 #include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/qt/window_host.h"
-#include "platform/remote/remote_server.h"
 #include "platform/text_codec.h"
-#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xleaves.h"
@@ -432,28 +428,9 @@ TEST_F(Opening, ANameLostInDecodingIsToldAsUnusable) {
 }
 
 TEST_F(ShellTest, AClientOnTheRemoteSocketIsAnsweredByTheView) {
-  std::filesystem::create_directories(temp.path() / "run");
-  std::filesystem::permissions(temp.path() / "run", std::filesystem::perms::owner_all);
-  const char* old_runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string saved = old_runtime != nullptr ? old_runtime : "";
-  setenv("XDG_RUNTIME_DIR", (temp.path() / "run").c_str(), 1);
   ASSERT_EQ(start(), 1);
-  app->StartRemoteControl();
-  const std::string path = platform::remote::remote_socket_path();
-  auto answer =
-      std::async(std::launch::async, [&] { return platform::remote::send_remote_request(path, 3, "ExelData,7\r\n"); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
-         std::chrono::steady_clock::now() < until) {
-    platform::pump_messages();
-    QApplication::processEvents();
-  }
-  if (old_runtime != nullptr)
-    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else
-    unsetenv("XDG_RUNTIME_DIR");
-  ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-  const auto result = answer.get();
+  serve_clients();
+  const auto result = client_request(3, "ExelData,7\r\n");
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, (platform::remote::Answer{7, -1}));
 }

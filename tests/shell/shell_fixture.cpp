@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <utility>
 
@@ -14,6 +17,8 @@
 #include "common/geometry/small_geometry.h"
 #include "lib3d/core/ofu_records.h"
 #include "platform/input_state.h"
+#include "platform/remote/remote_server.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "scene/bridge/cbusmdl.h"
 #include "xview/core/xview.h"
@@ -117,6 +122,37 @@ std::string ShellTest::settings_text() const {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+void ShellTest::serve_clients() {
+  const std::filesystem::path run = temp.path() / "run";
+  std::filesystem::create_directories(run);
+  std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+  const char* old_runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old_runtime != nullptr ? old_runtime : "";
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  app->StartRemoteControl();
+  remote_path = platform::remote::remote_socket_path();
+  if (old_runtime != nullptr)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+std::optional<platform::remote::Answer> ShellTest::client_request(std::int32_t number, std::string_view text) {
+  auto answer = std::async(std::launch::async,
+                           [&] { return platform::remote::send_remote_request(remote_path, number, text); });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < until) {
+    platform::pump_messages();
+    QApplication::processEvents();
+  }
+  if (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    ADD_FAILURE() << "no answer within 20 s";
+    return std::nullopt;
+  }
+  return answer.get();
 }
 
 std::string with_slashes(std::string stored) {

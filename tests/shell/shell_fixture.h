@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/remote/remote_frame.h"
 #include "shell/file_dialogs.h"
 #include "shell/popups/popup_chooser.h"
 #include "shell/kobu_app.h"
@@ -76,12 +77,18 @@ class ShellTest : public ::testing::Test {
   // Lets Qt settle and the view show its last frame.
   QImage picture() const;
   std::string settings_text() const;
+  // The started program serves the remote-control socket in a private
+  // folder of the test's; a client's request through it and the answer,
+  // with the program's messages pumped meanwhile (nothing after 20 s).
+  void serve_clients();
+  std::optional<platform::remote::Answer> client_request(std::int32_t number, std::string_view text);
 
   test_support::TempDir temp;
   test_support::ScriptedPrompter prompts;
   ScriptedDialogs dialogs;
   ScriptedChooser popups;
   std::unique_ptr<KobuApp> app;
+  std::string remote_path;
 };
 
 // A rooted stored path (\home\me\a.fig) as captions show it: /home/me/a.fig.
