@@ -130,10 +130,17 @@ std::string XView::EvaluateAttributeCalc(std::string_view current, XTrunk* trunk
   // loop otherwise. A row already totalled in this read keeps its total.
   if (calc_read.Holds(row)) {
     ++calc_read.open_dependent_reads;
-    if (!calc_read.Innermost(row)) ReportCalcLoop();
+    if (!calc_read.Innermost(row)) {
+      calc_read.MeetOpen(row);
+      ReportCalcLoop();
+    }
     return std::string(current);
   }
-  if (calc_read.done.contains(row)) return std::string(current);
+  if (calc_read.done.contains(row)) {
+    // A row of a loop still open here draws the reader into it.
+    if (calc_read.MeetDone(row)) ++calc_read.open_dependent_reads;
+    return std::string(current);
+  }
   if (calc_read.open.empty()) return TotalOutermostRow(read, current);
   if (calc_read.OnCallStack() >= kCalcCallStackRows) {
     calc_read.deferred = std::move(read);
@@ -160,9 +167,9 @@ std::optional<double> XView::TotalOpenedRow(const FormulaRead::Total& read) {
   if (!calc_read.deferred) total += SumFormulaBelow(scope, formula.c_str());
   // Given up for a deferred row: the row stays open and waits.
   if (calc_read.deferred) return std::nullopt;
-  calc_read.CloseInnermost();
-  calc_read.done.insert(row);
+  const bool loop = calc_read.Finish();
   ++calc_counts.totals;
+  if (loop) return std::nullopt;
   return total;
 }
 
@@ -171,14 +178,14 @@ std::string XView::TotalOutermostRow(FormulaRead::Total read, std::string_view c
   calc_read.waiting = 0;
   for (;;) {
     const std::optional<double> total = TotalOpenedRow(read);
-    if (!total) {
+    if (calc_read.deferred) {
       // Every row open now waits; the deferred one is totalled first.
       calc_read.waiting = calc_read.open.size();
       read = std::move(*calc_read.deferred);
       calc_read.deferred.reset();
       continue;
     }
-    const std::optional<std::string> text = RowTotalText(read, *total);
+    const std::optional<std::string> text = total ? RowTotalText(read, *total) : std::nullopt;
     if (calc_read.open.empty()) {
       if (text) value = *text;
       break;

@@ -8,6 +8,11 @@
 // row met deeper is deferred: the rows open above it give up and wait,
 // still open, and are totalled again, innermost first, once it is done.
 // A chain of sums is thus totalled at any depth with a bounded call stack.
+//
+// Rows that read one another in a ring (found as the strongly connected
+// rows of the reads, each open row keeping the shallowest open row it
+// reaches) are a loop: their totals would grow at every read, so they
+// keep their stored values and are never written.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +36,6 @@ struct FormulaRead {
   };
 
   std::vector<Row> open;
-  // Beside `open`, entry for entry.
-  std::vector<Total> open_totals;
   // Open rows from this index on are totalled on the call stack; those
   // below it wait for the rows above them.
   std::size_t waiting = 0;
@@ -48,17 +51,43 @@ struct FormulaRead {
   // Holders keeping the rows totalled from one read to the next.
   int holds = 0;
 
-  bool Holds(const Row& row) const { return open_set_.contains(row); }
+  bool Holds(const Row& row) const { return open_index_.contains(row); }
   bool Innermost(const Row& row) const { return !open.empty() && open.back() == row; }
   std::size_t OnCallStack() const { return open.size() - waiting; }
   void Open(Row row, Total total);
-  // The innermost open row's totalling texts, which it leaves.
+  // The innermost row reads an open row that is not itself: a loop.
+  void MeetOpen(const Row& row);
+  // The innermost row reads a row already totalled; true when that row is
+  // in a loop still open here, which the reader then belongs to.
+  bool MeetDone(const Row& row);
+  // The innermost row is totalled: it leaves, done; true when it is in a
+  // loop (it keeps its stored value).
+  bool Finish();
+  // The innermost open row's totalling texts, which it leaves to be
+  // totalled anew.
   Total CloseInnermost();
   // Forgets everything once the outermost row is done, unless held.
   void Close();
 
  private:
-  std::set<Row> open_set_;
+  struct Opened {
+    Total total;
+    // The shallowest open row this one reaches, as an index into `open`.
+    std::size_t reach;
+    // A row above reaches this one.
+    bool reached = false;
+  };
+  // Where a row in a loop reached when it was done: the open row at that index.
+  struct LoopReach {
+    std::size_t index;
+    Row row;
+  };
+  void Reach(std::size_t index);
+  Row CloseInnermostRow();
+  // Beside `open`, entry for entry.
+  std::vector<Opened> opened_;
+  std::map<Row, std::size_t> open_index_;
+  std::map<Row, LoopReach> loop_reach_;
 };
 
 // Keeps what reads totalled while it lives, so that reads between which no

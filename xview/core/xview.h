@@ -1126,7 +1126,8 @@ class XView : public scene::SceneHost {
   void ShowCalcNotices();
   void PostCalcNotice();
   // The row's total, opened on the guard; none when a deferred row made
-  // it give up (it stays open, waiting).
+  // it give up (it stays open, waiting) or when it is in a loop (it keeps
+  // its stored value).
   std::optional<double> TotalOpenedRow(const FormulaRead::Total& read);
   // Totals the row a read starts at, and every row deferred on the way.
   std::string TotalOutermostRow(FormulaRead::Total read, std::string_view current);

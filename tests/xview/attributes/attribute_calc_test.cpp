@@ -78,7 +78,7 @@ TEST(AttributeCalc, FormulasReadingEachOtherWarnOnceAndKeepStoredValues) {
   EXPECT_TRUE(t.view.calc_read.open.empty());
   EXPECT_TRUE(t.view.calc_read.done.empty()) << "a read forgets its rows when it ends";
   EXPECT_TRUE(t.view.calc_read.below.empty());
-  EXPECT_EQ(x->attributes.at(x->attributes.Find("b")).value, "11");
+  EXPECT_EQ(AttributeTree::Stored(x, "b"), "22") << "a row of a loop is never written";
 }
 
 TEST(AttributeCalc, TwoTrunksReadingEachOtherWarnOncePerAction) {
@@ -90,10 +90,10 @@ TEST(AttributeCalc, TwoTrunksReadingEachOtherWarnOncePerAction) {
   c->PutAttribute("b", "3", "=sum;;a;#name.eq.P", 1);
   test_support::ScriptedPrompter script;
   EXPECT_EQ(AttributeTree::Value(p, "a"), "5");
-  EXPECT_EQ(AttributeTree::Value(c, "b"), "5");
+  EXPECT_EQ(AttributeTree::Value(c, "b"), "3");
   script.expect(kLoopCaption, "", platform::kIdOk);
   EndAction();
-  EXPECT_EQ(AttributeTree::Value(c, "b"), "5");
+  EXPECT_EQ(AttributeTree::Value(c, "b"), "3");
   script.expect(kLoopCaption, "", platform::kIdOk);
   EndAction();
   EndAction();
@@ -110,8 +110,9 @@ TEST(AttributeCalc, LoopThroughAnAncestorWarnsOncePerSelection) {
   p->PutAttribute("w", "0", "=sum;;w", 1);
   c->PutAttribute("w", "0", "=sum;;w;#name.eq.P", 1);
   test_support::ScriptedPrompter script;
-  // C gets P's stored 0 and L's 10; P adds C's 10 and L's 10.
-  EXPECT_EQ(AttributeTree::Value(p, "w"), "20");
+  // Both keep their stored 0: totalled, each would add the other's again at every read.
+  EXPECT_EQ(AttributeTree::Value(p, "w"), "0");
+  EXPECT_EQ(AttributeTree::Stored(c, "w"), "0");
   t.view.SelectTrunk(p->number, 0, 0);
   char** names = nullptr;
   char** values = nullptr;
@@ -316,8 +317,9 @@ TEST(AttributeCalc, DeepChainsOfSubtotalsHoldStillThroughReadsAndSaves) {
 }
 
 // A loop through a chain deeper than the call stack's share: the deepest
-// row totals the top's subtree, which holds the rows waiting on it.
-TEST(AttributeCalc, LoopThroughADeepChainWarnsOncePerAction) {
+// row totals the top's subtree, which holds the rows waiting on it. Every
+// row of the chain is in the loop; z, beside it, only reads it.
+TEST(AttributeCalc, LoopThroughADeepChainWarnsOncePerActionAndKeepsItsValues) {
   AttributeTree t;
   XTrunk* top = nullptr;
   XTrunk* level = nullptr;
@@ -326,16 +328,49 @@ TEST(AttributeCalc, LoopThroughADeepChainWarnsOncePerAction) {
     level->PutAttribute("w", "0", i == 199 ? "=sum;;w;#name.eq.l0" : "=sum;;w", 1);
     if (top == nullptr) top = level;
   }
+  t.Add("leaf", level)->PutAttribute("w", "1", "", 1);
+  top->PutAttribute("z", "0", "=sum;;w", 1);
   test_support::ScriptedPrompter script;
   for (XTrunk* read : {top, level}) {
     AttributeTree::Value(read, "w");
     AttributeTree::Value(read, "w");
+    EXPECT_EQ(AttributeTree::Value(top, "z"), "1");
     EXPECT_TRUE(t.view.calc_read.open.empty());
     EXPECT_FALSE(t.view.calc_read.deferred.has_value());
     script.expect(kLoopCaption, kLoopText, platform::kIdOk);
     EndAction();
   }
   EXPECT_EQ(script.seen().size(), 2u);
+  std::string written;
+  for (XTrunk* l = top; l->child_count() > 0; l = l->child(0))
+    if (AttributeTree::Stored(l, "w") != "0") written += std::string(l->head_record().name) + ' ';
+  EXPECT_EQ(written, "") << "rows of the loop written";
+}
+
+// r reads a (in its condition), which reads r; then r reads v, which reads
+// the a already totalled: all three are one loop, whichever is read first.
+TEST(AttributeCalc, EveryRowOfALoopKeepsItsStoredValueWhicheverIsReadFirst) {
+  for (const char* first : {"r", "a", "v"}) {
+    SCOPED_TRACE(first);
+    AttributeTree t;
+    XTrunk* x = t.Add("x");
+    x->PutAttribute("r", "0", "=sum;a.gt.0;v", 1);
+    x->PutAttribute("a", "5", "=sum;;r", 1);
+    x->PutAttribute("v", "0", "=sum;;a", 1);
+    XTrunk* y = t.Add("y", x);
+    y->PutAttribute("r", "3", "", 1);
+    y->PutAttribute("a", "1", "", 1);
+    y->PutAttribute("v", "2", "", 1);
+    test_support::ScriptedPrompter script;
+    for (int read = 0; read < 2; ++read) {
+      AttributeTree::Value(x, first);
+      script.expect(kLoopCaption, kLoopText, platform::kIdOk);
+      EndAction();
+    }
+    EXPECT_EQ(AttributeTree::Stored(x, "r"), "0");
+    EXPECT_EQ(AttributeTree::Stored(x, "a"), "5");
+    EXPECT_EQ(AttributeTree::Stored(x, "v"), "0");
+  }
 }
 
 TEST(AttributeCalc, DecimalsAreTheFifthField) {

@@ -23,6 +23,11 @@ class AttributeTree {
     trunk->GetAttribute(name, text, sizeof text);
     return text;
   }
+  // The row's value as it stands, not totalled.
+  static std::string Stored(XTrunk* trunk, const char* name) {
+    const int row = trunk->attributes.Find(name);
+    return row >= 0 ? trunk->attributes.at(row).value : "(none)";
+  }
 
   OwnerWindow owner;
   XView view{owner.handle(), nullptr};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/text_codec.h"
 #include "platform/window/message_queue.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -98,6 +99,68 @@ TEST(SavedTotalsOfParts, AnUnchangedPartIsNotWrittenForItsTotals) {
   // The group's 300 and its rows' 100 and 200.
   EXPECT_NE(text.find("total\t600\t=sum;;cost\t"), std::string::npos) << text;
   EXPECT_EQ(platform::read_file(part).value_or(""), kGroup);
+}
+
+// In `T`, x totals y and y totals x: a loop. `C` holds a plain x 1 and y 2;
+// `top` totals x, the loop's x among them.
+constexpr const char* kLoop =
+    "trunk,name=top\r\natr\tz\t0\t=sum;;x\t[a]\r\n{\r\n"
+    "trunk,name=T\r\natr\tx\t0\t=sum;;y\t[a]\r\natr\ty\t0\t=sum;;x\t[a]\r\n{\r\n"
+    "trunk,name=C\r\natr\tx\t1\t\t[a]\r\natr\ty\t2\t\t[a]\r\n}\r\n}\r\n";
+
+// Opens the model, looks at its rows as the attribute window and the
+// spreadsheet export do, `looks` times in turn, and saves it back: every
+// action is told of the loop. The saved text.
+std::string LookAndSave(const std::filesystem::path& file, int looks, test_support::ScriptedPrompter& script) {
+  const std::string caption = platform::utf8_to_cp932("プログラムで処理不可能な設定が発生");
+  const std::string loop = platform::utf8_to_cp932("このデータで計算（count,sum）の永久ループが発生しました。");
+  AttributeTree t;
+  if (t.view.OpenModelFile(file.string().c_str(), 1) != 1) return "(not opened)";
+  XTrunk* top = t.view.GetTrunk(1);
+  const std::size_t told = script.seen().size();
+  for (int look = 0; look < looks; ++look) {
+    if (look % 2 == 0) {
+      char** names = nullptr;
+      char** values = nullptr;
+      char** formulas = nullptr;
+      const int count = t.view.GetTrunk(2)->GetAttributeTable(&names, &values, &formulas);
+      XTrunk::FreeAttributeTable(names, values, formulas, count);
+    } else {
+      t.view.attribute_columns = {"#id", "#name"};
+      t.view.CollectAttributeNames(top);
+      EXPECT_EQ(t.view.CopyAttributeTable(top, 1), 1);
+    }
+    script.expect(caption, loop, platform::kIdOk);
+    platform::pump_messages();
+  }
+  t.view.SetRootModified();
+  if (t.view.SaveModel(file.string().c_str(), 1) != 1) return "(not saved)";
+  script.expect(caption, loop, platform::kIdOk);
+  platform::pump_messages();
+  EXPECT_EQ(script.seen().size() - told, static_cast<std::size_t>(looks + 1)) << "one box an action";
+  return platform::read_file(file).value_or("");
+}
+
+// However often the loop was looked at before a save, and across saves,
+// its rows keep their stored values; a total reading them takes those.
+TEST(SavedLoopTotals, ALoopIsSavedAsStoredWhateverWasReadBefore) {
+  struct Path {
+    const char* name;
+    int looks;
+    int looks_after_reopening;  // -1: not reopened
+  };
+  for (const Path& path : {Path{"saved without a look", 0, -1}, Path{"saved after two looks", 2, -1},
+                           Path{"reopened and looked at", 2, 1}}) {
+    SCOPED_TRACE(path.name);
+    test_support::TempDir folder;
+    const std::filesystem::path file = folder.write("loop.fig", kLoop);
+    test_support::ScriptedPrompter script;
+    std::string text = LookAndSave(file, path.looks, script);
+    if (path.looks_after_reopening >= 0) text = LookAndSave(file, path.looks_after_reopening, script);
+    EXPECT_NE(text.find("\tx\t0\t=sum;;y\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ty\t0\t=sum;;x\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tz\t1\t=sum;;x\t"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
