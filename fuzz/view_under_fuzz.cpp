@@ -62,6 +62,9 @@ XView& fresh_view() {
   view.m_xview_read_limit = 5000;
   // A small budget lets short inputs reach where a read is refused.
   view.read_session.budget = 20'000;
+  // A save's preview picture renders the model in software, which took
+  // seconds per input; the saved text is what a round trip compares.
+  view.m_image_make_sw = 0;
   return view;
 }
 

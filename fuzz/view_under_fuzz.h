@@ -12,7 +12,7 @@ class XView;
 namespace fuzz {
 
 // The view with an empty model whose folder is the scratch folder, no web
-// cache and a bounded read.
+// cache, a bounded read and no preview picture at a save.
 XView& fresh_view();
 // Stops the clock at one moment for the rest of the run, so that what a
 // view makes of the time (names for trunks without one) follows from the
