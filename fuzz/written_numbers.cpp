@@ -163,4 +163,21 @@ void require_finite_model(XView& view, const WrittenFrom& from) {
   }
 }
 
+void require_finite_exchange_text(XView& view) {
+  std::string text;
+  view.WriteTrunkCadText(view.root, &text, 1);
+  // The lines' words ("!trunk", "!color", "!poly") spell neither: only a
+  // number would.
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::string_view line = rest.substr(0, rest.find("\r\n"));
+    if (SpellsNotFinite(line)) {
+      std::fprintf(stderr, "a number that is not finite was sent: %.*s\n", static_cast<int>(line.size()),
+                   line.data());
+      std::abort();
+    }
+    rest.remove_prefix(line.size() == rest.size() ? line.size() : line.size() + 2);
+  }
+}
+
 }  // namespace fuzz

@@ -30,5 +30,9 @@ void require_finite_numbers(std::string_view model_text, const WrittenFrom& from
 // The view's settings and whole tree as a save writes them, checked so;
 // then the camera as the next drawing hands it to the 3D container.
 void require_finite_model(XView& view, const WrittenFrom& from = {});
+// The whole tree's exchange text as the TOB-CAD send writes it, every
+// field of its "!color" and "!poly" lines a number: aborts, with the line
+// on stderr, when one spells an infinity or NaN.
+void require_finite_exchange_text(XView& view);
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
 // Exchange text of the 2D CAD program received as poly items with
-// smoothed normals; the model then written, with the camera, holds only
-// finite numbers.
+// smoothed normals; the model then written, with the camera, and the
+// exchange text sent back hold only finite numbers.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -15,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.ReadClipboardText(text, 0);
   view.ReceiveCadFigure();
   fuzz::require_finite_model(view, {fuzz::PolygonData::kNumbers, text});
+  fuzz::require_finite_exchange_text(view);
   return 0;
 }

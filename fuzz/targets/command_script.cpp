@@ -1,6 +1,7 @@
 // Command scripts and pasted command text, run against a small model with
 // items, attributes and pose rows; then every set the text made. The
-// model then written, with the camera, holds only finite numbers.
+// model then written, with the camera, and its exchange text hold only
+// finite numbers.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.PasteExcomText(text.c_str());
   for (int i = 0; i < static_cast<int>(view.excom_sets.size()); ++i) view.RunExcomSet(i);
   fuzz::require_finite_model(view, {fuzz::PolygonData::kText, text});
+  fuzz::require_finite_exchange_text(view);
   view.ClearExcomSets();
   view.ClearPendingLines();
   return 0;

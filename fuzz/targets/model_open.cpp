@@ -9,7 +9,8 @@
 // again: the same trunks and items, in the same order, each in the file it
 // came from, and the same bytes in every file; else the target aborts
 // (fuzz/round_trip.h). The clock stands still, so that trunks without a
-// name are named alike in every run.
+// name are named alike in every run. What is saved, and the exchange
+// text the TOB-CAD send writes of it, hold only finite numbers.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -128,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!OpenAndSave(view, with_parts)) return 0;
     const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
+    fuzz::require_finite_exchange_text(view);
     std::string copied;
     view.WriteTrunkTreeText(view.root, &copied, 1, 1);
     if (!OpenAndSave(view, with_parts)) fuzz::differs_after_save("the save", "written", "refused");

@@ -1,5 +1,6 @@
 // Rows a client program sends: model text, moves, attributes, deletions.
-// The model then written, with the camera, holds only finite numbers.
+// The model then written, with the camera, and its exchange text hold
+// only finite numbers.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = fuzz::as_text(data, size);
   view.ApplySpreadsheetData(text.c_str(), &first, &second);
   fuzz::require_finite_model(view, {fuzz::PolygonData::kText, text});
+  fuzz::require_finite_exchange_text(view);
   view.ClearPendingLines();
   return 0;
 }

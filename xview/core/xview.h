@@ -1050,8 +1050,12 @@ class XView : public scene::SceneHost {
   void ReceiveCadFigure(const std::int64_t* point = nullptr);
   int ImportCadText();
   void SmoothCadNormals(XTrunk* trunk);
+  // An item with a number that is not finite (a corner beyond the doubles)
+  // is left out: these give the items, or the trunks holding them, left out.
   int AppendCadTrunkText(std::string* text, XTrunk* trunk);
-  int AppendCadTreeText(std::string* text, XTrunk* trunk);
+  std::vector<const XTrunk*> AppendCadTreeText(std::string* text, XTrunk* trunk);
+  // The trunk's own position counts as 0 while its text is written; the
+  // user is told once which trunks had items left out.
   void WriteTrunkCadText(XTrunk* trunk, std::string* text, int with_children);
   void ReportUnknownClipboardForm();
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,11 +14,13 @@
 #include "common/geometry/scene_matrix.h"
 #include "common/geometry/scene_vectors.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/text_codec.h"
 #include "scene/tree/xleaf.h"
 #include "scene/generators/poly_outline.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -63,6 +67,34 @@ bool Near(const ScenePoint& a, const ScenePoint& b, double tolerance) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
+// Models whose numbers are all finite but whose world positions are not:
+// placements that add up past the doubles.
+std::string NestedFar() {
+  return TrunkLine("1e308,0,0", "a") + "\r\n{\r\n" + TrunkLine("1e308,0,0", "b") + "\r\n" + kRedBox + "\r\n}\r\n" +
+         TrunkLine("near") + "\r\n" + kRedBox + "\r\n";
+}
+// Trunks "d1" to "dN", each holding a box and the next trunk.
+std::string DeepFar(int levels) {
+  std::string text;
+  for (int i = 1; i <= levels; ++i)
+    text += TrunkLine("1e306,0,0", "d" + std::to_string(i)) + "\r\n" + kRedBox + "\r\n{\r\n";
+  for (int i = 1; i <= levels; ++i) text += "}\r\n";
+  return text;
+}
+const std::string kHugeBox =
+    TrunkLine("huge") + "\r\nbox,1.7976931348623157e308,0,0,0,0,0,0,0,0,0,0,0,1e308,1e308,1e308,,,,,,0,255,0,0\r\n";
+
+bool SpellsNotFinite(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+int CountLines(const std::string& text, const std::string& start) {
+  int n = 0;
+  for (const std::string& line : Lines(text)) n += line.rfind(start, 0) == 0;
+  return n;
+}
+
 class Exchange : public ::testing::Test {
  protected:
   void SetUp() override { previous = platform::set_clipboard_store(platform::make_memory_clipboard_store()); }
@@ -90,6 +122,7 @@ class Exchange : public ::testing::Test {
   }
   std::unique_ptr<platform::ClipboardStore> previous;
   OwnerWindow owner;
+  test_support::ScriptedPrompter prompts;
 };
 
 TEST_F(Exchange, TrunkTextListsColoursAndWorldPolygons) {
@@ -109,13 +142,12 @@ TEST_F(Exchange, TrunkTextListsColoursAndWorldPolygons) {
       EXPECT_EQ(line.size(), std::string("!poly,4").size() + 4 * 3 * 13) << line;
     }
   }
-  // World coordinates: the trunk's own offset of 50 is in them.
+  // World coordinates, but the sent trunk's own position (50) counts as 0.
   const XLeaf& first = *boxes->item(1)->face(0);
   char expected[64];
   const std::vector<ScenePoint> world = WorldVertices(first);
-  std::snprintf(expected, sizeof expected, ",%12.3lf,%12.3lf,%12.3lf", world[0].x, world[0].y, world[0].z);
+  std::snprintf(expected, sizeof expected, ",%12.3lf,%12.3lf,%12.3lf", world[0].x - 50, world[0].y, world[0].z);
   EXPECT_EQ(lines[2].substr(7, 39), expected);
-  EXPECT_GE(world[0].x, 150 - 5 - 1e-9);
 
   // Coordinates of any size are written whole.
   Read(view, TrunkLine("far") + "\r\nbox,1e120,0,0,0,0,0,0,0,0,0,0,0,10,20,30\r\n");
@@ -127,6 +159,81 @@ TEST_F(Exchange, TrunkTextListsColoursAndWorldPolygons) {
   Read(view, TrunkLine("empty") + "\r\n");
   view.WriteTrunkCadText(Named(view, "empty"), &text, 1);
   EXPECT_EQ(text, "");
+}
+
+// Items whose corners lie past the doubles are left out, and the user is
+// told once which trunks held them.
+TEST_F(Exchange, ItemsBeyondTheFiniteNumbersAreLeftOutAndTold) {
+  struct Case {
+    const char* what;
+    std::string model;
+    const char* sent;  // null: the root
+    int items_written;
+    std::vector<std::string> told;  // empty: no message
+    bool cut_short;
+  };
+  std::vector<std::string> deep_told;
+  for (int i = 180; i < 200; ++i) deep_told.push_back("d" + std::to_string(i));
+  const std::vector<Case> cases = {
+      {"nested", NestedFar(), nullptr, 1, {"b"}, false},
+      {"nested, sent from its top", NestedFar(), "a", 1, {}, false},
+      {"deep: 179 levels fit", DeepFar(1100), nullptr, 179, deep_told, true},
+      {"huge box", kHugeBox + TrunkLine("near") + "\r\n" + kRedBox + "\r\n", nullptr, 1, {"huge"}, false},
+      {"finite", TrunkLine("near") + "\r\n" + kRedBox + "\r\n", nullptr, 1, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XView view{owner.handle(), nullptr};
+    Read(view, c.model);
+    const std::size_t seen = prompts.seen().size();
+    if (!c.told.empty()) prompts.expect("TOB-CAD", "", platform::kIdOk);
+    std::string text;
+    view.WriteTrunkCadText(c.sent != nullptr ? Named(view, c.sent) : view.root, &text, 1);
+    EXPECT_FALSE(SpellsNotFinite(text)) << text.substr(0, 2000);
+    // The root's own box, at the origin, goes with it.
+    const int written = c.items_written + (c.sent == nullptr ? 1 : 0);
+    ASSERT_EQ(view.root->item_count(), 2);
+    EXPECT_EQ(CountLines(text, "!color,"), written);
+    EXPECT_EQ(CountLines(text, "!poly,4,"), 6 * written);
+    EXPECT_EQ(CountLines(text, "!trunk"), written) << "a trunk with nothing written has no block";
+    ASSERT_EQ(prompts.seen().size(), seen + (c.told.empty() ? 0 : 1));
+    if (c.told.empty()) continue;
+    std::string expected = platform::utf8_to_cp932("次のトランクの部品は位置が数の範囲を超えるため、送りませんでした。");
+    for (const std::string& name : c.told)
+      expected += "\r\n" + platform::utf8_to_cp932("トランク「") + name + platform::utf8_to_cp932("」");
+    if (c.cut_short) expected += "\r\n...";
+    EXPECT_EQ(prompts.seen().back().text, expected);
+  }
+}
+
+// A trunk far from the origin sends its shape: its own position counts as
+// 0, its rotation and its children's places stay; the model keeps its place.
+TEST_F(Exchange, TheSentTrunksOwnPositionCountsAsZero) {
+  const auto model = [](const std::string& at, const std::string& name) {
+    return TrunkLine(at + ",0,0,30", name) + "\r\n" + kRedBox + "\r\n{\r\n" + TrunkLine("7,0,0", name + "-child") +
+           "\r\n" + kRedBox + "\r\n}\r\n";
+  };
+  XView view{owner.handle(), nullptr};
+  Read(view, model("0,0,0", "home") + model("1e308,-2e307,5", "far"));
+  XTrunk* home = Named(view, "home");
+  XTrunk* far = Named(view, "far");
+  XTrunk* child = Named(view, "far-child");
+  const SceneMatrix placed = far->item(1)->world;
+  const SceneMatrix child_placed = child->item(1)->world;
+  const int modified = far->modified;
+  for (int with_children : {1, 0}) {
+    SCOPED_TRACE(with_children);
+    std::string from_home, from_far;
+    view.WriteTrunkCadText(home, &from_home, with_children);
+    view.WriteTrunkCadText(far, &from_far, with_children);
+    EXPECT_EQ(CountLines(from_far, "!trunk"), 1 + with_children);
+    EXPECT_EQ(from_far, from_home);
+  }
+  EXPECT_EQ(far->head_record().position[0], 1e308);
+  EXPECT_EQ(far->head_record().position[1], -2e307);
+  EXPECT_EQ(std::memcmp(far->item(1)->world.m, placed.m, sizeof placed.m), 0);
+  EXPECT_EQ(std::memcmp(child->item(1)->world.m, child_placed.m, sizeof placed.m), 0);
+  EXPECT_EQ(far->modified, modified);
 }
 
 TEST_F(Exchange, TreeTextHasOneBlockPerTrunk) {
@@ -153,8 +260,9 @@ TEST_F(Exchange, TreeTextHasOneBlockPerTrunk) {
 
 TEST_F(Exchange, WrittenBoxesComeBackAsPolygonsInPlace) {
   XView view{owner.handle(), nullptr};
-  Read(view, TrunkLine("7.25,-3,1.5,0,0,30", "boxes") + "\r\n" + kRedBox + "\r\n" +
-                 "box,-20,5,2,10,0,45,0,0,0,0,0,0,4,6,8,,,,,,0,0,0,255\r\n");
+  // The parent's position stays in the world coordinates sent.
+  Read(view, TrunkLine("7.25,-3,1.5", "base") + "\r\n{\r\n" + TrunkLine("0,0,0,0,0,30", "boxes") + "\r\n" +
+                 kRedBox + "\r\n" + "box,-20,5,2,10,0,45,0,0,0,0,0,0,4,6,8,,,,,,0,0,0,255\r\n}\r\n");
   XTrunk* boxes = Named(view, "boxes");
   std::string text;
   view.WriteTrunkCadText(boxes, &text, 0);
