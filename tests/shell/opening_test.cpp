@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "common/geometry/scene_matrix.h"
@@ -333,6 +336,120 @@ TEST_F(Drops, ModelsDroppedTogetherEachStandOnTheFaceAndSavingLeavesThem) {
   for (std::size_t at_line = 0; (at_line = saved.find("\r\nrefer", at_line)) != std::string::npos; ++at_line) ++refers;
   EXPECT_EQ(refers, 2) << saved;
   EXPECT_FALSE(view().HasModifiedRefers());
+}
+
+// Files dropped onto a part that a file of the drop reads: a refer line
+// written there would make a loop that the next read leaves folded. The
+// copies hang on the nearest part around whose file none of the dropped
+// files reads (the model's at the top), so every dropped file stays as it
+// came and the model read again shows every copy. Dropped onto a part of
+// a file it does not read, a file hangs where it was dropped; the model
+// dropped onto its own part is read once more, as before.
+struct SelfDrop {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // name and text; "main.fig" is the model
+  std::vector<std::string> dropped;
+  const char* onto;         // the trunk whose box the drop lands on
+  const char* hangs_under;  // null: the root
+  std::vector<std::string> kept;                    // files written by no save
+  std::vector<std::pair<std::string, int>> shown;  // trunks so often in the model read again
+  int folded;                                       // references the next read leaves folded
+};
+
+std::string box_trunk(const std::string& name, int x) {
+  return "trunk,name=" + name + "\r\nbox," + std::to_string(x - 150) + ",-150,-150,,,,,,0,,,,300,300,300\r\n";
+}
+std::string refer_line(const std::string& name, const std::string& file, int x) {
+  return "refer," + std::to_string(x) + ",0,0" + std::string(26, ',') + name + ",,R;;" + file + "\r\n";
+}
+
+class SelfDrops : public Opening {
+ protected:
+  void SetUp() override { ASSERT_EQ(start({sample("block.fig")}), 1); }
+  XTrunk* named(const std::string& name) const {
+    for (int i = 0; i < xview().trunk_count; ++i)
+      if (const char* own = xview().GetTrunk(i)->head_record().name; own != nullptr && name == own)
+        return xview().GetTrunk(i);
+    return nullptr;
+  }
+  // A point of the main 3D window over a box of the trunk.
+  std::optional<QPoint> over(const XTrunk* trunk) const {
+    const platform::WindowRect r = platform::window_rect(xview().main_window);
+    for (int y = 2; y < r.height; y += 4)
+      for (int x = 2; x < r.width; x += 4) {
+        int k = 0;
+        xview().PickAt(pick_point_of(platform::pack_point(x, y)), &k, nullptr, nullptr, 1, 0, nullptr);
+        if (k > 0 && xview().GetTrunk(k) == trunk) return QPoint(x, y);
+      }
+    return std::nullopt;
+  }
+};
+
+TEST_F(SelfDrops, NoDropWritesAReferLineIntoAFileTheDroppedFilesRead) {
+  const std::string p1 = box_trunk("p1box", 0), two = box_trunk("twobox", 0);
+  const std::vector<SelfDrop> cases = {
+      {"a part file onto its own part", {{"main.fig", refer_line("p1ref", "p1.fig", 0)}, {"p1.fig", p1}},
+       {"p1.fig"}, "p1box", nullptr, {"p1.fig"}, {{"p1box", 2}}, 0},
+      {"with another file", {{"main.fig", refer_line("p1ref", "p1.fig", 0)}, {"p1.fig", p1}, {"two.fig", two}},
+       {"p1.fig", "two.fig"}, "p1box", nullptr, {"p1.fig", "two.fig"}, {{"p1box", 2}, {"twobox", 1}}, 0},
+      {"with another file before it", {{"main.fig", refer_line("p1ref", "p1.fig", 0)}, {"p1.fig", p1}, {"two.fig", two}},
+       {"two.fig", "p1.fig"}, "p1box", nullptr, {"p1.fig", "two.fig"}, {{"p1box", 2}, {"twobox", 1}}, 0},
+      {"onto a part of a file it reads",
+       {{"main.fig", refer_line("r1ref", "r1.fig", 0)},
+        {"r1.fig", box_trunk("r1box", -300) + refer_line("r2ref", "r2.fig", 300)},
+        {"r2.fig", box_trunk("r2box", 0)}},
+       {"r1.fig"}, "r2box", nullptr, {"r1.fig", "r2.fig"}, {{"r1box", 2}, {"r2box", 2}}, 0},
+      {"under a part of another file",
+       {{"main.fig", refer_line("qref", "q.fig", 0)},
+        {"q.fig", box_trunk("qbox", -300) + refer_line("p1ref", "p1.fig", 300)},
+        {"p1.fig", p1}},
+       {"p1.fig"}, "p1box", "qref", {"p1.fig"}, {{"p1box", 2}, {"qbox", 1}}, 0},
+      // Control rows.
+      {"onto a part of a file it does not read",
+       {{"main.fig", refer_line("p1ref", "p1.fig", 0)}, {"p1.fig", p1}, {"two.fig", two}},
+       {"two.fig"}, "p1box", "p1box", {"two.fig"}, {{"p1box", 1}, {"twobox", 1}}, 0},
+      {"the model onto its own part", {{"main.fig", box_trunk("mainbox", 0)}},
+       {"main.fig"}, "mainbox", "mainbox", {}, {{"mainbox", 2}}, 1},
+  };
+  for (std::size_t row = 0; row < cases.size(); ++row) {
+    const SelfDrop& c = cases[row];
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> stored, texts;
+    for (const auto& [file, text] : c.files) {
+      stored[file] = stored_path(temp.write("self" + std::to_string(row) + "/" + file, text));
+      texts[file] = text;
+    }
+    const std::string model = stored["main.fig"];
+    app->OpenDocumentFile(model);
+    ASSERT_STREQ(xview().model_file_name, "main.fig");
+    const std::optional<QPoint> at = over(named(c.onto));
+    ASSERT_TRUE(at.has_value());
+    std::vector<std::string> dropped;
+    for (const std::string& file : c.dropped) dropped.push_back(stored[file]);
+    drop_on_frame(dropped, *at);
+
+    XTrunk* under = c.hangs_under != nullptr ? named(c.hangs_under) : xview().root;
+    int copies = 0;
+    for (int i = 1; i < xview().trunk_count; ++i)
+      if (const char* own = xview().GetTrunk(i)->head_record().name; own != nullptr && std::string(own).starts_with("PasteF ")) {
+        ++copies;
+        EXPECT_EQ(xview().GetTrunk(i)->parent, under) << own;
+      }
+    EXPECT_EQ(copies, static_cast<int>(c.dropped.size()));
+    view().OnFileSave();
+    for (const std::string& file : c.kept) EXPECT_EQ(file_text(stored[file]), texts[file]) << file;
+
+    ASSERT_EQ(xview().OpenModelAndShow(model.c_str()), 1);
+    for (const auto& [name, times] : c.shown) {
+      int seen = 0;
+      for (int i = 1; i < xview().trunk_count; ++i)
+        if (const char* own = xview().GetTrunk(i)->head_record().name; own != nullptr && name == own) ++seen;
+      EXPECT_EQ(seen, times) << name;
+    }
+    int folded = 0;
+    for (int i = 1; i < xview().trunk_count; ++i) folded += xview().GetTrunk(i)->IsRefer() != 0 && xview().GetTrunk(i)->expanded == 0;
+    EXPECT_EQ(folded, c.folded);
+  }
 }
 
 // Text or random bytes dropped without Alt are told as File Open tells

@@ -3,7 +3,9 @@
 an X display with a model, kobu is given a "text/uri-list" of two model files
 by drag_peer (dragged with the pointer, as from a file manager) and then
 Ctrl+S. Each file stands on the model as a reference of its own, so the model
-holds two refer lines, and neither dropped file is written.
+holds two refer lines, and neither dropped file is written. Dropped onto a
+part read from one of them, they stand on the model all the same: the part's
+file is not written either.
 
 usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig>
 """
@@ -48,21 +50,24 @@ def refer_lines(path):
         return [line for line in f.read().split(b"\r\n") if line.startswith(b"refer")]
 
 
-def main():
-    kobu, peer, sample = sys.argv[1:4]
+def drop_and_save(kobu, peer, model_source, files, dropped):
+    """kobu started on a copy of the model takes the dropped files, dragged
+    onto the middle of its window, and saves; the saved model's refer lines
+    and text. files (bytes by the path in the work folder: "model" holds the
+    model) are written first, and none of them may be written again."""
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
                    XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
         os.makedirs(os.path.join(work, "model"))
         os.makedirs(os.path.join(work, "dropped"))
-        model = shutil.copy(sample, os.path.join(work, "model"))
-        dropped = {os.path.join(work, "dropped", "one.fig"): ONE, os.path.join(work, "dropped", "two.fig"): TWO}
-        for path, data in dropped.items():
+        model = shutil.copy(model_source, os.path.join(work, "model"))
+        kept = {os.path.join(work, name): data for name, data in files.items()}
+        for path, data in kept.items():
             with open(path, "wb") as f:
                 f.write(data)
         # Old enough that a write shows in the time.
-        for path in [model, *dropped]:
+        for path in [model, *kept]:
             os.utime(path, (OLD, OLD))
         program = subprocess.Popen([kobu, model], env=env)
         source = None
@@ -70,7 +75,8 @@ def main():
             wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")), 60)
             x = Display()
             window = wait_for("a window shown", x.largest_shown, 30)
-            source = subprocess.Popen([peer, *dropped], env=env, stdout=subprocess.PIPE)
+            paths = [os.path.join(work, name) for name in dropped]
+            source = subprocess.Popen([peer, *paths], env=env, stdout=subprocess.PIPE)
             said = lines_of(source)
             if next_line(said, 30) != "ready":
                 sys.exit("the dragging program did not show its window")
@@ -96,21 +102,39 @@ def main():
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_S)
             wait_for("the model saved", lambda: os.stat(model).st_mtime != OLD, 30)
-            refers = refer_lines(model)
-            if len(refers) != 2 or not any(b"PasteF one" in r for r in refers) \
-                    or not any(b"PasteF two" in r for r in refers):
-                with open(model, "rb") as f:
-                    sys.exit(f"the refer lines of the saved model: {refers}\n{f.read().decode(errors='replace')}")
-            for path, data in dropped.items():
+            for path, data in kept.items():
                 with open(path, "rb") as f:
                     if f.read() != data or os.stat(path).st_mtime != OLD:
                         sys.exit(f"{os.path.basename(path)} was written")
+            with open(model, "rb") as f:
+                saved = f.read()
         finally:
             if source is not None and source.poll() is None:
                 source.kill()
             status = end_program(program)
         if status != 0:
             sys.exit(f"the program ended with {status}")
+        return refer_lines(model), saved.decode(errors="replace")
+
+
+def main():
+    kobu, peer, sample = sys.argv[1:4]
+    dropped = {"dropped/one.fig": ONE, "dropped/two.fig": TWO}
+    refers, saved = drop_and_save(kobu, peer, sample, dropped, list(dropped))
+    if len(refers) != 2 or not any(b"PasteF one" in r for r in refers) \
+            or not any(b"PasteF two" in r for r in refers):
+        sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
+    # The middle of the window shows the part read from one.fig: both files
+    # stand on the model, not in one.fig.
+    with tempfile.TemporaryDirectory() as folder:
+        main_model = os.path.join(folder, "main.fig")
+        with open(main_model, "wb") as f:
+            f.write(b"refer" + b"," * 29 + b"inner,,R;;one.fig\r\n")
+        dropped = {"model/one.fig": ONE, "dropped/two.fig": TWO}
+        refers, saved = drop_and_save(kobu, peer, main_model, dropped, list(dropped))
+    if len(refers) != 3 or not any(b"PasteF one" in r for r in refers) \
+            or not any(b"PasteF two" in r for r in refers):
+        sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
 
 
 main()

@@ -428,6 +428,8 @@ class XView : public scene::SceneHost {
     XTrunk* file;   // FindFileHolder
   };
   TrunkHolders FindHolders(XTrunk* trunk);
+  // The trunk whose file would hold the line of the child under parent.
+  XTrunk* FileHoldingChild(XTrunk* parent, const XTrunk* child);
   void ForgetReferHolders() override { ++tree_epoch; }
   void KeepReferHolders(bool on) override;
   int ApplyTrunkColor(int trunk_number) override;
@@ -1066,13 +1068,19 @@ class XView : public scene::SceneHost {
   int PasteCadFile(const char* path, std::int64_t point);
   // One drop of several files, from BeginDrop to EndDrop: each file is
   // placed as if dropped alone, on what lay under the point before the
-  // drop, so the parts placed meanwhile are left out of its picks.
+  // drop, so the parts placed meanwhile are left out of its picks; those
+  // put on a face go there at EndDrop, when every file is read.
   void BeginDrop();
   void EndDrop();
   struct DropGroup {
     bool open = false;
     std::vector<XTrunk*> parts;  // placed by the drop under way
+    // Those to put on the face under their point when every file is read.
+    std::vector<std::pair<XTrunk*, std::int64_t>> unplaced;
+    std::vector<std::string> files;  // ReferFileKeys of the parts, while they are put
   } drop_group;
+  // The files the reference trunks at or below top read (ReadOnlyFileKey).
+  std::vector<std::string> ReferFileKeys(XTrunk* top);
   void PasteCadClipboardAt(std::int64_t point) { PasteCadClipboard(&point, 0); }
   void PasteCadClipboardInto(int trunk_index) { PasteCadClipboard(nullptr, trunk_index); }
   // The clipboard's content at the point, or (null point) under the trunk.

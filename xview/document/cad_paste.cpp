@@ -1,7 +1,10 @@
 // Putting outside models where the user points: a model file dropped on the
 // view, and the clipboard's model or exchange text pasted at a window point
 // or under a trunk. The modifier keys held at that moment choose the form.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/files/path_text.h"
 #include "common/text/heap_string.h"
@@ -57,7 +60,10 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
     head.name.Set(name.c_str());
     head.frefer = AbsoluteAttributePath(head.frefer, path, trunk);
     LoadRefers(trunk, 1);
-    if (!shift) PutTrunkOnPickedFace(trunk->number, point);
+    if (!shift && drop_group.open)
+      drop_group.unplaced.emplace_back(trunk, point);
+    else if (!shift)
+      PutTrunkOnPickedFace(trunk->number, point);
     placed(trunk->number);
   } else {
     std::string base_name;
@@ -71,13 +77,26 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
 }
 
 void XView::BeginDrop() {
+  drop_group = DropGroup{};
   drop_group.open = true;
-  drop_group.parts.clear();
 }
 
 void XView::EndDrop() {
-  drop_group.open = false;
-  drop_group.parts.clear();
+  // The parts go on their faces once every file of the drop is read: none
+  // takes a refer line into a file that another of them reads. Only trunks
+  // still in the table are looked at.
+  std::vector<std::pair<XTrunk*, std::int64_t>> waiting;
+  for (int i = 1; i < trunk_count; ++i) {
+    XTrunk* t = GetTrunk(i);
+    if (std::find(drop_group.parts.begin(), drop_group.parts.end(), t) == drop_group.parts.end()) continue;
+    const std::vector<std::string> files = ReferFileKeys(t);
+    drop_group.files.insert(drop_group.files.end(), files.begin(), files.end());
+    for (const auto& entry : drop_group.unplaced)
+      if (entry.first == t) waiting.push_back(entry);
+  }
+  for (const auto& [part, point] : waiting) PutTrunkOnPickedFace(part->number, point);
+  drop_group = DropGroup{};
+  if (!waiting.empty()) RefreshAfterPlacing();
 }
 
 void XView::PasteCadClipboard(const std::int64_t* point, int trunk_index) {

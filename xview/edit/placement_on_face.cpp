@@ -1,10 +1,12 @@
 // Putting trunks onto the face under a window point: a moved trunk, and a
 // model file dropped onto the view.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "platform/input_state.h"
 #include "platform/prompts.h"
@@ -53,20 +55,38 @@ int XView::PutTrunkOnPickedFace(int trunk_index, std::int64_t point) {
   PickExcluding(point, &k, &j, &face, 1, 0, &hit, left_out);
   if (!CanEditTrunkAt(k)) return 0;
   XTrunk* target = k > 0 && k != trunk_index ? GetTrunk(k) : nullptr;
-  XLeaves* holder = target != nullptr ? target->item(j) : nullptr;
-  if (holder == nullptr) {
+  if (target == nullptr || target->item(j) == nullptr) target = root;
+  // A reference written into the file it reads, or into one that file
+  // reads, makes a loop the reader leaves folded: such a trunk hangs on the
+  // nearest part around whose file is none of them, the model's at the top
+  // (a model naming itself is read once more).
+  std::vector<std::string> files = ReferFileKeys(trunk);
+  files.insert(files.end(), drop_group.files.begin(), drop_group.files.end());
+  const auto read_by_trunk = [&](XTrunk* parent) {
+    const XTrunk* file = FileHoldingChild(parent, trunk);
+    return file != root && std::find(files.begin(), files.end(), ReadOnlyFileKey(*file)) != files.end();
+  };
+  while (target != root && read_by_trunk(target)) {
+    target = target->parent;
+    j = 0;
+  }
+  if (target == root) {
     trunk->SetPlacement(&hit, nullptr);
     trunk->SetParent(root);
     return 0;
   }
-  holder->EnsureUniqueName();
+  XLeaves* holder = target->item(j);
+  // A part's own head item keeps its name; a trunk hung on it names none.
+  if (j > 0) holder->EnsureUniqueName();
   COBJECTA& head = trunk->head_record();
-  head.elder_name = str_set(head.elder_name, holder->record().name);
+  head.elder_name = str_set(head.elder_name, j > 0 ? static_cast<const char*>(holder->record().name) : nullptr);
+  // In the frame a child hangs on: the item's base placement moves the
+  // item, not what hangs on it.
   ScenePoint local{0, 0, 0};
-  LeavesToWorld(hit, k, j, &local);
+  mat4_transform_point(&local, hit, holder->inverse_world_no_base());
   trunk->SetPlacement(&local, nullptr);
   trunk->SetParent(target);
-  return k;
+  return target->number;
 }
 
 void XView::PutSelectedOnPickedFace() {

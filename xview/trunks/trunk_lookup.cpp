@@ -1,5 +1,8 @@
 // Finding trunks by index and id, and the files that hold trunks' lines,
 // which modified marks go to.
+#include <string>
+#include <vector>
+
 #include "common/text/heap_string.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
@@ -13,6 +16,13 @@ namespace {
 // still making its head item names no file yet.)
 bool HoldsOwnFile(const XTrunk& trunk, const XTrunk* root) {
   return &trunk != root && trunk.item_count() > 0 && trunk.IsRefer() != 0;
+}
+
+// A parent that is a reference holds the line of a child its own file
+// placed under it; a child the file naming it put in the block after its
+// line is held where that line is.
+bool holds_child_line(const XTrunk& parent, const XTrunk& child, const XTrunk* root) {
+  return &parent == root || (parent.IsRefer() != 0 && child.in_block_of != &parent);
 }
 
 XTrunk* find_by_id(XTrunk* top, int id) {
@@ -73,16 +83,13 @@ XView::TrunkHolders XView::FindHolders(XTrunk* trunk) {
     }
     holder_path.push_back(t);
   }
-  // Down again from the top of the climb: a parent that is a reference
-  // holds the line of a child its own file placed under it; a child the
-  // file naming it put in the block after its line is held where that
-  // line is.
+  // Down again from the top of the climb.
   for (auto it = holder_path.rbegin(); it != holder_path.rend(); ++it) {
     XTrunk* t = *it;
     XTrunk* parent = t->parent;
     const bool refer = parent == root || parent->IsRefer() != 0;
     TrunkHolders found{refer ? parent : above.refer, above.file};
-    if (parent == root || (refer && t->in_block_of != parent)) found.file = parent;
+    if (holds_child_line(*parent, *t, root)) found.file = parent;
     if (keep) {
       t->holder_memo = found.refer;
       t->file_memo = found.file;
@@ -97,6 +104,23 @@ XView::TrunkHolders XView::FindHolders(XTrunk* trunk) {
 XTrunk* XView::FindReferAncestor(XTrunk* trunk) { return FindHolders(trunk).refer; }
 
 XTrunk* XView::FindFileHolder(XTrunk* trunk) { return FindHolders(trunk).file; }
+
+XTrunk* XView::FileHoldingChild(XTrunk* parent, const XTrunk* child) {
+  if (parent == nullptr || child == nullptr) return nullptr;
+  return holds_child_line(*parent, *child, root) ? parent : FindFileHolder(parent);
+}
+
+std::vector<std::string> XView::ReferFileKeys(XTrunk* top) {
+  std::vector<std::string> keys;
+  if (top == nullptr) return keys;
+  walk_trunks(top, [&](XTrunk* t) {
+    // Folded or not, a reference reads its file.
+    if (HoldsOwnFile(*t, root))
+      if (std::string key = ReadOnlyFileKey(*t); !key.empty()) keys.push_back(std::move(key));
+    return true;
+  });
+  return keys;
+}
 
 int XView::MarkModified(XTrunk* trunk) {
   if (trunk == nullptr || mark_suppression != 0) return 0;

@@ -105,7 +105,8 @@ TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLeve
 
 // The files of one drop each stand on what lay under the point before the
 // drop, never on a part another of them placed; once the drop is over, a
-// file dropped at the same point lands on what is there now.
+// file dropped at the same point lands on what is there now, but for a
+// part read from the file itself: one.fig stands beside its copies.
 TEST_F(PlacementTest, TheFilesOfOneDropEachStandOnWhatLayUnderThePoint) {
   const std::string one = write("one.fig", "trunk,name=one\r\nbox,-150,-150,-150,,,,,,,,,,300,300,300\r\n");
   const std::string two = write("two.fig", "trunk,name=two\r\nbox,-100,-100,-100,,,,,,,,,,200,200,200\r\n");
@@ -122,8 +123,12 @@ TEST_F(PlacementTest, TheFilesOfOneDropEachStandOnWhatLayUnderThePoint) {
   ASSERT_EQ(view.PasteCadFile(one.c_str(), at), 1);
   const XTrunk* later = view.GetTrunk(view.trunk_count - 2);
   ASSERT_STREQ(later->head_record().name, "PasteF one");
-  EXPECT_NE(later->parent, view.GetTrunk(back));
-  EXPECT_TRUE(later->parent == named("one") || later->parent == named("two"));
+  EXPECT_EQ(later->parent, view.GetTrunk(back));
+  ASSERT_EQ(view.PasteCadFile(two.c_str(), at), 1);
+  later = view.GetTrunk(view.trunk_count - 2);
+  ASSERT_STREQ(later->head_record().name, "PasteF two");
+  ASSERT_NE(later->parent, nullptr);
+  EXPECT_STREQ(later->parent->head_record().name, "one");
 }
 
 TEST_F(PlacementTest, WithCtrlTheDroppedFileTakesTheHitTrunksPlace) {

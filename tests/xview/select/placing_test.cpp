@@ -145,6 +145,47 @@ TEST_F(PlacingTest, ClipboardModelPastedAtAPointHangsUnderThePickedTrunk) {
   EXPECT_EQ(named("PasteCG"), nullptr);
 }
 
+// A pasted reference never takes its line into a file it reads: put on a
+// part read from that file, it hangs on the nearest part around in another
+// file, here the model's. Other pastes hang on the part.
+TEST_F(PlacingTest, APastedReferenceHangsOutsideTheFilesItReads) {
+  const std::string shelf = write("shelf.fig", "trunk,name=shelfbox\r\nbox,0,-50,200,,,,,,,,,,800,50,800\r\n");
+  const std::string lamp = write("lamp.fig", kLamp);
+  platform::set_key_down(platform::kVkShift, true);
+  ASSERT_EQ(view.PasteCadFile(shelf.c_str(), on_back()), 1);
+  platform::set_key_down(platform::kVkShift, false);
+  XTrunk* part = named("shelfbox");
+  ASSERT_NE(part, nullptr);
+  const auto refer = [](const std::string& file) { return "refer" + std::string(29, ',') + "pasted,,R;;" + file + "\r\n"; };
+  const struct {
+    std::string text, pasted;
+    bool on_part;
+  } cases[] = {
+      {refer(shelf), "pasted", false},
+      {refer(lamp), "pasted", true},
+      {kLamp, "lamp", true},
+  };
+  int k = 0;
+  ScenePoint hit{0, 0, 0};
+  view.PickAt(on_back(), &k, nullptr, nullptr, 1, 0, &hit);
+  ASSERT_EQ(view.GetTrunk(k), part);
+  EXPECT_NEAR(hit.y, -50, 1);  // on the shelf's front face
+  const int count = view.trunk_count;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    put(c.text);
+    view.PasteCadClipboardAt(on_back());
+    XTrunk* pasted = named(c.pasted);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->parent, c.on_part ? part : view.root);
+    EXPECT_EQ(view.FindFileHolder(pasted), c.on_part ? named("PasteFG shelf") : view.root);
+    EXPECT_NEAR(origin(pasted).x, hit.x, 1e-3);
+    EXPECT_NEAR(origin(pasted).y, hit.y, 1e-3);
+    EXPECT_NEAR(origin(pasted).z, hit.z, 1e-3);
+    while (view.trunk_count > count) view.DeleteTrunkTree(view.GetTrunk(count), 1);
+  }
+}
+
 TEST_F(PlacingTest, ClipboardPastedIntoATrunkByIndexOrMessage) {
   put(kLamp);
   view.GetTrunk(front)->head_record().position[0] = 77;
