@@ -45,7 +45,9 @@ class ToolWindowSlots {
   int SaveLayout(const std::string& path);
   // The frame at its slot, brought onto the work area of its corner's
   // screen: over the whole area when the corner lies off it, else moved,
-  // then cut, to lie inside it.
+  // then cut, to lie inside it. A slot too small for the frame's menu, bars
+  // and 3D view (empty, inverted, unreadable) is the frame the program
+  // made, as on a first run.
   void PlaceFrame();
   // The frame placed; then every tool window opened, placed or closed by
   // its slot's shown flag. The frame is shown (and dressed by the window
@@ -69,5 +71,7 @@ class ToolWindowSlots {
   void FrameOverNormal(const IniRect& rect);
 
   SlotOwner owner_;
+  // The frame as the program made it, before any file placed it.
+  const IniRect made_frame_;
   std::array<WindowSlot, kSlotCount> slots_;
 };

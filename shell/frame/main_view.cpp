@@ -24,6 +24,7 @@
 #include "shell/ledger/daityou.h"
 #include "shell/main_frame.h"
 #include "shell/program_paths.h"
+#include "shell/recording/window_size_form.h"
 #include "shell/startup_search.h"
 #include "xview/core/xview.h"
 
@@ -35,6 +36,8 @@ constexpr int kPresentIntervalMs = 15;
 
 MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app), frame_(frame) {
   load_stroke_font(program_paths().host_folder);
+  // A usable 3D view is the smallest the window-size dialog makes: no frame holds less.
+  setMinimumSize(kWindowSideMin, kWindowSideMin);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   platform::WindowDesc desc;
   desc.proc = [this](platform::WindowHandle, platform::Message m, platform::WParam w, platform::LParam l) {

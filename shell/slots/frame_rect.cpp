@@ -97,6 +97,10 @@ IniRect frame_rect(const QWidget& widget) {
 
 QSize frame_size(const QWidget& widget) { return frame_size_of(widget, widget.size()); }
 
+QSize least_frame_size(const QWidget& widget) {
+  return frame_size_of(widget, widget.minimumSize().expandedTo(widget.minimumSizeHint()));
+}
+
 void set_frame_rect(QWidget& widget, const IniRect& rect) {
   const bool dressed = !own_margins(widget).isNull();
   const QMargins m = frame_margins(widget);

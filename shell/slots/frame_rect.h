@@ -18,6 +18,8 @@ IniRect frame_rect(const QWidget& widget);
 QSize frame_size(const QWidget& widget);
 // The frame size of a client size of the widget.
 QSize frame_size_of(const QWidget& widget, const QSize& client);
+// The smallest frame the widget's parts fit in, borders included.
+QSize least_frame_size(const QWidget& widget);
 // Moves and sizes the widget so that its frame covers the rectangle.
 void set_frame_rect(QWidget& widget, const IniRect& rect);
 // Shows the window and lets the window system map it and tell its

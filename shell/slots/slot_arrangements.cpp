@@ -29,6 +29,8 @@ void ToolWindowSlots::FrameOverNormal(const IniRect& rect) {
 
 void ToolWindowSlots::PlaceFrame() {
   IniRect& f = (*this)[kSlotFrame].rect;
+  const QSize least = least_frame_size(*owner_.frame);
+  if (f.right - f.left < least.width() || f.bottom - f.top < least.height()) f = made_frame_;
   f = frame_on_work_area(f, work_area_at(f.left, f.top));
   set_frame_rect(*owner_.frame, f);
   (*this)[kSlotFrame].shown = 1;

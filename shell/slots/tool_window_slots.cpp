@@ -47,10 +47,10 @@ platform::Message close_request_of(int index) {
 
 }  // namespace
 
-ToolWindowSlots::ToolWindowSlots(SlotOwner owner) : owner_(std::move(owner)) {
+ToolWindowSlots::ToolWindowSlots(SlotOwner owner) : owner_(std::move(owner)), made_frame_(frame_rect(*owner_.frame)) {
   for (int i = 0; i < kSlotCount; ++i) (*this)[i].name = kSlotNames[static_cast<std::size_t>(i)];
   // Until a file says otherwise, the frame stays where and as large as it is.
-  (*this)[kSlotFrame].rect = frame_rect(*owner_.frame);
+  (*this)[kSlotFrame].rect = made_frame_;
   (*this)[kSlotFrame].shown = 1;
 }
 
@@ -104,7 +104,7 @@ void ToolWindowSlots::Place(int index) {
   if (index == kSlotSearch) size = frame_size(dialog);
   if (index == kSlotLight) size = frame_size_of(dialog, window.SizeFromControls());
   // Never smaller than its controls need.
-  size = size.expandedTo(frame_size_of(dialog, dialog.minimumSize().expandedTo(dialog.minimumSizeHint())));
+  size = size.expandedTo(least_frame_size(dialog));
   r.right = r.left + size.width();
   r.bottom = r.top + size.height();
   // A place kept from another screen, or off this one, comes back onto it.

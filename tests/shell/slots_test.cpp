@@ -3,7 +3,9 @@
 // a work area, layout files, the two arrangements and the frame followed.
 #include <QApplication>
 #include <QDialog>
+#include <QMenuBar>
 #include <QScreen>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
+#include "shell/recording/window_size_form.h"
 #include "shell/slots/frame_rect.h"
 #include "shell/slots/slot_commands.h"
 #include "shell/slots/tool_window_factories.h"
@@ -51,6 +54,26 @@ class Slots : public shell_test::ShellTest {
   void start_with(const std::string& settings) {
     write_beside_program("kobu.ini", settings);
     ASSERT_EQ(start(), 1);
+  }
+  // Starts as the program starts, with these settings beside the program
+  // and none saved by a run before; the frame keeps the size it came up with.
+  void start_program(const std::string& settings) {
+    app.reset();
+    std::filesystem::remove(settings_file());
+    write_beside_program("kobu.ini", settings);
+    app = std::make_unique<KobuApp>();
+    ASSERT_EQ(app->InitInstance({}), 1);
+  }
+  // Ends the run as the close box does, the settings saved; gives the
+  // frame's rectangle as the quit wrote it.
+  std::string quit() {
+    EXPECT_TRUE(frame().close());
+    app.reset();
+    const std::string text = settings_text();
+    const auto section = text.find("[mainframe-window]");
+    const auto key = text.find("win_rect=", section);
+    if (section == std::string::npos || key == std::string::npos) return "";
+    return text.substr(key + 9, text.find('\r', key) - key - 9);
   }
   ToolWindowSlots& windows() { return view().tool_windows(); }
   QDialog& dialog(int slot) { return windows()[slot].window->dialog(); }
@@ -131,6 +154,65 @@ TEST_F(Slots, AFrameSavedOutsideTheWorkAreaStartsInsideIt) {
   }
 }
 
+TEST_F(Slots, AFrameSavedTooSmallToUseStartsAsOnAFirstRunAndTheQuitSavesItSo) {
+  start_program("");
+  const IniRect first_run = frame_rect(frame());
+  // The smallest frame the window system lets the frame have.
+  const QSize least = frame_size_of(frame(), frame().minimumSize());
+  const IniRect area = work_area();
+  ASSERT_LT(least.width(), area.right - area.left - 60);
+  ASSERT_LT(least.height(), area.bottom - area.top - 60);
+  std::ostringstream normal, at_least, narrower, lower;
+  normal << area.left + 20 << "," << area.top + 30 << "," << area.left + 20 + least.width() + 40 << ","
+         << area.top + 30 + least.height() + 30;
+  at_least << area.left + 50 << "," << area.top + 40 << "," << area.left + 50 + least.width() << ","
+           << area.top + 40 + least.height();
+  narrower << area.left + 50 << "," << area.top + 40 << "," << area.left + 50 + least.width() - 1 << ","
+           << area.top + 40 + least.height();
+  lower << area.left + 50 << "," << area.top + 40 << "," << area.left + 50 + least.width() << ","
+        << area.top + 40 + least.height() - 1;
+  const struct {
+    std::string saved;
+    bool kept;
+  } cases[] = {{normal.str(), true}, {at_least.str(), true}, {narrower.str(), false}, {lower.str(), false},
+               {"0,0,0,0", false},   {"100,100,50,50", false}, {"a,b,c,d", false},
+               {"2147483647,2147483647,-2147483648,5", false}};
+  for (const auto& c : cases) {
+    start_program("[mainframe-window]\r\nmado_show=1\r\nwin_rect=" + c.saved + "\r\n");
+    const IniRect started = frame_rect(frame());
+    if (c.kept) {
+      std::ostringstream shown;
+      shown << started;
+      EXPECT_EQ(shown.str(), c.saved);
+    } else {
+      EXPECT_EQ(started, first_run) << c.saved;
+    }
+    EXPECT_EQ(windows()[kSlotFrame].rect, started) << c.saved;
+    const QRect on = QRect(started.left, started.top, started.right - started.left, started.bottom - started.top);
+    EXPECT_TRUE(frame().screen()->availableGeometry().contains(on)) << c.saved << " started at " << started;
+    const std::string written = quit();
+    std::ostringstream expected;
+    expected << started;
+    EXPECT_EQ(written, expected.str()) << c.saved;
+    start_program("[mainframe-window]\r\nmado_show=1\r\nwin_rect=" + written + "\r\n");
+    EXPECT_EQ(frame_rect(frame()), started) << c.saved << ", started again from " << written;
+  }
+}
+
+TEST_F(Slots, TheSmallestFrameShowsItsMenuItsBarsAndAUsable3DView) {
+  start_program("");
+  frame().resize(1, 1);
+  QApplication::processEvents();
+  EXPECT_GE(view().width(), kWindowSideMin);
+  EXPECT_GE(view().height(), kWindowSideMin);
+  EXPECT_GT(frame().menuBar()->height(), 0);
+  for (QToolBar* bar : frame().findChildren<QToolBar*>()) {
+    if (!bar->isHidden()) {
+      EXPECT_GT(bar->height(), 0) << bar->windowTitle().toStdString();
+    }
+  }
+}
+
 TEST_F(Slots, AFirstRunKeepsTheFrameAsTheProgramMadeItAndOpensNoToolWindow) {
   ASSERT_EQ(start(), 1);
   const IniRect& f = windows()[kSlotFrame].rect;
@@ -141,7 +223,7 @@ TEST_F(Slots, AFirstRunKeepsTheFrameAsTheProgramMadeItAndOpensNoToolWindow) {
 
 TEST_F(Slots, RectanglesFromAFileAreHeldInRange) {
   start_with(
-      "[mainframe-window]\r\nwin_rect=2147483647,2147483647,-2147483648,5\r\n"
+      "[mainframe-window]\r\nwin_rect=-2147483648,-2147483648,2147483647,2147483647\r\n"
       "[tree-window]\r\nwin_rect=-2147483648,0,2147483647,2147483647\r\n");
   EXPECT_EQ(windows()[kSlotFrame].rect, work_area());
   windows().Show(kSlotTree, 1);
