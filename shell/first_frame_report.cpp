@@ -56,11 +56,9 @@ class FirstFrameWatch : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
+    // The model opened before the event loop ran, and its frame went up as
+    // it was made: the first paint after a frame shows the model.
     if (e->type() != QEvent::Paint || reported_ || !view_.main_dc || view_.main_dc->frame_count() == 0) return false;
-    // The model opened before the event loop ran, so the target's latest
-    // frame is of it; the paint may come before the presenter took that
-    // frame, and then shows it.
-    host_.present(*view_.main_dc);
     reported_ = true;
     QTimer::singleShot(0, this, [this] { Report(); });
     return false;

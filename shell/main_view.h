@@ -20,7 +20,6 @@
 class CDaityou;
 class KobuApp;
 class MainFrame;
-class QTimer;
 class XTrunk;
 class XView;
 namespace platform::qt {
@@ -38,12 +37,8 @@ class MainView : public QWidget {
   XView* xview() const { return xview_.get(); }
   platform::WindowHandle window() const { return window_; }
   platform::qt::WindowHost* host() const { return host_.get(); }
-  // The host of the XView's comment window, the hover pop-up; none before
-  // the first pop-up.
+  // The host of the XView's comment window, the hover pop-up.
   platform::qt::WindowHost* hover_host() const { return hover_host_.get(); }
-  // Shows what the 3D windows and the hover pop-up drew last (also done on
-  // a timer).
-  void PresentFrames();
 
   // --- Start-up and the model ---
   void OnInitialUpdate();
@@ -138,12 +133,8 @@ class MainView : public QWidget {
   // The end of the start without a start-up model: the login and the
   // user's personal model as the root's reference file.
   void LoginAndOpenPersonalModel();
-  // The view's window stands where the widget is on the screen, so the
-  // XView places its pop-up next to the mouse.
-  void FollowScreenPlace();
   // A point of the main 3D window on the screen.
   QPoint ScreenPoint(platform::LParam point) const;
-  void PresentHoverPopup();
   platform::LResult ShowStatusText(platform::LParam l);
 
   KobuApp& app_;
@@ -153,9 +144,7 @@ class MainView : public QWidget {
   std::unique_ptr<ToolWindowSlots> slots_;
   std::unique_ptr<CDaityou> ledgers_;
   std::unique_ptr<platform::qt::WindowHost> host_, second_host_, hover_host_;
-  qint64 hover_shown_ = 0;  // cache key of the pop-up picture on screen
   // The lighting folder used in place of a settings value too long to
   // take: while it stays, the file keeps its own value.
   std::optional<std::string> light_path_in_place_;
-  QTimer* presenter_ = nullptr;
 };

@@ -19,8 +19,8 @@ constexpr PixelFormat kConfigFormat{pf_draw_to_window | pf_draw_to_bitmap | pf_s
 thread_local DeviceContext* t_current_dc = nullptr;
 thread_local RenderingContext* t_current_rc = nullptr;
 
-std::function<void(const WindowTarget&)>& direct_picture_hook() {
-  static std::function<void(const WindowTarget&)> hook;
+WindowTarget::FrameHook& frame_hook() {
+  static WindowTarget::FrameHook hook;
   return hook;
 }
 
@@ -69,6 +69,7 @@ int WindowTarget::height() const { return window_rect(window_).height; }
 void WindowTarget::take_frame() {
   frame_ = read_dib24(std::max(width(), 1), std::max(height(), 1));
   ++frames_;
+  if (frame_hook()) frame_hook()(*this, false);
 }
 
 void WindowTarget::present(const std::uint8_t* bits, int width, int height, int x, int y) {
@@ -91,12 +92,10 @@ void WindowTarget::present(const std::uint8_t* bits, int width, int height, int 
     }
   }
   ++frames_;
-  if (direct_picture_hook()) direct_picture_hook()(*this);
+  if (frame_hook()) frame_hook()(*this, true);
 }
 
-void WindowTarget::set_direct_picture_hook(std::function<void(const WindowTarget&)> hook) {
-  direct_picture_hook() = std::move(hook);
-}
+void WindowTarget::set_frame_hook(FrameHook hook) { frame_hook() = std::move(hook); }
 
 BitmapTarget::BitmapTarget(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), dib_(make_dib24(width_, height_)) {}

@@ -89,11 +89,13 @@ class WindowTarget : public DeviceContext {
   // corner at (x, y) of the client area; the rest keeps the last frame
   // (black before the first) and what falls outside is cut off.
   void present(const std::uint8_t* bits, int width, int height, int x, int y);
-  // Told after every such picture (UI thread): code that draws straight
-  // onto a window may process no events for a while, so whoever shows the
-  // window takes the picture at once. One hook for all windows; an empty
-  // one removes it.
-  static void set_direct_picture_hook(std::function<void(const WindowTarget&)> hook);
+  // Told of every new frame, on the thread that made it, so that whoever
+  // shows the window takes it then and there: no one looks for frames.
+  // `direct` marks a picture laid straight onto the window, whose code may
+  // process no events for a while. One hook for all windows; an empty one
+  // removes it.
+  using FrameHook = std::function<void(const WindowTarget& target, bool direct)>;
+  static void set_frame_hook(FrameHook hook);
 
  protected:
   bool is_bitmap() const override { return false; }

@@ -1,7 +1,5 @@
 #include "platform/qt/comment_popup.h"
 
-#include <algorithm>
-
 namespace platform::qt {
 
 std::unique_ptr<WindowHost> make_comment_popup(WindowHandle window) {
@@ -14,10 +12,6 @@ std::unique_ptr<WindowHost> make_comment_popup(WindowHandle window) {
   // Changing the flags hides the widget; the window's visibility holds.
   host->setVisible(shown);
   return host;
-}
-
-void set_window_alpha(WindowHost& host, int alpha) {
-  host.setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
 }
 
 }  // namespace platform::qt

@@ -1,5 +1,6 @@
 #include "platform/qt/window_host.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QImageReader>
@@ -29,6 +30,7 @@
 #include "platform/qt/key_codes.h"
 #include "platform/window/dropped_files.h"
 #include "platform/window/window_drawing.h"
+#include "platform/window/window_opacity.h"
 
 namespace platform::qt {
 
@@ -54,7 +56,7 @@ WParam mouse_state(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   return w;
 }
 
-void install_drawing_backend() {
+void install_window_backends() {
   static const bool installed = [] {
     set_window_drawing_backend([](WindowHandle window, const WindowDrawing& draw) {
       WindowHost* host = WindowHost::of(window);
@@ -62,9 +64,38 @@ void install_drawing_backend() {
       host->draw_on_top_dc(draw);
       return true;
     });
+    set_window_opacity_backend([](WindowHandle window, int alpha) {
+      WindowHost* host = WindowHost::of(window);
+      if (host == nullptr) return false;
+      host->setWindowOpacity(alpha / 255.0);
+      return true;
+    });
     return true;
   }();
   static_cast<void>(installed);
+}
+
+// Every new frame goes up as it is made. A frame made on another thread
+// travels to the UI thread as a copy, since its target may be gone by the
+// time it arrives.
+void take_new_frame(const gl::WindowTarget& target, bool direct) {
+  if (!on_ui_thread()) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return;
+    QMetaObject::invokeMethod(
+        app,
+        [window = target.window(), frame = target.last_frame(), count = target.frame_count()] {
+          if (WindowHost* host = WindowHost::of(window)) host->show_new_frame(frame, count);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  WindowHost* host = WindowHost::of(target.window());
+  if (host == nullptr) return;
+  host->present(target);
+  // A picture laid straight onto the window is painted now rather than at
+  // the next event loop turn, which a long check may not give.
+  if (direct && host->isVisible()) host->repaint();
 }
 
 LParam packed(QPointF p) { return pack_point(static_cast<int>(p.x()), static_cast<int>(p.y())); }
@@ -126,7 +157,7 @@ WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAcceptDrops(true);
   hosts()[window_] = this;
-  install_drawing_backend();
+  install_window_backends();
   destroy_observer_ = add_destroy_observer([this](WindowHandle gone) {
     if (gone != window_) return;
     releaseMouse();
@@ -137,15 +168,8 @@ WindowHost::WindowHost(WindowHandle window, QWidget* parent) : QWidget(parent), 
   placement_observer_ = add_placement_observer([this](WindowHandle moved) {
     if (moved == window_) follow_window();
   });
-  // A picture laid straight onto a window shows at once, painted now rather
-  // than at the next event loop turn, which a long check may not give.
   static const bool hooked = [] {
-    gl::WindowTarget::set_direct_picture_hook([](const gl::WindowTarget& target) {
-      if (WindowHost* host = WindowHost::of(target.window())) {
-        host->present(target);
-        if (host->isVisible()) host->repaint();
-      }
-    });
+    gl::WindowTarget::set_frame_hook(take_new_frame);
     return true;
   }();
   static_cast<void>(hooked);
@@ -173,9 +197,11 @@ void WindowHost::follow_window() {
   setVisible(is_visible(window_));
 }
 
-void WindowHost::present(const gl::WindowTarget& target) {
-  if (target.frame_count() == frames_shown_) return;
-  if (show_frame(target.last_frame())) frames_shown_ = target.frame_count();
+void WindowHost::present(const gl::WindowTarget& target) { show_new_frame(target.last_frame(), target.frame_count()); }
+
+void WindowHost::show_new_frame(const std::vector<std::uint8_t>& packed_dib, std::uint64_t count) {
+  if (count == frames_shown_) return;
+  if (show_frame(packed_dib)) frames_shown_ = count;
 }
 
 bool WindowHost::show_frame(const std::vector<std::uint8_t>& packed_dib) {

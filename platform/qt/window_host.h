@@ -1,9 +1,9 @@
 #pragma once
 // A Qt widget that shows one window of the program. Qt's mouse, wheel and
 // key events become the window's messages (numbers and packed points as in
-// messages.h); the widget shows the last frame presented on the window's
-// target, and what is drawn straight onto the window stays on top of that
-// frame until the next one arrives. UI thread only.
+// messages.h); the widget shows each frame of the window's target as soon
+// as it is made, and what is drawn straight onto the window stays on top
+// of that frame until the next one arrives. UI thread only.
 
 #include <QImage>
 #include <QWidget>
@@ -42,8 +42,11 @@ class WindowHost : public QWidget {
   static WindowHost* of(WindowHandle window);
 
   // Shows the target's last frame when it presented one since the last
-  // call; what was drawn on top of the previous frame goes with it.
+  // call; what was drawn on top of the previous frame goes with it. Done by
+  // itself whenever the window's target makes a frame.
   void present(const gl::WindowTarget& target);
+  // The same for a frame given with its number.
+  void show_new_frame(const std::vector<std::uint8_t>& packed_dib, std::uint64_t count);
   // Shows a packed 24-bit DIB; false (picture kept) when it is not one.
   bool show_frame(const std::vector<std::uint8_t>& packed_dib);
   // Draws straight onto the window, over the frame shown.

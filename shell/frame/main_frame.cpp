@@ -295,9 +295,8 @@ platform::LResult MainFrame::WindowProc(platform::Message message, platform::WPa
       // With Ctrl the accelerator saves instead.
       if (!control_held()) {
         v.shadow.on = v.shadow.on != 0 ? 0 : 1;
+        // The text goes on the new frame and stays until the next.
         v.Redraw(0);
-        // The new frame goes up first; the text stays on it until the next.
-        view_->PresentFrames();
         v.DrawOverlayText(
             platform::utf8_to_cp932(v.shadow.on != 0 ? "Ｓ　影の表示　　ＯＮ　　　" : "Ｓ　影の表示　ＯＦＦ　　　")
                 .c_str());

@@ -2,17 +2,15 @@
 // File New and the caption.
 #include "shell/main_view.h"
 
-#include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 #include <cstdlib>
 #include <ctime>
 
 #include "common/files/file_query.h"
 #include "common/text/heap_string.h"
-#include "platform/dc/raster_dc.h"
 #include "platform/prompts.h"
 #include "platform/qt/comment_popup.h"
+#include "platform/qt/screen_place.h"
 #include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
@@ -27,12 +25,6 @@
 #include "shell/recording/window_size_form.h"
 #include "shell/startup_search.h"
 #include "xview/core/xview.h"
-
-namespace {
-
-constexpr int kPresentIntervalMs = 15;
-
-}  // namespace
 
 MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app), frame_(frame) {
   load_stroke_font(program_paths().host_folder);
@@ -54,15 +46,17 @@ MainView::MainView(KobuApp& app, MainFrame& frame) : QWidget(&frame), app_(app),
       SlotOwner{&frame, window_, xview_.get(), [this](const std::string& text) { frame_.SetStatusText(text); }});
   host_ = std::make_unique<platform::qt::WindowHost>(xview_->main_window, this);
   second_host_ = std::make_unique<platform::qt::WindowHost>(xview_->second_window, this);
+  // Made hidden now, so it never shows as an ordinary window that takes
+  // the focus; Qt makes no window for it before the first pop-up shows.
+  hover_host_ = platform::qt::make_comment_popup(xview_->comment_window);
   setFocusProxy(host_.get());
   host_->setFocusPolicy(Qt::StrongFocus);
-  presenter_ = new QTimer(this);
-  connect(presenter_, &QTimer::timeout, this, [this] { PresentFrames(); });
-  presenter_->start(kPresentIntervalMs);
+  // The view's window stands where the widget is on the screen, so the
+  // XView places its pop-up next to the mouse.
+  new platform::qt::ScreenPlace(*this, window_);
 }
 
 MainView::~MainView() {
-  presenter_->stop();
   slots_.reset();
   host_.reset();
   second_host_.reset();
@@ -71,45 +65,11 @@ MainView::~MainView() {
   platform::destroy_window(window_);
 }
 
-void MainView::PresentFrames() {
-  if (!xview_) return;
-  FollowScreenPlace();
-  if (host_ && xview_->main_dc) host_->present(*xview_->main_dc);
-  if (second_host_ && xview_->second_dc) second_host_->present(*xview_->second_dc);
-  PresentHoverPopup();
-}
-
-void MainView::FollowScreenPlace() {
-  const QPoint origin = mapToGlobal(QPoint(0, 0));
-  const platform::WindowRect place{origin.x(), origin.y(), width(), height()};
-  if (platform::window_rect(window_) != place) platform::move_window(window_, place);
-}
-
-void MainView::PresentHoverPopup() {
-  if (!xview_->hover_picture) return;
-  // Made on the first pop-up: a run that never hovers has no window for it.
-  // It is made hidden, so it never shows as an ordinary window that takes
-  // the focus.
-  if (!hover_host_) {
-    const bool shown = platform::is_visible(xview_->comment_window);
-    platform::show_window(xview_->comment_window, false);
-    hover_host_ = platform::qt::make_comment_popup(xview_->comment_window);
-    platform::show_window(xview_->comment_window, shown);
-  }
-  const QImage& picture = xview_->hover_picture->image();
-  if (picture.cacheKey() == hover_shown_) return;
-  hover_shown_ = picture.cacheKey();
-  platform::qt::set_window_alpha(*hover_host_, xview_->hover_opacity);
-  hover_host_->draw_on_top([&picture](QPainter& painter) { painter.drawImage(0, 0, picture); });
-}
-
 void MainView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (!xview_ || width() <= 0 || height() <= 0) return;
-  FollowScreenPlace();
   xview_->LayoutWindows(0, width(), height());
   xview_->Redraw(0);
-  PresentFrames();
 }
 
 platform::LParam MainView::ViewPoint(const QPoint& global) const {
@@ -147,7 +107,6 @@ void MainView::OnInitialUpdate() {
   }
   xview_->Redraw(0);
   UpdateTitle(0);
-  PresentFrames();
 }
 
 void MainView::OnFileNew() {

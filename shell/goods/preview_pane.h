@@ -9,7 +9,6 @@
 
 #include "platform/window/window.h"
 
-class QTimer;
 class XView;
 
 namespace platform::qt {
@@ -35,14 +34,9 @@ class PreviewPane : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
-  void moveEvent(QMoveEvent* e) override;
 
  private:
-  void FollowScreenPlace();
-  void Present();
-
   platform::WindowHandle owner_ = platform::WindowHandle::none;
   std::unique_ptr<XView> xview_;
   std::unique_ptr<platform::qt::WindowHost> host_;
-  QTimer* presenter_ = nullptr;
 };

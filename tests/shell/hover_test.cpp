@@ -21,7 +21,6 @@ class Hover : public shell_test::ShellTest {
   void SetUp() override {
     ASSERT_EQ(start(), 1);
     frame().activateWindow();
-    view().PresentFrames();
     QApplication::processEvents();
     const platform::WindowRect main = platform::window_rect(xview().main_window);
     window_origin = view().mapToGlobal(QPoint(main.x, main.y));
@@ -34,7 +33,6 @@ class Hover : public shell_test::ShellTest {
         static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(local.y())) << 32) |
                                   static_cast<std::uint32_t>(local.x()));
     xview().ShowHoverPopup("Hover\r\ntext", packed, 3, 24, 8);
-    view().PresentFrames();
     QApplication::processEvents();
     return popup().grab().toImage();
   }

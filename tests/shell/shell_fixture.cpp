@@ -113,7 +113,6 @@ XView& ShellTest::xview() const { return *view().xview(); }
 
 QImage ShellTest::picture() const {
   QApplication::processEvents();
-  view().PresentFrames();
   return view().host()->picture();
 }
 

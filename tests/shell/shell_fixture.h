@@ -74,7 +74,7 @@ class ShellTest : public ::testing::Test {
   MainFrame& frame() const;
   MainView& view() const;
   XView& xview() const;
-  // Lets Qt settle and the view show its last frame.
+  // Lets Qt settle; what the view shows.
   QImage picture() const;
   std::string settings_text() const;
   // The started program serves the remote-control socket in a private

@@ -11,6 +11,8 @@
 #include "common/draw/gdip_text.h"
 #include "common/draw/gdi_draw.h"
 #include "platform/dc/raster_dc.h"
+#include "platform/window/window_drawing.h"
+#include "platform/window/window_opacity.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -94,18 +96,24 @@ void XView::ShowHoverPopup(const char* text, std::int64_t point, int line_gap, i
   hover_place = {x, y, width, height};
   hover_camera = camera_of(projection);
   hover_point = point;
-  platform::move_window(comment_window, {x, y, width, height});
-  platform::show_window(comment_window, true);
   comment_text = text;
 
-  // The window shows this picture; a dark pop-up is partly see-through.
-  hover_opacity = hover_dark != 0 ? 200 : 255;
   const int paper = hover_dark != 0 ? 0x000000 : 0xFFFFFF;
   const int ink = hover_dark != 0 ? 0xFFFFFF : 0x000000;
+  const auto paint = [&](platform::Dc* dc) {
+    gdi_line_or_rect_rop(dc, -1, -1, width + 2, height + 2, paper, kFilledRect, kCopyPen);
+    gdip_draw_text_lines(dc, text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr, nullptr,
+                         kTopLeftAlign, 0, 0, nullptr, 0);
+  };
   hover_picture = std::make_unique<platform::RasterDc>(std::max(width, 1), std::max(height, 1));
-  gdi_line_or_rect_rop(hover_picture.get(), -1, -1, width + 2, height + 2, paper, kFilledRect, kCopyPen);
-  gdip_draw_text_lines(hover_picture.get(), text, margin, margin, font_height, ink, kPopupFace, -1, line_gap, nullptr,
-                       nullptr, kTopLeftAlign, 0, 0, nullptr, 0);
+  paint(hover_picture.get());
+  // The window takes its picture at its new place before it shows; a dark
+  // pop-up is partly see-through.
+  platform::move_window(comment_window, {x, y, width, height});
+  hover_opacity = hover_dark != 0 ? 200 : 255;
+  platform::set_window_alpha(comment_window, hover_opacity);
+  platform::draw_on_window(comment_window, [&](platform::Dc& dc) { paint(&dc); });
+  platform::show_window(comment_window, true);
 }
 
 void XView::HideHoverOverNewPicture() {

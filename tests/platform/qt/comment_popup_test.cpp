@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "platform/qt/window_host.h"
+#include "platform/window/window_opacity.h"
 #include "tests/platform/window/recording_window.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(CommentPopup, ShowsWithoutTakingTheFocusAtTheOpacityGiven) {
   EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
 
-  platform::qt::set_window_alpha(*popup, 128);
+  platform::set_window_alpha(comment.handle, 128);  // as the view makes it see-through
   EXPECT_NEAR(popup->windowOpacity(), 128 / 255.0, 0.01);
   platform::show_window(comment.handle, true);  // as the view shows its comment
   QApplication::processEvents();
@@ -37,9 +38,9 @@ TEST(CommentPopup, ShowsWithoutTakingTheFocusAtTheOpacityGiven) {
     EXPECT_EQ(QApplication::focusWidget(), &main_host);
   }
 
-  platform::qt::set_window_alpha(*popup, 400);
+  platform::set_window_alpha(comment.handle, 400);
   EXPECT_DOUBLE_EQ(popup->windowOpacity(), 1.0);
-  platform::qt::set_window_alpha(*popup, -3);
+  platform::set_window_alpha(comment.handle, -3);
   EXPECT_DOUBLE_EQ(popup->windowOpacity(), 0.0);
 }
 

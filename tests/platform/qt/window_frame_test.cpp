@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <QApplication>
 #include <QPainter>
+
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "platform/dib.h"
 #include "platform/gl/device_context.h"
@@ -23,6 +28,24 @@ void present_cleared(WindowTarget& target, float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT);
   ASSERT_TRUE(platform::gl::swap_buffers(target));
   platform::gl::make_current(nullptr, nullptr);
+}
+
+// Paint events a widget received.
+class Paints : public QObject {
+ public:
+  explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// Delivers what was posted, and what that posted in turn; runs no timer.
+void deliver_posted_events() {
+  for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
 }
 
 class WindowFrame : public ::testing::Test {
@@ -62,6 +85,36 @@ TEST_F(WindowFrame, GrabShowsTheFrameWithWhatWasDrawnAfterItOnTop) {
   const QImage next = host.grab().toImage();
   EXPECT_EQ(next.pixelColor(10, 5), QColor(0, 255, 0));
   EXPECT_EQ(next.pixelColor(0, 0), QColor(0, 255, 0));
+}
+
+// A frame is painted as it is made: once the events its making posted are
+// delivered, with no timer run, the widget has painted it. The frame is
+// made with OpenGL on the UI thread, laid straight onto the window, or made
+// with OpenGL on another thread.
+TEST_F(WindowFrame, AFrameIsPaintedAsSoonAsItIsMade) {
+  std::vector<std::uint8_t> green(platform::dib_stride(64, 24) * 48);
+  for (std::size_t i = 1; i < green.size(); i += 3) green[i] = 255;
+  struct Row {
+    const char* how;
+    std::function<void()> make;
+    QColor colour;
+  };
+  const std::vector<Row> rows = {
+      {"OpenGL on the UI thread", [&] { present_cleared(target, 1.0f, 0.0f, 0.0f); }, QColor(255, 0, 0)},
+      {"laid straight onto the window", [&] { target.present(green.data(), 64, 48, 0, 0); }, QColor(0, 255, 0)},
+      {"OpenGL on another thread",
+       [&] { std::thread([&] { present_cleared(target, 0.0f, 0.0f, 1.0f); }).join(); }, QColor(0, 0, 255)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    QApplication::processEvents();
+    Paints paints(host);
+    row.make();
+    deliver_posted_events();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(host.picture().pixelColor(5, 5), row.colour);
+    EXPECT_EQ(host.grab().toImage().pixelColor(63, 47), row.colour);
+  }
 }
 
 TEST_F(WindowFrame, TopRowOfTheFrameIsTheTopRowOfTheWidget) {
