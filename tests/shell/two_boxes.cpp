@@ -18,14 +18,14 @@ void TwoBoxes::SetUp() {
   ASSERT_EQ(xview().trunk_count, 3);
 }
 
-platform::LParam TwoBoxes::point_over(int trunk_index) {
-  const platform::WindowRect r = platform::window_rect(xview().main_window);
+platform::LParam point_over(XView& view, int trunk_index) {
+  const platform::WindowRect r = platform::window_rect(view.main_window);
   for (int y = 2; y < r.height; y += 4)
     for (int x = 2; x < r.width; x += 4) {
       const platform::LParam point = platform::pack_point(x, y);
       int t = -1, i = -1, f = -1;
       ScenePoint hit{};
-      xview().PickAt(pick_point_of(point), &t, &i, &f, 1, 0, &hit);
+      view.PickAt(pick_point_of(point), &t, &i, &f, 1, 0, &hit);
       if (t == trunk_index && (trunk_index == 0 || f >= 0)) return point;
     }
   ADD_FAILURE() << "no point over trunk " << trunk_index;

@@ -9,11 +9,14 @@
 
 namespace shell_test {
 
+// A point of the view's 3D window whose pick gives this trunk index (0:
+// empty space).
+platform::LParam point_over(XView& view, int trunk_index);
+
 class TwoBoxes : public ShellTest {
  protected:
   void SetUp() override;
-  // A window point whose pick gives this trunk index (0: empty space).
-  platform::LParam point_over(int trunk_index);
+  platform::LParam point_over(int trunk_index) { return shell_test::point_over(xview(), trunk_index); }
   // The command as the view runs it after a popup choice.
   void run(int id);
 };

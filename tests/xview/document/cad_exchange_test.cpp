@@ -196,8 +196,8 @@ TEST_F(Exchange, ItemsBeyondTheFiniteNumbersAreLeftOutAndTold) {
     EXPECT_EQ(CountLines(text, "!color,"), written);
     EXPECT_EQ(CountLines(text, "!poly,4,"), 6 * written);
     EXPECT_EQ(CountLines(text, "!trunk"), written) << "a trunk with nothing written has no block";
-    ASSERT_EQ(prompts.seen().size(), seen + (c.told.empty() ? 0 : 1));
-    if (c.told.empty()) continue;
+    EXPECT_EQ(prompts.seen().size(), seen + (c.told.empty() ? 0 : 1));
+    if (c.told.empty() || prompts.seen().size() == seen) continue;
     std::string expected = platform::utf8_to_cp932("次のトランクの部品は位置が数の範囲を超えるため、送りませんでした。");
     for (const std::string& name : c.told)
       expected += "\r\n" + platform::utf8_to_cp932("トランク「") + name + platform::utf8_to_cp932("」");
