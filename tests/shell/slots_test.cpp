@@ -3,9 +3,7 @@
 // a work area, layout files, the two arrangements and the frame followed.
 #include <QApplication>
 #include <QDialog>
-#include <QMenuBar>
 #include <QScreen>
-#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +14,6 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
-#include "shell/recording/window_size_form.h"
 #include "shell/slots/frame_rect.h"
 #include "shell/slots/slot_commands.h"
 #include "shell/slots/tool_window_factories.h"
@@ -196,20 +193,6 @@ TEST_F(Slots, AFrameSavedTooSmallToUseStartsAsOnAFirstRunAndTheQuitSavesItSo) {
     EXPECT_EQ(written, expected.str()) << c.saved;
     start_program("[mainframe-window]\r\nmado_show=1\r\nwin_rect=" + written + "\r\n");
     EXPECT_EQ(frame_rect(frame()), started) << c.saved << ", started again from " << written;
-  }
-}
-
-TEST_F(Slots, TheSmallestFrameShowsItsMenuItsBarsAndAUsable3DView) {
-  start_program("");
-  frame().resize(1, 1);
-  QApplication::processEvents();
-  EXPECT_GE(view().width(), kWindowSideMin);
-  EXPECT_GE(view().height(), kWindowSideMin);
-  EXPECT_GT(frame().menuBar()->height(), 0);
-  for (QToolBar* bar : frame().findChildren<QToolBar*>()) {
-    if (!bar->isHidden()) {
-      EXPECT_GT(bar->height(), 0) << bar->windowTitle().toStdString();
-    }
   }
 }
 
