@@ -15,29 +15,15 @@
 #include "shell/goods/preview_pane.h"
 #include "shell/main_view.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/paint_events.h"
 #include "xview/core/xview.h"
 
 namespace {
 
 using shell_test::ShellTest;
 
-// Paint events a widget received.
-class Paints : public QObject {
- public:
-  explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
-// Delivers what was posted, and what that posted in turn; runs no timer.
-void deliver_posted_events() {
-  for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
-}
+using test_support::deliver_posted_events;
+using test_support::Paints;
 
 // The target's last frame as the widget would show it.
 QImage last_frame(const platform::gl::WindowTarget& target) {

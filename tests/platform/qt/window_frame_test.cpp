@@ -13,6 +13,7 @@
 #include "platform/gl/device_context.h"
 #include "platform/qt/window_host.h"
 #include "tests/platform/window/recording_window.h"
+#include "tests/support/paint_events.h"
 
 namespace {
 
@@ -30,23 +31,8 @@ void present_cleared(WindowTarget& target, float r, float g, float b) {
   platform::gl::make_current(nullptr, nullptr);
 }
 
-// Paint events a widget received.
-class Paints : public QObject {
- public:
-  explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
-// Delivers what was posted, and what that posted in turn; runs no timer.
-void deliver_posted_events() {
-  for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
-}
+using test_support::deliver_posted_events;
+using test_support::Paints;
 
 class WindowFrame : public ::testing::Test {
  protected:
