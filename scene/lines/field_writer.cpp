@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "common/text/quoted_literal.h"
 #include "common/text/sjis_bytes.h"
 
 namespace {
@@ -20,11 +21,10 @@ bool needs_quotes(std::string_view text, FieldLevel level) {
   return false;
 }
 
-bool reader_trims(char c) { return c == ' ' || c == '\t' || c == '"'; }
+bool reader_trims(char c) { return c == ' ' || c == '\t'; }
 
-// The text with CR and LF as blanks. When that changed anything, or a
-// double quote stands at either end, the bytes the reader drops at the
-// ends go too, so what is written reads back as written.
+// The text with CR and LF as blanks, and without the blanks and TABs the
+// reader then drops at its ends.
 std::string line_safe(std::string_view text) {
   std::string safe(text);
   long long blanked = 0;
@@ -33,28 +33,18 @@ std::string line_safe(std::string_view text) {
       c = ' ';
       ++blanked;
     }
-  const bool end_quote = !safe.empty() && (safe.front() == '"' || safe.back() == '"');
-  if (blanked != 0 || end_quote) {
-    const auto first = std::find_if_not(safe.begin(), safe.end(), reader_trims);
-    const auto last = std::find_if_not(safe.rbegin(), safe.rend(), reader_trims).base();
-    const auto quotes = std::count(safe.begin(), first, '"') +
-                        (first < last ? std::count(last, safe.end(), '"') : 0);
-    blanked += quotes;
-    safe = first < last ? std::string(first, last) : std::string();
-  }
-  if (blanked != 0) g_blanked += blanked;
-  return safe;
+  g_blanked += blanked;
+  const auto first = std::find_if_not(safe.begin(), safe.end(), reader_trims);
+  const auto last = std::find_if_not(safe.rbegin(), safe.rend(), reader_trims).base();
+  return first < last ? std::string(first, last) : std::string();
 }
 
-// Appends text with every double quote as a blank.
-void append_without_quotes(std::string& out, std::string_view text) {
-  const auto quotes = std::count(text.begin(), text.end(), '"');
-  if (quotes == 0) {
-    out.append(text);
-    return;
-  }
-  g_blanked += quotes;
-  for (char c : text) out.push_back(c == '"' ? ' ' : c);
+// Quotes in pairs, none at an end, read back in place as they stand.
+bool quotes_stand(std::string_view text) {
+  if (std::count(text.begin(), text.end(), '"') % 2 != 0) return false;
+  const auto first = std::find_if_not(text.begin(), text.end(), reader_trims);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), reader_trims);
+  return first == text.end() || (*first != '"' && *last != '"');
 }
 
 }  // namespace
@@ -62,24 +52,29 @@ void append_without_quotes(std::string& out, std::string_view text) {
 void append_text_field(std::string& out, std::string_view text, FieldLevel level) {
   // Most texts hold no byte a line cannot carry: they are written without
   // a copy.
-  const bool unsafe = text.find_first_of("\r\n\"") != std::string_view::npos;
-  const std::string copy = unsafe ? line_safe(text) : std::string();
-  const std::string_view safe = unsafe ? std::string_view(copy) : text;
-  if (needs_quotes(safe, level)) {
+  const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
+  const std::string copy = breaks ? line_safe(text) : std::string();
+  const std::string_view safe = breaks ? std::string_view(copy) : text;
+  const bool quotes = safe.find('"') != std::string_view::npos;
+  if (!needs_quotes(safe, level) && (!quotes || quotes_stand(safe))) {
+    out.append(safe);
+  } else if (quotes) {
+    append_doubled_literal(out, safe);
+  } else {
     out.push_back('"');
-    append_without_quotes(out, safe);
+    out.append(safe);
     out.push_back('"');
-    return;
   }
-  // An odd number of quotes would leave the reader inside quotes.
-  if (std::count(safe.begin(), safe.end(), '"') % 2 != 0) append_without_quotes(out, safe);
-  else out.append(safe);
 }
 
 void append_quoted_field(std::string& out, std::string_view text) {
-  out.push_back('"');
-  append_without_quotes(out, line_safe(text));
-  out.push_back('"');
+  const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
+  const std::string copy = breaks ? line_safe(text) : std::string();
+  const std::string_view safe = breaks ? std::string_view(copy) : text;
+  append_doubled_literal(out, safe);
+  // The entry reader trims the quotes ending an entry, the literal's own
+  // with the doubled ones before it: an empty part follows.
+  if (safe.find('"') != std::string_view::npos) out.push_back(';');
 }
 
 long long blanked_field_bytes() { return g_blanked.load(); }

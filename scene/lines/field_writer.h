@@ -2,13 +2,14 @@
 // Writing text fields so that the readers give them back in their own
 // column, list entry or part. A text holding a separator of its level
 // (outside its two-byte characters) is written between double quotes,
-// which every reader honours; bytes a line
-// cannot carry (CR, LF, a double quote at either end, an odd number of
-// double quotes, any double quote inside a quoted text, since the
-// reader's quote toggle would let its separators out) are written as
-// blanks and counted; at either end of the text such blanks are left out
-// with the bytes the reader trims there, so a written text reads back as
-// written. Other texts are written exactly as they stand.
+// which every reader honours. A text whose double quotes would not read
+// back (one left unpaired, one at an end, any inside such quotes) is
+// written as a doubled literal (common/text/quoted_literal.h), which the
+// field readers give back as it stood and which a reader toggling at
+// every quote still ends in place. CR and LF, which no line can carry,
+// are written as blanks and counted, and then the blanks the reader trims
+// at either end are left out, so a written text reads back as written.
+// Other texts are written exactly as they stand; backslashes always are.
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ enum class FieldLevel {
 };
 
 void append_text_field(std::string& out, std::string_view text, FieldLevel level);
-// Always between double quotes (trunk attribute values).
+// Always between double quotes (trunk attribute values, the last part of
+// their entry), and then ";" when the text holds a double quote.
 void append_quoted_field(std::string& out, std::string_view text);
 
 // Bytes written as blanks since the program started.

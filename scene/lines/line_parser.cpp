@@ -103,17 +103,17 @@ int COBJECTA::ParseLine(const char* line) {
   colour.diffuse = columns.NextDouble();
   colour.specular = columns.NextDouble();
   colour.trans = columns.NextDouble();
-  name.SetField(columns.Next());
-  elder_name = set_text_field(elder_name, columns.Next());
+  name.SetField(columns.NextText());
+  elder_name = set_text_field(elder_name, columns.NextText());
   if (kind == kObjectTrunk) ReadTrunkAttributes(columns.Next());
   else ParsePasteList(columns.Next());
   fix_flags_parse(columns.Next(), fix_flags, &fix_mode);
-  poldat = set_text_field(poldat, columns.Next());
-  limit = set_text_field(limit, columns.Next());
-  action = set_text_field(action, columns.Next());
+  poldat = set_text_field(poldat, columns.NextText());
+  limit = set_text_field(limit, columns.NextText());
+  action = set_text_field(action, columns.NextText());
   action_attr_parse(action, &action_trigger, &action_tag_bits, &action_spare, &action_mode);
   ParseCameraValue(columns.Next());
-  comment = set_text_field(comment, columns.Next());
+  comment = set_text_field(comment, columns.NextText());
   {
     char* field = columns.Next();
     thickness_switch = 0;

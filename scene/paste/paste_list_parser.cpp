@@ -131,7 +131,7 @@ void COBJECTA::ParsePasteList(const char* text) {
     PasteItem item;
     item.kind_letter = letter;
     char* ranges = parts.Next();
-    const char* written = parts.Next();
+    const char* written = parts.NextText();
     item.numbers[0] = parts.NextDouble();
     item.numbers[1] = parts.NextDouble();
     const int red = parts.NextInt(255);

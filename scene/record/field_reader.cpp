@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/text/decimal_parse.h"
+#include "common/text/quoted_literal.h"
 
 namespace {
 
@@ -29,6 +30,40 @@ FieldReader FieldReader::NextParts(const TokSeps& separators) {
 char* FieldReader::Next() {
   std::size_t length = 0;
   return Next(&length);
+}
+
+namespace {
+
+// The length of the separator at p, 0 when none of them starts there.
+std::size_t separator_at(const char* p, const TokSeps& separators) {
+  for (int k = 0; k < separators.count(); ++k) {
+    const std::string_view sep = separators[k];
+    if (!sep.empty() && std::strncmp(p, sep.data(), sep.size()) == 0) return sep.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
+char* FieldReader::NextText() {
+  if (pos_ < 0) return end_;
+  char* quote = text_ + pos_;
+  while (*quote == ' ') ++quote;
+  if (*quote != '"') return Next();
+  const std::string_view rest(quote, static_cast<std::size_t>(end_ - quote));
+  const std::size_t length = doubled_literal_length(rest);
+  // Only a doubled quote inside tells a written literal from a stored text
+  // between quotes, which reads trimmed as it always has.
+  if (length == 0 || rest.substr(1, length - 2).find('"') == std::string_view::npos) return Next();
+  char* after = quote + length;
+  while (*after == ' ') ++after;
+  const std::size_t separator = separator_at(after, separators_);
+  // Text after the literal makes the field a stored text.
+  if (separator == 0 && after != end_) return Next();
+  const std::size_t kept = undouble_literal(rest.substr(0, length), quote);
+  quote[kept] = '\0';
+  pos_ = separator == 0 || after[separator] == '\0' ? -1 : static_cast<int>(after + separator - text_);
+  return quote;
 }
 
 int FieldReader::NextInt(int default_value) {

@@ -17,6 +17,10 @@ class FieldReader {
   // The next field, trimmed as the tokenizer trims; "" once the text is
   // used up.
   char* Next();
+  // The next field as a text: a doubled literal (common/text/quoted_literal.h)
+  // that holds a doubled quote gives back the text it stands for, blanks at
+  // its ends included; any other field reads as Next reads it.
+  char* NextText();
   // Reads the next field as a number (text that is no number reads as 0,
   // an empty field as the default). Inline with Next: a line runs it for
   // most of its fields.

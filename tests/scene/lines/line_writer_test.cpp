@@ -133,8 +133,9 @@ TEST(ItemLineWriter, TextsReadBackInTheirOwnColumns) {
   const struct {
     const char* name;
     const char* read_back;
-  } cases[] = {{"a,b", "a,b"},   {"x\ty", "x\ty"},  {"a\"b", "a b"},    {"\"ab\"", "ab"},
-               {"a\"b\"c", "a\"b\"c"}, {"a\"b,c\"", "a b,c"}, {"l1\r\nl2", "l1  l2"},
+  } cases[] = {{"a,b", "a,b"},   {"x\ty", "x\ty"},  {"a\"b", "a\"b"},    {"\"ab\"", "\"ab\""},
+               {"a\"b\"c", "a\"b\"c"}, {"a\"b,c\"", "a\"b,c\""}, {"\"", "\""}, {" a\"b ", " a\"b "},
+               {"dir\\\"", "dir\\\""}, {"l1\r\nl2", "l1  l2"},
                {"plain", "plain"}, {"x|y;z", "x|y;z"}};
   for (const auto& c : cases) {
     COBJECTA r(nullptr, nullptr, nullptr);
@@ -253,13 +254,13 @@ TEST(TrunkLineWriter, AttributeEntriesInOrderAndQuoted) {
   EXPECT_EQ(columns[0], "refer");
   EXPECT_EQ(columns[31],
             "R;;\"parts\\a.fig\"|#layer;\"L|1\"|#type;\"t\"|#party;\"p;1\"|#sysf;3|"
-            "#group;\"g q\"|#frmode;\"E\"|");
+            "#group;\"g\"\"q\";|#frmode;\"E\"|");
   COBJECTA back(nullptr, &host, trunk);
   back.ParseLine(line.c_str());
   EXPECT_STREQ(back.frefer, "C:\\models\\parts\\a.fig");
   EXPECT_STREQ(back.layer, "L|1");
   EXPECT_STREQ(back.party, "p;1");
-  EXPECT_STREQ(back.group, "g q");
+  EXPECT_STREQ(back.group, "g\"q");
   EXPECT_EQ(back.sysf, 3);
   host.relative_path_mode = 0;
   EXPECT_EQ(split_columns(trunk_line(head, 2, false))[31].substr(0, 27),

@@ -166,6 +166,13 @@ TEST_F(PasteList, TextsWithSeparatorsAreQuoted) {
   EXPECT_EQ(written, "A;2000;\"[text=a;b|c\td]\";0;0;;;;0;0;0;0;0;0;|");
   record_.ParsePasteList(written.c_str());
   EXPECT_STREQ(record_.paste_items[0].text, "[text=a;b|c\td]");
+  // A quote inside is written twice; the text reads back whole.
+  record_.ParsePasteList("A;1;\"[text=say \"\"a;b]\";|A;1;[text=\"q\"];|");
+  ASSERT_EQ(record_.paste_count, 2);
+  EXPECT_STREQ(record_.paste_items[0].text, "[text=say \"a;b]");
+  EXPECT_STREQ(record_.paste_items[1].text, "[text=\"q\"]");
+  EXPECT_EQ(std::string(record_.FormatPasteList()),
+            "A;2000;\"[text=say \"\"a;b]\";0;0;;;;0;0;0;0;0;0;|A;2000;[text=\"q\"];0;0;;;;0;0;0;0;0;0;|");
 }
 
 TEST_F(PasteList, SmallNumbersAreWrittenAsZero) {
