@@ -2,7 +2,8 @@
 // The rest of an "atr", "pose2", "pose3", "stage2" or "stage3" line holds
 // its rows one after another, each ended by one of four markers. A line may
 // hold hundreds of thousands of rows, so the markers are looked for in one
-// pass over the line, never once per marker and row.
+// pass over the line, never once per marker and row. A quoted literal that
+// opens a field (xview/document/row_fields.h) is passed over whole.
 
 #include <array>
 #include <cstddef>
@@ -16,7 +17,7 @@ struct MarkerHit {
   std::size_t length = 0;
 };
 
-// The first place where any of the markers begins.
+// The first place outside literals where any of the markers begins.
 MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers);
 
 // Visits each piece of the text cut at the markers, as a terminated copy,

@@ -14,6 +14,7 @@
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/marker_split.h"
+#include "xview/document/row_fields.h"
 
 namespace {
 
@@ -52,13 +53,9 @@ std::string_view TrailingFields(std::string_view piece, int next) {
   return rest;
 }
 
-constexpr EntryMarkers kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
-constexpr EntryMarkers kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
-
-void ReadPlacement(const char* text, int* pos, ScenePoint* position, ScenePoint* rotation) {
-  int len = 0;
+void ReadPlacement(RowFields& fields, ScenePoint* position, ScenePoint* rotation) {
   double* targets[6] = {&position->x, &position->y, &position->z, &rotation->x, &rotation->y, &rotation->z};
-  for (double* target : targets) *target = tok_next_double(text, pos, &len, FieldSeps());
+  for (double* target : targets) *target = fields.Number();
 }
 
 // The levels open when a text's read begins are out of reach of its "}"
@@ -175,14 +172,13 @@ int XView::ParseModelLine(char* line, int line_number) {
   }
   if (IsWord(field, "atr")) {
     if (current == nullptr) return 0;
-    std::string name(kFieldMax, '\0'), value(kFieldMax, '\0'), formula(kFieldMax, '\0');
     for_each_marked_entry(after, kAttributeMarkers, [&](const char* piece) {
-      int p = 0, l = 0;
-      tok_next_string(piece, &p, &l, FieldSeps(), name.data(), kFieldMax);
-      tok_next_string(piece, &p, &l, FieldSeps(), value.data(), kFieldMax);
-      tok_next_string(piece, &p, &l, FieldSeps(), formula.data(), kFieldMax);
-      if (name[0] == '\0') return;
-      current->SetAttribute(name.c_str(), value.c_str(), formula.c_str(), TrailingFields(piece, p));
+      RowFields fields(piece);
+      const std::string name = fields.Text(kFieldMax);
+      const std::string value = fields.Text(kFieldMax);
+      const std::string formula = fields.Text(kFieldMax);
+      if (name.empty()) return;
+      current->SetAttribute(name.c_str(), value.c_str(), formula.c_str(), TrailingFields(piece, fields.position()));
       MarkModified(current);
     });
     return 0;
@@ -209,33 +205,31 @@ int XView::ParseModelLine(char* line, int line_number) {
       return 0;
     }
     if (IsWord(field, "pose3")) {
-      int p = 0, l = 0;
-      const int row = tok_next_int(after, &p, &l, FieldSeps());
-      const double duration = tok_next_double(after, &p, &l, FieldSeps());
-      const double curve = tok_next_double(after, &p, &l, FieldSeps());
-      char row_name[kRowNameMax] = {};
-      tok_next_string(after, &p, &l, FieldSeps(), row_name, kRowNameMax);
-      const char* pieces = p >= 0 ? after + p : "";
+      RowFields header(after);
+      const int row = header.Integer();
+      const double duration = header.Number();
+      const double curve = header.Number();
+      const std::string row_name = header.Text(kRowNameMax);
+      const char* pieces = header.position() >= 0 ? after + header.position() : "";
       for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
-        int q = 0, m = 0;
-        char item_name[kRowNameMax] = {};
-        tok_next_string(piece, &q, &m, FieldSeps(), item_name, kRowNameMax);
+        RowFields fields(piece);
+        const std::string item_name = fields.Text(kRowNameMax);
         ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
-        ReadPlacement(piece, &q, &position, &rotation);
-        current->ReadPoseRowValues(row, duration, curve, row_name, item_name, position, rotation, &last_pose_row);
+        ReadPlacement(fields, &position, &rotation);
+        current->ReadPoseRowValues(row, duration, curve, row_name.c_str(), item_name.c_str(), position, rotation,
+                                   &last_pose_row);
       });
       return 0;
     }
     if (IsWord(field, "stage3")) {
       for_each_marked_entry(after, kPoseMarkers, [&](const char* piece) {
-        int q = 0, m = 0;
-        const double duration = tok_next_double(piece, &q, &m, FieldSeps());
-        const double curve = tok_next_double(piece, &q, &m, FieldSeps());
-        char row_name[kRowNameMax] = {};
-        tok_next_string(piece, &q, &m, FieldSeps(), row_name, kRowNameMax);
+        RowFields fields(piece);
+        const double duration = fields.Number();
+        const double curve = fields.Number();
+        const std::string row_name = fields.Text(kRowNameMax);
         ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
-        ReadPlacement(piece, &q, &position, &rotation);
-        current->ReadStageRowValues(duration, curve, row_name, position, rotation);
+        ReadPlacement(fields, &position, &rotation);
+        current->ReadStageRowValues(duration, curve, row_name.c_str(), position, rotation);
       });
       return 0;
     }

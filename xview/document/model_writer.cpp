@@ -23,6 +23,7 @@
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/row_fields.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void AppendAttributeRows(std::string& text, const XTrunk& trunk, const std::stri
       text.append("atr");
     }
     const AttributeRow& row = rows.at(i);
-    text.append(sep).append(row.name).append(sep).append(row.value).append(sep).append(row.formula);
+    for (const std::string* field : {&row.name, &row.value, &row.formula}) append_row_text(text.append(sep), *field);
     if (!row.trailing.empty()) text.append(sep).append(row.trailing);
     text.append(sep).append("[a]");
   }
@@ -78,9 +79,10 @@ void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& s
       if (written % kEntriesPerLine == 0) {
         if (written > 0) text.append("\r\n");
         text.append("pose3").append(sep).append(std::to_string(r)).append(sep).append(Number(row.duration));
-        text.append(sep).append(Number(row.curve)).append(sep).append(row.name);
+        append_row_text(text.append(sep).append(Number(row.curve)).append(sep), row.name);
       }
-      text.append(sep).append(entry.name).append(sep);
+      append_row_text(text.append(sep), entry.name);
+      text.append(sep);
       AppendPlacement(text, entry, sep);
       text.append("[p]");
       ++written;
@@ -100,7 +102,8 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
         if (written > 0) text.append("\r\n");
         text.append("stage3").append(sep);
       }
-      text.append(Number(row.duration)).append(sep).append(Number(row.curve)).append(sep).append(row.name).append(sep);
+      append_row_text(text.append(Number(row.duration)).append(sep).append(Number(row.curve)).append(sep), row.name);
+      text.append(sep);
       AppendPlacement(text, entry, sep);
       text.append("[p]").append(sep);
       ++written;
