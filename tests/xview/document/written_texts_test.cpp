@@ -1,0 +1,256 @@
+// Texts holding a separator, a double quote, a line break or a row mark
+// come back from a save as they were entered, and a second save writes the
+// same bytes; texts without such characters, stored reference paths and
+// kept files are written as they always were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/pose_row.h"
+#include "scene/tree/system_keys.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
+#include "tests/xview/document/drive_k_fixture.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+
+struct SilentPrompter : platform::Prompter {
+  int message_box(std::string_view, std::string_view, unsigned) override { return platform::kIdOk; }
+};
+
+// A cabinet: a trunk with one pose item.
+constexpr const char* kCabinet = "trunk,name=cabinet,camera=4\r\nbox,name=door,camera=4\r\n";
+
+// A kept model, as the program writes it: refer lines with stored paths
+// (relative below and beside the model's folder, and a share's), an item
+// with a paste list, and an excom set.
+const std::string kKeptMain =
+    "set\thaikei\t0\t0\t0\r\n"
+    "set\tsun amb\t0.200\r\n"
+    "set\tsun dif\t0.700\r\n"
+    "set\tsun spe\t0.000\r\n"
+    "set\thead amb\t0.000\r\n"
+    "set\thead dif\t0.700\r\n"
+    "set\thead spe\t1.000\r\n"
+    "set\teye point\t165.909723675305\t-65.9097236753049\t165.909723675305\t50\t50\t50\t55\r\n"
+    "set\tmesh world\t0\r\n"
+    "set\tmenu_screen_height\t 1000.0\r\n"
+    "set\tshadow_disp_sw\t0\r\n"
+    "set\tshadow_seisai\t0\r\n"
+    "set\tshadow_trans\t0.70\r\n"
+    "set\tshadow_hokui\t  35.6894\t 139.6917\r\n"
+    "set\tshadow_month\t12\t15\t20\t56\r\n"
+    "set\tnorth_angle\t   0.0000\r\n"
+    "set\tlast_light_path\t\r\n"
+    "excoms\tshow\t 0\t 1\r\n"
+    "{\r\n"
+    "excom;\tcam 1,2\r\n"
+    "excom;\tjimaku \"a,\tb\" \"\r\n"
+    "}\r\n"
+    "trunk\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\troom\t\t\t\t\t\t\t0\t\t\t0;0\r\n"
+    "box\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t100\t100\t100\t0\t0\t0\t0\t0\t1\t64\t64\t64\t0\t0\t0\t0.7\tdoor\t\tA;2000;wood.png;0;0;;;;0;0;0;0;0;0;|A;5000;\"[text=a;b]\";0;0;;;;0;0;0;0;0;0;|\t\t\t\t\t0\t\t\t0;0\r\n"
+    "{\r\n"
+    "refer\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\ttable\t\tR;;\"sub\\table.fig\"|\t\t\t\t\t0\t\t\t0;0\r\n"
+    "refer\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\tq\t\tR;;\"..\\new\\q.fig\"|\t\t\t\t\t0\t\t\t0;0\r\n"
+    "refer\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\tshare\t\tR;;\"\\\\srv\\share\\a.fig\"|\t\t\t\t\t0\t\t\t0;0\r\n"
+    "}\r\n";
+const std::string kKeptTable =
+    "trunk\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\ttop\t\t\t\t\t\t\t0\t\t\t0;0\r\n"
+    "box\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t100\t100\t100\t0\t0\t0\t0\t0\t1\t64\t64\t64\t0\t0\t0\t0.7\tleg\t\t\t\t\t\t\t0\t\t\t0;0\r\n";
+const std::string kKeptQ =
+    "trunk\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t0\t0\t0\t\t\t\t\t\t\t\t\tqq\t\t\t\t\t\t\t0\t\t\t0;0\r\n"
+    "box\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t100\t100\t100\t0\t0\t0\t0\t0\t1\t64\t64\t64\t0\t0\t0\t0.7\tqbox\t\t\t\t\t\t\t0\t\t\t0;0\r\n";
+
+std::string Or(const char* text) { return text != nullptr ? text : ""; }
+
+// Where a text is entered and where it is found after a read.
+struct Place {
+  const char* what;
+  std::function<void(XTrunk&, const std::string&)> enter;
+  std::function<std::string(XTrunk&)> found;
+};
+
+const PoseRow* FirstRow(XTrunk& t, int kind) {
+  for (int i = 0; i < t.pose_rows.count(); ++i)
+    if (t.pose_rows.at(i).kind == kind) return &t.pose_rows.at(i);
+  return nullptr;
+}
+
+std::string RowName(XTrunk& t, int kind) {
+  const PoseRow* row = FirstRow(t, kind);
+  return row != nullptr ? row->name : "(no row)";
+}
+
+std::string AttributeField(XTrunk& t, const std::string AttributeRow::*field) {
+  return t.attributes.count() > 0 ? t.attributes.at(0).*field : "(no row)";
+}
+
+const Place kRowPlaces[] = {
+    {"attribute name", [](XTrunk& t, const std::string& s) { t.PutAttribute(s.c_str(), "1", "", 1); },
+     [](XTrunk& t) { return AttributeField(t, &AttributeRow::name); }},
+    {"attribute value", [](XTrunk& t, const std::string& s) { t.PutAttribute("price", s.c_str(), "", 1); },
+     [](XTrunk& t) { return AttributeField(t, &AttributeRow::value); }},
+    {"attribute formula", [](XTrunk& t, const std::string& s) { t.PutAttribute("price", "1", s.c_str(), 1); },
+     [](XTrunk& t) { return AttributeField(t, &AttributeRow::formula); }},
+    {"pose row name", [](XTrunk& t, const std::string& s) { t.StorePoseRow(0, 2, s.c_str(), 1, 0, kPoseKind); },
+     [](XTrunk& t) { return RowName(t, kPoseKind); }},
+    {"stage row name", [](XTrunk& t, const std::string& s) { t.StorePoseRow(0, 2, s.c_str(), 1, 0, kStageKind); },
+     [](XTrunk& t) { return RowName(t, kStageKind); }},
+};
+
+const Place kNamePlaces[] = {
+    {"trunk name", [](XTrunk& t, const std::string& s) { t.SetAttributeAt(kKeyName, "#name", s.c_str(), ""); },
+     [](XTrunk& t) { return Or(t.head_record().name); }},
+    {"trunk #type", [](XTrunk& t, const std::string& s) { t.SetAttributeAt(kKeyType, "#type", s.c_str(), ""); },
+     [](XTrunk& t) { return system_key_value(t, kKeyType); }},
+    // Its pose entries carry its name in the rows too.
+    {"item name",
+     [](XTrunk& t, const std::string& s) {
+       t.item(1)->record().name.Set(s.c_str());
+       t.StorePoseRow(0, 2, "open", 1, 0, kPoseKind);
+     },
+     [](XTrunk& t) {
+       const PoseRow* row = FirstRow(t, kPoseKind);
+       const std::string entry = row != nullptr && row->count() > 0 ? row->entries[0].name : "(no entry)";
+       const std::string item = Or(t.item(1)->record().name);
+       return entry == item ? item : item + " / entry " + entry;
+     }},
+};
+
+class WrittenTexts : public xview_test::DriveKFixture {
+ protected:
+  void SetUp() override {
+    DriveKFixture::SetUp();
+    platform::set_prompter(&prompts);
+    view.m_image_make_sw = 0;
+    view.flight_time = 0;
+  }
+  void TearDown() override {
+    platform::set_prompter(nullptr);
+    DriveKFixture::TearDown();
+  }
+  std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
+  void Open(const std::string& path) { ASSERT_EQ(view.OpenModelAndShow(path.c_str()), 1) << path; }
+  void Save(const std::string& path) {
+    for (int i = 0; i < view.trunk_count; ++i) view.GetTrunk(i)->modified = 1;
+    ASSERT_EQ(view.SaveModel(path.c_str(), 1), 1) << path;
+  }
+  // A room of one cabinet per text opened, each text entered on its
+  // cabinet, saved; opened again (what each cabinet shows goes to *found)
+  // and saved again: both saves' bytes.
+  std::pair<std::string, std::string> SaveTwice(const Place& place, const std::vector<std::string>& texts,
+                                                std::vector<std::string>* found) {
+    std::string room;
+    for (std::size_t i = 0; i < texts.size(); ++i) room += kCabinet;
+    const std::string path = Write("main.fig", room);
+    Open(path);
+    for (std::size_t i = 0; i < texts.size(); ++i) place.enter(Cabinet(i), texts[i]);
+    Save(path);
+    const std::string first = Read("main.fig");
+    Open(path);
+    found->clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) found->push_back(place.found(Cabinet(i)));
+    Save(path);
+    return {first, Read("main.fig")};
+  }
+  XTrunk& Cabinet(std::size_t i) { return *view.root->child(static_cast<int>(i)); }
+
+  SilentPrompter prompts;
+  OwnerWindow owner;
+  XView view{owner.handle(), nullptr};
+};
+
+// Each text against what was found for it, and the two saves.
+void ExpectKept(const char* what, const std::vector<std::string>& texts, const std::vector<std::string>& found,
+                const std::pair<std::string, std::string>& saves) {
+  ASSERT_EQ(found.size(), texts.size()) << what;
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(found[i], texts[i]) << what << "\n" << saves.first;
+  EXPECT_EQ(saves.first, saves.second) << what;
+}
+
+TEST_F(WrittenTexts, RowTextsComeBackAsEnteredAndSaveToTheSameBytes) {
+  const std::vector<std::string> texts = {
+      "12,500", "1,000", "a,b", "a\tb", "a\"b", "\"q,1\"", "say \"hi\"", "l1\rl2", "l1\nl2", "x[a]y", "<P>",
+      "\x93\x8c\x8b\x9e,\x91\xe5\x8d\xe3",  // 東京,大阪
+      "\x95\x5c,x",                         // 表,x: a second byte that is a backslash
+      "C:\\dir\\\",\\t",
+  };
+  for (const Place& place : kRowPlaces) {
+    std::vector<std::string> found;
+    const auto saves = SaveTwice(place, texts, &found);
+    ExpectKept(place.what, texts, found, saves);
+  }
+}
+
+TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
+  const std::vector<std::string> texts = {"a,b", "a\tb", "a\"b", "\"q,1\"", "say \"hi\"", "a\"b,c\"", "\"", "dir\\\"x"};
+  for (const Place& place : kNamePlaces) {
+    std::vector<std::string> found;
+    const auto saves = SaveTwice(place, texts, &found);
+    ExpectKept(place.what, texts, found, saves);
+  }
+}
+
+// Texts with none of those characters stand in the file as entered.
+TEST_F(WrittenTexts, PlainTextsAreWrittenAsTheyStand) {
+  const std::vector<std::string> texts = {"a;b", "a|b", "C:\\dir\\x", "\\\\srv\\a", "12.5", "\x83\x5c\x95\x5c"};
+  for (const std::span<const Place> places : {std::span<const Place>(kRowPlaces), std::span<const Place>(kNamePlaces)}) {
+    for (const Place& place : places) {
+      std::vector<std::string> found;
+      const auto saves = SaveTwice(place, texts, &found);
+      ExpectKept(place.what, texts, found, saves);
+      // A trunk's "#type" always stands in quotes, alone.
+      const bool quoted = std::string_view(place.what) == "trunk #type";
+      for (const std::string& text : texts) {
+        const std::string stands = quoted ? ";\"" + text + "\"|" : "\t" + text + "\t";
+        EXPECT_NE(saves.first.find(stands), std::string::npos) << place.what << ": " << text;
+      }
+      if (!quoted) {
+        EXPECT_EQ(saves.first.find('"'), std::string::npos) << place.what << "\n" << saves.first;
+      }
+    }
+  }
+}
+
+// A kept model and its parts, opened and saved: every file keeps its
+// bytes.
+TEST_F(WrittenTexts, AKeptModelIsWrittenAsItStood) {
+  Write("m/sub/table.fig", kKeptTable);
+  Write("new/q.fig", kKeptQ);
+  Write("m/main.fig", kKeptMain);
+  Open("K:\\m\\main.fig");
+  Save("K:\\m\\main.fig");
+  EXPECT_EQ(Read("m/main.fig"), kKeptMain);
+  EXPECT_EQ(Read("m/sub/table.fig"), kKeptTable);
+  EXPECT_EQ(Read("new/q.fig"), kKeptQ);
+}
+
+// The samples the program ships hold no text to quote: saved, they save
+// again to the same bytes, and no double quote is written.
+TEST_F(WrittenTexts, TheSamplesSaveAsTheyStand) {
+  for (const char* name : {"room.fig", "block.fig"}) {
+    const std::string sample = platform::read_file(std::filesystem::path(KOBU_SAMPLES_DIR) / name).value_or("");
+    ASSERT_FALSE(sample.empty()) << name;
+    const std::string path = Write(name, sample);
+    Open(path);
+    Save(path);
+    const std::string first = Read(name);
+    Open(path);
+    Save(path);
+    EXPECT_EQ(Read(name), first) << name;
+    EXPECT_EQ(first.find('"'), std::string::npos) << name;
+  }
+}
+
+}  // namespace
