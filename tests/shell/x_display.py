@@ -53,20 +53,24 @@ class Display:
                                                    ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
-    def largest_shown(self):
+    def shown(self):
+        """The top-level windows shown, largest first."""
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
         self.x.XQueryTree(self.d, self.x.XDefaultRootWindow(self.d), ctypes.byref(root), ctypes.byref(parent),
                           ctypes.byref(children), ctypes.byref(count))
-        best, area = None, 0
+        windows = []
         for i in range(count.value):
             a = WindowAttributes()
-            if self.x.XGetWindowAttributes(self.d, children[i], ctypes.byref(a)) and a.map_state == IS_VIEWABLE \
-                    and a.width * a.height > area:
-                best, area = children[i], a.width * a.height
+            if self.x.XGetWindowAttributes(self.d, children[i], ctypes.byref(a)) and a.map_state == IS_VIEWABLE:
+                windows.append((a.width * a.height, children[i]))
         if children:
             self.x.XFree(children)
-        return best
+        return [window for _, window in sorted(windows, reverse=True)]
+
+    def largest_shown(self):
+        windows = self.shown()
+        return windows[0] if windows else None
 
     def geometry(self, window):
         """x, y, width, height of a top-level window on the screen."""
