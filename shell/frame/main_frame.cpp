@@ -55,13 +55,13 @@ constexpr int kIdleStateMs = 300;
 constexpr const char* kStaysOpenText =
     "そのため終了しませんでした。変更を捨てて終了するには、終了の問いに「いいえ」と答えてください。";
 
-// A walk draws into the 3D window and starts only while it is shown: hidden,
-// a running walk ends and none begins.
+// Barred, a running walk ends and none begins. The 3D window stays shown,
+// so the view behind the save question keeps its picture.
 void allow_walks(MainView* view, bool allowed) {
   XView* v = view != nullptr ? view->xview() : nullptr;
   if (v == nullptr) return;
   if (!allowed && v->wandering != 0) v->WanderCamera(0);
-  platform::show_window(v->main_window, allowed);
+  v->walks_barred = allowed ? 0 : 1;
 }
 
 // The files of one drop, for as long as it lasts: each is placed as if it

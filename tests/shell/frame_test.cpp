@@ -13,11 +13,13 @@
 
 #include "platform/input_state.h"
 #include "platform/prompts.h"
+#include "platform/qt/window_host.h"
 #include "platform/text_codec.h"
 #include "shell/command_tables.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
+#include "shell/recording/window_size_form.h"
 #include "tests/shell/shell_fixture.h"
 #include "xview/core/xview.h"
 
@@ -139,6 +141,20 @@ TEST_F(ShellTest, WithEverySwitchOffOnlyTheMenuAndTheViewShow) {
   EXPECT_TRUE(frame().statusBar()->isHidden());
   EXPECT_FALSE(frame().menuBar()->isHidden());
   EXPECT_TRUE(view().isVisible());
+}
+
+// The smallest frame the window system lets the user make still holds a
+// 3D view as large as the window-size dialog lets a view be.
+TEST_F(ShellTest, TheLeastFrameHoldsAViewOfTheLeastWindowSize) {
+  ASSERT_EQ(start({sample("block.fig")}), 1);
+  frame().resize(500, 400);
+  QApplication::processEvents();
+  ASSERT_EQ(view().host()->size(), view().size());
+  // The menu, the bars and the status bar around the view.
+  const QSize around = frame().size() - view().size();
+  const QSize least_view = frame().minimumSize() - around;
+  EXPECT_GE(least_view.width(), kWindowSideMin);
+  EXPECT_GE(least_view.height(), kWindowSideMin);
 }
 
 TEST_F(ShellTest, KeySTogglesTheShadowsAndSaysSoOverTheViewButCtrlSDoesNot) {

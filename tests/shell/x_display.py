@@ -1,13 +1,17 @@
 """The few Xlib and XTest calls the tests of the program as built need on an
-X display: the largest window shown, its place, its focus, keys typed and
-the pointer moved and pressed as a person would."""
+X display: the windows shown, their places, their focus, the pixels on the
+screen, keys typed and the pointer moved and pressed as a person would."""
 import ctypes
 import subprocess
 import sys
 import time
 
 IS_VIEWABLE = 2
+Z_PIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
 XK_CONTROL_L = 0xFFE3
+XK_ESCAPE = 0xFF1B
+XK_RETURN = 0xFF0D
 XK_C = 0x63
 XK_S = 0x73
 XK_V = 0x76
@@ -23,6 +27,27 @@ class WindowAttributes(ctypes.Structure):
                 ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
                 ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class Image(ctypes.Structure):
+    """The leading fields of an XImage."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class Grab:
+    """Pixels of a rectangle of the screen: rows of 4 bytes a pixel (blue,
+    green, red, unused)."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def pixel(self, x, y):
+        """red, green, blue"""
+        b, g, r = self.rows[y][4 * x:4 * x + 3]
+        return r, g, b
 
 
 class Display:
@@ -48,6 +73,10 @@ class Display:
         self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XGetImage.restype = ctypes.POINTER(Image)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XDestroyImage.argtypes = [ctypes.POINTER(Image)]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
@@ -71,6 +100,19 @@ class Display:
     def largest_shown(self):
         windows = self.shown()
         return windows[0] if windows else None
+
+    def grab(self, x, y, width, height):
+        """The screen's pixels in a rectangle of a 24-bit display."""
+        image = self.x.XGetImage(self.d, self.x.XDefaultRootWindow(self.d), x, y, width, height, ALL_PLANES,
+                                 Z_PIXMAP)
+        if not image:
+            sys.exit("the screen could not be read")
+        i = image.contents
+        if i.bits_per_pixel != 32:
+            sys.exit(f"a screen of {i.bits_per_pixel} bits a pixel")
+        rows = [ctypes.string_at(i.data + row * i.bytes_per_line, 4 * width) for row in range(height)]
+        self.x.XDestroyImage(image)
+        return Grab(width, height, rows)
 
     def geometry(self, window):
         """x, y, width, height of a top-level window on the screen."""

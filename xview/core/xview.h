@@ -616,6 +616,8 @@ class XView : public scene::SceneHost {
   double m_edit_dsize_w = 0, m_edit_dsize_h = 0;
   std::int32_t recording = 0, recording_clock = 0;
   std::int32_t wandering = 0;
+  // Set while the program closes: a walk asked for then would outlive it.
+  std::int32_t walks_barred = 0;
   std::int32_t wireframe = 0;
   std::int32_t colouring_mode = 0;
   std::int32_t read_only_login = 0;

@@ -31,7 +31,7 @@ void XView::WanderCamera(int on) {
   if (!bridge || bridge->Modelar() == nullptr) return;
   if (on == 1) {
     // A walk in a hidden window would be seen by no one to be ended.
-    if (wandering == 1 || !platform::is_visible(main_window)) return;
+    if (wandering == 1 || walks_barred != 0 || !platform::is_visible(main_window)) return;
     wandering = 0;
     // Runs its own message loop until the flag is cleared. Its frames pass
     // by the view's redraw, so a running recording takes them here.
