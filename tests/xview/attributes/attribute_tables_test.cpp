@@ -126,10 +126,10 @@ TEST_F(AttributeTables, ValuesWithSeparatorsSurviveCopyAndPaste) {
   t.view.attribute_columns = {"#id", "#name"};
   t.view.CollectAttributeNames(shelf);
   const std::string table = Table(0);
-  // Only such cells are quoted; a quote inside is written as a blank, as in
-  // model lines. A unit cell keeps its own quotes.
+  // Only such cells are quoted; a quote inside is written twice, as in
+  // model lines and spreadsheets. A unit cell keeps its own quotes.
   EXPECT_NE(table.find("\t\"1,200\"\t\"yen,net\"\t"), std::string::npos) << table;
-  EXPECT_NE(table.find("\t\"a\tb  c , d\"\t"), std::string::npos) << table;
+  EXPECT_NE(table.find("\t\"a\tb \"\"c\"\", d\"\t"), std::string::npos) << table;
   EXPECT_NE(table.find("\r\n13\tbox\t40\t\"cm\"\t\t\t"), std::string::npos) << table;
 
   ASSERT_EQ(t.view.CopyAttributeTable(shelf, 0), 1);
@@ -137,7 +137,7 @@ TEST_F(AttributeTables, ValuesWithSeparatorsSurviveCopyAndPaste) {
   EXPECT_EQ(t.view.PasteAttributeTable(), 1);
   EXPECT_STREQ(shelf->GetAttributeText("price"), "1,200");
   EXPECT_EQ(shelf->attributes.at(shelf->attributes.Find("price")).formula, "yen,net");
-  EXPECT_STREQ(shelf->GetAttributeText("note"), "a\tb  c , d");
+  EXPECT_STREQ(shelf->GetAttributeText("note"), "a\tb \"c\", d");
   EXPECT_STREQ(shelf->GetAttributeText("w"), "300") << "the next column stays in its place";
   EXPECT_EQ(Table(0), table);
 }
