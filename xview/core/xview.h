@@ -399,6 +399,8 @@ class XView : public scene::SceneHost {
   const char* StringAt(int index) const override;
   char* AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) override;
   char* RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) override;
+  char* AbsoluteReferencePath(char* old, const char* path, const XTrunk* trunk) override;
+  char* RelativeReferencePath(char* old, const char* path, const XTrunk* trunk) override;
   int RelativePathMode() const override { return relative_path_mode; }
   int ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int flag) override;
   std::string EvaluateAttributeCalc(std::string_view current, XTrunk* trunk, const char* name,
@@ -430,6 +432,8 @@ class XView : public scene::SceneHost {
   TrunkHolders FindHolders(XTrunk* trunk);
   // The trunk whose file would hold the line of the child under parent.
   XTrunk* FileHoldingChild(XTrunk* parent, const XTrunk* child);
+  // FindFileHolder without keeping the answer.
+  const XTrunk* LineHolder(const XTrunk* trunk) const;
   void ForgetReferHolders() override { ++tree_epoch; }
   void KeepReferHolders(bool on) override;
   int ApplyTrunkColor(int trunk_number) override;
@@ -1020,6 +1024,13 @@ class XView : public scene::SceneHost {
   void ExpandReferAndNotify(XTrunk* trunk);
   int ApplyReferAttributes(XTrunk* trunk, XTrunk* source, int first);
   std::string TrunkFileFolder(const XTrunk* trunk) const;
+  // The folder of the file that holds the trunk's line.
+  std::string TrunkLineFolder(const XTrunk* trunk) const;
+  // The folder of a reference trunk's file.
+  std::string FileFolder(const XTrunk* file) const;
+  using FolderRule = std::string (XView::*)(const XTrunk*) const;
+  char* MadeAbsolute(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const;
+  char* MadeRelative(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const;
   int FetchModelPath(const char* name, std::string& local, int flag);
   int DownloadToCache(const char* address, std::string& local, int flag);
   int LoadFileAsTempRefer(const char* path);
