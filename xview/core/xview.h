@@ -1117,6 +1117,35 @@ class XView : public scene::SceneHost {
   void ClearSavedMarks(XTrunk* trunk);
   // The parts whose write failed in the last save of the model.
   std::vector<const XTrunk*> unwritten_parts;
+  // One save, which may write many files. A file read in two places of the
+  // model can hold only one reading: the first one the save writes. A
+  // later reading changed otherwise is not written, keeps its mark, and
+  // the user is told at the end of the save.
+  struct SaveSession {
+    struct Clash {
+      const XTrunk* written;
+      std::vector<const XTrunk*> left;
+    };
+    int depth = 0;
+    std::vector<std::pair<std::string, const XTrunk*>> written;  // ReadOnlyFileKey, reading
+    std::vector<Clash> clashes;
+  };
+  SaveSession save_session;
+  // Held over every write of one save; the outermost tells of the clashes.
+  class SaveScope {
+   public:
+    explicit SaveScope(XView& view);
+    ~SaveScope();
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+
+   private:
+    XView& view_;
+  };
+  // True when this save wrote the trunk's file already, from another
+  // reading: the text is then not written (a differing one is a clash).
+  bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);
+  void ReportClashes();
   int LockModelFile(const char* path);
   int DeleteOwnLockFile(const char* file, const char* user, int run);
   int ReleaseLockFile(const char* file, const char* user, int run) { return DeleteOwnLockFile(file, user, run); }
