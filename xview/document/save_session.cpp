@@ -19,7 +19,7 @@ namespace {
 std::string ReadingText(XView& view, const XTrunk& reading) {
   const COBJECTA& head = reading.head_record();
   char* stored = view.RelativeReferencePath(nullptr, head.frefer, &reading);
-  const std::string text = platform::utf8_to_cp932("「") + (head.name != nullptr ? head.name : "") +
+  const std::string text = platform::utf8_to_cp932("「") + (head.name.get() != nullptr ? head.name.get() : "") +
                            platform::utf8_to_cp932("」（") + (stored != nullptr ? stored : "") +
                            platform::utf8_to_cp932("）");
   free_null(stored);

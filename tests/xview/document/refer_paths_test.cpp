@@ -25,8 +25,8 @@ struct SilentPrompter : platform::Prompter {
   int message_box(std::string_view, std::string_view, unsigned) override { return platform::kIdOk; }
 };
 
-std::string ReferLine(const std::string& name, const std::string& mode, const std::string& path) {
-  return "refer" + std::string(29, ',') + name + ",," + mode + ";;" + path + "\r\n";
+std::string ReferLine(const std::string& name, const std::string& path) {
+  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
 }
 
 std::string Backslashed(std::string path) {
@@ -62,6 +62,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 }
 
 // Where the part with the block lies, seen from the file holding its line.
+// (A path written from a sibling folder climbs to the parent both share,
+// so it reads right against either folder: those rows pass either way.)
 struct Placement {
   const char* where;
   const char* stored;  // its path in the line
@@ -104,8 +106,8 @@ class ReferPaths : public xview_test::DriveKFixture {
   // "main.fig" in case/m/, and a chain of parts, each in a subfolder of
   // the last, down to the file at the depth that holds the lines. That file
   // refers to the part p.fig at the placement; the lines referring to q.fig
-  // (beside the holder) and deep/q.fig stand in the block after the part's
-  // line, or, in_part, in p.fig itself (beside it).
+  // and deep/q.fig (beside the holder) stand in the block after the part's
+  // line, or, in_part, in p.fig itself (the files then beside it).
   std::map<std::string, std::string> Model(const std::string& top, int depth, const Placement& place, bool in_part) {
     std::map<std::string, std::string> files;
     std::string folder = top + "m/";
@@ -113,16 +115,16 @@ class ReferPaths : public xview_test::DriveKFixture {
     for (int level = 0; level < depth; ++level) {
       const std::string next = "l" + std::to_string(level + 1);
       files[name] = "trunk,name=top" + std::to_string(level) + "\r\n" +
-                    ReferLine("F" + std::to_string(level + 1), "", next + "\\" + next + ".fig");
+                    ReferLine("F" + std::to_string(level + 1), next + "\\" + next + ".fig");
       folder += next + "/";
       name = folder + next + ".fig";
     }
     const std::string part_folder = (place.from_parent ? ParentOf(folder) : folder) + place.folder;
     const std::string q_folder = in_part ? part_folder : folder;
-    const std::string q_lines = ReferLine("Q1", "R", "q.fig") + "trunk,name=inner\r\n{\r\n" +
-                                ReferLine("Q2", "R", "deep\\q.fig") + "}\r\n";
+    const std::string q_lines = ReferLine("Q1", "q.fig") + "trunk,name=inner\r\n{\r\n" +
+                                ReferLine("Q2", "deep\\q.fig") + "}\r\n";
     const std::string held = "held" + std::to_string(depth);
-    files[name] = "trunk,name=" + held + "\r\n{\r\n" + ReferLine("P", in_part ? "" : "R", place.stored) +
+    files[name] = "trunk,name=" + held + "\r\n{\r\n" + ReferLine("P", place.stored) +
                   (in_part ? std::string() : "{\r\n" + q_lines + "}\r\n") + "}\r\n";
     files[part_folder + "p.fig"] = "trunk,name=p_trunk\r\n" + (in_part ? q_lines : std::string());
     files[q_folder + "q.fig"] = "trunk,name=q_trunk\r\n";
@@ -160,6 +162,34 @@ TEST_F(ReferPaths, ALineInTheBlockAfterAReferLineKeepsItsPathThroughTwoSaves) {
       }
     }
   }
+}
+
+// The attribute window and a client's rows show and take such a path in the
+// form its line stores.
+TEST_F(ReferPaths, TheAttributeFormOfAReferenceIsTheFormItsLineStores) {
+  for (const auto& [name, bytes] : Model("", 0, kPlacements[0], false)) dir.write(name, bytes);
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  XTrunk* q1 = Named("Q1");
+  ASSERT_NE(q1, nullptr);
+  char** names = nullptr;
+  char** values = nullptr;
+  char** formulas = nullptr;
+  const int count = q1->GetAttributeTable(&names, &values, &formulas);
+  for (int i = 0; i < count; ++i) {
+    if (std::string(names[i]) == "#frefer") {
+      EXPECT_STREQ(values[i], "q.fig");
+    }
+  }
+  XTrunk::FreeAttributeTable(names, values, formulas, count);
+
+  int first = 0;
+  int second = 0;
+  const std::string row = "Atr," + std::to_string(q1->number) + ",|#frefer,deep\\q.fig,,\r\n";
+  view.ApplySpreadsheetData(row.c_str(), &first, &second);
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  const std::string main = Read("m/main.fig");
+  EXPECT_EQ(Occurrences(main, "\"deep\\q.fig\""), 2) << main;
 }
 
 }  // namespace

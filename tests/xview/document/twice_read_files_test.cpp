@@ -31,15 +31,15 @@ struct RecordingPrompter : platform::Prompter {
   std::vector<std::string> shown;
 };
 
-std::string ReferLine(const std::string& name, const std::string& mode, const std::string& path) {
-  return "refer" + std::string(29, ',') + name + ",," + mode + ";;" + path + "\r\n";
+std::string ReferLine(const std::string& name, const std::string& path) {
+  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
 }
 
 // main.fig refers to s/r1.fig twice, by two spellings, and to an untouched
 // part beside it.
 const std::map<std::string, std::string> kFiles = {
-    {"m/main.fig", "trunk,name=floor\r\n" + ReferLine("ReadA", "", "..\\s\\r1.fig") +
-                       ReferLine("ReadB", "", "../s/r1.fig") + ReferLine("Other", "", "o.fig")},
+    {"m/main.fig", "trunk,name=floor\r\n" + ReferLine("ReadA", "..\\s\\r1.fig") +
+                       ReferLine("ReadB", "../s/r1.fig") + ReferLine("Other", "o.fig")},
     {"s/r1.fig", "trunk,name=Qone003Z\r\nbox,name=b\r\n"},
     {"m/o.fig", "trunk,name=o\r\n"},
 };
@@ -60,7 +60,7 @@ class TwiceReadFiles : public xview_test::DriveKFixture {
   XTrunk* InReading(const char* reading) const {
     for (int i = 0; i < view.trunk_count; ++i) {
       XTrunk* t = view.GetTrunk(i);
-      const char* parent = t->parent != nullptr ? t->parent->head_record().name : nullptr;
+      const char* parent = t->parent != nullptr ? t->parent->head_record().name.get() : nullptr;
       if (parent != nullptr && std::string(parent) == reading) return t;
     }
     return nullptr;
