@@ -1118,20 +1118,23 @@ class XView : public scene::SceneHost {
   // The parts whose write failed in the last save of the model.
   std::vector<const XTrunk*> unwritten_parts;
   // One save, which may write many files. A file read in two places of the
-  // model can hold only one reading: the first one the save writes. A
-  // later reading changed otherwise is not written, keeps its mark, and
-  // the user is told at the end of the save.
+  // model can hold only one reading: the model's own when the save writes
+  // the model, else the first one the save writes. A later reading whose
+  // text differs is not written, keeps its mark, and the user is told at
+  // the end of the save.
   struct SaveSession {
-    struct Clash {
-      const XTrunk* written;
-      std::vector<const XTrunk*> left;
+    struct Later {
+      const XTrunk* first;
+      XTrunk* reading;
+      std::string text;
     };
     int depth = 0;
     std::vector<std::pair<std::string, const XTrunk*>> written;  // ReadOnlyFileKey, reading
-    std::vector<Clash> clashes;
+    std::vector<Later> later;
   };
   SaveSession save_session;
-  // Held over every write of one save; the outermost tells of the clashes.
+  // Held over every write of one save; the outermost settles the later
+  // readings.
   class SaveScope {
    public:
     explicit SaveScope(XView& view);
@@ -1142,10 +1145,13 @@ class XView : public scene::SceneHost {
    private:
     XView& view_;
   };
-  // True when this save wrote the trunk's file already, from another
-  // reading: the text is then not written (a differing one is a clash).
+  // Takes the file as written by this reading in this save.
+  void NoteWritten(const XTrunk& file_trunk);
+  // True when this save writes the trunk's file from another reading: the
+  // text is then kept aside, not written.
   bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);
-  void ReportClashes();
+  // A later reading whose text is the file's is saved; any other is told of.
+  void SettleLaterReadings();
   int LockModelFile(const char* path);
   int DeleteOwnLockFile(const char* file, const char* user, int run);
   int ReleaseLockFile(const char* file, const char* user, int run) { return DeleteOwnLockFile(file, user, run); }

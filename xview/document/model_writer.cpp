@@ -236,6 +236,8 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     WriteSettingLines(target, "\t");
     WriteExcomSets(target, "\t");
   }
+  // The model's own file is the model's, whatever part reads it too.
+  if (target != nullptr && trunk == root) NoteWritten(*trunk);
   WriteSubtree(trunk, target);
   if (target == nullptr) return 0;
   const std::string path = WrittenPath(stored);
@@ -249,7 +251,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     return 0;
   }
   trunk->modified = 0;
-  save_session.written.emplace_back(ReadOnlyFileKey(*trunk), trunk);
+  if (trunk != root) NoteWritten(*trunk);
   return 1;
 }
 

@@ -131,4 +131,23 @@ TEST_F(TwiceReadFiles, ASaveWritesOneReadingAndTellsOfTheOther) {
   }
 }
 
+// A model reading its own file as a part: the save writes the model, and
+// the part's differing change is told of.
+TEST_F(TwiceReadFiles, TheModelsOwnFileTakesTheModel) {
+  dir.write("m/main.fig", "trunk,name=floor\r\n" + ReferLine("Self", "main.fig"));
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  ASSERT_NE(InReading("Self"), nullptr);
+  EditRow(view.root->child(0), "model_edit");
+  EditRow(InReading("Self"), "part_edit");
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  const std::string main = Read("m/main.fig");
+  EXPECT_NE(main.find("qedit\tmodel_edit\t"), std::string::npos) << main;
+  EXPECT_EQ(main.find("part_edit"), std::string::npos) << main;
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  const std::string& box = prompts.shown.front();
+  EXPECT_NE(box.find("m/main.fig"), std::string::npos) << box;
+  EXPECT_NE(box.find(platform::utf8_to_cp932("「Self」")), std::string::npos) << box;
+}
+
 }  // namespace
