@@ -58,6 +58,15 @@ class SceneHost {
   // relative form, with the relative-path mode off).
   virtual char* AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) = 0;
   virtual char* RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) = 0;
+  // The same for the trunk's own reference path, which stands in the
+  // trunk's line: against the folder of the file that holds that line
+  // (which, under a reference, need not be the reference's file).
+  virtual char* AbsoluteReferencePath(char* old, const char* path, const XTrunk* trunk) {
+    return AbsoluteAttributePath(old, path, trunk);
+  }
+  virtual char* RelativeReferencePath(char* old, const char* path, const XTrunk* trunk) {
+    return RelativeAttributePath(old, path, trunk);
+  }
   virtual int RelativePathMode() const = 0;
   // Combines a relative path with the current model folder (fetching web
   // names into the cache); 1 when the resolved file exists.

@@ -30,9 +30,10 @@ bool key_is(std::string_view key, std::string_view word) {
   return path_text::equal_nocase(key, word);
 }
 
-// A reference path made absolute against the trunk's file folder.
+// A reference path made absolute against the folder of the file holding
+// the trunk's line.
 char* absolute_reference(scene::SceneHost* view, char* old, const char* path, XTrunk* trunk) {
-  if (view != nullptr) return view->AbsoluteAttributePath(old, path, trunk);
+  if (view != nullptr) return view->AbsoluteReferencePath(old, path, trunk);
   return *path != '\0' ? str_set(old, path) : free_null(old);
 }
 

@@ -11,11 +11,11 @@ namespace {
 
 bool present(const char* text) { return text != nullptr && *text != '\0'; }
 
-// The reference path as stored: relative to the trunk's file folder when
-// the view keeps paths relative.
+// The reference path as stored: relative to the folder of the file that
+// holds the line when the view keeps paths relative.
 std::string stored_reference(const COBJECTA& head) {
   if (head.view == nullptr) return head.frefer;
-  char* relative = head.view->RelativeAttributePath(nullptr, head.frefer, head.trunk);
+  char* relative = head.view->RelativeReferencePath(nullptr, head.frefer, head.trunk);
   std::string path = relative != nullptr ? relative : "";
   free_null(relative);
   return path;

@@ -102,7 +102,7 @@ int XTrunk::GetAttributeTable(char*** names, char*** values, char*** formulas) {
   for (int key = 0; key < kSystemKeyCount; ++key) {
     n[key] = str_set(nullptr, system_key_name(key));
     const std::string value = system_key_value(*this, key);
-    if (key == kKeyFrefer && view != nullptr) v[key] = view->RelativeAttributePath(nullptr, value.c_str(), this);
+    if (key == kKeyFrefer && view != nullptr) v[key] = view->RelativeReferencePath(nullptr, value.c_str(), this);
     if (v[key] == nullptr) v[key] = str_set(nullptr, value.c_str());
     f[key] = str_set(nullptr, "");
   }

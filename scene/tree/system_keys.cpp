@@ -84,7 +84,7 @@ void system_key_store(XTrunk& trunk, int key, const char* value) {
   char** text = text_field(trunk.head_record(), key);
   if (text == nullptr) return;
   if (key == kKeyFrefer && trunk.view != nullptr)
-    *text = trunk.view->AbsoluteAttributePath(*text, value != nullptr ? value : "", &trunk);
+    *text = trunk.view->AbsoluteReferencePath(*text, value != nullptr ? value : "", &trunk);
   else
     *text = str_set(*text, value != nullptr ? value : "");
 }

@@ -40,6 +40,7 @@ bool names_a_file(const XTrunk& trunk) {
 }
 
 void write_modified_parts(XView& view, XTrunk* top) {
+  const XView::SaveScope one_save(view);
   walk_trunks(top, [&view](XTrunk* trunk) {
     if (trunk->modified == 0 || trunk->IsRefer() == 0 || !names_a_file(*trunk)) return true;
     // The file covers the subtree; changed parts below it are written by

@@ -399,6 +399,8 @@ class XView : public scene::SceneHost {
   const char* StringAt(int index) const override;
   char* AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) override;
   char* RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) override;
+  char* AbsoluteReferencePath(char* old, const char* path, const XTrunk* trunk) override;
+  char* RelativeReferencePath(char* old, const char* path, const XTrunk* trunk) override;
   int RelativePathMode() const override { return relative_path_mode; }
   int ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int flag) override;
   std::string EvaluateAttributeCalc(std::string_view current, XTrunk* trunk, const char* name,
@@ -430,6 +432,8 @@ class XView : public scene::SceneHost {
   TrunkHolders FindHolders(XTrunk* trunk);
   // The trunk whose file would hold the line of the child under parent.
   XTrunk* FileHoldingChild(XTrunk* parent, const XTrunk* child);
+  // FindFileHolder without keeping the answer.
+  const XTrunk* LineHolder(const XTrunk* trunk) const;
   void ForgetReferHolders() override { ++tree_epoch; }
   void KeepReferHolders(bool on) override;
   int ApplyTrunkColor(int trunk_number) override;
@@ -1022,6 +1026,13 @@ class XView : public scene::SceneHost {
   void ExpandReferAndNotify(XTrunk* trunk);
   int ApplyReferAttributes(XTrunk* trunk, XTrunk* source, int first);
   std::string TrunkFileFolder(const XTrunk* trunk) const;
+  // The folder of the file that holds the trunk's line.
+  std::string TrunkLineFolder(const XTrunk* trunk) const;
+  // The folder of a reference trunk's file.
+  std::string FileFolder(const XTrunk* file) const;
+  using FolderRule = std::string (XView::*)(const XTrunk*) const;
+  char* MadeAbsolute(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const;
+  char* MadeRelative(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const;
   int FetchModelPath(const char* name, std::string& local, int flag);
   int DownloadToCache(const char* address, std::string& local, int flag);
   int LoadFileAsTempRefer(const char* path);
@@ -1108,6 +1119,41 @@ class XView : public scene::SceneHost {
   void ClearSavedMarks(XTrunk* trunk);
   // The parts whose write failed in the last save of the model.
   std::vector<const XTrunk*> unwritten_parts;
+  // One save, which may write many files. A file read in two places of the
+  // model can hold only one reading: the model's own when the save writes
+  // the model, else the first one the save writes. A later reading whose
+  // text differs is not written, keeps its mark, and the user is told at
+  // the end of the save.
+  struct SaveSession {
+    struct Later {
+      const XTrunk* first;
+      XTrunk* reading;
+      std::string text;
+    };
+    int depth = 0;
+    std::vector<std::pair<std::string, const XTrunk*>> written;  // ReadOnlyFileKey, reading
+    std::vector<Later> later;
+  };
+  SaveSession save_session;
+  // Held over every write of one save; the outermost settles the later
+  // readings.
+  class SaveScope {
+   public:
+    explicit SaveScope(XView& view);
+    ~SaveScope();
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+
+   private:
+    XView& view_;
+  };
+  // Takes the file as written by this reading in this save.
+  void NoteWritten(const XTrunk& file_trunk);
+  // True when this save writes the trunk's file from another reading: the
+  // text is then kept aside, not written.
+  bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);
+  // A later reading whose text is the file's is saved; any other is told of.
+  void SettleLaterReadings();
   int LockModelFile(const char* path);
   int DeleteOwnLockFile(const char* file, const char* user, int run);
   int ReleaseLockFile(const char* file, const char* user, int run) { return DeleteOwnLockFile(file, user, run); }

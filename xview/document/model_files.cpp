@@ -239,7 +239,7 @@ int XView::OpenModelFile(const char* path, int mode) {
     target = GetTrunk(index);
   }
   COBJECTA& head = target->head_record();
-  head.frefer = AbsoluteAttributePath(head.frefer, path, target);
+  head.frefer = AbsoluteReferencePath(head.frefer, path, target);
   load_mode = mode;
   LoadRefers(target, 1);
   selection[0] = selection[1] = selection[2] = -1;

@@ -61,32 +61,57 @@ bool LiesInside(const std::string& path, const char* folder) {
 }  // namespace
 
 std::string XView::TrunkFileFolder(const XTrunk* trunk) const {
-  for (const XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr && up != root; up = up->parent) {
-    const char* path = up->head_record().frefer;
-    if (path != nullptr && *path != '\0') {
-      std::vector<char> folder(static_cast<std::size_t>(str_length(path)) + 2, '\0');
-      path_folder_of(path, folder.data());
-      return folder.data();
-    }
-  }
+  for (const XTrunk* up = trunk != nullptr ? trunk->parent : nullptr; up != nullptr && up != root; up = up->parent)
+    if (up->IsRefer() != 0) return FileFolder(up);
   return model_folder;
+}
+
+std::string XView::TrunkLineFolder(const XTrunk* trunk) const {
+  const XTrunk* holder = LineHolder(trunk);
+  return holder != nullptr && holder != root ? FileFolder(holder) : std::string(model_folder);
+}
+
+std::string XView::FileFolder(const XTrunk* file) const {
+  const char* path = file->head_record().frefer;
+  std::vector<char> folder(static_cast<std::size_t>(str_length(path)) + 2, '\0');
+  path_folder_of(path, folder.data());
+  return folder.data();
 }
 
 char* XView::AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) {
   // Every reference a trunk takes goes through here.
   ForgetReferHolders();
-  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
-  if (trunk == nullptr) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_absolute(out.data(), TrunkFileFolder(trunk).c_str(), path, 0);
-  return str_set(old, out.c_str());
+  return MadeAbsolute(old, path, trunk, &XView::TrunkFileFolder);
 }
 
 char* XView::RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) {
+  return MadeRelative(old, path, trunk, &XView::TrunkFileFolder);
+}
+
+// A reference read from a line before its trunk hangs anywhere is read
+// against the folder of the file being read, which holds the line.
+char* XView::AbsoluteReferencePath(char* old, const char* path, const XTrunk* trunk) {
+  ForgetReferHolders();
+  return MadeAbsolute(old, path, trunk, &XView::TrunkLineFolder);
+}
+
+char* XView::RelativeReferencePath(char* old, const char* path, const XTrunk* trunk) {
+  return MadeRelative(old, path, trunk, &XView::TrunkLineFolder);
+}
+
+char* XView::MadeAbsolute(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const {
+  if (path == nullptr || *path == '\0') return str_set(old, nullptr);
+  if (trunk == nullptr) return str_set(old, path);
+  std::string out(kPathResultMax + 1, '\0');
+  path_make_absolute(out.data(), (this->*folder)(trunk).c_str(), path, 0);
+  return str_set(old, out.c_str());
+}
+
+char* XView::MadeRelative(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const {
   if (path == nullptr || *path == '\0') return str_set(old, nullptr);
   if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
   std::string out(kPathResultMax + 1, '\0');
-  path_make_relative(TrunkFileFolder(trunk).c_str(), path, out.data());
+  path_make_relative((this->*folder)(trunk).c_str(), path, out.data());
   return str_set(old, out.c_str());
 }
 

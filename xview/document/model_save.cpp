@@ -78,6 +78,7 @@ void XView::ClearSavedMarks(XTrunk* trunk) {
 
 int XView::SaveModifiedRefers(XTrunk* trunk) {
   if (trunk == nullptr) return 0;
+  const SaveScope one_save(*this);
   if (trunk->modified != 0 && HasReference(*trunk) && CanSaveTrunk(trunk) && !IsFileHeldByOther(trunk)) {
     return WriteModelFile(trunk, 0);
   }

@@ -221,6 +221,7 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
 
 int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (trunk == nullptr) return 0;
+  const SaveScope one_save(*this);
   const char* stored = trunk->head_record().frefer;
   if (stored == nullptr || *stored == '\0') return 0;
   if (!HasOwnRecords(*trunk)) {
@@ -238,10 +239,13 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     WriteSettingLines(target, "\t");
     WriteExcomSets(target, "\t");
   }
+  // The model's own file is the model's, whatever part reads it too.
+  if (target != nullptr && trunk == root) NoteWritten(*trunk);
   WriteSubtree(trunk, target);
   if (target == nullptr) return 0;
   const std::string path = WrittenPath(stored);
   if (peg_is_peg_path(path.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
+  if (WrittenFromOtherReading(*trunk, text)) return 0;
   std::error_code why;
   const auto host = platform::writable_path(path, &why);
   if (!host || !platform::write_file_atomic(*host, text, {}, &why)) {
@@ -250,6 +254,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     return 0;
   }
   trunk->modified = 0;
+  if (trunk != root) NoteWritten(*trunk);
   return 1;
 }
 

@@ -110,6 +110,12 @@ XTrunk* XView::FileHoldingChild(XTrunk* parent, const XTrunk* child) {
   return holds_child_line(*parent, *child, root) ? parent : FindFileHolder(parent);
 }
 
+const XTrunk* XView::LineHolder(const XTrunk* trunk) const {
+  for (const XTrunk* t = trunk; t != nullptr && t->parent != nullptr; t = t->parent)
+    if (holds_child_line(*t->parent, *t, root)) return t->parent;
+  return root;
+}
+
 std::vector<std::string> XView::ReferFileKeys(XTrunk* top) {
   std::vector<std::string> keys;
   if (top == nullptr) return keys;

@@ -1,0 +1,153 @@
+// One file read in two places of a model: a save writes it once, and when
+// both readings were changed differently it writes the first and says
+// which reading it wrote and which it did not.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/xtrunk.h"
+#include "tests/xview/document/drive_k_fixture.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+
+struct RecordingPrompter : platform::Prompter {
+  int message_box(std::string_view text, std::string_view, unsigned) override {
+    shown.emplace_back(text);
+    return platform::kIdOk;
+  }
+  std::vector<std::string> shown;
+};
+
+std::string ReferLine(const std::string& name, const std::string& path) {
+  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
+}
+
+// main.fig refers to s/r1.fig twice, by two spellings, and to an untouched
+// part beside it.
+const std::map<std::string, std::string> kFiles = {
+    {"m/main.fig", "trunk,name=floor\r\n" + ReferLine("ReadA", "..\\s\\r1.fig") +
+                       ReferLine("ReadB", "../s/r1.fig") + ReferLine("Other", "o.fig")},
+    {"s/r1.fig", "trunk,name=Qone003Z\r\nbox,name=b\r\n"},
+    {"m/o.fig", "trunk,name=o\r\n"},
+};
+
+class TwiceReadFiles : public xview_test::DriveKFixture {
+ protected:
+  void SetUp() override {
+    DriveKFixture::SetUp();
+    platform::set_prompter(&prompts);
+    view.m_image_make_sw = 0;
+  }
+  void TearDown() override {
+    platform::set_prompter(nullptr);
+    DriveKFixture::TearDown();
+  }
+  std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
+  // The trunk of s/r1.fig under that reading.
+  XTrunk* InReading(const char* reading) const {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      XTrunk* t = view.GetTrunk(i);
+      const char* parent = t->parent != nullptr ? t->parent->head_record().name.get() : nullptr;
+      if (parent != nullptr && std::string(parent) == reading) return t;
+    }
+    return nullptr;
+  }
+  // A client's row setting an attribute on the trunk.
+  void EditRow(XTrunk* trunk, const std::string& value) {
+    int first = 0;
+    int second = 0;
+    const std::string row = "Atr," + std::to_string(trunk->number) + ",|qedit," + value + ",,\r\n";
+    view.ApplySpreadsheetData(row.c_str(), &first, &second);
+  }
+  const std::filesystem::file_time_type kOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  RecordingPrompter prompts;
+  OwnerWindow owner;
+  XView view{owner.handle(), nullptr};
+};
+
+TEST_F(TwiceReadFiles, ASaveWritesOneReadingAndTellsOfTheOther) {
+  const std::string written_mark = platform::utf8_to_cp932("保存しました");
+  const struct {
+    const char* shape;
+    const char* edit_a;  // empty: that reading is left alone
+    const char* edit_b;
+    const char* in_file;
+    bool told;
+  } cases[] = {
+      {"both readings changed differently", "first_edit", "second_edit", "first_edit", true},
+      {"only the first changed", "first_edit", "", "first_edit", false},
+      {"only the second changed", "", "second_edit", "second_edit", false},
+      {"both changed alike", "same_edit", "same_edit", "same_edit", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    prompts.shown.clear();
+    for (const auto& [name, bytes] : kFiles) dir.write(name, bytes);
+    ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+    // The model as the program writes it, every file dated an hour back.
+    view.SetRootModified();
+    ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    const std::string main = Read("m/main.fig");
+    for (const auto& [name, bytes] : kFiles) std::filesystem::last_write_time(dir.path() / name, kOld);
+    ASSERT_NE(InReading("ReadA"), nullptr);
+    ASSERT_NE(InReading("ReadB"), nullptr);
+    if (*c.edit_a != '\0') EditRow(InReading("ReadA"), c.edit_a);
+    if (*c.edit_b != '\0') EditRow(InReading("ReadB"), c.edit_b);
+    view.SetRootModified();
+    ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+
+    const std::string r1 = Read("s/r1.fig");
+    EXPECT_NE(r1.find(std::string("qedit\t") + c.in_file + "\t"), std::string::npos) << r1;
+    EXPECT_EQ(r1.find("qedit"), r1.rfind("qedit")) << r1;
+    EXPECT_EQ(Read("m/main.fig"), main);
+    EXPECT_EQ(Read("m/o.fig"), kFiles.at("m/o.fig"));
+    EXPECT_EQ(std::filesystem::last_write_time(dir.path() / "m/o.fig"), kOld);
+    if (!c.told) {
+      EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+      continue;
+    }
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    const std::string& box = prompts.shown.front();
+    EXPECT_NE(box.find("s/r1.fig"), std::string::npos) << box;
+    const std::size_t written = box.find(written_mark);
+    EXPECT_LT(box.find(platform::utf8_to_cp932("「ReadA」")), written) << box;
+    const std::size_t left = box.find(platform::utf8_to_cp932("「ReadB」"));
+    EXPECT_TRUE(left != std::string::npos && left > written) << box;
+    // The change not written stays marked: the quit still asks for it.
+    EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+  }
+}
+
+// A model reading its own file as a part: the save writes the model, and
+// the part's differing change is told of.
+TEST_F(TwiceReadFiles, TheModelsOwnFileTakesTheModel) {
+  dir.write("m/main.fig", "trunk,name=floor\r\n" + ReferLine("Self", "main.fig"));
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  ASSERT_NE(InReading("Self"), nullptr);
+  EditRow(view.root->child(0), "model_edit");
+  EditRow(InReading("Self"), "part_edit");
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  const std::string main = Read("m/main.fig");
+  EXPECT_NE(main.find("qedit\tmodel_edit\t"), std::string::npos) << main;
+  EXPECT_EQ(main.find("part_edit"), std::string::npos) << main;
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  const std::string& box = prompts.shown.front();
+  EXPECT_NE(box.find("m/main.fig"), std::string::npos) << box;
+  EXPECT_NE(box.find(platform::utf8_to_cp932("「Self」")), std::string::npos) << box;
+}
+
+}  // namespace
