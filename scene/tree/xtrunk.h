@@ -13,6 +13,7 @@
 #include "common/geometry/small_geometry.h"
 #include "scene/tree/attribute_rows.h"
 #include "scene/tree/pose_row.h"
+#include "scene/tree/pushed_name.h"
 
 class COBJECTA;
 struct CondList;
@@ -215,6 +216,11 @@ class XTrunk {
   const XTrunk* in_block_of = nullptr;
   double pose_clock = 0;
   std::int32_t not_real = 0;
+  // The reader's not-real flag as the read of the trunk's own file left it:
+  // a save leaves the file ending in the same state.
+  std::int32_t not_real_after_file = 0;
+  // In the order read; other files' "popref" lines find the trunk by them.
+  std::vector<PushedName> pushed_names;
   std::vector<std::string> leading_lines;
   // Lines of unknown kind that closed the trunk's block of children (for a
   // file's trunk, the file's last lines): written back before its "}".
