@@ -202,8 +202,11 @@ TEST_F(TemplateNamesSaving, AWrittenPartLeavesTheNotRealFlagAsItsReadDid) {
     const char* gone;   // read while the flag was on; empty: none
     const char* shown;  // read after the flag was turned off again
   } cases[] = {
+      // The model's own file is written at every save, without what the
+      // flag left out; r0.fig, not written, reads its trunk after r1.fig.
       {"a part ending with the flag on",
-       {{"main.fig", Refer("R1", "r1.fig") + "trunk,name=after\r\n" + Box("a")},
+       {{"main.fig", Refer("R0", "r0.fig")},
+        {"r0.fig", Refer("R1", "r1.fig") + "trunk,name=after\r\n" + Box("a")},
         {"r1.fig", "trunk,name=p1\r\n" + Box("b") + "notreal\r\n"}},
        "p1",
        "after",
