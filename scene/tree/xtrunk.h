@@ -58,7 +58,10 @@ class XTrunk {
   // --- Items ---
   int AddItem();
   int AddItemCopy(int index, const XLeaves* source);
-  int CopyItemsFrom(const XTrunk* source, int with_placement);
+  // With after_own_file, the items this trunk's own file put on it stay and
+  // the source's own file's items are not copied: a reference's file puts
+  // them on each reference that reads it.
+  int CopyItemsFrom(const XTrunk* source, int with_placement, bool after_own_file = false);
   // 0 all (head item too), n > 0 from n to the end, n < 0 the single item -n.
   void DeleteItems(int n);
   int FindItemByName(const char* name, int start) const;

@@ -238,4 +238,35 @@ TEST_F(TemplateNamesSaving, AWrittenPartLeavesTheNotRealFlagAsItsReadDid) {
   }
 }
 
+// A copy of a reference is one: it shows what its file puts on it as the
+// reference's line does after the save, read once, whatever its mode, and
+// the model's file holds none of it.
+TEST_F(TemplateNamesSaving, ACopyOfAReferenceShowsItsFileAsItsLineDoes) {
+  const std::string r1 = Box("lead") + "trunk,name=p1\r\n" + Box("b");
+  const struct Case {
+    const char* what;
+    std::string main;
+  } cases[] = {
+      {"placed by name", Refer("R1", "r1.fig") + "pushref,X\r\ntrunk,name=room\r\n{\r\n" + PopRef("X", 500) + "}\r\n"},
+      {"a reference kept folded when a model opens",
+       Refer("R1", "r1.fig|#frmode;E") + "pushref,X\r\ntrunk,name=room\r\n{\r\n" + PopRef("X", 500) + "}\r\n"},
+      {"with an item of the model's own after its line",
+       Refer("R1", "r1.fig") + Box("extra") + "pushref,X\r\n" + PopRef("X", 500)},
+      {"with the trunks of the block after its line",
+       Refer("R1", "r1.fig") + "{\r\ntrunk,name=held\r\n}\r\npushref,X\r\n" +
+           "popref,0,500,0,0,0,0,,,,,,,,,,,,1,,,,,,,,,,,,,R;;X\r\n"},
+      {"in a grid", Refer("R1", "r1.fig") + "dup,0,500,0,0,0,0,1,2,1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = OpenEditSave({{"main.fig", c.main}, {"r1.fig", r1}}, "p1");
+    // Each reading of r1.fig puts its item on its reference once.
+    EXPECT_EQ(shown.find("lead lead"), std::string::npos) << shown;
+    EXPECT_EQ(Read("main.fig").find("lead"), std::string::npos);
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown);
+    ExpectSavesAlike();
+  }
+}
+
 }  // namespace
