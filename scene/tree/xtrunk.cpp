@@ -73,9 +73,12 @@ int XTrunk::AddItemCopy(int index, const XLeaves* source) {
   return 0;
 }
 
-int XTrunk::CopyItemsFrom(const XTrunk* source, int with_placement) {
-  DeleteItems(1);
-  for (int i = 1; i < source->item_count(); ++i) item(AddItem())->Build(&source->item(i)->record());
+int XTrunk::CopyItemsFrom(const XTrunk* source, int with_placement, bool after_own_file) {
+  if (!after_own_file) DeleteItems(1);
+  for (int i = 1; i < source->item_count(); ++i) {
+    if (after_own_file && source->item(i)->from_file_of == source) continue;
+    item(AddItem())->Build(&source->item(i)->record());
+  }
   COBJECTA& head = head_record();
   const COBJECTA& from = source->head_record();
   head.fix_mode = from.fix_mode;

@@ -13,6 +13,7 @@
 #include "common/geometry/small_geometry.h"
 #include "scene/tree/attribute_rows.h"
 #include "scene/tree/pose_row.h"
+#include "scene/tree/pushed_name.h"
 
 class COBJECTA;
 struct CondList;
@@ -57,7 +58,10 @@ class XTrunk {
   // --- Items ---
   int AddItem();
   int AddItemCopy(int index, const XLeaves* source);
-  int CopyItemsFrom(const XTrunk* source, int with_placement);
+  // With after_own_file, the items this trunk's own file put on it stay and
+  // the source's own file's items are not copied: a reference's file puts
+  // them on each reference that reads it.
+  int CopyItemsFrom(const XTrunk* source, int with_placement, bool after_own_file = false);
   // 0 all (head item too), n > 0 from n to the end, n < 0 the single item -n.
   void DeleteItems(int n);
   int FindItemByName(const char* name, int start) const;
@@ -215,6 +219,11 @@ class XTrunk {
   const XTrunk* in_block_of = nullptr;
   double pose_clock = 0;
   std::int32_t not_real = 0;
+  // The reader's not-real flag as the read of the trunk's own file left it:
+  // a save leaves the file ending in the same state.
+  std::int32_t not_real_after_file = 0;
+  // In the order read; other files' "popref" lines find the trunk by them.
+  std::vector<PushedName> pushed_names;
   std::vector<std::string> leading_lines;
   // Lines of unknown kind that closed the trunk's block of children (for a
   // file's trunk, the file's last lines): written back before its "}".

@@ -27,6 +27,7 @@
 #include "scene/host/scene_host.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/item_build_queue.h"
+#include "scene/tree/pushed_name.h"
 #include "xview/core/action_queues.h"
 #include "xview/core/camera_state.h"
 #include "xview/core/formula_read.h"
@@ -1014,6 +1015,8 @@ class XView : public scene::SceneHost {
   int OpenModelAndShow(const char* path);
   void WriteExcomSets(std::string* text, const char* separator);
   int PushRef(const char* line, int name_start, int name_length, int trunk_index, int number);
+  // Where in its file a save writes a name the reader pushes for the trunk now.
+  PushedName::Place PlaceOfPush(const XTrunk& trunk) const;
   void PopRef(const char* line);
   int InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children);
   int WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_children, int into_refers);

@@ -163,6 +163,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
     XTrunk* const outer = std::exchange(file_in_read, trunk);
     ParseTextUnder(trunk, text);
     file_in_read = outer;
+    trunk->not_real_after_file = not_real_reading;
   }
   PopFolder();
 }

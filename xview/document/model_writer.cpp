@@ -112,6 +112,20 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
   if (written > 0) text.append("\r\n");
 }
 
+// The "pushref" lines of the trunk's names written at that place. A name
+// holding a separator stands in quotes, as the reader took it.
+void AppendPushedNames(std::string& text, const XTrunk& trunk, PushedName::Place place) {
+  for (const PushedName& pushed : trunk.pushed_names) {
+    if (pushed.place != place) continue;
+    const bool quoted = pushed.name.find_first_of("\t,") != std::string::npos;
+    text.append("pushref\t");
+    if (quoted) text.append("\"").append(pushed.name).append("\"");
+    else text.append(pushed.name);
+    if (pushed.number != 0) text.append("\t").append(std::to_string(pushed.number));
+    text.append("\r\n");
+  }
+}
+
 // A block is written for the children and for the lines that closed it.
 bool HasBlock(const XTrunk& trunk) { return trunk.child_count() > 0 || !trunk.ending_lines.empty(); }
 
@@ -191,7 +205,11 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
       item->AppendLine(*text, "\t");
       text->append("\r\n");
     }
+    AppendPushedNames(*text, *trunk, PushedName::Place::kOwnFile);
   }
+  // The reader's not-real flag where the text has come to: a reference's
+  // file may leave it on, and every trunk written here was read as real.
+  bool not_real = false;
   // Below a reference, a trunk belongs to the reference's own file unless
   // the file holding the reference's line put it in the block after it.
   const auto in_this_file = [&](const XTrunk& t) {
@@ -203,10 +221,17 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     if (!in_this_file(*child)) return false;
     // A file holds its sums as they stand, not as they were last read.
     if (text != nullptr) child->TotalSumRows();
+    if (text != nullptr && not_real) text->append("real\r\n");
     WriteTrunkBlock(text, child, "\t");
     const bool refer = IsReferTrunk(*child);
     if (refer && CanSaveTrunk(child)) WriteModelFile(child, 0);
-    if (refer ? !HasBlockOfItsLine(*child) : !HasBlock(*child)) return false;
+    not_real = refer ? child->not_real_after_file != 0 : false;
+    const bool block = refer ? HasBlockOfItsLine(*child) : HasBlock(*child);
+    if (text != nullptr) {
+      AppendPushedNames(*text, *child, PushedName::Place::kWithLine);
+      if (!block) AppendPushedNames(*text, *child, PushedName::Place::kAfterBlock);
+    }
+    if (!block) return false;
     if (text != nullptr) text->append("{\r\n");
     return true;
   };
@@ -214,9 +239,14 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     if (text == nullptr) return;
     // A reference's closing lines are its own file's.
     if (block == trunk || !IsReferTrunk(*block)) append_leading_lines(*text, block->ending_lines);
-    if (block != trunk) text->append("}\r\n");
+    if (block == trunk) return;
+    text->append("}\r\n");
+    AppendPushedNames(*text, *block, PushedName::Place::kAfterBlock);
   };
   walk_trunks(trunk, enter, leave);
+  // The file leaves the flag as its read did, for the lines read after it.
+  if (text != nullptr && not_real != (trunk->not_real_after_file != 0))
+    text->append(not_real ? "real\r\n" : "notreal\r\n");
 }
 
 int XView::WriteModelFile(XTrunk* trunk, int with_settings) {

@@ -9,6 +9,24 @@
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
+namespace {
+
+// Whether the file holding the trunk's line has put children under it.
+bool HasChildrenOfItsFile(const XTrunk& trunk) {
+  if (trunk.IsRefer() == 0) return trunk.child_count() > 0;
+  return std::any_of(trunk.children().begin(), trunk.children().end(),
+                     [&](const XTrunk* child) { return child->in_block_of == &trunk; });
+}
+
+}  // namespace
+
+PushedName::Place XView::PlaceOfPush(const XTrunk& trunk) const {
+  // Ahead of its first trunk, a file's lines apply to the reference it is
+  // read into; within the file, to the trunk before its block or after it.
+  if (&trunk == file_in_read) return PushedName::Place::kOwnFile;
+  return HasChildrenOfItsFile(trunk) ? PushedName::Place::kAfterBlock : PushedName::Place::kWithLine;
+}
+
 int XView::PushRef(const char* line, int name_start, int name_length, int trunk_index, int number) {
   if (line == nullptr || name_start < 0 || name_length <= 0) return -1;
   const std::string name(line + name_start, static_cast<std::size_t>(name_length));
@@ -18,6 +36,7 @@ int XView::PushRef(const char* line, int name_start, int name_length, int trunk_
   if (same == pushed_references.end()) same = pushed_references.insert(pushed_references.end(), PushedRef{name});
   same->trunk = trunk_index;
   same->number = number;
+  if (XTrunk* trunk = GetTrunk(trunk_index)) trunk->pushed_names.push_back({name, number, PlaceOfPush(*trunk)});
   return static_cast<int>(same - pushed_references.begin());
 }
 

@@ -143,14 +143,25 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
   const auto enter = [&](XTrunk* from) {
     // Copies placed inside the source's own subtree are not copied again.
     if (from != source && (from->number >= first_new || !read_session.refused_at.empty())) return false;
+    // A copy of a reference is one: what its file puts under it comes from
+    // reading that file, as for its line, and only the rest is copied.
+    if (from != source && from->parent->IsRefer() != 0 && from->in_block_of != from->parent) return false;
     XTrunk* copy = GetTrunk(NewTrunk(nullptr, nullptr, nullptr, nullptr, from->head_record().name));
     XTrunk* under = copies.empty() ? parent : copies.back();
-    if (copies.empty()) copy->in_block_of = BlockOfReferInRead(parent);
+    copy->in_block_of = copies.empty() ? BlockOfReferInRead(parent) : (under->IsRefer() != 0 ? under : nullptr);
     if (under != nullptr) PlaceUnder(*this, copy, under);
     copy->lock_holder.clear();
-    copy->CopyItemsFrom(from, 1);
-    loaded_item_count += from->item_count();
     copy->CopyAttributesFrom(from);
+    const bool refer = from->IsRefer() != 0;
+    if (refer) {
+      const int first_created = indices.first_created;
+      const int current = current_trunk;
+      LoadRefers(copy, 0);
+      indices.first_created = first_created;
+      current_trunk = current;
+    }
+    copy->CopyItemsFrom(from, 1, refer);
+    loaded_item_count += from->item_count();
     copy->ClearPoseRows();
     copy->CopyPoseRowsFrom(from);
     if (top_copy == nullptr) top_copy = copy;

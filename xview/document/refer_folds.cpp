@@ -22,6 +22,7 @@ void XView::FoldRefer(XTrunk* trunk, int recursive) {
     if (trunk->child(i)->in_block_of != trunk) files_trunks.push_back(trunk->child(i));
   DeleteTrunkTrees(files_trunks);
   trunk->ending_lines.clear();  // the file's, read again on expanding
+  std::erase_if(trunk->pushed_names, [](const PushedName& pushed) { return pushed.place == PushedName::Place::kOwnFile; });
   trunk->expanded = 0;
 }
 

@@ -1,0 +1,272 @@
+// A save that writes a part keeps what the files it leaves alone read from
+// it: the names its "pushref" lines give templates, read where they were,
+// and the not-real flag as the part leaves it. After the save and a new
+// open the model shows the same trunks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
+#include "tests/xview/document/drive_k_fixture.h"
+#include "tests/xview/owner_window.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+using xview_test::OwnerWindow;
+using xview_test::Refer;
+using Files = std::map<std::string, std::string>;
+
+struct SilentPrompter : platform::Prompter {
+  int message_box(std::string_view, std::string_view, unsigned) override { return platform::kIdOk; }
+};
+
+// A "popref" line placing the named template at y.
+std::string PopRef(const std::string& name, int y) {
+  return "popref,0," + std::to_string(y) + ",0,0,0,0" + std::string(25, ',') + "R;;" + name + "\r\n";
+}
+
+std::string Box(const std::string& name) { return "box,0,0,0,,,,,,,,,,100,100,100,,,,,,1,,,,,,,," + name + "\r\n"; }
+
+// Names of the trunks with their items, in tree order: what the model shows.
+std::string TreeOf(XView& view) {
+  std::string tree;
+  int depth = 0;
+  const auto name_of = [](const COBJECTA& record) { return std::string(record.name != nullptr ? record.name : ""); };
+  walk_trunks(
+      view.root,
+      [&](XTrunk* t) {
+        tree += std::string(static_cast<std::size_t>(depth++), ' ') + name_of(t->head_record()) + "@" +
+                std::to_string(static_cast<int>(t->head_record().position[1])) + ":";
+        for (int i = 1; i < t->item_count(); ++i) tree += " " + name_of(t->item(i)->record());
+        tree += "\n";
+        return true;
+      },
+      [&](XTrunk*) { --depth; });
+  return tree;
+}
+
+class TemplateNamesSaving : public xview_test::DriveKFixture {
+ protected:
+  void SetUp() override {
+    DriveKFixture::SetUp();
+    platform::set_prompter(&prompts);
+    view.m_image_make_sw = 0;
+  }
+  void TearDown() override {
+    platform::set_prompter(nullptr);
+    DriveKFixture::TearDown();
+  }
+  std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
+  XTrunk* Named(const std::string& name) const {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      if (own != nullptr && own == name) return view.GetTrunk(i);
+    }
+    return nullptr;
+  }
+  int Count(const std::string& name) const {
+    int count = 0;
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const char* own = view.GetTrunk(i)->head_record().name;
+      count += own != nullptr && own == name ? 1 : 0;
+    }
+    return count;
+  }
+  // Writes the files, opens main.fig, has a client's row give the trunk an
+  // attribute and saves as Ctrl+S does; what the model showed before.
+  std::string OpenEditSave(const Files& files, const std::string& edited) {
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    for (const auto& [name, bytes] : files) Write(name, bytes);
+    EXPECT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    const std::string shown = TreeOf(view);
+    XTrunk* trunk = Named(edited);
+    EXPECT_NE(trunk, nullptr) << edited;
+    if (trunk == nullptr) return shown;
+    int first = 0;
+    int second = 0;
+    const std::string row = "Atr," + std::to_string(trunk->number) + ",|qedit,x,,\r\n";
+    view.ApplySpreadsheetData(row.c_str(), &first, &second);
+    EXPECT_STREQ(trunk->GetAttributeText("qedit"), "x");
+    view.SetRootModified();
+    EXPECT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+    return shown;
+  }
+  // Saved with every file written, then opened and saved so again: the
+  // same trunks and the same bytes.
+  void ExpectSavesAlike() {
+    const auto save_all = [&](Files* files) {
+      EXPECT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+      const std::string tree = TreeOf(view);
+      for (int i = 0; i < view.trunk_count; ++i) view.GetTrunk(i)->modified = 1;
+      EXPECT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        (*files)[entry.path().filename().string()] = Read(entry.path().filename().string());
+      return tree;
+    };
+    Files first;
+    Files second;
+    EXPECT_EQ(save_all(&first), save_all(&second));
+    EXPECT_EQ(first, second);
+  }
+  SilentPrompter prompts;
+  OwnerWindow owner;
+  XView view{owner.handle(), nullptr};
+};
+
+// The template's file r1.fig is written for the edit; r2.fig, which places
+// copies of it, is not.
+TEST_F(TemplateNamesSaving, CopiesInFilesNotWrittenFindTheirTemplateAfterTheSave) {
+  const std::string r2 = "trunk,name=p2\r\n" + PopRef("QpX", 600) + PopRef("qpx", 900);
+  const struct Case {
+    const char* what;
+    Files files;
+    const char* edited;
+    int copies;  // of Qone003Z, besides the template itself
+  } cases[] = {
+      {"the template one file down, named after its rows",
+       {{"main.fig", Refer("R1", "r1.fig")},
+        {"r1.fig", "trunk,name=Qone003Z\r\n" + Box("b") + "pushref,QpX\r\n{\r\n" + Refer("R2", "r2.fig") + "}\r\n"},
+        {"r2.fig", r2}},
+       "Qone003Z",
+       2},
+      {"two files down",
+       {{"main.fig", "trunk,name=floor\r\n" + Refer("R0", "r0.fig")},
+        {"r0.fig", "trunk,name=hall\r\n{\r\n" + Refer("R1", "r1.fig") + "}\r\n"},
+        {"r1.fig", "trunk,name=Qone003Z\r\n" + Box("b") + "pushref,QpX,7\r\n{\r\n" + Refer("R2", "r2.fig") + "}\r\n"},
+        {"r2.fig", r2}},
+       "Qone003Z",
+       2},
+      {"named by the file it is the reference of",
+       {{"main.fig", Refer("Qone003Z", "r1.fig")},
+        {"r1.fig", "pushref,QpX\r\ntrunk,name=inner\r\n" + Box("b") + Refer("R2", "r2.fig")},
+        {"r2.fig", r2}},
+       "inner",
+       2},
+      {"a name holding a comma",
+       {{"main.fig", Refer("R1", "r1.fig")},
+        {"r1.fig", "trunk,name=Qone003Z\r\npushref,\"Q,X\"\r\n" + Refer("R2", "r2.fig")},
+        {"r2.fig", "trunk,name=p2\r\n" + PopRef("\"Q,X\"", 600)}},
+       "Qone003Z",
+       1},
+      // Named after the block that reads r2.fig, the name finds nothing
+      // there, before the save and after.
+      {"named after its block",
+       {{"main.fig", Refer("R1", "r1.fig")},
+        {"r1.fig", "trunk,name=Qone003Z\r\n" + Box("b") + "{\r\n" + Refer("R2", "r2.fig") + "}\r\npushref,QpX\r\n"},
+        {"r2.fig", r2}},
+       "Qone003Z",
+       0},
+      {"named again for another trunk after the block",
+       {{"main.fig", Refer("R1", "r1.fig")},
+        {"r1.fig", "trunk,name=Qone003Z\r\npushref,QpX\r\n{\r\n" + Refer("R2", "r2.fig") +
+                       "}\r\ntrunk,name=other\r\npushref,QpX\r\n"},
+        {"r2.fig", r2}},
+       "other",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string r2_before = c.files.at("r2.fig");
+    const std::string shown = OpenEditSave(c.files, c.edited);
+    EXPECT_EQ(Count("Qone003Z"), 1 + c.copies) << shown;
+    EXPECT_NE(Read("r1.fig").find("qedit"), std::string::npos) << "the edited file is written";
+    EXPECT_EQ(Read("r2.fig"), r2_before);
+    if (c.copies > 0) {
+      EXPECT_NE(Read("r1.fig").find("pushref\t"), std::string::npos) << Read("r1.fig");
+    }
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown);
+    ExpectSavesAlike();
+  }
+}
+
+// A part may end with the flag on, so that the trunks read after it are
+// templates, or a file may turn it off again after such a part.
+TEST_F(TemplateNamesSaving, AWrittenPartLeavesTheNotRealFlagAsItsReadDid) {
+  const struct Case {
+    const char* what;
+    Files files;
+    const char* edited;
+    const char* gone;   // read while the flag was on; empty: none
+    const char* shown;  // read after the flag was turned off again
+  } cases[] = {
+      // The model's own file is written at every save, without what the
+      // flag left out; r0.fig, not written, reads its trunk after r1.fig.
+      {"a part ending with the flag on",
+       {{"main.fig", Refer("R0", "r0.fig")},
+        {"r0.fig", Refer("R1", "r1.fig") + "trunk,name=after\r\n" + Box("a")},
+        {"r1.fig", "trunk,name=p1\r\n" + Box("b") + "notreal\r\n"}},
+       "p1",
+       "after",
+       "p1"},
+      {"the model turning it off after the part",
+       {{"main.fig", Refer("R1", "r1.fig") + "real\r\ntrunk,name=after\r\n" + Box("a")},
+        {"r1.fig", "trunk,name=p1\r\nnotreal\r\n"}},
+       "after",
+       "",
+       "after"},
+      {"a part turning it off after its own part",
+       {{"main.fig", Refer("R1", "r1.fig") + "trunk,name=after\r\n" + Box("a")},
+        {"r1.fig", "trunk,name=p1\r\n" + Refer("R2", "r2.fig") + "real\r\n"},
+        {"r2.fig", "trunk,name=p2\r\nnotreal\r\n"}},
+       "p1",
+       "",
+       "after"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = OpenEditSave(c.files, c.edited);
+    if (*c.gone != '\0') {
+      EXPECT_EQ(Named(c.gone), nullptr);
+    }
+    EXPECT_NE(Named(c.shown), nullptr);
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown);
+    ExpectSavesAlike();
+  }
+}
+
+// A copy of a reference is one: it shows what its file puts on it as the
+// reference's line does after the save, read once, whatever its mode, and
+// the model's file holds none of it.
+TEST_F(TemplateNamesSaving, ACopyOfAReferenceShowsItsFileAsItsLineDoes) {
+  const std::string r1 = Box("lead") + "trunk,name=p1\r\n" + Box("b");
+  const struct Case {
+    const char* what;
+    std::string main;
+  } cases[] = {
+      {"placed by name", Refer("R1", "r1.fig") + "pushref,X\r\ntrunk,name=room\r\n{\r\n" + PopRef("X", 500) + "}\r\n"},
+      {"a reference kept folded when a model opens",
+       Refer("R1", "r1.fig|#frmode;E") + "pushref,X\r\ntrunk,name=room\r\n{\r\n" + PopRef("X", 500) + "}\r\n"},
+      {"with an item of the model's own after its line",
+       Refer("R1", "r1.fig") + Box("extra") + "pushref,X\r\n" + PopRef("X", 500)},
+      {"with the trunks of the block after its line",
+       Refer("R1", "r1.fig") + "{\r\ntrunk,name=held\r\n}\r\npushref,X\r\n" +
+           "popref,0,500,0,0,0,0,,,,,,,,,,,,1,,,,,,,,,,,,,R;;X\r\n"},
+      {"in a grid", Refer("R1", "r1.fig") + "dup,0,500,0,0,0,0,1,2,1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = OpenEditSave({{"main.fig", c.main}, {"r1.fig", r1}}, "p1");
+    // Each reading of r1.fig puts its item on its reference once.
+    EXPECT_EQ(shown.find("lead lead"), std::string::npos) << shown;
+    EXPECT_EQ(Read("main.fig").find("lead"), std::string::npos);
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown);
+    ExpectSavesAlike();
+  }
+}
+
+}  // namespace
