@@ -2,6 +2,8 @@
 // or the clipboard's model in a trunk's place, and the camera object at the eye.
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
@@ -34,13 +36,19 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   XTrunk* trunk = trunk_index >= 1 && trunk_index < trunk_count ? GetTrunk(trunk_index) : nullptr;
   if (trunk == nullptr) return -1;
   XTrunk* parent = trunk->parent != nullptr ? trunk->parent : root;
-  if (parent->IsRefer() != 0 && !is_empty(path)) {
-    // A referenced model is replaced by naming another file.
-    DeleteTrunkTrees(parent->children());
+  if (parent != root && parent->IsRefer() != 0 && !is_empty(path)) {
+    // A referenced model is replaced by naming another file. The file is
+    // read aside first: what it reads decides whether the line may name it.
+    const int aside = LoadFileAsTempRefer(path);
+    const std::vector<std::string> read = ReferFileKeys(aside > 0 ? GetTrunk(aside) : nullptr);
+    if (aside > 0) DeleteTrunkTree(GetTrunk(aside), 1);
+    if (RefusesReferLoop(FindFileHolder(parent), read)) return -1;
+    // Only what its file gave goes: the trunks the file naming it keeps in
+    // the block after its line stay, as a refold keeps them.
+    FoldRefersBelow(parent);
     COBJECTA& head = parent->head_record();
     head.frefer = str_set(head.frefer, path);
     MarkModified(parent);  // its line, in the file that names it
-    parent->expanded = 0;
     LoadRefers(parent, 1);
     return parent->number;
   }
@@ -53,6 +61,11 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
     return -1;
   }
   XTrunk* fresh = holder->child(0);
+  // Its line and its references go into the file that holds the trunk's.
+  if (RefusesReferLoop(FileHoldingChild(parent, fresh), ReferFileKeys(fresh))) {
+    DeleteTrunkTree(holder, 1);
+    return -1;
+  }
   MarkModified(fresh);
   SelectTrunk(-1, 0, 0);
   fresh->SetParent(parent);
