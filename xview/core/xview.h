@@ -1090,6 +1090,8 @@ class XView : public scene::SceneHost {
   // The file of a file trunk (the root's, a reference's) and every file
   // that reads it, up to the model's.
   std::vector<std::string> FilesReadingFile(XTrunk* file);
+  // The file at path and every file it reads, read aside to learn them.
+  std::vector<std::string> FilesReadBy(const char* path);
   // True, after a box naming the file, when a reference to any of the
   // files read (ReadOnlyFileKey) written into file would read it back.
   bool RefusesReferLoop(XTrunk* file, const std::vector<std::string>& read);

@@ -2,7 +2,9 @@
 // would read itself through: the reader folds such a reference without a
 // word, and what the user saw would be gone at the next open.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/prompts.h"
@@ -16,6 +18,17 @@ std::vector<std::string> XView::FilesReadingFile(XTrunk* file) {
   // Each file above reads the one whose line it holds, the model's last.
   for (XTrunk* t = file; t != nullptr; t = t == root ? nullptr : FindFileHolder(t))
     if (std::string key = ReadOnlyFileKey(*t); !key.empty()) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::vector<std::string> XView::FilesReadBy(const char* path) {
+  // Read aside and dropped again, it leaves no mark on any file.
+  const std::int32_t marks_were = std::exchange(mark_suppression, 1);
+  const int aside = LoadFileAsTempRefer(path);
+  XTrunk* trunk = aside > 0 ? GetTrunk(aside) : nullptr;
+  std::vector<std::string> keys = ReferFileKeys(trunk);
+  if (trunk != nullptr) DeleteTrunkTree(trunk, 1);
+  mark_suppression = marks_were;
   return keys;
 }
 

@@ -1,8 +1,10 @@
 // Operations on whole trunks: rebuilding their items, putting a model file
 // or the clipboard's model in a trunk's place, and the camera object at the eye.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
@@ -37,12 +39,9 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   if (trunk == nullptr) return -1;
   XTrunk* parent = trunk->parent != nullptr ? trunk->parent : root;
   if (parent != root && parent->IsRefer() != 0 && !is_empty(path)) {
-    // A referenced model is replaced by naming another file. The file is
-    // read aside first: what it reads decides whether the line may name it.
-    const int aside = LoadFileAsTempRefer(path);
-    const std::vector<std::string> read = ReferFileKeys(aside > 0 ? GetTrunk(aside) : nullptr);
-    if (aside > 0) DeleteTrunkTree(GetTrunk(aside), 1);
-    if (RefusesReferLoop(FindFileHolder(parent), read)) return -1;
+    // A referenced model is replaced by naming another file, unless what
+    // the file reads would read the file holding the line.
+    if (RefusesReferLoop(FindFileHolder(parent), FilesReadBy(path))) return -1;
     // Only what its file gave goes: the trunks the file naming it keeps in
     // the block after its line stay, as a refold keeps them.
     FoldRefersBelow(parent);
@@ -63,7 +62,9 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   XTrunk* fresh = holder->child(0);
   // Its line and its references go into the file that holds the trunk's.
   if (RefusesReferLoop(FileHoldingChild(parent, fresh), ReferFileKeys(fresh))) {
+    const std::int32_t marks_were = std::exchange(mark_suppression, 1);
     DeleteTrunkTree(holder, 1);
+    mark_suppression = marks_were;
     return -1;
   }
   MarkModified(fresh);
