@@ -62,8 +62,9 @@ bool told_missing(const std::string& path) {
 }
 
 // The model file as the current model (File Open, a recent file, the
-// command line, a drop with Alt, or with Ctrl onto a top-level trunk). The current model stays until the
-// new file has been found and read as a model and the user has let it go.
+// command line, a drop with Alt, or with Ctrl onto a top-level trunk). The
+// current model stays until the new file has been found and read as a
+// model and the user has let it go.
 int open_as_model(MainView& view, XView& xview, const std::string& path) {
   if (path.size() >= kModelPathSize) {
     // The view could keep neither its folder nor its name.

@@ -649,6 +649,7 @@ TEST_F(CtrlReplaces, CtrlOntoATopLevelTrunkOpensTheDroppedFileAsTheModel) {
   EXPECT_TRUE(view().HasModifiedRefers());
   expect_kept_but({});
 
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdNo);
   open_files(files);
   drop_with_ctrl("two.fig", "Qtop001Z");
   EXPECT_STREQ(xview().model_file_name, "two.fig");
