@@ -51,22 +51,19 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
     LoadRefers(parent, 1);
     return parent->number;
   }
-  // No path: the first trunk of the clipboard's model text.
+  // No path: the first trunk of the clipboard's model text. What is read
+  // aside, and dropped again when nothing takes the place, changes no file.
+  const std::int32_t marks_were = std::exchange(mark_suppression, 1);
   const int loaded = path == nullptr ? LoadClipboardAsTemp() : LoadFileAsTempRefer(path);
   XTrunk* holder = loaded > 0 ? GetTrunk(loaded) : nullptr;
-  if (holder == nullptr) return -1;
-  if (holder->child_count() == 0) {
-    DeleteTrunkAt(loaded, 1);
-    return -1;
-  }
-  XTrunk* fresh = holder->child(0);
-  // Its line and its references go into the file that holds the trunk's.
-  if (RefusesReferLoop(FileHoldingChild(parent, fresh), ReferFileKeys(fresh))) {
-    const std::int32_t marks_were = std::exchange(mark_suppression, 1);
-    DeleteTrunkTree(holder, 1);
+  XTrunk* fresh = holder != nullptr && holder->child_count() > 0 ? holder->child(0) : nullptr;
+  // Its line and its references would go into the file holding the trunk's.
+  if (fresh == nullptr || RefusesReferLoop(FileHoldingChild(parent, fresh), ReferFileKeys(fresh))) {
+    if (holder != nullptr) DeleteTrunkTree(holder, 1);
     mark_suppression = marks_were;
     return -1;
   }
+  mark_suppression = marks_were;
   MarkModified(fresh);
   SelectTrunk(-1, 0, 0);
   fresh->SetParent(parent);
