@@ -103,8 +103,6 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
                 time.sleep(0.05)
             time.sleep(0.5)
             x.left_button(False)
-            if ctrl:
-                x.key(XK_CONTROL_L, False)
             ended = next_line(said, 30)
             if ended is None or not ended.startswith("dropped"):
                 sys.exit(f"the drag did not end: {ended}")
@@ -113,6 +111,8 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             # kobu takes the drop before the keys, fetching the files' names
             # from drag_peer, which still serves them.
             time.sleep(1)
+            if ctrl:  # held, as a user holds it, until the drop is taken
+                x.key(XK_CONTROL_L, False)
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_S)
             wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD, 30)
