@@ -62,8 +62,9 @@ bool told_missing(const std::string& path) {
 }
 
 // The model file as the current model (File Open, a recent file, the
-// command line, or a drop with Alt). The current model stays until the
-// new file has been found and read as a model and the user has let it go.
+// command line, a drop with Alt, or with Ctrl onto a top-level trunk). The
+// current model stays until the new file has been found and read as a
+// model and the user has let it go.
 int open_as_model(MainView& view, XView& xview, const std::string& path) {
   if (path.size() >= kModelPathSize) {
     // The view could keep neither its folder nor its name.
@@ -122,7 +123,8 @@ int Document::OnOpenDocument(const std::string& path) {
     const platform::LParam point = view->ViewPoint(frame->drop_mark != 0 ? frame->drop_point : QCursor::pos());
     switch (file_kind_by_ext(path.c_str())) {
       case kFileKindModel:
-        if (frame->drop_mark != 0 && !alt_held()) {
+        // Ctrl onto a top-level trunk replaces the whole model: an open.
+        if (frame->drop_mark != 0 && !alt_held() && !xview.DropReplacesModel(pick_point_of(point))) {
           // A reference to a file that is not there would be placed empty.
           if (told_missing(path)) {
             result = 0;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/draw/desktop.h"
 #include "common/geometry/scene_matrix.h"
 #include "common/text/heap_string.h"
 #include "platform/files.h"
@@ -29,6 +30,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
+#include "shell/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
@@ -450,6 +452,216 @@ TEST_F(SelfDrops, NoDropWritesAReferLineIntoAFileTheDroppedFilesRead) {
     for (int i = 1; i < xview().trunk_count; ++i) folded += xview().GetTrunk(i)->IsRefer() != 0 && xview().GetTrunk(i)->expanded == 0;
     EXPECT_EQ(folded, c.folded);
   }
+}
+
+// A part replaced with Ctrl held: its reference names the dropped file, and
+// only what the old file gave goes. d3_main.fig reads d3_p1.fig through P1,
+// d3_p1.fig reads d3_p2.fig through P2, and so on down to d3_p3.fig; after
+// each refer line the file naming it keeps a trunk of its own (held1 ..
+// held3) in the block. The boxes stand 600 apart along x; d3_p1.fig puts
+// the box p1lead on P1 itself, ahead of its first trunk.
+std::vector<std::pair<std::string, std::string>> chain_of_parts() {
+  const auto held = [](const std::string& name) { return "{\r\n" + box_trunk(name, -600) + "}\r\n"; };
+  return {{"d3_main.fig", box_trunk("floor", -1800) + refer_line("P1", "d3_p1.fig", 0) + "{\r\n" +
+                              box_trunk("held1", -1200) + "}\r\n"},
+          {"d3_p1.fig", "box,name=p1lead,dy=600,dz=-150,w=100,d=100,h=100\r\n" + box_trunk("p1", 0) +
+                            refer_line("P2", "d3_p2.fig", 1200) + held("held2")},
+          {"d3_p2.fig", box_trunk("p2", 0) + refer_line("P3", "d3_p3.fig", 1200) + held("held3")},
+          {"d3_p3.fig", box_trunk("p3", 0)},
+          {"two.fig", box_trunk("twobox", 0)},
+          {"other.fig", box_trunk("otherbox", 0)}};
+}
+
+// main.fig reads r1.fig, which reads r2.fig; or main.fig reads r2.fig alone.
+std::vector<std::pair<std::string, std::string>> refer_pair(bool through_r1) {
+  return {{"main.fig", through_r1 ? refer_line("r1ref", "r1.fig", 0) : refer_line("r2ref", "r2.fig", 600)},
+          {"r1.fig", box_trunk("r1box", -300) + refer_line("r2ref", "r2.fig", 600)},
+          {"r2.fig", box_trunk("r2box", 0)},
+          {"other.fig", box_trunk("otherbox", 0)}};
+}
+
+class CtrlReplaces : public SelfDrops {
+ protected:
+  // Writes the files into a folder of their own and opens the first; the
+  // model before is let go unasked, whatever a row did to it.
+  void open_files(const std::vector<std::pair<std::string, std::string>>& files) {
+    xview().ClearModifiedFlags(xview().root);
+    folder = temp.path() / ("replace" + std::to_string(++rows));
+    stored.clear();
+    texts.clear();
+    for (const auto& [file, text] : files) {
+      stored[file] = stored_path(temp.write(folder.filename().string() + "/" + file, text));
+      texts[file] = text;
+    }
+    ASSERT_EQ(app->OpenDocumentFile(stored[files.front().first]), 1);
+    for (const auto& [file, text] : files) times[file] = written(file);
+  }
+  std::filesystem::file_time_type written(const std::string& file) const {
+    return std::filesystem::last_write_time(platform::find_path(stored.at(file)).value());
+  }
+  int shown(const std::string& name) const {
+    int seen = 0;
+    for (int i = 1; i < xview().trunk_count; ++i)
+      if (const char* own = xview().GetTrunk(i)->head_record().name; own != nullptr && name == own) ++seen;
+    return seen;
+  }
+  // Every trunk's name, in table order.
+  std::string tree() const {
+    std::string names;
+    for (int i = 1; i < xview().trunk_count; ++i)
+      if (const char* own = xview().GetTrunk(i)->head_record().name; own != nullptr) names += std::string(own) + " ";
+    return names;
+  }
+  int items_named(const std::string& name) const {
+    int seen = 0;
+    for (int i = 1; i < xview().trunk_count; ++i)
+      for (int k = 1; k < xview().GetTrunk(i)->item_count(); ++k)
+        if (const char* own = xview().GetTrunk(i)->item(k)->record().name; own != nullptr && name == own) ++seen;
+    return seen;
+  }
+  void drop_with_ctrl(const std::string& file, const std::string& onto) {
+    const std::optional<QPoint> at = over(named(onto));
+    ASSERT_TRUE(at.has_value()) << onto;
+    drop_on_frame({stored.at(file)}, *at, Qt::ControlModifier);
+  }
+  // Every file but those named keeps its bytes and its time.
+  void expect_kept_but(const std::vector<std::string>& changed) const {
+    for (const auto& [file, text] : texts) {
+      if (std::find(changed.begin(), changed.end(), file) != changed.end()) continue;
+      EXPECT_EQ(file_text(stored.at(file)), text) << file;
+      EXPECT_EQ(written(file), times.at(file)) << file;
+    }
+  }
+  std::filesystem::path folder;
+  std::map<std::string, std::string> stored, texts;
+  std::map<std::string, std::filesystem::file_time_type> times;
+  int rows = 0;
+};
+
+TEST_F(CtrlReplaces, ARePointedPartKeepsTheTrunksItsHoldingFileKeepsInItsBlock) {
+  struct Row {
+    const char* dropped;
+    const char* onto;
+    const char* changed;                  // the file holding the re-pointed line
+    const char* refer;                    // the re-pointed reference
+    std::vector<std::string> shown;       // once each, at once and read again
+    std::vector<std::string> gone;
+    int leads;  // p1lead boxes
+  };
+  const std::vector<Row> cases = {
+      {"two.fig", "p1", "d3_main.fig", "P1", {"held1", "twobox"}, {"p1", "held2"}, 0},
+      {"two.fig", "p2", "d3_p1.fig", "P2", {"held1", "p1", "held2", "twobox"}, {"p2", "held3"}, 1},
+      {"two.fig", "p3", "d3_p2.fig", "P3", {"held1", "p1", "held2", "p2", "held3", "twobox"}, {"p3"}, 1},
+      {"d3_p1.fig", "p1", "d3_main.fig", "P1", {"held1", "p1", "held2", "p2", "held3", "p3"}, {}, 1},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(std::string(c.dropped) + " onto " + c.onto);
+    open_files(chain_of_parts());
+    drop_with_ctrl(c.dropped, c.onto);
+    for (const std::string& name : c.shown) EXPECT_EQ(shown(name), 1) << name << ": " << tree();
+    EXPECT_EQ(items_named("p1lead"), c.leads);
+    ASSERT_NE(named(c.refer), nullptr);
+    EXPECT_EQ(std::string(named(c.refer)->head_record().frefer), stored[c.dropped]);
+    view().OnFileSave();  // writes the model's file in any case
+    expect_kept_but({c.changed, "d3_main.fig"});
+    EXPECT_NE(file_text(stored[c.changed]).find(c.dropped), std::string::npos) << file_text(stored[c.changed]);
+    for (const auto& [name, file] : {std::pair{"held1", "d3_main.fig"}, {"held2", "d3_p1.fig"}, {"held3", "d3_p2.fig"}})
+      EXPECT_NE(file_text(stored[file]).find(name), std::string::npos) << file;
+    ASSERT_EQ(xview().OpenModelAndShow(stored["d3_main.fig"].c_str()), 1);
+    for (const std::string& name : c.shown) EXPECT_EQ(shown(name), 1) << name << " read again: " << tree();
+    for (const std::string& name : c.gone) EXPECT_EQ(shown(name), 0) << name << " read again: " << tree();
+    EXPECT_EQ(items_named("p1lead"), c.leads);
+  }
+}
+
+// A replace that would write a reference into a file that the file would
+// read itself through is refused with a box naming that file, before
+// anything changes; the same replace without the loop goes ahead.
+TEST_F(CtrlReplaces, AReplaceThatWouldMakeAFileReadItselfIsRefused) {
+  const std::string caption = platform::utf8_to_cp932("置き換え");
+  const std::string reads_itself = platform::utf8_to_cp932("自分自身を読む");
+  struct Row {
+    bool chain;  // the d3 files, else main -> r1 -> r2
+    const char* dropped;  // null: the clipboard's refer line naming d3_p1.fig, pasted with Ctrl
+    const char* onto;
+    const char* named_file;
+  };
+  const std::vector<Row> cases = {
+      {true, "d3_p1.fig", "p2", "d3_p1.fig"},
+      {true, "d3_main.fig", "p3", "d3_p2.fig"},
+      {true, "d3_main.fig", "p1", "d3_main.fig"},
+      {false, "r1.fig", "r2box", "r1.fig"},
+      {true, nullptr, "p2", "d3_p2.fig"},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(std::string(c.dropped != nullptr ? c.dropped : "clipboard") + " onto " + c.onto);
+    open_files(c.chain ? chain_of_parts() : refer_pair(true));
+    const std::string before = tree();
+    const std::size_t said = prompts.seen().size();
+    prompts.expect(caption, (folder / c.named_file).string(), platform::kIdOk);
+    if (c.dropped != nullptr) {
+      drop_with_ctrl(c.dropped, c.onto);
+    } else {
+      ASSERT_EQ(clipboard_put_text(refer_line("clipref", stored["d3_p1.fig"], 0).c_str(), 0), 1);
+      const std::optional<QPoint> at = over(named(c.onto));
+      ASSERT_TRUE(at.has_value());
+      xview().last_menu_points[0] = pick_point_of(platform::pack_point(at->x(), at->y()));
+      platform::set_key_down(platform::kVkControl, true);
+      frame().commands().Run(cmd::kPlaceAtPoint);
+      platform::set_key_down(platform::kVkControl, false);
+    }
+    EXPECT_EQ(prompts.seen().size(), said + 1);
+    if (prompts.seen().size() > said) {
+      EXPECT_NE(prompts.seen().back().text.find(reads_itself), std::string::npos);
+    }
+    EXPECT_EQ(tree(), before);
+    EXPECT_FALSE(view().HasModifiedRefers());
+    expect_kept_but({});
+  }
+  // Control rows: the file does not read the one that would hold its line.
+  for (const bool through_r1 : {false, true}) {
+    const char* dropped = through_r1 ? "other.fig" : "r1.fig";
+    SCOPED_TRACE(dropped);
+    open_files(refer_pair(through_r1));
+    drop_with_ctrl(dropped, "r2box");
+    const char* changed = through_r1 ? "r1.fig" : "main.fig";
+    view().OnFileSave();
+    expect_kept_but({changed, "main.fig"});
+    EXPECT_NE(file_text(stored[changed]).find(dropped), std::string::npos) << file_text(stored[changed]);
+    ASSERT_EQ(xview().OpenModelAndShow(stored["main.fig"].c_str()), 1);
+    EXPECT_EQ(shown(through_r1 ? "otherbox" : "r1box"), 1) << tree();
+    EXPECT_EQ(shown("r2box"), through_r1 ? 0 : 1) << tree();
+  }
+}
+
+// Ctrl onto a top-level trunk replaces the whole model: the dropped file is
+// opened as the model, after the save question when there are changes, and
+// no save writes its records into the model's file.
+TEST_F(CtrlReplaces, CtrlOntoATopLevelTrunkOpensTheDroppedFileAsTheModel) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"main.fig", "trunk,name=Qtop001Z\r\nbox,-1000,-1000,-100,,,,,,0,,,,2000,2000,200\r\n" +
+                       box_trunk("Qkeep003Z", 2000)},
+      {"two.fig", box_trunk("twobox", 0)}};
+  open_files(files);
+  const std::string caption = frame().windowTitle().toStdString();
+  xview().MarkModified(named("Qkeep003Z"));
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdCancel);
+  drop_with_ctrl("two.fig", "Qtop001Z");
+  EXPECT_STREQ(xview().model_file_name, "main.fig");
+  EXPECT_EQ(frame().windowTitle().toStdString(), caption);
+  EXPECT_NE(named("Qtop001Z"), nullptr);
+  EXPECT_TRUE(view().HasModifiedRefers());
+  expect_kept_but({});
+
+  open_files(files);
+  drop_with_ctrl("two.fig", "Qtop001Z");
+  EXPECT_STREQ(xview().model_file_name, "two.fig");
+  EXPECT_EQ(frame().windowTitle().toStdString(), "KOBUstudio " + shell_test::with_slashes(stored["two.fig"]));
+  EXPECT_EQ(app->document().path(), stored["two.fig"]);
+  EXPECT_EQ(shown("twobox"), 1);
+  EXPECT_EQ(named("Qtop001Z"), nullptr);
+  view().OnFileSave();
+  expect_kept_but({"two.fig"});
 }
 
 // Text or random bytes dropped without Alt are told as File Open tells

@@ -5,7 +5,8 @@ by drag_peer (dragged with the pointer, as from a file manager) and then
 Ctrl+S. Each file stands on the model as a reference of its own, so the model
 holds two refer lines, and neither dropped file is written. Dropped onto a
 part read from one of them, they stand on the model all the same: the part's
-file is not written either.
+file is not written either. A file dragged with Ctrl held onto a top-level
+trunk becomes the model: Ctrl+S writes that file and leaves the model's.
 
 usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig>
 """
@@ -50,11 +51,13 @@ def refer_lines(path):
         return [line for line in f.read().split(b"\r\n") if line.startswith(b"refer")]
 
 
-def drop_and_save(kobu, peer, model_source, files, dropped):
+def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_name=None):
     """kobu started on a copy of the model takes the dropped files, dragged
-    onto the middle of its window, and saves; the saved model's refer lines
-    and text. files (bytes by the path in the work folder: "model" holds the
-    model) are written first, and none of them may be written again."""
+    onto the middle of its window (with Ctrl held when asked), and saves; the
+    saved file's refer lines and text. files (bytes by the path in the work
+    folder: "model" holds the model) are written first, and none of them may
+    be written again but saved_name, the file the save writes (the model's
+    when none is named; when one is, the model's may not be written)."""
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
@@ -62,12 +65,19 @@ def drop_and_save(kobu, peer, model_source, files, dropped):
         os.makedirs(os.path.join(work, "model"))
         os.makedirs(os.path.join(work, "dropped"))
         model = shutil.copy(model_source, os.path.join(work, "model"))
-        kept = {os.path.join(work, name): data for name, data in files.items()}
+        with open(model, "rb") as f:
+            model_bytes = f.read()
+        saved_path = os.path.join(work, saved_name) if saved_name else model
+        kept = {os.path.join(work, name): data for name, data in files.items() if name != saved_name}
+        if saved_name:
+            kept[model] = model_bytes
+            with open(saved_path, "wb") as f:
+                f.write(files[saved_name])
         for path, data in kept.items():
             with open(path, "wb") as f:
                 f.write(data)
         # Old enough that a write shows in the time.
-        for path in [model, *kept]:
+        for path in {model, saved_path, *kept}:
             os.utime(path, (OLD, OLD))
         program = subprocess.Popen([kobu, model], env=env)
         source = None
@@ -85,6 +95,8 @@ def drop_and_save(kobu, peer, model_source, files, dropped):
             x.move_pointer(60, 60)
             time.sleep(0.3)
             x.left_button(True)
+            if ctrl:
+                x.key(XK_CONTROL_L, True)
             target = (left + width // 2, top + height // 2)
             for step in range(1, 21):
                 x.move_pointer(60 + (target[0] - 60) * step // 20, 60 + (target[1] - 60) * step // 20)
@@ -99,14 +111,16 @@ def drop_and_save(kobu, peer, model_source, files, dropped):
             # kobu takes the drop before the keys, fetching the files' names
             # from drag_peer, which still serves them.
             time.sleep(1)
+            if ctrl:  # held, as a user holds it, until the drop is taken
+                x.key(XK_CONTROL_L, False)
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_S)
-            wait_for("the model saved", lambda: os.stat(model).st_mtime != OLD, 30)
+            wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD, 30)
             for path, data in kept.items():
                 with open(path, "rb") as f:
                     if f.read() != data or os.stat(path).st_mtime != OLD:
                         sys.exit(f"{os.path.basename(path)} was written")
-            with open(model, "rb") as f:
+            with open(saved_path, "rb") as f:
                 saved = f.read()
         finally:
             if source is not None and source.poll() is None:
@@ -114,7 +128,7 @@ def drop_and_save(kobu, peer, model_source, files, dropped):
             status = end_program(program)
         if status != 0:
             sys.exit(f"the program ended with {status}")
-        return refer_lines(model), saved.decode(errors="replace")
+        return refer_lines(saved_path), saved.decode(errors="replace")
 
 
 def main():
@@ -135,6 +149,18 @@ def main():
     if len(refers) != 3 or not any(b"PasteF one" in r for r in refers) \
             or not any(b"PasteF two" in r for r in refers):
         sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
+    # Ctrl onto the large top-level box under the middle: two.fig is opened
+    # as the model, and its save leaves main.fig as it was.
+    with tempfile.TemporaryDirectory() as folder:
+        main_model = os.path.join(folder, "main.fig")
+        with open(main_model, "wb") as f:
+            f.write(b"trunk,name=Qtop001Z\r\nbox,-3000,-3000,-100,,,,,,0,,,,6000,6000,200\r\n"
+                    b"trunk,name=Qkeep003Z\r\nbox,2500,2500,100,,,,,,0,,,,300,300,300\r\n")
+        dropped = {"dropped/two.fig": TWO}
+        refers, saved = drop_and_save(kobu, peer, main_model, dropped, list(dropped), ctrl=True,
+                                      saved_name="dropped/two.fig")
+    if "two" not in saved or "Qtop001Z" in saved or "Qkeep003Z" in saved:
+        sys.exit(f"two.fig as saved: {saved}")
 
 
 main()

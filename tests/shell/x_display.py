@@ -132,6 +132,11 @@ class Display:
             self.xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
         self.x.XSync(self.d, 0)
 
+    def key(self, keysym, down):
+        """Presses or lets go of one key, as a user holding it."""
+        self.xtst.XTestFakeKeyEvent(self.d, self.x.XKeysymToKeycode(self.d, keysym), 1 if down else 0, 0)
+        self.x.XSync(self.d, 0)
+
     def move_pointer(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.d, -1, x, y, 0)
         self.x.XSync(self.d, 0)

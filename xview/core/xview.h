@@ -504,6 +504,9 @@ class XView : public scene::SceneHost {
   int FindTrunkByAttribute(const char* name, const char* value, int first);
   void AssignTrunkIds(XTrunk* trunk, int* next_id, int recursive);
   int RebuildTrunkItems(int trunk_index);
+  // The model's top-level trunks are replaced by opening the file as the
+  // model, which the callers do (DropReplacesModel); -1 when the replace
+  // would make a file read itself, refused with a box before any change.
   int ReplaceTrunkByModel(int trunk_index, const char* path);
   int CreateCameraObject();
   // Hover pop-up
@@ -1097,6 +1100,17 @@ class XView : public scene::SceneHost {
   } drop_group;
   // The files the reference trunks at or below top read (ReadOnlyFileKey).
   std::vector<std::string> ReferFileKeys(XTrunk* top);
+  // A drop with Ctrl onto a top-level trunk of a model that has a file:
+  // the dropped file is opened as the model instead.
+  bool DropReplacesModel(std::int64_t point);
+  // The file of a file trunk (the root's, a reference's) and every file
+  // that reads it, up to the model's.
+  std::vector<std::string> FilesReadingFile(XTrunk* file);
+  // The file at path and every file it reads, read aside to learn them.
+  std::vector<std::string> FilesReadBy(const char* path);
+  // True, after a box naming the file, when a reference to any of the
+  // files read (ReadOnlyFileKey) written into file would read it back.
+  bool RefusesReferLoop(XTrunk* file, const std::vector<std::string>& read);
   void PasteCadClipboardAt(std::int64_t point) { PasteCadClipboard(&point, 0); }
   void PasteCadClipboardInto(int trunk_index) { PasteCadClipboard(nullptr, trunk_index); }
   // The clipboard's content at the point, or (null point) under the trunk.

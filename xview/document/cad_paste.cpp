@@ -76,6 +76,16 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
   return 1;
 }
 
+bool XView::DropReplacesModel(std::int64_t point) {
+  if (!platform::key_down(platform::kVkControl) || root == nullptr || root->IsRefer() == 0) return false;
+  // Re-pointing the root would write the file's records over the model's
+  // file at the next save: the file becomes the model, as with Alt.
+  int k = 0;
+  PickExcluding(point, &k, nullptr, nullptr, 1, 0, nullptr, drop_group.parts);
+  const XTrunk* picked = k > 0 ? GetTrunk(k) : nullptr;
+  return picked != nullptr && picked->parent == root;
+}
+
 void XView::BeginDrop() {
   drop_group = DropGroup{};
   drop_group.open = true;

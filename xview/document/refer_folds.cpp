@@ -7,6 +7,7 @@
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -21,6 +22,14 @@ void XView::FoldRefer(XTrunk* trunk, int recursive) {
   for (int i = 0; i < trunk->child_count(); ++i)
     if (trunk->child(i)->in_block_of != trunk) files_trunks.push_back(trunk->child(i));
   DeleteTrunkTrees(files_trunks);
+  // So do the items the file put on the reference ahead of its first
+  // trunk: a new read puts them there again.
+  for (int k = trunk->item_count() - 1; k > 0; --k) {
+    if (trunk->item(k)->from_file_of != trunk) continue;
+    ForgetItem(trunk->item(k));
+    trunk->DeleteItems(-k);
+  }
+  if (selection[0] == trunk->number && selection[1] >= trunk->item_count()) selection[1] = selection[2] = 0;
   trunk->ending_lines.clear();  // the file's, read again on expanding
   std::erase_if(trunk->pushed_names, [](const PushedName& pushed) { return pushed.place == PushedName::Place::kOwnFile; });
   trunk->expanded = 0;

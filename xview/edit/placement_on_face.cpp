@@ -124,7 +124,9 @@ int XView::DropItemAt(const char* text) {
       return 0;
     }
   }
-  if (platform::key_down(platform::kVkControl)) {
+  const bool ctrl = platform::key_down(platform::kVkControl);
+  const bool opens_model = ctrl ? DropReplacesModel(point) : platform::key_down(platform::kVkMenu);
+  if (ctrl && !opens_model) {
     const int placed = ReplaceTrunkByModel(k, file.c_str());
     if (XTrunk* trunk = placed >= 0 ? GetTrunk(placed) : nullptr) {
       trunk->UpdateWorldTransforms(1);
@@ -132,7 +134,7 @@ int XView::DropItemAt(const char* text) {
       NotifyOwner(JCOM_REFRESH_EXCOM, 0, 0);
       Redraw(0);
     }
-  } else if (platform::key_down(platform::kVkMenu)) {
+  } else if (opens_model) {
     if (HasModifiedRefers(root) > 0 && platform::send_message(owner_window, JCOM_ASK_REPLACE_MODEL, 0, 0) != 1)
       return 0;
     jump_open = 0;

@@ -1,7 +1,11 @@
 // Operations on whole trunks: rebuilding their items, putting a model file
 // or the clipboard's model in a trunk's place, and the camera object at the eye.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
@@ -34,25 +38,32 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
   XTrunk* trunk = trunk_index >= 1 && trunk_index < trunk_count ? GetTrunk(trunk_index) : nullptr;
   if (trunk == nullptr) return -1;
   XTrunk* parent = trunk->parent != nullptr ? trunk->parent : root;
-  if (parent->IsRefer() != 0 && !is_empty(path)) {
-    // A referenced model is replaced by naming another file.
-    DeleteTrunkTrees(parent->children());
+  if (parent != root && parent->IsRefer() != 0 && !is_empty(path)) {
+    // A referenced model is replaced by naming another file, unless what
+    // the file reads would read the file holding the line.
+    if (RefusesReferLoop(FindFileHolder(parent), FilesReadBy(path))) return -1;
+    // Only what its file gave goes: the trunks the file naming it keeps in
+    // the block after its line stay, as a refold keeps them.
+    FoldRefersBelow(parent);
     COBJECTA& head = parent->head_record();
     head.frefer = str_set(head.frefer, path);
     MarkModified(parent);  // its line, in the file that names it
-    parent->expanded = 0;
     LoadRefers(parent, 1);
     return parent->number;
   }
-  // No path: the first trunk of the clipboard's model text.
+  // No path: the first trunk of the clipboard's model text. What is read
+  // aside, and dropped again when nothing takes the place, changes no file.
+  const std::int32_t marks_were = std::exchange(mark_suppression, 1);
   const int loaded = path == nullptr ? LoadClipboardAsTemp() : LoadFileAsTempRefer(path);
   XTrunk* holder = loaded > 0 ? GetTrunk(loaded) : nullptr;
-  if (holder == nullptr) return -1;
-  if (holder->child_count() == 0) {
-    DeleteTrunkAt(loaded, 1);
+  XTrunk* fresh = holder != nullptr && holder->child_count() > 0 ? holder->child(0) : nullptr;
+  // Its line and its references would go into the file holding the trunk's.
+  if (fresh == nullptr || RefusesReferLoop(FileHoldingChild(parent, fresh), ReferFileKeys(fresh))) {
+    if (holder != nullptr) DeleteTrunkTree(holder, 1);
+    mark_suppression = marks_were;
     return -1;
   }
-  XTrunk* fresh = holder->child(0);
+  mark_suppression = marks_were;
   MarkModified(fresh);
   SelectTrunk(-1, 0, 0);
   fresh->SetParent(parent);

@@ -194,23 +194,36 @@ TEST_F(ReferBlocks, AWrittenPartTakesOnlyItsOwnRecords) {
   }
 }
 
-// Folding a reference drops what its file gave, not the trunks the file
-// naming it holds in the block after its line.
+// Folding a reference drops what its file gave, the box it puts on the
+// reference ahead of its first trunk too, not the trunks and the box the
+// file naming it holds after its line.
 TEST_F(ReferBlocks, FoldingKeepsTheBlockAfterTheReferLine) {
-  Write("sub.fig", kSub);
-  Write("main.fig", ReferLine("ref", "R", "sub.fig") + Lines({"{", "trunk,name=in_block", "}"}));
+  const std::string sub = Lines({"box,name=sub_first"}) + kSub;
+  Write("sub.fig", sub);
+  Write("main.fig", ReferLine("ref", "R", "sub.fig") + Lines({"box,name=held_box", "{", "trunk,name=in_block", "}"}));
   ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
   XTrunk* ref = Named("ref");
   ASSERT_NE(ref, nullptr);
+  const auto boxes_on_ref = [&] {
+    std::string names;
+    for (int k = 1; k < ref->item_count(); ++k)
+      if (const char* name = ref->item(k)->record().name; name != nullptr) names += std::string(name) + " ";
+    return names;
+  };
+  EXPECT_EQ(Occurrences(boxes_on_ref(), "sub_first"), 1) << boxes_on_ref();
   view.FoldReferAndNotify(ref);
   EXPECT_EQ(Named("sub_trunk"), nullptr);
   ASSERT_NE(Named("in_block"), nullptr);
+  EXPECT_EQ(boxes_on_ref(), "held_box ");
   view.ExpandReferAndNotify(ref);
   ASSERT_NE(Named("sub_trunk"), nullptr);
+  EXPECT_EQ(Occurrences(boxes_on_ref(), "sub_first"), 1) << boxes_on_ref();
+  EXPECT_EQ(Occurrences(boxes_on_ref(), "held_box"), 1) << boxes_on_ref();
   view.SetRootModified();
   ASSERT_EQ(view.SaveModel("K:\\main.fig", 0), 1);
   EXPECT_EQ(Occurrences(Read("main.fig"), "in_block"), 1) << Read("main.fig");
-  EXPECT_EQ(Read("sub.fig"), kSub);
+  EXPECT_EQ(Occurrences(Read("main.fig"), "held_box"), 1) << Read("main.fig");
+  EXPECT_EQ(Read("sub.fig"), sub);
 }
 
 }  // namespace

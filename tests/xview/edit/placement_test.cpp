@@ -195,6 +195,24 @@ TEST_F(PlacementTest, WithAltAModifiedModelStaysUnlessTheOwnerLetsItGo) {
   EXPECT_GT(view.HasModifiedRefers(view.root), 0);
 }
 
+// Re-pointing the root would have the next save write the file's records
+// over the model's file: Ctrl onto a top-level trunk of a model that has a
+// file opens the dropped file as the model, as Alt does.
+TEST_F(PlacementTest, WithCtrlOntoATopLevelTrunkTheDroppedFileOpensAsTheModel) {
+  const std::string model = write("model.fig", "trunk,name=kept\r\n");
+  view.SetModelFilePath(model.c_str(), 1);
+  const std::string file = write("scene.fig", "trunk,name=opened\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n");
+  view.ClearModifiedFlags(view.root);
+  owner.received.clear();
+  platform::set_key_down(platform::kVkControl, true);
+  EXPECT_EQ(view.DropItemAt(drop_text({0, 0, 600}, file).c_str()), 1);
+  platform::set_key_down(platform::kVkControl, false);
+  EXPECT_NE(named("opened"), nullptr);
+  EXPECT_STREQ(view.model_file_name, "scene.fig");
+  EXPECT_EQ(owner.with(JCOM_MODEL_PATH_CHANGED).size(), 1u);
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
+}
+
 TEST_F(PlacementTest, ReplacingATrunkByAModelFile) {
   const std::string empty = write("empty.fig", "// nothing here\r\n");
   const int count = view.trunk_count;
