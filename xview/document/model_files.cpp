@@ -157,9 +157,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   if (!bytes) return;
   PushFolder(absolute.c_str());
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
-  const std::size_t first_end = text.find_first_of("\t,\r\n");
-  const std::string first_field = text.substr(0, first_end);
-  if (!StartsWithNoCase(first_field.c_str(), "passwd")) {
+  if (!text_is_closed(text)) {
     XTrunk* const outer = std::exchange(file_in_read, trunk);
     ParseTextUnder(trunk, text);
     file_in_read = outer;

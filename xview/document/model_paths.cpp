@@ -112,7 +112,9 @@ char* XView::MadeRelative(char* old, const char* path, const XTrunk* trunk, Fold
   if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
   std::string out(kPathResultMax + 1, '\0');
   path_make_relative((this->*folder)(trunk).c_str(), path, out.data());
-  return str_set(old, out.c_str());
+  // The folder itself has no relative form, and an empty path would name
+  // no reference at all.
+  return str_set(old, out[0] != '\0' ? out.c_str() : path);
 }
 
 int XView::ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int /*flag*/) {

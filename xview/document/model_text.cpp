@@ -56,3 +56,7 @@ bool text_holds_model(std::string_view text) {
   }
   return blank;
 }
+
+bool text_is_closed(std::string_view text) {
+  return same_nocase(text.substr(0, text.find_first_of("\t,\r\n")), "passwd", true);
+}

@@ -13,3 +13,7 @@ std::string model_text_of(std::string bytes, bool peg);
 // text has no line at all (an empty model). Random bytes, or a file of
 // another kind named like a model, are not read as an empty model.
 bool text_holds_model(std::string_view text);
+
+// True when the text's first field begins with "passwd" (letter case
+// ignored): such a file is kept closed, never read into its trunk.
+bool text_is_closed(std::string_view text);

@@ -23,6 +23,7 @@
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/model_text.h"
 #include "xview/document/row_fields.h"
 
 namespace {
@@ -273,6 +274,9 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (target != nullptr && trunk == root) NoteWritten(*trunk);
   WriteSubtree(trunk, target);
   if (target == nullptr) return 0;
+  // A line read in after a blank first line would, written first, close
+  // the file to the next read.
+  if (text_is_closed(text)) text.insert(0, "\r\n");
   const std::string path = WrittenPath(stored);
   if (peg_is_peg_path(path.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
   if (WrittenFromOtherReading(*trunk, text)) return 0;

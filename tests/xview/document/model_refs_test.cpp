@@ -245,6 +245,20 @@ TEST_F(References, RelativePathsFollowTheFileThatNamesThem) {
   EXPECT_NE(Read("main.fig").find(";;\"sub\\part\""), std::string::npos);
 }
 
+// The folder of the file that names it has no relative form of its own.
+TEST_F(References, AReferenceToItsFileFolderStaysOneAfterASave) {
+  const std::string main = Write("main.fig", "trunk,name=A\r\n" + Refer("q", ".\\"));
+  ASSERT_EQ(view.OpenModelAndShow(main.c_str()), 1);
+  ASSERT_NE(One("q"), nullptr);
+  const std::string folder = One("q")->head_record().frefer;
+  ASSERT_FALSE(folder.empty());
+  view.root->modified = 1;
+  ASSERT_EQ(view.WriteModelFile(view.root, 1), 1);
+  ASSERT_EQ(view.OpenModelAndShow(main.c_str()), 1);
+  ASSERT_NE(One("q"), nullptr);
+  EXPECT_STREQ(One("q")->head_record().frefer, folder.c_str()) << Read("main.fig");
+}
+
 TEST_F(References, RowsImportedFromAFileAndDeletedByName) {
   const std::string rows = Write(
       "rows.fig", "trunk,name=src\r\nbox,name=arm,camera=4\r\npose3\t0\t1\t0\twave\tarm\t7\t0\t0\t0\t0\t0\t[p]\r\n");

@@ -148,6 +148,25 @@ TEST_F(UnknownLines, AReferencedFileNeitherTakesNorLeavesLines) {
   EXPECT_EQ(Occurrences(main, "// before the refer\r\nrefer"), 1) << main;
 }
 
+// A file whose first field is "passwd" is kept closed; one whose first
+// line is blank is read, and a "passwd" line in it must not come first
+// when the file is written.
+TEST_F(UnknownLines, APasswdLineAfterABlankFirstLineKeepsThePartOpen) {
+  Write("part.fig", "\r\npasswd\r\ntrunk,name=p\r\n");
+  Write("main.fig", "refer" + std::string(29, ',') + "ref,,R;;part\r\n");
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_EQ(view.OpenModelFile("K:\\main.fig", 1), 1);
+    ASSERT_NE(Named("p"), nullptr) << Read("part.fig");
+    view.MarkModified(Named("p"));
+    view.SetRootModified();
+    ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+    EXPECT_EQ(Occurrences(Read("part.fig"), "passwd\r\ntrunk"), 1) << Read("part.fig");
+  }
+  ASSERT_EQ(view.OpenModelFile("K:\\main.fig", 1), 1);
+  EXPECT_NE(Named("p"), nullptr) << Read("part.fig");
+}
+
 // A "{" block after a refer line is the reference trunk's, whose content its
 // own file holds: a line that ends the block stays in the file that holds
 // it, whether the part is saved too or not, and whatever follows the block.
