@@ -28,7 +28,6 @@ struct SilentPrompter : platform::Prompter {
 
 struct ViewUnderFuzz {
   ViewUnderFuzz() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::set_prompter(&prompts);
     platform::set_clipboard_store(platform::make_memory_clipboard_store());
     platform::WindowDesc desc;
@@ -39,6 +38,8 @@ struct ViewUnderFuzz {
     owner = platform::create_window(desc);
     view = new XView(owner, nullptr);
   }
+  // Before the application is made, which picks its platform once.
+  bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
   int argc = 1;
   char name[8] = "fuzz";
   char* argv[2] = {name, nullptr};
