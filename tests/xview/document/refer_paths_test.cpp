@@ -13,21 +13,11 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
-#include "tests/xview/document/drive_k_fixture.h"
+#include "tests/xview/document/saving_view_fixture.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
 namespace {
-
-using xview_test::OwnerWindow;
-
-struct SilentPrompter : platform::Prompter {
-  int message_box(std::string_view, std::string_view, unsigned) override { return platform::kIdOk; }
-};
-
-std::string ReferLine(const std::string& name, const std::string& path) {
-  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
-}
 
 std::string Backslashed(std::string path) {
   for (char& c : path)
@@ -77,25 +67,8 @@ const Placement kPlacements[] = {
     {"the parent folder", "..\\p.fig", "", true},
 };
 
-class ReferPaths : public xview_test::DriveKFixture {
+class ReferPaths : public xview_test::SavingViewFixture {
  protected:
-  void SetUp() override {
-    DriveKFixture::SetUp();
-    platform::set_prompter(&prompts);
-    view.m_image_make_sw = 0;
-  }
-  void TearDown() override {
-    platform::set_prompter(nullptr);
-    DriveKFixture::TearDown();
-  }
-  std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
-  XTrunk* Named(const std::string& name) const {
-    for (int i = 0; i < view.trunk_count; ++i) {
-      const char* own = view.GetTrunk(i)->head_record().name;
-      if (own != nullptr && own == name) return view.GetTrunk(i);
-    }
-    return nullptr;
-  }
   // Marks the trunk as an edit of it would and saves as a Save does.
   void EditAndSave(const std::string& main, const std::string& edited) {
     ASSERT_NE(Named(edited), nullptr);
@@ -115,25 +88,22 @@ class ReferPaths : public xview_test::DriveKFixture {
     for (int level = 0; level < depth; ++level) {
       const std::string next = "l" + std::to_string(level + 1);
       files[name] = "trunk,name=top" + std::to_string(level) + "\r\n" +
-                    ReferLine("F" + std::to_string(level + 1), next + "\\" + next + ".fig");
+                    xview_test::Refer("F" + std::to_string(level + 1), next + "\\" + next + ".fig");
       folder += next + "/";
       name = folder + next + ".fig";
     }
     const std::string part_folder = (place.from_parent ? ParentOf(folder) : folder) + place.folder;
     const std::string q_folder = in_part ? part_folder : folder;
-    const std::string q_lines = ReferLine("Q1", "q.fig") + "trunk,name=inner\r\n{\r\n" +
-                                ReferLine("Q2", "deep\\q.fig") + "}\r\n";
+    const std::string q_lines = xview_test::Refer("Q1", "q.fig") + "trunk,name=inner\r\n{\r\n" +
+                                xview_test::Refer("Q2", "deep\\q.fig") + "}\r\n";
     const std::string held = "held" + std::to_string(depth);
-    files[name] = "trunk,name=" + held + "\r\n{\r\n" + ReferLine("P", place.stored) +
+    files[name] = "trunk,name=" + held + "\r\n{\r\n" + xview_test::Refer("P", place.stored) +
                   (in_part ? std::string() : "{\r\n" + q_lines + "}\r\n") + "}\r\n";
     files[part_folder + "p.fig"] = "trunk,name=p_trunk\r\n" + (in_part ? q_lines : std::string());
     files[q_folder + "q.fig"] = "trunk,name=q_trunk\r\n";
     files[q_folder + "deep/q.fig"] = "trunk,name=q_trunk\r\n";
     return files;
   }
-  SilentPrompter prompts;
-  OwnerWindow owner;
-  XView view{owner.handle(), nullptr};
 };
 
 TEST_F(ReferPaths, ALineInTheBlockAfterAReferLineKeepsItsPathThroughTwoSaves) {

@@ -17,19 +17,14 @@
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
-#include "tests/xview/document/drive_k_fixture.h"
+#include "tests/xview/document/saving_view_fixture.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-using xview_test::OwnerWindow;
 using xview_test::Refer;
 using Files = std::map<std::string, std::string>;
-
-struct SilentPrompter : platform::Prompter {
-  int message_box(std::string_view, std::string_view, unsigned) override { return platform::kIdOk; }
-};
 
 // A "popref" line placing the named template at y.
 std::string PopRef(const std::string& name, int y) {
@@ -56,25 +51,8 @@ std::string TreeOf(XView& view) {
   return tree;
 }
 
-class TemplateNamesSaving : public xview_test::DriveKFixture {
+class TemplateNamesSaving : public xview_test::SavingViewFixture {
  protected:
-  void SetUp() override {
-    DriveKFixture::SetUp();
-    platform::set_prompter(&prompts);
-    view.m_image_make_sw = 0;
-  }
-  void TearDown() override {
-    platform::set_prompter(nullptr);
-    DriveKFixture::TearDown();
-  }
-  std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
-  XTrunk* Named(const std::string& name) const {
-    for (int i = 0; i < view.trunk_count; ++i) {
-      const char* own = view.GetTrunk(i)->head_record().name;
-      if (own != nullptr && own == name) return view.GetTrunk(i);
-    }
-    return nullptr;
-  }
   int Count(const std::string& name) const {
     int count = 0;
     for (int i = 0; i < view.trunk_count; ++i) {
@@ -120,9 +98,6 @@ class TemplateNamesSaving : public xview_test::DriveKFixture {
     EXPECT_EQ(save_all(&first), save_all(&second));
     EXPECT_EQ(first, second);
   }
-  SilentPrompter prompts;
-  OwnerWindow owner;
-  XView view{owner.handle(), nullptr};
 };
 
 // The template's file r1.fig is written for the edit; r2.fig, which places

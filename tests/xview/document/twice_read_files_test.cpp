@@ -15,47 +15,23 @@
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
-#include "tests/xview/document/drive_k_fixture.h"
+#include "tests/xview/document/saving_view_fixture.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
 namespace {
 
-using xview_test::OwnerWindow;
-
-struct RecordingPrompter : platform::Prompter {
-  int message_box(std::string_view text, std::string_view, unsigned) override {
-    shown.emplace_back(text);
-    return platform::kIdOk;
-  }
-  std::vector<std::string> shown;
-};
-
-std::string ReferLine(const std::string& name, const std::string& path) {
-  return "refer" + std::string(29, ',') + name + ",,R;;" + path + "\r\n";
-}
-
 // main.fig refers to s/r1.fig twice, by two spellings, and to an untouched
 // part beside it.
 const std::map<std::string, std::string> kFiles = {
-    {"m/main.fig", "trunk,name=floor\r\n" + ReferLine("ReadA", "..\\s\\r1.fig") +
-                       ReferLine("ReadB", "../s/r1.fig") + ReferLine("Other", "o.fig")},
+    {"m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("ReadA", "..\\s\\r1.fig") +
+                       xview_test::Refer("ReadB", "../s/r1.fig") + xview_test::Refer("Other", "o.fig")},
     {"s/r1.fig", "trunk,name=Qone003Z\r\nbox,name=b\r\n"},
     {"m/o.fig", "trunk,name=o\r\n"},
 };
 
-class TwiceReadFiles : public xview_test::DriveKFixture {
+class TwiceReadFiles : public xview_test::SavingViewFixture {
  protected:
-  void SetUp() override {
-    DriveKFixture::SetUp();
-    platform::set_prompter(&prompts);
-    view.m_image_make_sw = 0;
-  }
-  void TearDown() override {
-    platform::set_prompter(nullptr);
-    DriveKFixture::TearDown();
-  }
-  std::string Read(const std::string& name) const { return platform::read_file(dir.path() / name).value_or(""); }
   // The trunk of s/r1.fig under that reading.
   XTrunk* InReading(const char* reading) const {
     for (int i = 0; i < view.trunk_count; ++i) {
@@ -73,9 +49,6 @@ class TwiceReadFiles : public xview_test::DriveKFixture {
     view.ApplySpreadsheetData(row.c_str(), &first, &second);
   }
   const std::filesystem::file_time_type kOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  RecordingPrompter prompts;
-  OwnerWindow owner;
-  XView view{owner.handle(), nullptr};
 };
 
 TEST_F(TwiceReadFiles, ASaveWritesOneReadingAndTellsOfTheOther) {
@@ -134,7 +107,7 @@ TEST_F(TwiceReadFiles, ASaveWritesOneReadingAndTellsOfTheOther) {
 // A model reading its own file as a part: the save writes the model, and
 // the part's differing change is told of.
 TEST_F(TwiceReadFiles, TheModelsOwnFileTakesTheModel) {
-  dir.write("m/main.fig", "trunk,name=floor\r\n" + ReferLine("Self", "main.fig"));
+  dir.write("m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("Self", "main.fig"));
   ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
   ASSERT_NE(InReading("Self"), nullptr);
   EditRow(view.root->child(0), "model_edit");
