@@ -98,6 +98,32 @@ void MarkWholeParts(XView& view) {
   }
 }
 
+// Whether the model's own file is read again by one of its references and
+// holds a "notreal" line: the load drops the trunks read after such a line
+// (and hands a dropped reference's trunks to its parent, where one left
+// folded as a loop is read at once by its line), so the first save writes
+// another text than the one that reference showed.
+bool ReadsItsOwnTemplates(const XView& view, std::string_view model_text) {
+  bool not_real = false;
+  for (std::size_t at = 0; at < model_text.size() && !not_real;) {
+    const std::size_t end = std::min(model_text.find_first_of("\r\n", at), model_text.size());
+    std::string_view line = model_text.substr(at, end - at);
+    line.remove_prefix(std::min(line.find_first_not_of("\t ,"), line.size()));
+    const std::string_view field = line.substr(0, line.find_first_of("\t,"));
+    not_real = field.size() == 7 && std::equal(field.begin(), field.end(), "notreal",
+                                               [](char a, char b) { return (a | 0x20) == b; });
+    at = end + 1;
+  }
+  if (!not_real) return false;
+  const std::string own = Text(view.root->head_record().frefer);
+  bool again = false;
+  walk_trunks(view.root, [&](XTrunk* t) {
+    again = again || (t != view.root && t->expanded != 0 && Text(t->head_record().frefer) == own);
+    return !again;
+  });
+  return again;
+}
+
 // Opens the model and saves it as a user does, with the parts read once
 // and in full as if changed too when asked; false when nothing was saved
 // (a read refused makes the model read-only).
@@ -118,8 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XView& view = fuzz::fresh_view();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t from = 0;
+  std::string_view model_text;
   for (const char* name : kFiles) {
     const std::size_t end = std::min(bytes.find('\f', from), size);
+    if (std::string_view(name) == kFiles[0]) model_text = bytes.substr(0, end);
     fuzz::write_scratch(name, data + from, end - from);
     from = std::min(end + 1, size);
   }
@@ -127,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // then with its parts.
   for (const bool with_parts : {false, true}) {
     if (!OpenAndSave(view, with_parts)) return 0;
+    // The round trip holds from the save that no longer holds the templates.
+    if (ReadsItsOwnTemplates(view, model_text) && !OpenAndSave(view, with_parts)) return 0;
     const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
     fuzz::require_finite_exchange_text(view);

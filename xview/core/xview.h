@@ -1020,7 +1020,8 @@ class XView : public scene::SceneHost {
   int PushRef(const char* line, int name_start, int name_length, int trunk_index, int number);
   // Where in its file a save writes a name the reader pushes for the trunk now.
   PushedName::Place PlaceOfPush(const XTrunk& trunk) const;
-  void PopRef(const char* line);
+  // The copy's index, or -1 when the line placed none.
+  int PopRef(const char* line);
   int InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children);
   int WriteTrunkTreeText(XTrunk* trunk, std::string* text, int with_children, int into_refers);
   int HasModifiedRefers(XTrunk* trunk);

@@ -291,7 +291,9 @@ int XView::ParseModelLine(char* line, int line_number) {
     return 0;
   }
   if (IsWord(field, "popref")) {
-    PopRef(start);
+    // A line that placed no copy here may place one where the file is
+    // read again (as a reference, after its name is pushed): kept as read.
+    if (PopRef(start) < 0) AddPendingLine(line);
     return 0;
   }
   if (IsWord(field, "notreal")) {

@@ -40,18 +40,19 @@ int XView::PushRef(const char* line, int name_start, int name_length, int trunk_
   return static_cast<int>(same - pushed_references.begin());
 }
 
-void XView::PopRef(const char* line) {
+int XView::PopRef(const char* line) {
   COBJECTA record(nullptr, this, GetTrunk(current_trunk));
   record.ParseLine(line);
-  if (record.paste_count < 1 || record.paste_items[0].text == nullptr) return;
+  if (record.paste_count < 1 || record.paste_items[0].text == nullptr) return -1;
   const char* name = record.paste_items[0].text;
   const auto found = std::find_if(pushed_references.begin(), pushed_references.end(), [&](const PushedRef& ref) {
     return str_compare_nocase(ref.name.c_str(), name) == 0;
   });
-  if (found == pushed_references.end()) return;
+  if (found == pushed_references.end()) return -1;
   const int copy = InstantiatePushedRef(found->trunk, record.position, record.rotation,
                                         static_cast<int>(std::floor(record.div + 0.5)));
   if (copy >= 0) current_trunk = copy;
+  return copy;
 }
 
 int XView::InstantiatePushedRef(int index, const double* position, const double* rotation, int with_children) {

@@ -244,4 +244,42 @@ TEST_F(TemplateNamesSaving, ACopyOfAReferenceShowsItsFileAsItsLineDoes) {
   }
 }
 
+// A "popref" line that places nothing where its file is first read may
+// place a copy where the file is read again, after the name is pushed.
+TEST_F(TemplateNamesSaving, ACopyLinePlacingNothingIsKeptForTheOtherReadings) {
+  const struct Case {
+    const char* what;
+    Files files;
+    const char* edited;
+    const char* copied;
+    int count;  // of the copied name, the template and its copies
+  } cases[] = {
+      {"a part read before and after the name is pushed",
+       {{"main.fig", Refer("A", "r1.fig") + "trunk,name=chair\r\n" + Box("b") + "pushref,Chair\r\n" + Refer("B", "r1.fig")},
+        {"r1.fig", "trunk,name=p1\r\n" + PopRef("chair", 600)}},
+       "p1",
+       "chair",
+       2},
+      {"the model read again by its own reference",
+       {{"main.fig", "pushref,Chair\r\n" + PopRef("chair", 600) + Refer("loop", "main.fig")}},
+       "loop",
+       "loop",
+       3},
+      {"a control: the copy placed where the file is read",
+       {{"main.fig", "trunk,name=chair\r\npushref,Chair\r\n" + Refer("A", "r1.fig")},
+        {"r1.fig", "trunk,name=p1\r\n" + PopRef("chair", 600)}},
+       "p1",
+       "chair",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = OpenEditSave(c.files, c.edited);
+    EXPECT_EQ(Count(c.copied), c.count) << shown;
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown);
+    ExpectSavesAlike();
+  }
+}
+
 }  // namespace
