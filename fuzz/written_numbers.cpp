@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/bridge/cbusmdl.h"
+#include "scene/record/object_type.h"
 #include "scene/bridge/sub_modelar.h"
 #include "xview/core/xview.h"
 
@@ -100,6 +101,12 @@ bool AttributeValueHasNotFinite(std::string_view line) {
   return false;
 }
 
+bool IsRecordWord(std::string_view word) {
+  for (int kind = kObjectTrunk; kind < kObjectPose; ++kind)
+    if (!word.empty() && word == object_type_word(kind)) return true;
+  return false;
+}
+
 bool LineHasNotFinite(std::string_view line, const WrittenFrom& from) {
   const std::vector<std::string_view> columns = Split(line, "\t,", true);
   if (columns.empty()) return false;
@@ -112,10 +119,9 @@ bool LineHasNotFinite(std::string_view line, const WrittenFrom& from) {
   if (word == "pose3") return PoseRowHasNotFinite(line);
   if (word == "stage3") return StageRowHasNotFinite(line);
   if (word == "atr") return from.outside && !SpellsNotFinite(*from.outside) && AttributeValueHasNotFinite(line);
-  if (word.empty() || word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
-    return false;
-  // Trunk and item lines: as many columns as a written one has.
-  if (columns.size() <= kLastNumberColumn) return false;
+  // Trunk and item lines, with as many columns as a written one has; lines
+  // of other kinds are the reader's, written as they were read.
+  if (!IsRecordWord(word) || columns.size() <= kLastNumberColumn) return false;
   if (AnySpellsNotFinite(columns, 1, kLastNumberColumn + 1)) return true;
   for (int i : {kCameraColumn, kThicknessColumn})
     if (static_cast<std::size_t>(i) < columns.size() && SpellsNotFinite(columns[i])) return true;

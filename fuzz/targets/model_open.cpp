@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/path_text.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/round_trip.h"
 #include "fuzz/view_under_fuzz.h"
@@ -98,27 +99,48 @@ void MarkWholeParts(XView& view) {
   }
 }
 
-// Whether the model's own file is read again by one of its references and
-// holds a "notreal" line: the load drops the trunks read after such a line
-// (and hands a dropped reference's trunks to its parent, where one left
-// folded as a loop is read at once by its line), so the first save writes
-// another text than the one that reference showed.
-bool ReadsItsOwnTemplates(const XView& view, std::string_view model_text) {
-  bool not_real = false;
-  for (std::size_t at = 0; at < model_text.size() && !not_real;) {
+std::string_view FirstField(std::string_view line) {
+  line.remove_prefix(std::min(line.find_first_not_of("\t ,"), line.size()));
+  return line.substr(0, line.find_first_of("\t,"));
+}
+
+bool IsWordNoCase(std::string_view field, std::string_view word) {
+  return field.size() == word.size() &&
+         std::equal(field.begin(), field.end(), word.begin(), [](char a, char b) { return (a | 0x20) == b; });
+}
+
+// Whether the model's text means another thing where a reference reads it
+// again than it means as the model, whose reading alone a save writes:
+// - a "notreal" line: the load drops the trunks read after it (and hands a
+//   dropped reference's trunks to its parent, where one left folded as a
+//   loop is read at once by its line);
+// - a "popref" and a "{": the names pushed differ between the readings (as
+//   the model, a name pushed before its first trunk names the root, which
+//   is never copied), so a "popref" that places no copy as the model places
+//   one as the part, and a "{" after it opens the copy's block there but
+//   opens again the block already open as the model, which no line keeps.
+bool MeansMoreWhereReadAgain(const XView& view, std::string_view model_text) {
+  bool not_real = false, copies = false, block = false;
+  for (std::size_t at = 0; at < model_text.size();) {
     const std::size_t end = std::min(model_text.find_first_of("\r\n", at), model_text.size());
-    std::string_view line = model_text.substr(at, end - at);
-    line.remove_prefix(std::min(line.find_first_not_of("\t ,"), line.size()));
-    const std::string_view field = line.substr(0, line.find_first_of("\t,"));
-    not_real = field.size() == 7 && std::equal(field.begin(), field.end(), "notreal",
-                                               [](char a, char b) { return (a | 0x20) == b; });
+    const std::string_view field = FirstField(model_text.substr(at, end - at));
+    not_real = not_real || IsWordNoCase(field, "notreal");
+    copies = copies || IsWordNoCase(field, "popref");
+    block = block || field == "{";
     at = end + 1;
   }
-  if (!not_real) return false;
-  const std::string own = Text(view.root->head_record().frefer);
+  if (!not_real && !(copies && block)) return false;
+  // References name files without ".fig" too.
+  const auto with_fig = [](const char* path) {
+    const std::string text = Text(path);
+    std::string out(text.size() + 8, '\0');
+    path_default_ext(out.data(), text.c_str(), ".fig");
+    return std::string(out.c_str());
+  };
+  const std::string own = with_fig(view.root->head_record().frefer);
   bool again = false;
   walk_trunks(view.root, [&](XTrunk* t) {
-    again = again || (t != view.root && t->expanded != 0 && Text(t->head_record().frefer) == own);
+    again = again || (t != view.root && t->expanded != 0 && with_fig(t->head_record().frefer) == own);
     return !again;
   });
   return again;
@@ -156,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool with_parts : {false, true}) {
     if (!OpenAndSave(view, with_parts)) return 0;
     // The round trip holds from the save that no longer holds the templates.
-    if (ReadsItsOwnTemplates(view, model_text) && !OpenAndSave(view, with_parts)) return 0;
+    if (MeansMoreWhereReadAgain(view, model_text) && !OpenAndSave(view, with_parts)) return 0;
     const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
     fuzz::require_finite_exchange_text(view);

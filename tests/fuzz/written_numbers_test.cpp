@@ -30,6 +30,7 @@ TEST(FiniteRowsCheck, PassesFiniteNumbersBesideTextsThatSpellSuchWords) {
       {"stage3, names", "stage3\t2\t1\tnan\t1\t2\t3\t4\t5\t6\t[p]\t2\t0\tInfinity\t1\t2\t3\t4\t5\t6\t[p]\t"},
       {"atr, a name and a formula", "atr\tnan\t12\t=inf\t[a]\tinf\t-3.5\t\t[a]"},
       {"atr, a value the outside text spelled", "atr\tcost\tnan\t\t[a]", "trunk\tname=a\r\natr\tcost\tnan"},
+      {"a line of another kind, kept as read", "trk,nanumedup,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -53,6 +54,7 @@ TEST(FiniteRowsCheckDeathTest, AbortsOnEveryNumberOfARowThatIsNotFinite) {
       {"stage3 second entry, x", "stage3\t2\t1\tgo\t1\t2\t3\t4\t5\t6\t[p]\t2\t1\tback\tinf\t2\t3\t4\t5\t6\t[p]\t"},
       {"atr value", "atr\tcost\tnan\t\t[a]"},
       {"atr second value", "atr\tcost\t12\t\t[a]\tarea\t-inf\t=sum;area\t[a]"},
+      {"box x", "box\tnan\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t100\t100\t100\t0\t0\t0\t0\t0\t1\t64\t64\t64\t0\t0\t0\t0.7\tb"},
   };
   for (const Row& row : rows) {
     EXPECT_DEATH(fuzz::require_finite_numbers(row.text, {fuzz::PolygonData::kText, row.outside}),
