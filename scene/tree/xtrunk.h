@@ -184,6 +184,10 @@ class XTrunk {
   std::int32_t remote_mark = 0;
   std::int32_t family_mark = 0;  // 1 child of the selected trunk, 2 ancestor
   std::int32_t modified = 0;
+  // A save wrote this reference's file from another reading and kept this
+  // one's change back: while another reading of the file is in the model,
+  // later saves keep it back too rather than write it over that one's.
+  bool change_kept_back = false;
   // The nearest refer ancestor and the trunk whose file holds this trunk's
   // line as last found, with the parent and the view's tree epoch they were
   // found under (XView::FindHolders).

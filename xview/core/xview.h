@@ -1170,6 +1170,8 @@ class XView : public scene::SceneHost {
   // True when this save writes the trunk's file from another reading: the
   // text is then kept aside, not written.
   bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);
+  // Another reading of the file (the key's) in the model, or null.
+  const XTrunk* OtherReading(const XTrunk& file_trunk, const std::string& key);
   // A later reading whose text is the file's is saved; any other is told of.
   void SettleLaterReadings();
   int LockModelFile(const char* path);

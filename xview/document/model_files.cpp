@@ -141,6 +141,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   const char* stored = OwnText(trunk->head_record().frefer);
   if (*stored == '\0' || IsReferCycleFree(trunk) == 0) return;
   trunk->expanded = 1;
+  trunk->change_kept_back = false;
   const ReadScope read(*this);
   std::vector<char> with_ext(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
   path_default_ext(with_ext.data(), stored, ".fig");

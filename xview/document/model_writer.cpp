@@ -288,6 +288,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     return 0;
   }
   trunk->modified = 0;
+  trunk->change_kept_back = false;
   if (trunk != root) NoteWritten(*trunk);
   return 1;
 }

@@ -1,6 +1,6 @@
 // One save over many files: a file read in two places of the model is
 // written once, and a later reading whose text differs is told of instead
-// of being written over it.
+// of being written over it, at this save and at the saves after it.
 #include <algorithm>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/trunk_walk.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -53,14 +54,29 @@ void XView::NoteWritten(const XTrunk& file_trunk) {
   save_session.written.emplace_back(ReadOnlyFileKey(file_trunk), &file_trunk);
 }
 
+const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const std::string& key) {
+  const XTrunk* other = nullptr;
+  walk_trunks(root, [&](XTrunk* t) {
+    if (other == nullptr && t != &file_trunk && (t == root || t->expanded != 0) && ReadOnlyFileKey(*t) == key)
+      other = t;
+    return other == nullptr;
+  });
+  return other;
+}
+
 bool XView::WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text) {
   const std::string key = ReadOnlyFileKey(file_trunk);
+  if (key.empty()) return false;
   const auto first = std::find_if(save_session.written.begin(), save_session.written.end(), [&](const auto& entry) {
     return entry.first == key && entry.second != &file_trunk;
   });
-  if (key.empty() || first == save_session.written.end()) return false;
+  // A change kept back at an earlier save still lacks the one the file holds.
+  const XTrunk* holding = first != save_session.written.end() ? first->second
+                          : file_trunk.change_kept_back ? OtherReading(file_trunk, key)
+                                                        : nullptr;
+  if (holding == nullptr) return false;
   // Settled when the save ends: the model's own file is written last.
-  save_session.later.push_back({first->second, &file_trunk, text});
+  save_session.later.push_back({holding, &file_trunk, text});
   return true;
 }
 
@@ -73,12 +89,14 @@ void XView::SettleLaterReadings() {
     const bool first_written = !unwritten(later.first);
     if (first_written && platform::read_file(ReadOnlyFileKey(*later.first)) == later.text) {
       later.reading->modified = 0;
+      later.reading->change_kept_back = false;
       continue;
     }
     // Its change stays marked, so that the quit still asks for it.
     unwritten_parts.push_back(later.reading);
     // A first reading whose write failed has been told of already.
     if (!first_written) continue;
+    later.reading->change_kept_back = true;
     auto file = std::find_if(left.begin(), left.end(), [&](const auto& entry) { return entry.first == later.first; });
     if (file == left.end()) file = left.insert(file, {later.first, {}});
     file->second.push_back(later.reading);

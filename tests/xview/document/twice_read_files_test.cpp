@@ -104,6 +104,41 @@ TEST_F(TwiceReadFiles, ASaveWritesOneReadingAndTellsOfTheOther) {
   }
 }
 
+// The change kept back stays marked; a later save must not write it over
+// the change the file holds.
+TEST_F(TwiceReadFiles, ALaterSaveKeepsTheKeptBackChangeBackToo) {
+  for (const auto& [name, bytes] : kFiles) dir.write(name, bytes);
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  EditRow(InReading("ReadA"), "first_edit");
+  EditRow(InReading("ReadB"), "second_edit");
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  const std::string r1 = Read("s/r1.fig");
+  ASSERT_NE(r1.find("qedit\tfirst_edit\t"), std::string::npos) << r1;
+  std::filesystem::last_write_time(dir.path() / "s/r1.fig", kOld);
+
+  prompts.shown.clear();
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  EXPECT_EQ(Read("s/r1.fig"), r1);
+  EXPECT_EQ(std::filesystem::last_write_time(dir.path() / "s/r1.fig"), kOld);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  const std::string& box = prompts.shown.front();
+  EXPECT_NE(box.find("s/r1.fig"), std::string::npos) << box;
+  EXPECT_NE(box.find(platform::utf8_to_cp932("「ReadB」")), std::string::npos) << box;
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+
+  // With the other reading gone, the file is this reading's to write.
+  prompts.shown.clear();
+  ASSERT_EQ(view.DeleteTrunkTrees({InReading("ReadA")->parent}), 1);
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  EXPECT_NE(Read("s/r1.fig").find("qedit\tsecond_edit\t"), std::string::npos) << Read("s/r1.fig");
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
+}
+
 // A model reading its own file as a part: the save writes the model, and
 // the part's differing change is told of.
 TEST_F(TwiceReadFiles, TheModelsOwnFileTakesTheModel) {
