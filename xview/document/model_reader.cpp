@@ -286,7 +286,15 @@ int XView::ParseModelLine(char* line, int line_number) {
     if (l > 0) {
       int q = name_end, m = 0;
       const int number = name_end >= 0 ? tok_next_int(after, &q, &m, FieldSeps()) : 0;
-      PushRef(after, p, l, current_trunk, number);
+      if (PushRef(after, p, l, current_trunk, number) < 0) return 0;
+      // Behind lines still waiting for their record (a "popref" kept as
+      // read may be one) the line keeps its place, where it registers the
+      // same trunk when read again.
+      if (!pending_lines.empty()) {
+        AddPendingLine(line);
+      } else if (XTrunk* trunk = GetTrunk(current_trunk)) {
+        trunk->pushed_names.push_back({std::string(after + p, static_cast<std::size_t>(l)), number, PlaceOfPush(*trunk)});
+      }
     }
     return 0;
   }

@@ -36,7 +36,6 @@ int XView::PushRef(const char* line, int name_start, int name_length, int trunk_
   if (same == pushed_references.end()) same = pushed_references.insert(pushed_references.end(), PushedRef{name});
   same->trunk = trunk_index;
   same->number = number;
-  if (XTrunk* trunk = GetTrunk(trunk_index)) trunk->pushed_names.push_back({name, number, PlaceOfPush(*trunk)});
   return static_cast<int>(same - pushed_references.begin());
 }
 
