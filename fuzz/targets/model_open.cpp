@@ -109,41 +109,62 @@ bool IsWordNoCase(std::string_view field, std::string_view word) {
          std::equal(field.begin(), field.end(), word.begin(), [](char a, char b) { return (a | 0x20) == b; });
 }
 
-// Whether the model's text means another thing where a reference reads it
-// again than it means as the model, whose reading alone a save writes:
-// - a "notreal" line: the load drops the trunks read after it (and hands a
-//   dropped reference's trunks to its parent, where one left folded as a
-//   loop is read at once by its line);
-// - a "popref" and a "{": the names pushed differ between the readings (as
-//   the model, a name pushed before its first trunk names the root, which
-//   is never copied), so a "popref" that places no copy as the model places
-//   one as the part, and a "{" after it opens the copy's block there but
-//   opens again the block already open as the model, which no line keeps.
-bool MeansMoreWhereReadAgain(const XView& view, std::string_view model_text) {
-  bool not_real = false, copies = false, block = false;
-  for (std::size_t at = 0; at < model_text.size();) {
-    const std::size_t end = std::min(model_text.find_first_of("\r\n", at), model_text.size());
-    const std::string_view field = FirstField(model_text.substr(at, end - at));
-    not_real = not_real || IsWordNoCase(field, "notreal");
-    copies = copies || IsWordNoCase(field, "popref");
-    block = block || field == "{";
+// The words of a text's lines that make a reading differ from the next.
+struct ReadingWords {
+  bool not_real = false;
+  bool copies = false;
+  bool block = false;
+};
+
+ReadingWords WordsOf(std::string_view text) {
+  ReadingWords words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n\f", at), text.size());
+    const std::string_view field = FirstField(text.substr(at, end - at));
+    words.not_real = words.not_real || IsWordNoCase(field, "notreal");
+    words.copies = words.copies || IsWordNoCase(field, "popref");
+    words.block = words.block || field == "{";
     at = end + 1;
   }
-  if (!not_real && !(copies && block)) return false;
-  // References name files without ".fig" too.
-  const auto with_fig = [](const char* path) {
-    const std::string text = Text(path);
-    std::string out(text.size() + 8, '\0');
-    path_default_ext(out.data(), text.c_str(), ".fig");
-    return std::string(out.c_str());
-  };
-  const std::string own = with_fig(view.root->head_record().frefer);
-  bool again = false;
+  return words;
+}
+
+// References name files without ".fig" too.
+std::string WithFig(const char* path) {
+  const std::string text = Text(path);
+  std::string out(text.size() + 8, '\0');
+  path_default_ext(out.data(), text.c_str(), ".fig");
+  return std::string(out.c_str());
+}
+
+// Whether the first save writes another model than the one the reading
+// made, as the reading itself does, so that the round trip holds only from
+// the second save:
+// - a "notreal" line and a reference left folded: the load deletes the
+//   trunks read after such a line and hands their children to the parent,
+//   and a reference left folded as a loop, handed up to where it is none,
+//   is read at once by its line at the next open;
+// - the model's own file read again by one of its references, which means
+//   there what it cannot mean as the model, whose reading alone a save
+//   writes: "notreal" (the handover above), or a "popref" and a "{" (as the
+//   model, a name pushed before its first trunk names the root, which is
+//   never copied, so a "popref" that places no copy as the model places
+//   one as the part, and a "{" after it opens the copy's block there but
+//   opens again the block already open as the model, which no line keeps).
+bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, std::string_view input) {
+  const ReadingWords model = WordsOf(model_text);
+  const bool not_real = WordsOf(input).not_real;
+  if (!not_real && !(model.copies && model.block)) return false;
+  const std::string own = WithFig(view.root->head_record().frefer);
+  bool folded = false, again = false;
   walk_trunks(view.root, [&](XTrunk* t) {
-    again = again || (t != view.root && t->expanded != 0 && with_fig(t->head_record().frefer) == own);
-    return !again;
+    if (t == view.root) return true;
+    const std::string file = WithFig(t->head_record().frefer);
+    folded = folded || (t->expanded == 0 && !Text(t->head_record().frefer).empty());
+    again = again || (t->expanded != 0 && file == own);
+    return true;
   });
-  return again;
+  return (not_real && folded) || (again && (model.not_real || (model.copies && model.block)));
 }
 
 // Opens the model and saves it as a user does, with the parts read once
@@ -177,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // then with its parts.
   for (const bool with_parts : {false, true}) {
     if (!OpenAndSave(view, with_parts)) return 0;
-    // The round trip holds from the save that no longer holds the templates.
-    if (MeansMoreWhereReadAgain(view, model_text) && !OpenAndSave(view, with_parts)) return 0;
+    // Where the reading itself changes the model, from the second save.
+    if (FirstSaveChangesTheReading(view, model_text, bytes) && !OpenAndSave(view, with_parts)) return 0;
     const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
     fuzz::require_finite_exchange_text(view);
