@@ -11,6 +11,7 @@
 #include "common/text/text_lines.h"
 #include "common/text/tokenizer.h"
 #include "scene/record/cobjecta.h"
+#include "scene/record/field_reader.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/marker_split.h"
@@ -281,19 +282,20 @@ int XView::ParseModelLine(char* line, int line_number) {
     return 0;
   }
   if (IsWord(field, "pushref")) {
-    int p = 0, l = 0;
-    const int name_end = tok_next(after, &p, &l, FieldSeps());
-    if (l > 0) {
-      int q = name_end, m = 0;
-      const int number = name_end >= 0 ? tok_next_int(after, &q, &m, FieldSeps()) : 0;
-      if (PushRef(after, p, l, current_trunk, number) < 0) return 0;
+    // The name as the save writes it back: quoted, or a doubled literal.
+    std::string fields_text(after);
+    FieldReader fields(fields_text.data(), FieldSeps());
+    const std::string name = fields.NextText();
+    if (!name.empty()) {
+      const int number = fields.NextInt();
+      if (PushRef(name.c_str(), 0, static_cast<int>(name.size()), current_trunk, number) < 0) return 0;
       // Behind lines still waiting for their record (a "popref" kept as
       // read may be one) the line keeps its place, where it registers the
       // same trunk when read again.
       if (!pending_lines.empty()) {
         AddPendingLine(line);
       } else if (XTrunk* trunk = GetTrunk(current_trunk)) {
-        trunk->pushed_names.push_back({std::string(after + p, static_cast<std::size_t>(l)), number, PlaceOfPush(*trunk)});
+        trunk->pushed_names.push_back({name, number, PlaceOfPush(*trunk)});
       }
     }
     return 0;

@@ -16,11 +16,12 @@
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
+#include "scene/lines/field_writer.h"
 #include "scene/lines/item_line_writer.h"
 #include "scene/lines/leading_lines.h"
-#include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
+#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/model_text.h"
@@ -113,15 +114,12 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
   if (written > 0) text.append("\r\n");
 }
 
-// The "pushref" lines of the trunk's names written at that place. A name
-// holding a separator stands in quotes, as the reader took it.
+// The "pushref" lines of the trunk's names written at that place.
 void AppendPushedNames(std::string& text, const XTrunk& trunk, PushedName::Place place) {
   for (const PushedName& pushed : trunk.pushed_names) {
     if (pushed.place != place) continue;
-    const bool quoted = pushed.name.find_first_of("\t,") != std::string::npos;
     text.append("pushref\t");
-    if (quoted) text.append("\"").append(pushed.name).append("\"");
-    else text.append(pushed.name);
+    append_text_field(text, pushed.name, FieldLevel::kColumn);
     if (pushed.number != 0) text.append("\t").append(std::to_string(pushed.number));
     text.append("\r\n");
   }

@@ -167,6 +167,27 @@ TEST_F(TemplateNamesSaving, CopiesInFilesNotWrittenFindTheirTemplateAfterTheSave
   }
 }
 
+// A name holding quotes, with or without a separator, is written so that
+// the next open registers the same name.
+TEST_F(TemplateNamesSaving, ANameHoldingQuotesIsRegisteredAgainAsItWas) {
+  const auto names = [&] {
+    std::vector<std::string> pushed;
+    for (const auto& ref : view.pushed_references) pushed.push_back(ref.name);
+    return pushed;
+  };
+  for (const char* line : {"pushref,a\"b", "pushref,\"a\"\"b,c\"", "pushref,\"\"\"q\"\"\""}) {
+    SCOPED_TRACE(line);
+    OpenEditSave({{"main.fig", Refer("R1", "r1.fig")}, {"r1.fig", "trunk,name=Qone003Z\r\n" + std::string(line) + "\r\n"}},
+                 "Qone003Z");
+    const std::vector<std::string> read = names();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_NE(Read("r1.fig").find("qedit"), std::string::npos);
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(names(), read) << Read("r1.fig");
+    ExpectSavesAlike();
+  }
+}
+
 // A part may end with the flag on, so that the trunks read after it are
 // templates, or a file may turn it off again after such a part.
 TEST_F(TemplateNamesSaving, AWrittenPartLeavesTheNotRealFlagAsItsReadDid) {
