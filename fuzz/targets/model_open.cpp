@@ -1,8 +1,8 @@
 // Whole model files opened through a view with their references: the
 // input is up to four files separated by form feeds, "model.fig" and the
 // "r1.fig" to "r3.fig" its refer, pushref and popref lines may name, all on
-// the scratch drive K:. A small read limit keeps each open short; the
-// open's own budget for copies still counts every line.
+// the scratch drive K:. A small read limit and budget keep each open
+// short, as each input opens and saves up to eight times.
 //
 // What is opened is saved as a user saves it (the model alone, then with
 // each part read once in full as if changed), opened again and saved
@@ -35,7 +35,8 @@
 namespace {
 
 constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", "r3.fig"};
-constexpr int kReadLimit = 2000;
+constexpr int kReadLimit = 1000;
+constexpr long long kReadBudget = 4000;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
@@ -173,6 +174,8 @@ bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, 
 bool OpenAndSave(XView& view, bool with_parts) {
   fuzz::fresh_view();
   view.m_xview_read_limit = kReadLimit;
+  // A grid of references at the other targets' budget took seconds.
+  view.read_session.budget = kReadBudget;
   view.OpenModelFile(fuzz::on_scratch_drive(kFiles[0]).c_str(), 1);
   view.ClearModifiedFlags(view.root);
   if (with_parts) MarkWholeParts(view);
