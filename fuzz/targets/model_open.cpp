@@ -85,10 +85,15 @@ std::map<std::string, std::string> Files() {
   return bytes;
 }
 
+// Whether the read limit left the open whole. It cuts a read as it cuts a
+// preview's, which is never saved; one "dup" line may pass it, and the
+// save then writes more than the next open reads.
+bool ReadInFull(const XView& view) { return view.loaded_item_count < kReadLimit; }
+
 // Marks the parts read once and in full as changed, so that the save
 // writes them too; a part read twice may differ between its reads.
 void MarkWholeParts(XView& view) {
-  if (view.loaded_item_count >= kReadLimit) return;
+  if (!ReadInFull(view)) return;
   std::map<std::string, std::vector<XTrunk*>> parts;
   walk_trunks(view.root, [&](XTrunk* t) {
     if (t != view.root && t->IsRefer() != 0 && t->expanded != 0) parts[Text(t->head_record().frefer)].push_back(t);
@@ -200,9 +205,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The model alone first, where a record that leaves its file is lost;
   // then with its parts.
   for (const bool with_parts : {false, true}) {
-    if (!OpenAndSave(view, with_parts)) return 0;
+    if (!OpenAndSave(view, with_parts) || !ReadInFull(view)) return 0;
     // Where the reading itself changes the model, from the second save.
-    if (FirstSaveChangesTheReading(view, model_text, bytes) && !OpenAndSave(view, with_parts)) return 0;
+    if (FirstSaveChangesTheReading(view, model_text, bytes) && (!OpenAndSave(view, with_parts) || !ReadInFull(view)))
+      return 0;
     const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
     fuzz::require_finite_exchange_text(view);
