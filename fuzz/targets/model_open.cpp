@@ -120,6 +120,7 @@ struct ReadingWords {
   bool not_real = false;
   bool copies = false;
   bool block = false;
+  bool grid = false;
 };
 
 ReadingWords WordsOf(std::string_view text) {
@@ -130,6 +131,7 @@ ReadingWords WordsOf(std::string_view text) {
     words.not_real = words.not_real || IsWordNoCase(field, "notreal");
     words.copies = words.copies || IsWordNoCase(field, "popref");
     words.block = words.block || field == "{";
+    words.grid = words.grid || (field.size() >= 3 && IsWordNoCase(field.substr(0, 3), "dup"));
     at = end + 1;
   }
   return words;
@@ -152,15 +154,19 @@ std::string WithFig(const char* path) {
 //   is read at once by its line at the next open;
 // - the model's own file read again by one of its references, which means
 //   there what it cannot mean as the model, whose reading alone a save
-//   writes: "notreal" (the handover above), or a "popref" and a "{" (as the
-//   model, a name pushed before its first trunk names the root, which is
-//   never copied, so a "popref" that places no copy as the model places
-//   one as the part, and a "{" after it opens the copy's block there but
-//   opens again the block already open as the model, which no line keeps).
+//   writes: "notreal" (the handover above); a "dup" (as the model, one read
+//   while the root is current, before the first trunk or after a "}" that
+//   closes no block, copies nothing, the root being never copied; as the
+//   part it copies the part); or a "popref" and a "{" (a name pushed while
+//   the root is current names the root, so a "popref" that places no copy
+//   as the model places one as the part, and a "{" after it opens the
+//   copy's block there but opens again the block already open as the
+//   model, which no line keeps).
 bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, std::string_view input) {
   const ReadingWords model = WordsOf(model_text);
   const bool not_real = WordsOf(input).not_real;
-  if (!not_real && !(model.copies && model.block)) return false;
+  const bool model_differs = model.not_real || model.grid || (model.copies && model.block);
+  if (!not_real && !model_differs) return false;
   const std::string own = WithFig(view.root->head_record().frefer);
   bool folded = false, again = false;
   walk_trunks(view.root, [&](XTrunk* t) {
@@ -170,7 +176,7 @@ bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, 
     again = again || (t->expanded != 0 && file == own);
     return true;
   });
-  return (not_real && folded) || (again && (model.not_real || (model.copies && model.block)));
+  return (not_real && folded) || (again && model_differs);
 }
 
 // Opens the model and saves it as a user does, with the parts read once
