@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -937,8 +940,16 @@ class XView : public scene::SceneHost {
     ReadStop refused_by = ReadStop::kCount;
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
+    // Host paths of the files the read found, by the stored path looked for.
+    std::map<std::string, std::filesystem::path, std::less<>> found_files;
   };
   ReadSession read_session;
+  // The host path of a file a read looks for. Found once per read: a model
+  // may reference one file thousands of times, and each look-up of a name
+  // whose case differs from the file's scans its folder. Only a download
+  // adds a file while a model is read, and a file not found is looked for
+  // again; outside a read, every look-up goes to the file system.
+  std::optional<std::filesystem::path> FindReadFile(const std::string& stored);
   // The files reads stopped short in since the model was cleared (their
   // keys), each with what a save of it says: the first such read's reason
   // and where it stopped, as its box told them. A file read only in part

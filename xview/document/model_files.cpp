@@ -44,10 +44,11 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 
 // The whole file as text, refused when it cannot be read, is no plain file
 // or exceeds the bound.
-std::optional<std::string> ReadModelBytes(const std::string& stored) {
-  const auto host = platform::find_path(stored);
+std::optional<std::string> ReadModelBytes(const std::optional<std::filesystem::path>& host) {
   return host ? platform::read_file(*host, kMaxModelFileBytes) : std::nullopt;
 }
+
+std::optional<std::string> ReadModelBytes(const std::string& stored) { return ReadModelBytes(platform::find_path(stored)); }
 
 // A referenced file is one read with what it brings, its download
 // included, whether an open or the expand command asked for it.
@@ -66,8 +67,8 @@ class ReadScope {
 // file read into the root stays out of the chain.
 class FileInRead {
  public:
-  FileInRead(XView& view, const std::string& local, bool into_root) : view_(view) {
-    const auto host = platform::find_path(local);
+  FileInRead(XView& view, const std::optional<std::filesystem::path>& host, const std::string& local, bool into_root)
+      : view_(view) {
     const std::string identity = host ? host->lexically_normal().string() : local;
     std::vector<std::string>& chain = view_.files_being_read;
     first_ = std::find(chain.begin(), chain.end(), identity) == chain.end();
@@ -149,12 +150,13 @@ void XView::LoadReferFile(XTrunk* trunk) {
   if (ResolveModelPath(with_ext.data(), local, &absolute, 0) == 0) return;
   // Whatever the blocks of the texts read so far did, a file is never read
   // inside its own read; the reference is left folded.
-  const FileInRead file(*this, local, trunk == root);
+  const auto host = FindReadFile(local);
+  const FileInRead file(*this, host, local, trunk == root);
   if (!file.first()) {
     trunk->expanded = 0;
     return;
   }
-  std::optional<std::string> bytes = ReadModelBytes(local);
+  std::optional<std::string> bytes = ReadModelBytes(host);
   if (!bytes) return;
   PushFolder(absolute.c_str());
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);

@@ -123,7 +123,7 @@ int XView::ResolveModelPath(const char* path, std::string& resolved, std::string
   absolute.resize(std::char_traits<char>::length(absolute.c_str()));
   if (copy != nullptr) *copy = absolute;
   FetchModelPath(absolute.c_str(), resolved, 0);
-  return !resolved.empty() && platform::find_path(resolved).has_value() ? 1 : 0;
+  return !resolved.empty() && FindReadFile(resolved).has_value() ? 1 : 0;
 }
 
 int XView::FetchModelPath(const char* name, std::string& local, int /*flag*/) {

@@ -211,11 +211,13 @@ void XView::BeginRead() {
   read_session.refused_file.clear();
   read_session.unfetched.clear();
   read_session.downloads_cancelled = false;
+  read_session.found_files.clear();
 }
 
 void XView::EndRead() {
   BuildReadItems();
   if (--read_session.depth > 0) return;
+  read_session.found_files.clear();
   if (!read_session.refused_at.empty()) {
     const std::string where = std::exchange(read_session.refused_at, std::string());
     const std::string save_text = SaveRefusalText(read_session, where);
@@ -229,6 +231,15 @@ void XView::EndRead() {
     read_session.unfetched.clear();
     platform::message_box(text, kUnfetchedCaption);
   }
+}
+
+std::optional<std::filesystem::path> XView::FindReadFile(const std::string& stored) {
+  if (read_session.depth == 0) return platform::find_path(stored);
+  auto& found = read_session.found_files;
+  if (const auto known = found.find(stored); known != found.end()) return known->second;
+  auto host = platform::find_path(stored);
+  if (host) found.emplace(stored, *host);
+  return host;
 }
 
 std::string XView::ReadStopSaveText(const XTrunk& file_trunk) const {

@@ -91,6 +91,22 @@ TEST_F(Files, OpenedTrunksStandAtTheirPlacements) {
   EXPECT_DOUBLE_EQ(corner.z, -20);
 }
 
+// A read finds each file once, however many references name it; the next
+// read looks again.
+TEST_F(Files, AReadFindsTheFilesOfItsOwnTimeWhateverTheCaseOfTheirNames) {
+  Write("Part.fig", "trunk,name=first\r\n");
+  const std::string main = Write("main.fig", "refer" + std::string(29, ',') + "p,,R;;PART.FIG\r\nrefer" +
+                                                 std::string(29, ',') + "q,,R;;part.FIG\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Named("first").size(), 2u);
+
+  fs::remove(folder / "Part.fig");
+  Write("pART.fig", "trunk,name=second\r\n");
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Named("first").size(), 0u);
+  EXPECT_EQ(Named("second").size(), 2u);
+}
+
 TEST_F(Files, SelfReferenceExpandsOneLevel) {
   const std::string main = Write("self.fig", "refer" + std::string(29, ',') + "me,,R;;self.fig\r\n");
   ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
