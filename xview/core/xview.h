@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -941,7 +940,7 @@ class XView : public scene::SceneHost {
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
     // Host paths of the files the read found, by the stored path looked for.
-    std::map<std::string, std::filesystem::path, std::less<>> found_files;
+    std::map<std::string, std::filesystem::path> found_files;
   };
   ReadSession read_session;
   // The host path of a file a read looks for. Found once per read: a model
