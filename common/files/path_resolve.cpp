@@ -86,13 +86,16 @@ void path_make_absolute(char* out, const char* base, const char* path, int lengt
   write_result(absolute_of(base ? base : "", path, length), out);
 }
 
+std::string path_absolute(std::string_view base, const char* path) { return absolute_of(base, path, 0); }
+
 void path_make_relative(const char* base, const char* path, char* out) {
   if (!out) return;
-  if (!path || !*path) {
-    copy_out("", out);
-    return;
-  }
-  write_result(relative_of(base ? base : "", path), out);
+  write_result(path_relative(base ? base : "", path), out);
+}
+
+std::string path_relative(std::string_view base, const char* path) {
+  if (!path || !*path) return {};
+  return relative_of(base, path);
 }
 
 void url_split_path(const char* path, char* site, char* folder, char* name, char* ext, char* query) {

@@ -3,8 +3,12 @@
 // the components of a web address. Web addresses ("http:") keep "/" as their
 // separator; everything else is written with "\".
 
-// Longest result written by path_make_absolute and path_make_relative; a
-// longer result is written as "".
+#include <string>
+#include <string_view>
+
+// Longest result written by path_make_absolute and path_make_relative into
+// a caller's buffer; a longer result is written as "". path_absolute and
+// path_relative give results of any length.
 inline constexpr int kPathResultMax = 2047;
 
 // The absolute form of path (its first length bytes when length > 0)
@@ -13,11 +17,13 @@ inline constexpr int kPathResultMax = 2047;
 // normalised. With no path the result is the
 // base folder.
 void path_make_absolute(char* out, const char* base, const char* path, int length);
+std::string path_absolute(std::string_view base, const char* path);
 
 // The form of path relative to base: the rest behind the base when the
 // base is its prefix, "..\" steps up to the last common folder, or the path
 // itself when nothing is shared. An absent or empty path gives "".
 void path_make_relative(const char* base, const char* path, char* out);
+std::string path_relative(std::string_view base, const char* path);
 
 // Splits "http://host/f1/f2/name.ext?query" into "http://host", "/f1/f2/",
 // "name", ".ext" and "?query"; other texts give "" for all but the query.

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""The program as built keeps a typed attribute value whole: started on an X
-display with a cabinet and its attribute window open, kobu takes a click on
-the cabinet, a row "price" typed as 12,500 in the attribute window, and
-Ctrl+S; started again on the saved model, it saves it again with Ctrl+S.
-Both saves hold the one row, price 12,500, and the same bytes.
+"""The program as built keeps typed and pasted attribute values whole:
+started on an X display with a cabinet and its attribute window open, kobu
+takes a click on the cabinet and, in the attribute window, a row "price"
+typed as 12,500, a row "note" whose value of 3,000 letters another program
+(clipboard_peer) offers and Ctrl+V pastes, a row "pad" typed as "  pad  ",
+and Ctrl+S; started again on the saved model, it saves it again with
+Ctrl+S. Both saves hold the three rows, each value as entered, and the
+same bytes.
 
-usage (under xvfb-run): program_attribute_text.py <kobu>
+usage (under xvfb-run): program_attribute_text.py <kobu> <clipboard_peer>
 """
 import os
 import subprocess
@@ -14,13 +17,14 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
+from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 CABINET = b"trunk,name=cabinet\r\nbox,-400,-250,-900,,,,,,0,,,,800,500,1800,,,,,,1,200,30,30\r\n"
 XK_DOWN = 0xFF54
 XK_RIGHT = 0xFF53
 XK_RETURN = 0xFF0D
+NOTE = b"N" * 3000
 # The main frame on the left, the attribute window beside it.
 SETTINGS = (b"[mainframe-window]\nmado_show=1\nwin_rect=0,0,600,700\n"
             b"[attribute-window]\nmado_show=1\nwin_rect=620,0,1000,700\n")
@@ -80,22 +84,60 @@ def type_price(x, frame, attributes):
     for _ in range(12):
         x.type_keys(XK_DOWN)
         time.sleep(0.05)
-    type_text(x, "price")
+    enter_row(x, "price", lambda: type_text(x, "12,500"))
+
+
+def enter_row(x, name, enter_value):
+    """In the new row at the cursor: its name, then its value."""
+    type_text(x, name)
     x.type_keys(XK_RETURN)
     time.sleep(0.5)
     x.type_keys(XK_RIGHT)
     time.sleep(0.3)
-    type_text(x, "12,500")
+    enter_value()
     x.type_keys(XK_RETURN)
     time.sleep(0.5)
+
+
+def type_rows(peer, work):
+    """price as above; below it a row note, its value pasted from the
+    clipboard another program owns, and a row pad typed with blanks at both
+    ends."""
+    def edit(x, frame, attributes):
+        type_price(x, frame, attributes)
+        text = os.path.join(work, "note.txt")
+        with open(text, "wb") as f:
+            f.write(NOTE)
+        offer = subprocess.Popen([peer, "put", "text/plain", text], stdout=subprocess.PIPE)
+        try:
+            if offer.stdout.readline() != b"ready\n":
+                sys.exit("the note was not offered")
+            x.type_keys(XK_DOWN)
+            time.sleep(0.5)
+            enter_row(x, "note", lambda: x.type_keys(XK_CONTROL_L, XK_V))
+        finally:
+            offer.kill()
+            offer.wait()
+        x.type_keys(XK_DOWN)
+        time.sleep(0.5)
+        enter_row(x, "pad", lambda: type_text(x, "  pad  "))
+    return edit
 
 
 def attribute_lines(saved):
     return [line for line in saved.split(b"\r\n") if line.startswith(b"atr")]
 
 
+def expect_rows(rows, which):
+    """The one attribute line holds each row as entered."""
+    wanted = [b"\tprice\t\"12,500\"\t", b"\tnote\t" + NOTE + b"\t", b'\tpad\t"  pad  "\t']
+    if len(rows) != 1 or any(row not in rows[0] for row in wanted):
+        shown = [row[:200] + b"..." + row[-200:] if len(row) > 400 else row for row in rows]
+        sys.exit(f"the attribute rows of the {which} save: {shown}")
+
+
 def main():
-    kobu = sys.argv[1]
+    kobu, peer = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         os.makedirs(os.path.join(work, "cfg", "kobu"))
@@ -104,13 +146,13 @@ def main():
         model = os.path.join(work, "room.fig")
         with open(model, "wb") as f:
             f.write(CABINET)
-        first = saved_once(kobu, work, model, type_price)
+        first = saved_once(kobu, work, model, type_rows(peer, work))
         rows = attribute_lines(first)
-        if len(rows) != 1 or b"\tprice\t" not in rows[0] or b"12,500" not in rows[0]:
-            sys.exit(f"the attribute rows of the first save: {rows}")
+        expect_rows(rows, "first")
         second = saved_once(kobu, work, model, lambda *_: None)
+        expect_rows(attribute_lines(second), "second")
         if attribute_lines(second) != rows:
-            sys.exit(f"the attribute rows of the second save: {attribute_lines(second)}, first {rows}")
+            sys.exit("the attribute rows of the second save differ from the first")
 
 
 main()

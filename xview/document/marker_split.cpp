@@ -21,7 +21,7 @@ MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers) 
        at = text.find_first_of(firsts, at + 1)) {
     if (text[at] == '"') {
       // A literal that opens a field is a text whole, marks and all.
-      const std::size_t length = OpensField(text, at) ? escaped_literal_length(text.substr(at)) : 0;
+      const std::size_t length = OpensField(text, at) ? row_literal_length(text.substr(at)) : 0;
       if (length > 0) at += length - 1;
       continue;
     }

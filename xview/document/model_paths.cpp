@@ -102,25 +102,20 @@ char* XView::RelativeReferencePath(char* old, const char* path, const XTrunk* tr
 char* XView::MadeAbsolute(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const {
   if (path == nullptr || *path == '\0') return str_set(old, nullptr);
   if (trunk == nullptr) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_absolute(out.data(), (this->*folder)(trunk).c_str(), path, 0);
-  return str_set(old, out.c_str());
+  return str_set(old, path_absolute((this->*folder)(trunk), path).c_str());
 }
 
 char* XView::MadeRelative(char* old, const char* path, const XTrunk* trunk, FolderRule folder) const {
   if (path == nullptr || *path == '\0') return str_set(old, nullptr);
   if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_relative((this->*folder)(trunk).c_str(), path, out.data());
+  const std::string out = path_relative((this->*folder)(trunk), path);
   // The folder itself has no relative form, and an empty path would name
   // no reference at all.
-  return str_set(old, out[0] != '\0' ? out.c_str() : path);
+  return str_set(old, !out.empty() ? out.c_str() : path);
 }
 
 int XView::ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int /*flag*/) {
-  std::string absolute(kPathResultMax + 1, '\0');
-  path_make_absolute(absolute.data(), open_folder, path != nullptr ? path : "", 0);
-  absolute.resize(std::char_traits<char>::length(absolute.c_str()));
+  const std::string absolute = path_absolute(open_folder, path != nullptr ? path : "");
   if (copy != nullptr) *copy = absolute;
   FetchModelPath(absolute.c_str(), resolved, 0);
   return !resolved.empty() && FindReadFile(resolved).has_value() ? 1 : 0;

@@ -19,8 +19,7 @@
 
 namespace {
 
-constexpr int kFieldMax = 2400;  // name, value and formula fields: 2,399 bytes
-constexpr int kRowNameMax = 512;  // pose and stage row and item names: 511 bytes
+constexpr int kFieldMax = 2400;  // block and excom set names: 2,399 bytes
 constexpr int kLastPoseRowReset = 2147483647;
 
 const TokSeps& FieldSeps() {
@@ -175,9 +174,9 @@ int XView::ParseModelLine(char* line, int line_number) {
     if (current == nullptr) return 0;
     for_each_marked_entry(after, kAttributeMarkers, [&](const char* piece) {
       RowFields fields(piece);
-      const std::string name = fields.Text(kFieldMax);
-      const std::string value = fields.Text(kFieldMax);
-      const std::string formula = fields.Text(kFieldMax);
+      const std::string name = fields.Text();
+      const std::string value = fields.Text();
+      const std::string formula = fields.Text();
       if (name.empty()) return;
       current->SetAttribute(name.c_str(), value.c_str(), formula.c_str(), TrailingFields(piece, fields.position()));
       MarkModified(current);
@@ -210,11 +209,11 @@ int XView::ParseModelLine(char* line, int line_number) {
       const int row = header.Integer();
       const double duration = header.Number();
       const double curve = header.Number();
-      const std::string row_name = header.Text(kRowNameMax);
+      const std::string row_name = header.Text();
       const char* pieces = header.position() >= 0 ? after + header.position() : "";
       for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         RowFields fields(piece);
-        const std::string item_name = fields.Text(kRowNameMax);
+        const std::string item_name = fields.Text();
         ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
         ReadPlacement(fields, &position, &rotation);
         current->ReadPoseRowValues(row, duration, curve, row_name.c_str(), item_name.c_str(), position, rotation,
@@ -227,7 +226,7 @@ int XView::ParseModelLine(char* line, int line_number) {
         RowFields fields(piece);
         const double duration = fields.Number();
         const double curve = fields.Number();
-        const std::string row_name = fields.Text(kRowNameMax);
+        const std::string row_name = fields.Text();
         ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
         ReadPlacement(fields, &position, &rotation);
         current->ReadStageRowValues(duration, curve, row_name.c_str(), position, rotation);

@@ -16,37 +16,41 @@ bool HoldsMark(std::string_view text) {
   return false;
 }
 
+// The tokenizer trims the blanks at a field's ends.
+bool BlankAtEnd(std::string_view text) { return !text.empty() && (text.front() == ' ' || text.back() == ' '); }
+
 }  // namespace
 
 void append_row_text(std::string& out, std::string_view text) {
-  if (text.find_first_of("\t,\"\r\n") == std::string_view::npos && !HoldsMark(text)) out.append(text);
-  else append_escaped_literal(out, text);
+  if (text.find_first_of("\t,\"\r\n") == std::string_view::npos && !BlankAtEnd(text) && !HoldsMark(text))
+    out.append(text);
+  else
+    append_row_literal(out, text);
 }
 
-bool RowFields::Literal(std::size_t max, std::string* text) {
+bool RowFields::Literal(std::string* text) {
   const char* quote = text_ + pos_;
   while (*quote == ' ') ++quote;
   if (*quote != '"') return false;
   const std::string_view rest(quote);
-  const std::size_t length = escaped_literal_length(rest);
+  const std::size_t length = row_literal_length(rest);
   if (length == 0) return false;
   const char* after = quote + length;
   while (*after == ' ') ++after;
   // Text after the closing quote makes the field a stored text.
   if (*after != '\0' && *after != '\t' && *after != ',') return false;
   text->resize(length);
-  text->resize(unescape_literal(rest.substr(0, length), text->data()));
-  if (text->size() >= max) text->clear();
+  text->resize(unrow_literal(rest.substr(0, length), text->data()));
   pos_ = *after == '\0' || after[1] == '\0' ? -1 : static_cast<int>(after + 1 - text_);
   return true;
 }
 
-std::string RowFields::Text(std::size_t max) {
+std::string RowFields::Text() {
   std::string text;
-  if (pos_ < 0 || Literal(max, &text)) return text;
+  if (pos_ < 0 || Literal(&text)) return text;
   int start = pos_, len = 0;
   pos_ = tok_next(text_, &start, &len, FieldSeps());
-  if (static_cast<std::size_t>(len) < max) text.assign(text_ + start, static_cast<std::size_t>(len));
+  text.assign(text_ + start, static_cast<std::size_t>(len));
   return text;
 }
 

@@ -17,9 +17,9 @@ const char* const kTexts[] = {
     "[a]<A>",    "\x95\x5c,\x83\x5c", "\x93\x8c\x8b\x9e,\x91\xe5\x8d\xe3", "  lead and trail  ",
 };
 
-std::string escaped(std::string_view text) {
+std::string row(std::string_view text) {
   std::string out;
-  append_escaped_literal(out, text);
+  append_row_literal(out, text);
   return out;
 }
 
@@ -41,27 +41,35 @@ std::string next_after(const std::string& line) {
 
 TEST(QuotedLiteral, EveryTextComesBackFromBothForms) {
   for (const char* text : kTexts) {
-    for (const bool escape : {true, false}) {
-      const std::string literal = escape ? escaped(text) : doubled(text);
+    for (const bool rows : {true, false}) {
+      // The doubled form carries no line break.
+      if (!rows && std::string_view(text).find_first_of("\r\n") != std::string_view::npos) continue;
+      const std::string literal = rows ? row(text) : doubled(text);
       // What follows a literal is not part of it.
       const std::string line = literal + "\tnext\"";
-      const std::size_t length = escape ? escaped_literal_length(line) : doubled_literal_length(line);
+      const std::size_t length = rows ? row_literal_length(line) : doubled_literal_length(line);
       ASSERT_EQ(length, literal.size()) << literal;
       std::string back(length, '\0');
-      back.resize(escape ? unescape_literal(literal, back.data()) : undouble_literal(literal, back.data()));
+      back.resize(rows ? unrow_literal(literal, back.data()) : undouble_literal(literal, back.data()));
       EXPECT_EQ(back, text) << literal;
       // Decoded in place over the literal itself.
       std::string in_place = literal;
-      in_place.resize(escape ? unescape_literal(in_place, in_place.data()) : undouble_literal(in_place, in_place.data()));
+      in_place.resize(rows ? unrow_literal(in_place, in_place.data()) : undouble_literal(in_place, in_place.data()));
       EXPECT_EQ(in_place, text) << literal;
     }
   }
 }
 
-TEST(QuotedLiteral, EscapedFormHoldsNoLineBreakOrTabAndItsBackslashesAreDoubled) {
-  EXPECT_EQ(escaped("l1\r\nl2\tx"), "\"l1\\r\\nl2\\tx\"");
-  EXPECT_EQ(escaped("a\"b\\"), "\"a\\\"b\\\\\"");
-  EXPECT_EQ(escaped("12,500"), "\"12,500\"");
+TEST(QuotedLiteral, RowFormHoldsNoLineBreakAndKeepsBackslashes) {
+  EXPECT_EQ(row("l1\r\nl2\tx"), "\"l1\"r\"\"n\"l2\tx\"");
+  EXPECT_EQ(row("a\"b\\"), "\"a\"\"b\\\"");
+  EXPECT_EQ(row("a\"r\"n"), "\"a\"\"r\"\"n\"");
+  EXPECT_EQ(row("\r\""), "\"\"r\"\"\"\"");
+  for (const char* text : {"\\\\srv\\share\\a.fig", "C:\\new\\table", "a\\tb", "12,500", "a\"b"})
+    EXPECT_EQ(row(text), doubled(text)) << text;
+  for (const char* text : {"a\"b", "a\",b", "\"", "l1\r\"n", "x\t\"y\""}) {
+    EXPECT_EQ(next_after(row(text) + ",next"), "next") << text;
+  }
 }
 
 TEST(QuotedLiteral, DoubledFormKeepsBackslashesAndEndsWhereATogglingReaderEnds) {
@@ -74,14 +82,18 @@ TEST(QuotedLiteral, DoubledFormKeepsBackslashesAndEndsWhereATogglingReaderEnds) 
 
 TEST(QuotedLiteral, ALiteralThatDoesNotCloseHasNoLength) {
   // Stored texts that begin with a quote but were never written as one.
-  for (const char* text : {"\"", "\"abc", "\"C:\\dir\\\"", "\"a\\\""})
-    EXPECT_EQ(escaped_literal_length(text), 0u) << text;
-  for (const char* text : {"\"", "\"abc", "\"a\"\"b"}) EXPECT_EQ(doubled_literal_length(text), 0u) << text;
-  // A backslash before another byte stands with it.
-  std::string literal = "\"C:\\dir\\x\"";
-  ASSERT_EQ(escaped_literal_length(literal), literal.size());
-  literal.resize(unescape_literal(literal, literal.data()));
-  EXPECT_EQ(literal, "C:\\dir\\x");
+  for (const char* text : {"\"", "\"abc", "\"a\"\"b"}) {
+    EXPECT_EQ(row_literal_length(text), 0u) << text;
+    EXPECT_EQ(doubled_literal_length(text), 0u) << text;
+  }
+  // A line break written in the row form does not close it.
+  EXPECT_EQ(row_literal_length("\"a\"r\"b"), 0u);
+  EXPECT_EQ(doubled_literal_length("\"a\"r\"b"), 3u);
+  // A backslash is a byte like any other, before a closing quote too.
+  std::string literal = "\"C:\\dir\\\"";
+  ASSERT_EQ(row_literal_length(literal), literal.size());
+  literal.resize(unrow_literal(literal, literal.data()));
+  EXPECT_EQ(literal, "C:\\dir\\");
 }
 
 }  // namespace

@@ -68,24 +68,18 @@ std::string FakeHost::FolderOf(const XTrunk* trunk) const {
 char* FakeHost::AbsoluteAttributePath(char* old, const char* path, const XTrunk* trunk) {
   if (path == nullptr || *path == '\0') return str_set(old, nullptr);
   if (trunk == nullptr) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_absolute(out.data(), FolderOf(trunk).c_str(), path, 0);
-  return str_set(old, out.c_str());
+  return str_set(old, path_absolute(FolderOf(trunk), path).c_str());
 }
 
 char* FakeHost::RelativeAttributePath(char* old, const char* path, const XTrunk* trunk) {
   if (path == nullptr || *path == '\0') return str_set(old, nullptr);
   if (trunk == nullptr || relative_path_mode != 1) return str_set(old, path);
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_relative(FolderOf(trunk).c_str(), path, out.data());
-  return str_set(old, out.c_str());
+  return str_set(old, path_relative(FolderOf(trunk), path).c_str());
 }
 
 int FakeHost::ResolveModelPath(const char* path, std::string& resolved, std::string* copy,
                                int /*flag*/) {
-  std::string out(kPathResultMax + 1, '\0');
-  path_make_absolute(out.data(), model_folder.c_str(), path, 0);
-  resolved = out.c_str();
+  resolved = path_absolute(model_folder, path);
   if (copy != nullptr) *copy = resolved;
   calls.push_back("ResolveModelPath " + resolved);
   return platform::find_path(resolved) ? 1 : 0;

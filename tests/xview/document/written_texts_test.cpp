@@ -175,22 +175,117 @@ class WrittenTexts : public xview_test::DriveKFixture {
 void ExpectKept(const char* what, const std::vector<std::string>& texts, const std::vector<std::string>& found,
                 const std::pair<std::string, std::string>& saves) {
   ASSERT_EQ(found.size(), texts.size()) << what;
-  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(found[i], texts[i]) << what << "\n" << saves.first;
-  EXPECT_EQ(saves.first, saves.second) << what;
+  // The saves may hold texts of 64 KiB: their starts tell enough.
+  const std::string first = saves.first.substr(0, 2000);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_TRUE(found[i] == texts[i]) << what << ": " << texts[i].size() << " bytes entered, " << found[i].size()
+                                      << " found: \"" << found[i].substr(0, 80) << "\"\n" << first;
+  EXPECT_TRUE(saves.first == saves.second) << what << "\n" << first << "\n" << saves.second.substr(0, 2000);
 }
 
 TEST_F(WrittenTexts, RowTextsComeBackAsEnteredAndSaveToTheSameBytes) {
-  const std::vector<std::string> texts = {
+  std::vector<std::string> texts = {
       "12,500", "1,000", "a,b", "a\tb", "a\"b", "\"q,1\"", "say \"hi\"", "l1\rl2", "l1\nl2", "x[a]y", "<P>",
       "\x93\x8c\x8b\x9e,\x91\xe5\x8d\xe3",  // 東京,大阪
       "\x95\x5c,x",                         // 表,x: a second byte that is a backslash
-      "C:\\dir\\\",\\t",
+      "C:\\dir\\\",\\t", "\"", "\"\"", "a\"rb\"n", "l1\r\nl2\n",
   };
+  // The same with blanks and TABs at their ends.
+  for (std::size_t i = 0, n = texts.size(); i < n; ++i) {
+    texts.push_back("  " + texts[i] + "  ");
+    texts.push_back("\t" + texts[i] + " ");
+  }
+  for (const char* text : {"  pad  ", " n9 ", " ", "\t", "\\ "}) texts.push_back(text);
+  // Texts past every fixed buffer a reader had: a name of 600 bytes, a
+  // value of 3,000 and one of 64 KiB, plain and with every mark.
+  for (const std::size_t length : {std::size_t{600}, std::size_t{3000}, std::size_t{65536}}) {
+    texts.push_back(std::string(length, 'N'));
+    texts.push_back(" " + std::string(length, 'N') + ",\t\"[a]\r\n ");
+  }
   for (const Place& place : kRowPlaces) {
     std::vector<std::string> found;
     const auto saves = SaveTwice(place, texts, &found);
     ExpectKept(place.what, texts, found, saves);
   }
+}
+
+// Rows as earlier programs stored them, every text as it stood, typed
+// with quotes (as a path copied from a file manager is) or without: each
+// reads as the tokenizer cuts it, its quotes trimmed and its backslashes
+// standing, and two saves write it as that text in the same bytes.
+TEST_F(WrittenTexts, StoredRowsReadAsTheyStood) {
+  struct Stored {
+    std::string stored;
+    std::string reads;
+  };
+  const std::vector<Stored> stored = {
+      {R"("\\srv\share\a.fig")", R"(\\srv\share\a.fig)"},
+      {R"("C:\\data")", R"(C:\\data)"},
+      {R"("C:\new\table")", R"(C:\new\table)"},
+      {R"("a\tb")", R"(a\tb)"},
+      {R"(C:\dir\x.fig)", R"(C:\dir\x.fig)"},
+      {R"("q,1")", "q,1"},
+      {R"("say \"hi\"")", R"(say \"hi\)"},
+  };
+  // Each place's row, holding the stored text.
+  const std::function<std::string(const std::string&)> rows[] = {
+      [](const std::string& s) { return "atr\t" + s + "\t1\t\t[a]\r\n"; },
+      [](const std::string& s) { return "atr\tprice\t" + s + "\t\t[a]\r\n"; },
+      [](const std::string& s) { return "atr\tprice\t1\t" + s + "\t[a]\r\n"; },
+      [](const std::string& s) { return "pose3\t0\t2\t1\t" + s + "\tdoor\t0\t0\t0\t0\t0\t0\t[p]\r\n"; },
+      [](const std::string& s) { return "stage3\t2\t1\t" + s + "\t0\t0\t0\t0\t0\t0\t[p]\r\n"; },
+  };
+  static_assert(std::size(rows) == std::size(kRowPlaces));
+  for (std::size_t p = 0; p < std::size(rows); ++p) {
+    const Place& place = kRowPlaces[p];
+    std::string room;
+    for (const Stored& row : stored) room += kCabinet + rows[p](row.stored);
+    const std::string path = Write("main.fig", room);
+    std::vector<std::string> texts, found;
+    for (const Stored& row : stored) texts.push_back(row.reads);
+    Open(path);
+    for (std::size_t i = 0; i < stored.size(); ++i) found.push_back(place.found(Cabinet(i)));
+    ExpectKept(place.what, texts, found, {room, room});
+    Save(path);
+    const std::string first = Read("main.fig");
+    Open(path);
+    found.clear();
+    for (std::size_t i = 0; i < stored.size(); ++i) found.push_back(place.found(Cabinet(i)));
+    Save(path);
+    ExpectKept(place.what, texts, found, {first, Read("main.fig")});
+  }
+}
+
+// A reference whose path is longer than any path buffer (50 folders of 45
+// letters): read at the open, and written back with its path as stored.
+TEST_F(WrittenTexts, AReferenceOfALongPathIsReadAndKeepsItsPath) {
+  std::string folder;
+  for (int i = 0; i < 50; ++i) folder += std::string(43, static_cast<char>('a' + i % 26)) + (i < 10 ? "0" : "") + std::to_string(i) + "/";
+  const std::string stored = [&] {
+    std::string s = folder + "far.fig";
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  }();
+  ASSERT_GT(stored.size(), 2300u);
+  Write(folder + "far.fig", "trunk,name=far\r\nbox,name=leg\r\n");
+  const std::string main = "trunk,name=room\r\n" + xview_test::Refer("deep", stored);
+  const std::string path = Write("main.fig", main);
+  Open(path);
+  const auto far_read = [&] {
+    for (int i = 0; i < view.trunk_count; ++i)
+      if (Or(view.GetTrunk(i)->head_record().name) == "far") return view.GetTrunk(i)->item_count() == 2;
+    return false;
+  };
+  EXPECT_TRUE(far_read());
+  Save(path);
+  const std::string first = Read("main.fig");
+  EXPECT_NE(first.find("R;;\"" + stored + "\"|"), std::string::npos) << first.substr(0, 600);
+  Open(path);
+  EXPECT_TRUE(far_read());
+  Save(path);
+  EXPECT_TRUE(Read("main.fig") == first);
+  EXPECT_EQ(Read(folder + "far.fig").substr(0, 5), "trunk");
 }
 
 TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
