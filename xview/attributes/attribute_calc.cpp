@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/path_text.h"
 #include "common/text/heap_string.h"
 #include "platform/prompts.h"
 #include "platform/window/message_queue.h"
@@ -48,10 +49,39 @@ FormulaRead::Row row_of(const FormulaRead::Total& total, std::size_t name_max) {
   return {total.trunk, total.name.substr(0, name_max)};
 }
 
+// A reference read inside a reading of its own file: the model's, or a
+// reference's above it.
+bool rereads_a_file_above(const XTrunk& trunk, const XTrunk* root) {
+  if (trunk.IsRefer() == 0 || trunk.expanded == 0) return false;
+  const char* own = trunk.head_record().frefer;
+  if (own == nullptr || *own == '\0') return false;
+  // The model's path may be given with "/", a reference's is made with "\".
+  const std::string file = path_text::to_backslashes(own);
+  for (const XTrunk* up = trunk.parent; up != nullptr; up = up->parent) {
+    if (up != root && up->IsRefer() == 0) continue;
+    const char* above = up->head_record().frefer;
+    if (above != nullptr && str_compare_nocase(path_text::to_backslashes(above).c_str(), file.c_str()) == 0) return true;
+  }
+  return false;
+}
+
 std::string trunk_name(const XTrunk& trunk) {
   const char* name = trunk.head_record().name;
   return name != nullptr ? name : "";
 }
+
+// Puts the count back as it was before a row's total, whatever way it ends.
+class CycleReadsKept {
+ public:
+  CycleReadsKept(std::uint64_t& count, std::uint64_t before) : count_(count), before_(before) {}
+  ~CycleReadsKept() { count_ = before_; }
+  CycleReadsKept(const CycleReadsKept&) = delete;
+  CycleReadsKept& operator=(const CycleReadsKept&) = delete;
+
+ private:
+  std::uint64_t& count_;
+  std::uint64_t before_;
+};
 
 }  // namespace
 
@@ -90,6 +120,10 @@ double XView::SumFormulaBelow(XTrunk* trunk, const char* formula) {
   // A deferred row ends the walk: the total is taken again once it is done.
   const auto enter = [&](XTrunk* t) {
     if (calc_read.deferred) return false;
+    if (rereads_a_file_above(*t, root)) {
+      ++calc_read.cycle_reads;
+      ++calc_read.open_dependent_reads;
+    }
     double share = 0;
     if (t != trunk) {
       if (t == computing) ++calc_read.open_dependent_reads;
@@ -155,6 +189,9 @@ std::optional<double> XView::TotalOpenedRow(const FormulaRead::Total& read) {
   const FormulaRead::Row row = row_of(read, kCalcGuardNameMax);
   // The formula is kept apart: evaluation below may rewrite the row it came from.
   const std::string formula = read.formula;
+  // Only what this row's own scope holds counts for it.
+  const std::uint64_t cycles = calc_read.cycle_reads;
+  const CycleReadsKept restore(calc_read.cycle_reads, cycles);
   calc_read.Open(row, read);
   // The scope is found with the row open, so a scope that reads the row
   // does not total it again.
@@ -169,7 +206,7 @@ std::optional<double> XView::TotalOpenedRow(const FormulaRead::Total& read) {
   if (calc_read.deferred) return std::nullopt;
   const bool loop = calc_read.Finish();
   ++calc_counts.totals;
-  if (loop) return std::nullopt;
+  if (loop || calc_read.cycle_reads != cycles) return std::nullopt;
   return total;
 }
 

@@ -48,6 +48,10 @@ struct FormulaRead {
   // Reads whose value depends on which rows are open (a row's own share,
   // a row reading itself, a loop): totals that took one are not kept.
   std::uint64_t open_dependent_reads = 0;
+  // Readings of a file met inside a reading of the same file (a reference
+  // cycle) by the totals under way: a total whose scope holds one keeps
+  // its stored value, which the file it is written to would feed back.
+  std::uint64_t cycle_reads = 0;
   // Holders keeping the rows totalled from one read to the next.
   int holds = 0;
 
