@@ -352,7 +352,9 @@ TEST_F(References, OversizedTablesAreReadWithinTheirBounds) {
   XTrunk* a = One("A");
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->pose_rows.count(), 1);
-  EXPECT_EQ(a->pose_rows.at(0).name, "");  // past 511 bytes a name reads as empty
+  // Row texts read whole, past every fixed buffer.
+  EXPECT_EQ(a->pose_rows.at(0).name, long_name);
+  EXPECT_EQ(std::string(a->GetAttributeText("big")), long_value);
   EXPECT_STREQ(a->GetAttributeText("small"), "v");
   EXPECT_EQ(view.pushed_references.size(), 50u);
   EXPECT_EQ(Named("D").size(), 2u);  // the trunk and its placed copy
