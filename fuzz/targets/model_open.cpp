@@ -39,9 +39,9 @@
 namespace {
 
 constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", "r3.fig"};
-// Above the item lines a read within the budget holds, so that the limit
-// cuts only what "dup" lines copy.
-constexpr int kReadLimit = 4000;
+// A read of more items is cut, and its input let pass after the first
+// open: the limit bounds an input's time, as it opens up to eight times.
+constexpr int kReadLimit = 1200;
 constexpr long long kReadBudget = 4000;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }

@@ -63,6 +63,14 @@ TEST(ModelOpenTarget, PassesAModelWhoseSavesAgree) {
 
 TEST(ModelOpenTarget, PassesALargeModelWhoseSavesAgree) { RunTarget(QuotedNameWithBoxes(1101)); }
 
+// The limit cuts the read, which a save would then write shorter: no
+// comparison, whatever the writer does.
+TEST(ModelOpenTarget, LetsPassAReadItsLimitCut) {
+  fuzz::plant_writer_fault([](std::string& bytes) { ReplaceAll(bytes, "\"\"", "\""); });
+  RunTarget(QuotedNameWithBoxes(1300));
+  fuzz::plant_writer_fault({});
+}
+
 TEST(ModelOpenTargetDeathTest, AbortsOnAWriterFault) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
