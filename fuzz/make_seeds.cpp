@@ -91,6 +91,39 @@ void ini_and_scramble() {
   std::ofstream(seed("scramble", "written.peg"), std::ios::binary).write(text.data(), scrambled);
 }
 
+// Models whose texts the reader's fixed sizes and the field trims meet,
+// each file of a model_open input after a form feed.
+void model_open_texts() {
+  std::ofstream(seed("model_open", "long_texts.fig"), std::ios::binary)
+      << "trunk,name=t\r\nbox,0\r\nbox,name=arm\r\n"
+      << "atr\tnote\t" << std::string(3000, 'N') << "\t\t[a]\t" << std::string(2500, 'n') << "\tv\t\t[a]\tf\t1\t="
+      << std::string(2450, 'f') << "\t[a]\r\n"
+      << "pose3\t0\t1.5\t1\t" << std::string(600, 'p') << "\tarm\t1\t2\t3\t4\t5\t6\t[p]\r\n"
+      << "stage3\t2\t1\t" << std::string(600, 's') << "\t0\t0\t9\t0\t0\t0\t[p]\r\n";
+  std::ofstream(seed("model_open", "blank_ended_texts.fig"), std::ios::binary)
+      << "trunk,name=t\r\nbox,0\r\nbox,name=arm\r\n"
+      << "atr\tpad\t\"  pad  \"\t\t[a]\t n9 \t  pad  \t\t[a]\r\n"
+      << "stage3\t2\t1\t\"  up  \"\t0\t0\t9\t0\t0\t0\t[p]\r\n";
+  // As a file manager copies a path, and as an earlier program stored it.
+  std::ofstream(seed("model_open", "stored_quoted_values.fig"), std::ios::binary)
+      << "trunk,name=t\r\nbox,0\r\n"
+      << "atr\tunc\t\"\\\\srv\\share\\a.fig\"\t\t[a]\tdata\t\"C:\\\\data\"\t\t[a]\r\n"
+      << "atr\ttable\t\"C:\\new\\table\"\t\t[a]\ttab\t\"a\\tb\"\t\t[a]\r\n"
+      << "atr\tbare\tC:\\dir\\x.fig\t\t[a]\tcomma\t\"q,1\"\t\t[a]\r\n";
+  // A reference beyond the path buffers: 1,100 steps of ".\" to a part
+  // that exists, and 50 folders of 44 letters to one that does not.
+  std::string steps;
+  for (int i = 0; i < 1100; ++i) steps += ".\\";
+  std::string folders;
+  for (int i = 0; i < 50; ++i) folders += std::string(44, static_cast<char>('a' + i % 26)) + "\\";
+  std::ofstream(seed("model_open", "long_reference_paths.fig"), std::ios::binary)
+      << "trunk,name=t\r\nbox,0\r\n"
+      << "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,near,,R;;" << steps << "r1.fig\r\n"
+      << "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,far,,R;;" << folders << "r2.fig\r\n"
+      << "\f"
+      << "trunk,name=part\r\nbox,0\r\natr\tw\t1\r\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +137,7 @@ int main(int argc, char** argv) {
   figure_files(scratch);
   om3_file();
   ini_and_scramble();
+  model_open_texts();
   std::filesystem::remove_all(scratch);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace fuzz {
 namespace {
@@ -18,6 +19,22 @@ std::string line_of(const TreeEntry& entry) {
          " @" + entry.file;
 }
 
+// The entry's line and, where the other entry has the same line, the
+// first text of the entry that the other does not hold in that place.
+std::string described(const TreeEntry* entry, const TreeEntry* other) {
+  if (entry == nullptr) return "(end)";
+  const auto [text, other_text] = other != nullptr ? std::mismatch(entry->texts.begin(), entry->texts.end(),
+                                                                   other->texts.begin(), other->texts.end())
+                                                   : std::pair(entry->texts.end(), entry->texts.end());
+  if (other == nullptr || (text == entry->texts.end() && other_text == other->texts.end())) return line_of(*entry);
+  return line_of(*entry) + "\n" + (text != entry->texts.end() ? text->label + ": " + text->text : "(no more texts)");
+}
+
+WriterFault& writer_fault() {
+  static WriterFault fault;
+  return fault;
+}
+
 }  // namespace
 
 void differs_after_save(std::string_view what, std::string_view before, std::string_view after) {
@@ -29,14 +46,15 @@ void differs_after_save(std::string_view what, std::string_view before, std::str
 
 void require_same_save(const SavedModel& first, const SavedModel& second, std::string_view made_prefix) {
   const auto same = [&](const TreeEntry& a, const TreeEntry& b) {
-    if (a.depth != b.depth || a.trunk != b.trunk || a.file != b.file) return false;
+    if (a.depth != b.depth || a.trunk != b.trunk || a.file != b.file || a.texts != b.texts) return false;
     if (a.name == b.name) return true;
     return a.trunk && made_by_reader(a.name, made_prefix) && made_by_reader(b.name, made_prefix);
   };
   const auto [a, b] = std::mismatch(first.tree.begin(), first.tree.end(), second.tree.begin(), second.tree.end(), same);
-  if (a != first.tree.end() || b != second.tree.end())
-    differs_after_save("the tree", a != first.tree.end() ? line_of(*a) : "(end)",
-                       b != second.tree.end() ? line_of(*b) : "(end)");
+  const TreeEntry* first_other = a != first.tree.end() ? &*a : nullptr;
+  const TreeEntry* second_other = b != second.tree.end() ? &*b : nullptr;
+  if (first_other != nullptr || second_other != nullptr)
+    differs_after_save("the tree", described(first_other, second_other), described(second_other, first_other));
   for (const auto& [name, bytes] : first.files) {
     const auto found = second.files.find(name);
     const std::string& after = found != second.files.end() ? found->second : std::string();
@@ -45,5 +63,9 @@ void require_same_save(const SavedModel& first, const SavedModel& second, std::s
   for (const auto& [name, bytes] : second.files)
     if (!first.files.contains(name)) differs_after_save(name, "(none)", bytes);
 }
+
+void plant_writer_fault(WriterFault fault) { writer_fault() = std::move(fault); }
+
+const WriterFault& planted_writer_fault() { return writer_fault(); }
 
 }  // namespace fuzz

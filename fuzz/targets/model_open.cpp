@@ -1,14 +1,16 @@
 // Whole model files opened through a view with their references: the
 // input is up to four files separated by form feeds, "model.fig" and the
 // "r1.fig" to "r3.fig" its refer, pushref and popref lines may name, all on
-// the scratch drive K:. A small read limit and budget keep each open
-// short, as each input opens and saves up to eight times.
+// the scratch drive K:. A read limit and budget keep each open short, as
+// each input opens and saves up to eight times.
 //
 // What is opened is saved as a user saves it (the model alone, then with
 // each part read once in full as if changed), opened again and saved
-// again: the same trunks and items, in the same order, each in the file it
-// came from, and the same bytes in every file; else the target aborts
-// (fuzz/round_trip.h). The clock stands still, so that trunks without a
+// again: the save reads back as the input read, the same trunks and items
+// in the same order, each in the file it came from, with the same texts
+// (system keys, reference paths, attribute rows, pose and stage names),
+// and the second save writes the same bytes in every file; else the
+// target aborts (fuzz/round_trip.h). The clock stands still, so that trunks without a
 // name are named alike in every run. What is saved, and the exchange
 // text the TOB-CAD send writes of it, hold only finite numbers.
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "fuzz/written_numbers.h"
 #include "platform/files.h"
 #include "scene/record/cobjecta.h"
+#include "scene/tree/system_keys.h"
 #include "scene/tree/trunk_walk.h"
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
@@ -35,7 +39,9 @@
 namespace {
 
 constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", "r3.fig"};
-constexpr int kReadLimit = 1000;
+// A read of more items is cut, and its input let pass after the first
+// open: the limit bounds an input's time, as it opens up to eight times.
+constexpr int kReadLimit = 1200;
 constexpr long long kReadBudget = 4000;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -54,7 +60,27 @@ std::string FileOfLine(const XView& view, const XTrunk* trunk) {
   return file;
 }
 
-// Every trunk and item with its depth, name and the file holding its line.
+// What a save writes of a trunk but its name and items.
+std::vector<fuzz::TreeText> TextsOf(const XTrunk& trunk) {
+  std::vector<fuzz::TreeText> texts;
+  for (int key = 0; key < kSystemKeyCount; ++key)
+    if (key != kKeyName) texts.push_back({system_key_name(key), system_key_value(trunk, key)});
+  for (int i = 0; i < trunk.attributes.count(); ++i) {
+    const AttributeRow& row = trunk.attributes.at(i);
+    const std::string label = "atr " + std::to_string(i);
+    texts.push_back({label + " name", row.name});
+    texts.push_back({label + " value", row.value});
+    texts.push_back({label + " formula", row.formula});
+  }
+  for (int i = 0; i < trunk.pose_rows.count(); ++i) {
+    const PoseRow& row = trunk.pose_rows.at(i);
+    texts.push_back({(row.kind == kStageKind ? "stage " : "pose ") + std::to_string(i), row.name});
+  }
+  return texts;
+}
+
+// Every trunk and item with its depth, name and the file holding its line;
+// each trunk with its texts.
 std::vector<fuzz::TreeEntry> TreeOf(const XView& view) {
   std::vector<fuzz::TreeEntry> tree;
   int depth = 0;
@@ -62,14 +88,14 @@ std::vector<fuzz::TreeEntry> TreeOf(const XView& view) {
       view.root,
       [&](XTrunk* t) {
         const std::string file = FileOfLine(view, t);
-        tree.push_back({depth, true, Text(t->head_record().name), file});
+        tree.push_back({depth, true, Text(t->head_record().name), file, TextsOf(*t)});
         for (int i = 1; i < t->item_count(); ++i) {
           const XLeaves* item = t->item(i);
           if (item == nullptr || item->record().kind == 0) continue;
           // The root's own box is the program's, never written.
           if (t == view.root && item->from_file_of != t) continue;
           const std::string own = item->from_file_of == t ? Text(t->head_record().frefer) : file;
-          tree.push_back({depth, false, Text(item->record().name), own});
+          tree.push_back({depth, false, Text(item->record().name), own, {}});
         }
         ++depth;
         return true;
@@ -88,7 +114,7 @@ std::map<std::string, std::string> Files() {
 // Whether the read limit left the open whole. It cuts a read as it cuts a
 // preview's, which is never saved; one "dup" line may pass it, and the
 // save then writes more than the next open reads.
-bool ReadInFull(const XView& view) { return view.loaded_item_count < kReadLimit; }
+bool ReadInFull(const XView& view) { return !view.read_limit_cut; }
 
 // Marks the parts read once and in full as changed, so that the save
 // writes them too; a part read twice may differ between its reads.
@@ -191,7 +217,16 @@ bool OpenAndSave(XView& view, bool with_parts) {
   view.ClearModifiedFlags(view.root);
   if (with_parts) MarkWholeParts(view);
   view.SetRootModified();
-  return view.SaveModel(fuzz::on_scratch_drive(kFiles[0]).c_str(), 0) == 1;
+  if (view.SaveModel(fuzz::on_scratch_drive(kFiles[0]).c_str(), 0) != 1) return false;
+  if (const fuzz::WriterFault& fault = fuzz::planted_writer_fault()) {
+    for (const char* name : kFiles) {
+      std::optional<std::string> bytes = platform::read_file(fuzz::scratch_folder() + name);
+      if (!bytes) continue;
+      fault(*bytes);
+      fuzz::write_scratch(name, reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -221,6 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string copied;
     view.WriteTrunkTreeText(view.root, &copied, 1, 1);
     if (!OpenAndSave(view, with_parts)) fuzz::differs_after_save("the save", "written", "refused");
+    // A save of more items than the limit reads, which "dup" lines make.
+    if (!ReadInFull(view)) return 0;
     fuzz::require_same_save(first, {TreeOf(view), Files()}, made_prefix);
   }
   return 0;

@@ -1,14 +1,18 @@
-// The model_open target as the fuzzer runs it: a second open and save that
-// leave another tree abort it, and its saves leave no preview picture (a
-// picture rendered at every save made each input take seconds).
+// The model_open target as the fuzzer runs it: a save that reads back as
+// another tree than the input read as aborts it, whatever the model's size
+// below its read limit, and its saves leave no preview picture (a picture
+// rendered at every save made each input take seconds). Writer faults are
+// planted in the bytes each save wrote.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/round_trip.h"
 #include "platform/clock.h"
 
 namespace {
@@ -20,6 +24,18 @@ constexpr std::string_view kModelWithUnnamedPartTrunk =
     "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,S,,R;;r1.fig\r\n"
     "\f"
     "trunk\r\n";
+
+// A trunk whose name holds a double quote, with its boxes.
+std::string QuotedNameWithBoxes(int boxes) {
+  std::string model = "trunk,,,,,,,,,,,,,,,,,,,,,,,,,,,,,a\"b,c\r\n";
+  for (int i = 0; i < boxes; ++i) model += "box,0\r\n";
+  return model;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
 
 void RunTarget(std::string_view input) {
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
@@ -43,6 +59,39 @@ TEST(ModelOpenTarget, PassesAModelWhoseSavesAgree) {
   const std::filesystem::path scratch = fuzz::scratch_folder();
   EXPECT_TRUE(std::filesystem::exists(scratch / "model.fig"));
   EXPECT_FALSE(std::filesystem::exists(scratch / "model.png"));
+}
+
+TEST(ModelOpenTarget, PassesALargeModelWhoseSavesAgree) { RunTarget(QuotedNameWithBoxes(1101)); }
+
+// The limit cuts the read, which a save would then write shorter: no
+// comparison, whatever the writer does.
+TEST(ModelOpenTarget, LetsPassAReadItsLimitCut) {
+  fuzz::plant_writer_fault([](std::string& bytes) { ReplaceAll(bytes, "\"\"", "\""); });
+  RunTarget(QuotedNameWithBoxes(1300));
+  fuzz::plant_writer_fault({});
+}
+
+TEST(ModelOpenTargetDeathTest, AbortsOnAWriterFault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* model;
+    std::string input;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"an attribute value", "trunk,name=t\r\nbox,0\r\natr\tw\tv1\r\n", "v1", "v2"},
+      {"a name's quotes undoubled, 998 boxes", QuotedNameWithBoxes(998), "\"\"", "\""},
+      {"a name's quotes undoubled, 1,101 boxes", QuotedNameWithBoxes(1101), "\"\"", "\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(
+        {
+          fuzz::plant_writer_fault([&](std::string& bytes) { ReplaceAll(bytes, c.from, c.to); });
+          RunTarget(c.input);
+        },
+        "the tree differs after a save")
+        << c.model;
+  }
 }
 
 TEST(ModelOpenTargetDeathTest, AbortsWhenTheSecondOpenNamesATrunkOtherwise) {

@@ -1,6 +1,6 @@
 // The model round trip's own check: a second open and save that left
-// anything else than the first aborts; names the reader made for trunks
-// without one do not count.
+// anything else than the first aborts, a text of a trunk as well as a
+// name; names the reader made for trunks without one do not count.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,9 +13,15 @@ namespace {
 constexpr std::string_view kMade = "z-20260101-020304-005-";
 
 fuzz::SavedModel Saved() {
-  return {{{0, true, "a", "K:\\model.fig"},
-           {0, false, "b1", "K:\\model.fig"},
-           {1, true, "z-20260101-020304-005-00", "K:\\r1.fig"}},
+  return {{{0, true, "a", "K:\\model.fig",
+            {{"#frefer", "K:\\model.fig"},
+             {"atr 0 name", "w"},
+             {"atr 0 value", "\\\\srv\\share\\a.fig"},
+             {"atr 0 formula", "=sum;;w"},
+             {"pose 0", "open"},
+             {"stage 1", "  up  "}}},
+           {0, false, "b1", "K:\\model.fig", {}},
+           {1, true, "z-20260101-020304-005-00", "K:\\r1.fig", {{"#frefer", "K:\\r1.fig"}}}},
           {{"model.fig", "trunk\tname=a\r\n"}, {"r1.fig", "trunk\r\n"}}};
 }
 
@@ -46,6 +52,17 @@ TEST(RoundTripCheckDeathTest, AbortsOnAnyOtherDifference) {
       {"a trunk for an item", [](fuzz::SavedModel& s) { s.tree[1].trunk = true; }, "the tree differs"},
       {"a trunk more", [](fuzz::SavedModel& s) { s.tree.push_back(s.tree[0]); }, "the tree differs"},
       {"a trunk less", [](fuzz::SavedModel& s) { s.tree.pop_back(); }, "the tree differs"},
+      {"a reference path", [](fuzz::SavedModel& s) { s.tree[2].texts[0].text = "K:\\r1"; }, "#frefer: K:.r1.fig"},
+      {"an attribute name", [](fuzz::SavedModel& s) { s.tree[0].texts[1].text = "W"; }, "atr 0 name: w"},
+      {"an attribute value", [](fuzz::SavedModel& s) { s.tree[0].texts[2].text = "\\srv\\share\\a.fig"; },
+       "atr 0 value: ..srv.share.a.fig"},
+      {"an attribute formula", [](fuzz::SavedModel& s) { s.tree[0].texts[3].text.clear(); }, "atr 0 formula: =sum;;w"},
+      {"a pose name", [](fuzz::SavedModel& s) { s.tree[0].texts[4].text += ' '; }, "pose 0: open"},
+      {"a stage name trimmed", [](fuzz::SavedModel& s) { s.tree[0].texts[5].text = "up"; }, "stage 1:   up  "},
+      {"a pose row for a stage row", [](fuzz::SavedModel& s) { s.tree[0].texts[5].label = "pose 1"; }, "stage 1"},
+      {"a row less", [](fuzz::SavedModel& s) { s.tree[0].texts.pop_back(); }, "stage 1:   up  .*no more texts"},
+      {"a row more", [](fuzz::SavedModel& s) { s.tree[2].texts.push_back({"atr 0 name", "x"}); },
+       "no more texts.*atr 0 name: x"},
   };
   for (const auto& c : cases) {
     fuzz::SavedModel second = Saved();

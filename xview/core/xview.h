@@ -650,6 +650,9 @@ class XView : public scene::SceneHost {
   FolderStackNode* folder_stack = nullptr;
   std::int32_t selected_line = -1;  // model-file line of the selected item, -1 for none
   std::int32_t m_xview_read_limit = -1, loaded_item_count = 0;
+  // Whether the read limit left a line unread since the count was cleared:
+  // the model then holds less than its files, and a save writes less.
+  bool read_limit_cut = false;
   XTrunk* root = nullptr;
   std::vector<ReaderBlock> block_stack;
   // Levels below the text being read: its "}" lines never pop them.

@@ -226,6 +226,7 @@ int XView::OpenModelFile(const char* path, int mode) {
   }
   PushFolder(nullptr);
   loaded_item_count = 0;
+  read_limit_cut = false;
   not_real_reading = 0;
   XTrunk* target = GetTrunk(current_trunk);
   if (target == nullptr) target = root;

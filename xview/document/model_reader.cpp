@@ -128,7 +128,10 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
 }
 
 int XView::ParseModelLine(char* line, int line_number) {
-  if (m_xview_read_limit > 0 && loaded_item_count >= m_xview_read_limit) return -1;
+  if (m_xview_read_limit > 0 && loaded_item_count >= m_xview_read_limit) {
+    read_limit_cut = true;
+    return -1;
+  }
   if (line == nullptr) return 0;
   read_session.line = line_number;
   const char* start = line;

@@ -366,8 +366,12 @@ TEST_F(Reader, NotRealSectionsMarkTheirTrunks) {
 
 TEST_F(Reader, ReadLimitStopsFurtherLines) {
   view.m_xview_read_limit = 2;
+  view.ParseModelText((TrunkLine("Z") + "\r\nbox,0\r\nbox,0").c_str());
+  EXPECT_FALSE(view.read_limit_cut) << "the limit reached by the last line leaves none unread";
+  view.loaded_item_count = 0;
   ReadAsFile(TrunkLine("A") + "\r\nbox,0\r\nbox,0\r\nbox,0\r\nbox,0");
   EXPECT_EQ(Named("A")->item_count(), 3);
+  EXPECT_TRUE(view.read_limit_cut);
   std::string line = TrunkLine("B");
   EXPECT_EQ(view.ParseModelLine(line.data(), 1), -1);
 }
