@@ -1029,6 +1029,8 @@ class XView : public scene::SceneHost {
   // The files being read, one inside another, the one read into the root
   // aside (a model naming itself shows itself once more).
   std::vector<FileKey> files_being_read;
+  // Trunk lines whose references are being read, one inside another.
+  int trunk_lines_reading = 0;
   // The trunk whose file is being read (the root's, a reference's); null
   // outside a file's read.
   XTrunk* file_in_read = nullptr;

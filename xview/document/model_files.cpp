@@ -201,6 +201,13 @@ void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
       if (!skipped) {
         LoadReferFile(t);
         t->modified = 0;
+        // The file's own references were read with its lines: walked again
+        // at each level of nesting, a chain would cost its trunks times its
+        // depth.
+        if (t->expanded != 0) {
+          load_mode = 0;
+          return false;
+        }
       }
     }
     // Only the first trunk loads in the caller's mode.

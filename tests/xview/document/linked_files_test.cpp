@@ -185,7 +185,8 @@ TEST_F(LinkedFiles, APartReadingItselfThroughLinksIsReadOnce) {
     EXPECT_EQ(Named("Qself").size(), 1u);
     for (const char* link : c.links) {
       const std::vector<XTrunk*> self = Named(std::string("Self_") + link);
-      ASSERT_EQ(self.size(), 1u);
+      EXPECT_EQ(self.size(), 1u);
+      if (self.empty()) continue;
       EXPECT_EQ(self[0]->expanded, 0);
       EXPECT_EQ(self[0]->child_count(), 0);
     }
