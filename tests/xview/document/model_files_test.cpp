@@ -135,6 +135,27 @@ TEST_F(Files, AReadWalksTheFolderOfAFileNamedInAnotherCaseOnce) {
   EXPECT_LE(walks, 1);
 }
 
+// A chain of references, each file naming the next: reading it costs its
+// trunks, not its trunks times its depth (each level walked and placed
+// again made a chain of links to its own folder run for many minutes
+// before the read's bound stopped it).
+TEST_F(Files, AChainOfReferencesReadsInTimeLinearInItsLength) {
+  const auto measure = [&](int length) {
+    for (int i = 0; i < length; ++i) {
+      const std::string next = i + 1 < length ? "refer" + std::string(29, ',') + "c,,R;;c" + std::to_string(i + 1) + ".fig\r\n" : "";
+      Write("c" + std::to_string(i) + ".fig", "trunk,name=link\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n" + next);
+    }
+    const std::string main = Write("chain.fig", "refer" + std::string(29, ',') + "c,,R;;c0.fig\r\n");
+    const double start = test_support::process_cpu_seconds();
+    EXPECT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+    const double seconds = test_support::process_cpu_seconds() - start;
+    EXPECT_EQ(Named("link").size(), static_cast<std::size_t>(length));
+    return seconds;
+  };
+  const test_support::GrowthTimes times = test_support::growth_times(measure, 30);
+  EXPECT_TRUE(times.Linear()) << times;
+}
+
 TEST_F(Files, SelfReferenceExpandsOneLevel) {
   const std::string main = Write("self.fig", "refer" + std::string(29, ',') + "me,,R;;self.fig\r\n");
   ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
