@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
+#include "platform/file_identity.h"
 #include "scene/tree/attribute_rows.h"
 #include "scene/tree/pose_row.h"
 #include "scene/tree/pushed_name.h"
@@ -188,6 +189,12 @@ class XTrunk {
   // one's change back: while another reading of the file is in the model,
   // later saves keep it back too rather than write it over that one's.
   bool change_kept_back = false;
+  // The file this trunk's reference path named when the file was last read
+  // or written, and the path as stored then; the path is empty when none
+  // was (XView::ReadOnlyFileKey). Taken then, since a file replaced by a
+  // save is another file.
+  std::string read_file_path;
+  platform::FileId read_file_id;
   // The nearest refer ancestor and the trunk whose file holds this trunk's
   // line as last found, with the parent and the view's tree epoch they were
   // found under (XView::FindHolders).

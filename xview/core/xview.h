@@ -32,6 +32,7 @@
 #include "scene/tree/pushed_name.h"
 #include "xview/core/action_queues.h"
 #include "xview/core/camera_state.h"
+#include "xview/core/file_key.h"
 #include "xview/core/formula_read.h"
 #include "xview/core/trunk_name_index.h"
 
@@ -915,6 +916,11 @@ class XView : public scene::SceneHost {
   // byte in a file's text (such a text ends there for other readers, and a
   // save would cut the file short).
   enum class ReadStop { kCount, kMemory, kZeroByte };
+  // A file a read found: its host path and what it is.
+  struct FoundFile {
+    std::filesystem::path host;
+    std::optional<platform::FileId> id;
+  };
   // One read of model text: an open, a paste or an expansion, with every
   // reference and copy it brings. It makes at most budget trunks and items
   // together (a few "dup" or "popref" lines could otherwise fill memory),
@@ -938,12 +944,12 @@ class XView : public scene::SceneHost {
     int first_trunk = 0;  // table size when the outermost read began
     int line = 0;         // line being read
     std::string refused_at;  // file and line where the read stopped
-    std::string refused_file;  // the file being read then (ReadOnlyFileKey), if any
+    FileKey refused_file;  // the file being read then (ReadOnlyFileKey), if any
     ReadStop refused_by = ReadStop::kCount;
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
-    // Host paths of the files the read found, by the stored path looked for.
-    std::map<std::string, std::filesystem::path> found_files;
+    // The files the read found, by the stored path looked for.
+    std::map<std::string, FoundFile> found_files;
   };
   ReadSession read_session;
   // The host path of a file a read looks for. Found once per read: a model
@@ -951,18 +957,23 @@ class XView : public scene::SceneHost {
   // whose case differs from the file's scans its folder. Only a download
   // adds a file while a model is read, and a file not found is looked for
   // again; outside a read, every look-up goes to the file system.
-  std::optional<std::filesystem::path> FindReadFile(const std::string& stored);
+  std::optional<FoundFile> FindReadFile(const std::string& stored);
   // The files reads stopped short in since the model was cleared (their
   // keys), each with what a save of it says: the first such read's reason
   // and where it stopped, as its box told them. A file read only in part
   // is never written over, whatever becomes of the trunks read from it.
-  std::vector<std::pair<std::string, std::string>> read_only_files;
+  std::vector<std::pair<FileKey, std::string>> read_only_files;
   // What the first such read said, for any file while it holds trunks of
   // that read (they are read-only, as under another's lock).
   std::string read_stop_text;
-  // A file trunk's file as read_only_files names it: the host path of the
-  // file its text is written to; empty when it names none.
-  static std::string ReadOnlyFileKey(const XTrunk& file_trunk);
+  // A file trunk's file as read_only_files and every other question of
+  // whether two trunks stand for one file name it: the file its text is
+  // written to, as it was when the trunk read it under its path now (or,
+  // not read so, as it is); empty when it names none.
+  static FileKey ReadOnlyFileKey(const XTrunk& file_trunk);
+  // After a save replaced a file (a new file, so a new identity): the
+  // readings of the file as it was read take the new one.
+  void RetakeFileKeys(const FileKey& replaced, const platform::FileId& now);
   // Items a read has made but not built: built together at the end of each
   // model text, before any line but an item, trunk or block line, which
   // may read or change what a build makes, and in runs of a bounded length,
@@ -1018,16 +1029,23 @@ class XView : public scene::SceneHost {
   void PopFolder();
   void LoadRefers(XTrunk* trunk, int skip_expand_mode);
   void LoadReferFile(XTrunk* trunk);
-  // Host paths of the files being read, one inside another, the one read
-  // into the root aside (a model naming itself shows itself once more).
-  std::vector<std::string> files_being_read;
+  // The files being read, one inside another, the one read into the root
+  // aside (a model naming itself shows itself once more).
+  std::vector<FileKey> files_being_read;
+  // Trunk lines whose references are being read, one inside another.
+  int trunk_lines_reading = 0;
   // The trunk whose file is being read (the root's, a reference's); null
   // outside a file's read.
   XTrunk* file_in_read = nullptr;
   // The reference a trunk read under parent stands in the block of, in the
   // file holding its line (XTrunk::in_block_of).
   const XTrunk* BlockOfReferInRead(const XTrunk* parent) const;
+  // 0 when an ancestor reference (the root's aside) names the trunk's file:
+  // by its path, letter case aside, or by any other path or link.
   int IsReferCycleFree(XTrunk* trunk);
+  // The file a reference trunk reads: as read, or as its read would find it
+  // now; empty for a web file not read yet and for a file not there.
+  FileKey ReferredFileKey(const XTrunk& trunk);
   int OpenModelAndShow(const char* path);
   void WriteExcomSets(std::string* text, const char* separator);
   int PushRef(const char* line, int name_start, int name_length, int trunk_index, int number);
@@ -1110,21 +1128,21 @@ class XView : public scene::SceneHost {
     std::vector<XTrunk*> parts;  // placed by the drop under way
     // Those to put on the face under their point when every file is read.
     std::vector<std::pair<XTrunk*, std::int64_t>> unplaced;
-    std::vector<std::string> files;  // ReferFileKeys of the parts, while they are put
+    std::vector<FileKey> files;  // ReferFileKeys of the parts, while they are put
   } drop_group;
   // The files the reference trunks at or below top read (ReadOnlyFileKey).
-  std::vector<std::string> ReferFileKeys(XTrunk* top);
+  std::vector<FileKey> ReferFileKeys(XTrunk* top);
   // A drop with Ctrl onto a top-level trunk of a model that has a file:
   // the dropped file is opened as the model instead.
   bool DropReplacesModel(std::int64_t point);
   // The file of a file trunk (the root's, a reference's) and every file
   // that reads it, up to the model's.
-  std::vector<std::string> FilesReadingFile(XTrunk* file);
+  std::vector<FileKey> FilesReadingFile(XTrunk* file);
   // The file at path and every file it reads, read aside to learn them.
-  std::vector<std::string> FilesReadBy(const char* path);
+  std::vector<FileKey> FilesReadBy(const char* path);
   // True, after a box naming the file, when a reference to any of the
   // files read (ReadOnlyFileKey) written into file would read it back.
-  bool RefusesReferLoop(XTrunk* file, const std::vector<std::string>& read);
+  bool RefusesReferLoop(XTrunk* file, const std::vector<FileKey>& read);
   void PasteCadClipboardAt(std::int64_t point) { PasteCadClipboard(&point, 0); }
   void PasteCadClipboardInto(int trunk_index) { PasteCadClipboard(nullptr, trunk_index); }
   // The clipboard's content at the point, or (null point) under the trunk.
@@ -1162,7 +1180,7 @@ class XView : public scene::SceneHost {
       std::string text;
     };
     int depth = 0;
-    std::vector<std::pair<std::string, const XTrunk*>> written;  // ReadOnlyFileKey, reading
+    std::vector<std::pair<FileKey, const XTrunk*>> written;  // ReadOnlyFileKey, reading
     std::vector<Later> later;
   };
   SaveSession save_session;
@@ -1184,7 +1202,7 @@ class XView : public scene::SceneHost {
   // text is then kept aside, not written.
   bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);
   // Another reading of the file (the key's) in the model, or null.
-  const XTrunk* OtherReading(const XTrunk& file_trunk, const std::string& key);
+  const XTrunk* OtherReading(const XTrunk& file_trunk, const FileKey& key);
   // A later reading whose text is the file's is saved; any other is told of.
   void SettleLaterReadings();
   int LockModelFile(const char* path);

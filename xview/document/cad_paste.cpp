@@ -99,7 +99,7 @@ void XView::EndDrop() {
   for (int i = 1; i < trunk_count; ++i) {
     XTrunk* t = GetTrunk(i);
     if (std::find(drop_group.parts.begin(), drop_group.parts.end(), t) == drop_group.parts.end()) continue;
-    const std::vector<std::string> files = ReferFileKeys(t);
+    const std::vector<FileKey> files = ReferFileKeys(t);
     drop_group.files.insert(drop_group.files.end(), files.begin(), files.end());
     for (const auto& entry : drop_group.unplaced)
       if (entry.first == t) waiting.push_back(entry);

@@ -67,10 +67,12 @@ class ReadScope {
 // file read into the root stays out of the chain.
 class FileInRead {
  public:
-  FileInRead(XView& view, const std::optional<std::filesystem::path>& host, const std::string& local, bool into_root)
+  FileInRead(XView& view, const std::optional<XView::FoundFile>& found, const std::string& local, bool into_root)
       : view_(view) {
-    const std::string identity = host ? host->lexically_normal().string() : local;
-    std::vector<std::string>& chain = view_.files_being_read;
+    const FileKey identity = found && found->id ? FileKey{found->id, {}}
+                             : found           ? FileKey{std::nullopt, found->host.lexically_normal().string()}
+                                               : FileKey{std::nullopt, local};
+    std::vector<FileKey>& chain = view_.files_being_read;
     first_ = std::find(chain.begin(), chain.end(), identity) == chain.end();
     if (first_ && !into_root) {
       chain.push_back(identity);
@@ -130,33 +132,53 @@ void XView::PopFolder() { folder_stack = folder_stack_pop(folder_stack, model_fo
 int XView::IsReferCycleFree(XTrunk* trunk) {
   if (trunk == nullptr) return 0;
   const char* own = OwnText(trunk->head_record().frefer);
+  // Its file, looked for once: a link names one file by many paths.
+  std::optional<FileKey> file;
   for (XTrunk* up = trunk->parent; up != nullptr && up != root; up = up->parent) {
     const char* other = OwnText(up->head_record().frefer);
-    if (*other != '\0' && str_compare_nocase(other, own) == 0) return 0;
+    if (*other == '\0') continue;
+    if (str_compare_nocase(other, own) == 0) return 0;
+    if (!file) file = ReferredFileKey(*trunk);
+    if (file->id && ReadOnlyFileKey(*up) == *file) return 0;
   }
   return 1;
 }
 
+FileKey XView::ReferredFileKey(const XTrunk& trunk) {
+  const std::string stored = OwnText(trunk.head_record().frefer);
+  if (!trunk.read_file_path.empty() && trunk.read_file_path == stored) return {trunk.read_file_id, {}};
+  // A web file is known once fetched; it is never fetched for the question.
+  if (StartsWithNoCase(stored.c_str(), "http:") || StartsWithNoCase(stored.c_str(), "https:")) return {};
+  std::string local;
+  if (ResolveModelPath(WrittenFilePath(trunk).c_str(), local, nullptr, 0) == 0) return {};
+  const auto found = FindReadFile(local);
+  return found && found->id ? FileKey{found->id, {}} : FileKey{};
+}
+
 void XView::LoadReferFile(XTrunk* trunk) {
   if (trunk == nullptr || trunk->expanded != 0) return;
-  const char* stored = OwnText(trunk->head_record().frefer);
-  if (*stored == '\0' || IsReferCycleFree(trunk) == 0) return;
+  const std::string stored = OwnText(trunk->head_record().frefer);
+  if (stored.empty()) return;
+  // The guard's look-ups are the read's.
+  const ReadScope read(*this);
+  if (IsReferCycleFree(trunk) == 0) return;
   trunk->expanded = 1;
   trunk->change_kept_back = false;
-  const ReadScope read(*this);
-  std::vector<char> with_ext(static_cast<std::size_t>(str_length(stored)) + 8, '\0');
-  path_default_ext(with_ext.data(), stored, ".fig");
   std::string local, absolute;
-  if (ResolveModelPath(with_ext.data(), local, &absolute, 0) == 0) return;
+  if (ResolveModelPath(WrittenFilePath(*trunk).c_str(), local, &absolute, 0) == 0) return;
   // Whatever the blocks of the texts read so far did, a file is never read
   // inside its own read; the reference is left folded.
-  const auto host = FindReadFile(local);
-  const FileInRead file(*this, host, local, trunk == root);
+  const auto found = FindReadFile(local);
+  const FileInRead file(*this, found, local, trunk == root);
   if (!file.first()) {
     trunk->expanded = 0;
     return;
   }
-  std::optional<std::string> bytes = ReadModelBytes(host);
+  if (found && found->id) {
+    trunk->read_file_path = stored;
+    trunk->read_file_id = *found->id;
+  }
+  std::optional<std::string> bytes = ReadModelBytes(found ? std::optional(found->host) : std::nullopt);
   if (!bytes) return;
   PushFolder(absolute.c_str());
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
@@ -179,6 +201,13 @@ void XView::LoadRefers(XTrunk* trunk, int skip_expand_mode) {
       if (!skipped) {
         LoadReferFile(t);
         t->modified = 0;
+        // The file's own references were read with its lines: walked again
+        // at each level of nesting, a chain would cost its trunks times its
+        // depth.
+        if (t->expanded != 0) {
+          load_mode = 0;
+          return false;
+        }
       }
     }
     // Only the first trunk loads in the caller's mode.

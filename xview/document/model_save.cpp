@@ -2,6 +2,7 @@
 // the changed parts alone, and the rights that decide what may be changed
 // or written back.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/text/heap_string.h"
@@ -42,8 +43,21 @@ bool XView::IsFileHeldByOther(const XTrunk* file_trunk) const {
   if (file_trunk == nullptr) return false;
   // What a read left unread of the file is held back from the write.
   if (!ReadStopSaveText(*file_trunk).empty()) return true;
-  for (int i = 0; i < file_trunk->child_count(); ++i)
-    if (!file_trunk->child(i)->lock_holder.empty()) return true;
+  const auto held = [](const XTrunk& t) {
+    for (int i = 0; i < t.child_count(); ++i)
+      if (!t.child(i)->lock_holder.empty()) return true;
+    return false;
+  };
+  if (held(*file_trunk)) return true;
+  // Read under a lock by one path, the file is held by every other path
+  // or link naming it.
+  std::optional<FileKey> file;
+  for (int i = 0; i < trunk_count; ++i) {
+    const XTrunk* t = GetTrunk(i);
+    if (t == nullptr || t == file_trunk || (t != root && !HasReference(*t)) || !held(*t)) continue;
+    if (!file) file = ReadOnlyFileKey(*file_trunk);
+    if (!file->empty() && ReadOnlyFileKey(*t) == *file) return true;
+  }
   return false;
 }
 

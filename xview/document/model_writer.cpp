@@ -11,6 +11,7 @@
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
 #include "platform/atomic_file.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -280,11 +281,13 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (WrittenFromOtherReading(*trunk, text)) return 0;
   std::error_code why;
   const auto host = platform::writable_path(path, &why);
+  const FileKey replaced = ReadOnlyFileKey(*trunk);
   if (!host || !platform::write_file_atomic(*host, text, {}, &why)) {
     ReportWriteFailure(*trunk, why);
     unwritten_parts.push_back(trunk);
     return 0;
   }
+  if (const auto now = platform::file_id(*host)) RetakeFileKeys(replaced, *now);
   trunk->modified = 0;
   trunk->change_kept_back = false;
   if (trunk != root) NoteWritten(*trunk);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/heap.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -105,26 +106,41 @@ XView::CopyPrice XView::ReadRoomLeft() const {
   return {ReadBudgetLeft(), read_session.memory_budget - (MemoryInUse() - read_session.memory_at_start)};
 }
 
-std::string XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
+FileKey XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
   const std::string path = WrittenFilePath(file_trunk);
   if (path.empty()) return {};
-  // One file under every spelling of its path: letter case, "." and "..".
+  const char* stored = file_trunk.head_record().frefer;
+  if (!file_trunk.read_file_path.empty() && file_trunk.read_file_path == stored) return {file_trunk.read_file_id, {}};
+  // Every spelling of a path (letter case, "." and "..") is found as one
+  // host path, and every link to a file or a folder above it ends at it.
   const auto host = platform::host_form(path);
-  return host ? host->lexically_normal().string() : path;
+  if (!host) return {std::nullopt, path};
+  if (auto id = platform::file_id(*host)) return {id, {}};
+  return {std::nullopt, host->lexically_normal().string()};
+}
+
+void XView::RetakeFileKeys(const FileKey& replaced, const platform::FileId& now) {
+  if (!replaced.id || *replaced.id == now) return;
+  // Every reading of the file stays one with the others, whatever path or
+  // link it names the file by.
+  for (int i = 0; i < trunk_count; ++i) {
+    XTrunk* t = GetTrunk(i);
+    if (t != nullptr && !t->read_file_path.empty() && t->read_file_id == *replaced.id) t->read_file_id = now;
+  }
 }
 
 void XView::RefuseRead(ReadStop reason) {
   read_session.refused_at = platform::shown_path(std::string(model_folder) + model_file_name) + " " +
                             std::to_string(read_session.line) + kLineWord;
   read_session.refused_by = reason;
-  read_session.refused_file = file_in_read != nullptr ? ReadOnlyFileKey(*file_in_read) : std::string();
+  read_session.refused_file = file_in_read != nullptr ? ReadOnlyFileKey(*file_in_read) : FileKey{};
 }
 
 void XView::MarkReadOnlyFiles(const std::string& save_text) {
   // The file the read stopped in, and every file holding a line the read
   // made: those that held the refer lines of the files being read then, and
   // the file that took a pasted text.
-  std::vector<std::string> files{std::exchange(read_session.refused_file, std::string())};
+  std::vector<FileKey> files{std::exchange(read_session.refused_file, FileKey{})};
   std::unordered_set<const XTrunk*> seen;
   const ReferHoldersKept kept(this);
   for (int i = read_session.first_trunk; i < trunk_count; ++i) {
@@ -135,7 +151,7 @@ void XView::MarkReadOnlyFiles(const std::string& save_text) {
     const XTrunk* file = FindFileHolder(trunk);
     if (file != nullptr && seen.insert(file).second) files.push_back(ReadOnlyFileKey(*file));
   }
-  for (const std::string& file : files) {
+  for (const FileKey& file : files) {
     const auto named = [&](const auto& entry) { return entry.first == file; };
     if (!file.empty() && std::none_of(read_only_files.begin(), read_only_files.end(), named))
       read_only_files.emplace_back(file, save_text);
@@ -208,7 +224,7 @@ void XView::BeginRead() {
   read_session.made_unweighed = 0;
   read_session.bytes_unweighed = 0;
   read_session.refused_at.clear();
-  read_session.refused_file.clear();
+  read_session.refused_file = {};
   read_session.unfetched.clear();
   read_session.downloads_cancelled = false;
   read_session.found_files.clear();
@@ -233,18 +249,24 @@ void XView::EndRead() {
   }
 }
 
-std::optional<std::filesystem::path> XView::FindReadFile(const std::string& stored) {
-  if (read_session.depth == 0) return platform::find_path(stored);
+std::optional<XView::FoundFile> XView::FindReadFile(const std::string& stored) {
+  const auto look = [&]() -> std::optional<FoundFile> {
+    auto host = platform::find_path(stored);
+    if (!host) return std::nullopt;
+    auto id = platform::file_id(*host);
+    return FoundFile{std::move(*host), id};
+  };
+  if (read_session.depth == 0) return look();
   auto& found = read_session.found_files;
   if (const auto known = found.find(stored); known != found.end()) return known->second;
-  auto host = platform::find_path(stored);
-  if (host) found.emplace(stored, *host);
-  return host;
+  auto file = look();
+  if (file) found.emplace(stored, *file);
+  return file;
 }
 
 std::string XView::ReadStopSaveText(const XTrunk& file_trunk) const {
   if (read_stop_text.empty()) return {};
-  const std::string file = ReadOnlyFileKey(file_trunk);
+  const FileKey file = ReadOnlyFileKey(file_trunk);
   for (const auto& [key, text] : read_only_files)
     if (!file.empty() && key == file) return text;
   // Trunks of such a read keep any file they stand in from being written.

@@ -58,9 +58,14 @@ int XView::ReadTrunkLine(const char* line) {
   for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
   ClearPendingLines();
   const int first_created = indices.first_created;
+  ++trunk_lines_reading;
   LoadRefers(trunk, 0);
+  --trunk_lines_reading;
   indices.first_created = first_created;
-  trunk->UpdateWorldTransforms(1);
+  // A trunk line read inside the file of another's places its subtree when
+  // that one does: placed at each level of nesting, a chain of references
+  // would cost its trunks times its depth.
+  if (trunk_lines_reading == 0) trunk->UpdateWorldTransforms(1);
   return index;
 }
 

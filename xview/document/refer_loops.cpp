@@ -13,29 +13,29 @@
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
-std::vector<std::string> XView::FilesReadingFile(XTrunk* file) {
-  std::vector<std::string> keys;
+std::vector<FileKey> XView::FilesReadingFile(XTrunk* file) {
+  std::vector<FileKey> keys;
   // Each file above reads the one whose line it holds, the model's last.
   for (XTrunk* t = file; t != nullptr; t = t == root ? nullptr : FindFileHolder(t))
-    if (std::string key = ReadOnlyFileKey(*t); !key.empty()) keys.push_back(std::move(key));
+    if (FileKey key = ReadOnlyFileKey(*t); !key.empty()) keys.push_back(std::move(key));
   return keys;
 }
 
-std::vector<std::string> XView::FilesReadBy(const char* path) {
+std::vector<FileKey> XView::FilesReadBy(const char* path) {
   // Read aside and dropped again, it leaves no mark on any file.
   const std::int32_t marks_were = std::exchange(mark_suppression, 1);
   const int aside = LoadFileAsTempRefer(path);
   XTrunk* trunk = aside > 0 ? GetTrunk(aside) : nullptr;
-  std::vector<std::string> keys = ReferFileKeys(trunk);
+  std::vector<FileKey> keys = ReferFileKeys(trunk);
   if (trunk != nullptr) DeleteTrunkTree(trunk, 1);
   mark_suppression = marks_were;
   return keys;
 }
 
-bool XView::RefusesReferLoop(XTrunk* file, const std::vector<std::string>& read) {
+bool XView::RefusesReferLoop(XTrunk* file, const std::vector<FileKey>& read) {
   if (file == nullptr) return false;
-  const std::vector<std::string> reading = FilesReadingFile(file);
-  const auto reads_back = [&](const std::string& key) {
+  const std::vector<FileKey> reading = FilesReadingFile(file);
+  const auto reads_back = [&](const FileKey& key) {
     return std::find(reading.begin(), reading.end(), key) != reading.end();
   };
   if (std::none_of(read.begin(), read.end(), reads_back)) return false;

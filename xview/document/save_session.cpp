@@ -6,6 +6,7 @@
 
 #include "common/text/heap_string.h"
 #include "platform/files.h"
+#include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
@@ -54,7 +55,7 @@ void XView::NoteWritten(const XTrunk& file_trunk) {
   save_session.written.emplace_back(ReadOnlyFileKey(file_trunk), &file_trunk);
 }
 
-const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const std::string& key) {
+const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const FileKey& key) {
   const XTrunk* other = nullptr;
   walk_trunks(root, [&](XTrunk* t) {
     if (other == nullptr && t != &file_trunk && (t == root || t->expanded != 0) && ReadOnlyFileKey(*t) == key)
@@ -65,7 +66,7 @@ const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const std::string& k
 }
 
 bool XView::WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text) {
-  const std::string key = ReadOnlyFileKey(file_trunk);
+  const FileKey key = ReadOnlyFileKey(file_trunk);
   if (key.empty()) return false;
   const auto first = std::find_if(save_session.written.begin(), save_session.written.end(), [&](const auto& entry) {
     return entry.first == key && entry.second != &file_trunk;
@@ -87,7 +88,8 @@ void XView::SettleLaterReadings() {
   std::vector<std::pair<const XTrunk*, std::vector<XTrunk*>>> left;
   for (const SaveSession::Later& later : save_session.later) {
     const bool first_written = !unwritten(later.first);
-    if (first_written && platform::read_file(ReadOnlyFileKey(*later.first)) == later.text) {
+    const auto written = platform::find_path(WrittenFilePath(*later.first));
+    if (first_written && written && platform::read_file(*written) == later.text) {
       later.reading->modified = 0;
       later.reading->change_kept_back = false;
       continue;

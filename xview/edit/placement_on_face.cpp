@@ -60,7 +60,7 @@ int XView::PutTrunkOnPickedFace(int trunk_index, std::int64_t point) {
   // reads, makes a loop the reader leaves folded: such a trunk hangs on the
   // nearest part around whose file is none of them, the model's at the top
   // (a model naming itself is read once more).
-  std::vector<std::string> files = ReferFileKeys(trunk);
+  std::vector<FileKey> files = ReferFileKeys(trunk);
   files.insert(files.end(), drop_group.files.begin(), drop_group.files.end());
   const auto read_by_trunk = [&](XTrunk* parent) {
     const XTrunk* file = FileHoldingChild(parent, trunk);

@@ -116,13 +116,13 @@ const XTrunk* XView::LineHolder(const XTrunk* trunk) const {
   return root;
 }
 
-std::vector<std::string> XView::ReferFileKeys(XTrunk* top) {
-  std::vector<std::string> keys;
+std::vector<FileKey> XView::ReferFileKeys(XTrunk* top) {
+  std::vector<FileKey> keys;
   if (top == nullptr) return keys;
   walk_trunks(top, [&](XTrunk* t) {
     // Folded or not, a reference reads its file.
     if (HoldsOwnFile(*t, root))
-      if (std::string key = ReadOnlyFileKey(*t); !key.empty()) keys.push_back(std::move(key));
+      if (FileKey key = ReadOnlyFileKey(*t); !key.empty()) keys.push_back(std::move(key));
     return true;
   });
   return keys;

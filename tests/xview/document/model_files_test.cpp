@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "common/text/heap_string.h"
 #include "lib3d/io/o3du_write_mesh3.h"
 #include "scene/bridge/cbusmdl.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -107,6 +110,52 @@ TEST_F(Files, AReadFindsTheFilesOfItsOwnTimeWhateverTheCaseOfTheirNames) {
   EXPECT_EQ(Named("second").size(), 2u);
 }
 
+// The folder of a file named in another case than its own is walked to find
+// it: once a read, not once (or three times) a reference. Counted by the
+// opens of the folder that the system reports.
+TEST_F(Files, AReadWalksTheFolderOfAFileNamedInAnotherCaseOnce) {
+  constexpr int kReferences = 50;
+  fs::create_directory(folder / "parts");
+  Write("parts/door.fig", "trunk,name=door\r\n");
+  std::string text;
+  for (int i = 0; i < kReferences; ++i) text += "refer" + std::string(29, ',') + "d,,R;;parts\\DOOR.FIG\r\n";
+  const std::string main = Write("main.fig", text);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (folder / "parts").c_str(), IN_OPEN), 0);
+  ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+  EXPECT_EQ(Named("door").size(), static_cast<std::size_t>(kReferences));
+  int walks = 0;
+  alignas(inotify_event) char events[64 * 1024];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+      if ((reinterpret_cast<inotify_event*>(at)->mask & IN_ISDIR) != 0) ++walks;
+  ::close(watch);
+  EXPECT_GE(walks, 1);
+  EXPECT_LE(walks, 1);
+}
+
+// A chain of references, each file naming the next: reading it costs its
+// trunks, not its trunks times its depth (each level walked and placed
+// again made a chain of links to its own folder run for many minutes
+// before the read's bound stopped it).
+TEST_F(Files, AChainOfReferencesReadsInTimeLinearInItsLength) {
+  const auto measure = [&](int length) {
+    for (int i = 0; i < length; ++i) {
+      const std::string next = i + 1 < length ? "refer" + std::string(29, ',') + "c,,R;;c" + std::to_string(i + 1) + ".fig\r\n" : "";
+      Write("c" + std::to_string(i) + ".fig", "trunk,name=link\r\nbox,0,0,0,,,,,,,,,,10,10,10\r\n" + next);
+    }
+    const std::string main = Write("chain.fig", "refer" + std::string(29, ',') + "c,,R;;c0.fig\r\n");
+    const double start = test_support::process_cpu_seconds();
+    EXPECT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
+    const double seconds = test_support::process_cpu_seconds() - start;
+    EXPECT_EQ(Named("link").size(), static_cast<std::size_t>(length));
+    return seconds;
+  };
+  const test_support::GrowthTimes times = test_support::growth_times(measure, 30);
+  EXPECT_TRUE(times.Linear()) << times;
+}
+
 TEST_F(Files, SelfReferenceExpandsOneLevel) {
   const std::string main = Write("self.fig", "refer" + std::string(29, ',') + "me,,R;;self.fig\r\n");
   ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
@@ -149,7 +198,7 @@ TEST_F(Files, AFileIsNeverReadInsideItsOwnRead) {
   Write("part.fig", "trunk,name=inner\r\n");
   platform::path_map().map_drive('L', folder);
   const std::string main = Write("main.fig", "refer" + std::string(29, ',') + "p,,R;;L:\\part.fig\r\n");
-  view.files_being_read.push_back(platform::find_path(Stored("part.fig"))->lexically_normal().string());
+  view.files_being_read.push_back({platform::file_id(*platform::find_path(Stored("part.fig"))), {}});
   ASSERT_EQ(view.OpenModelFile(main.c_str(), 1), 1);
   EXPECT_EQ(view.files_being_read.size(), 1u);
   ASSERT_EQ(Named("p").size(), 1u);

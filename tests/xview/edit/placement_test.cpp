@@ -110,15 +110,25 @@ TEST_F(PlacementTest, ADroppedFileHangsUnderTheHitTrunkOrWithShiftAtTheRootsLeve
 TEST_F(PlacementTest, TheFilesOfOneDropEachStandOnWhatLayUnderThePoint) {
   const std::string one = write("one.fig", "trunk,name=one\r\nbox,-150,-150,-150,,,,,,,,,,300,300,300\r\n");
   const std::string two = write("two.fig", "trunk,name=two\r\nbox,-100,-100,-100,,,,,,,,,,200,200,200\r\n");
-  const std::int64_t at = screen_of({400, 0, 600});
+  // Over the origin, where the parts of a drop wait until it ends.
+  const std::int64_t at = screen_of({0, 0, 0});
   view.BeginDrop();
   ASSERT_EQ(view.PasteCadFile(one.c_str(), at), 1);
   ASSERT_EQ(view.PasteCadFile(two.c_str(), at), 1);
   view.EndDrop();
+  // Named once a trunk hangs on it.
+  const char* face_item = view.GetTrunk(back)->item(1)->record().name;
   for (const char* name : {"PasteF one", "PasteF two"}) {
     SCOPED_TRACE(name);
-    ASSERT_NE(named(name), nullptr);
-    EXPECT_EQ(named(name)->parent, view.GetTrunk(back));
+    XTrunk* part = named(name);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->parent, view.GetTrunk(back));
+    // On the back box's front face, where the point lay before the drop:
+    // not on the face of the part the drop placed first.
+    const char* elder = part->head_record().elder_name;
+    EXPECT_TRUE(face_item != nullptr && elder != nullptr && std::string(elder) == face_item);
+    part->UpdateWorldTransforms(1);
+    EXPECT_NEAR(part->head()->world[13], 0, 1.0);
   }
   ASSERT_EQ(view.PasteCadFile(one.c_str(), at), 1);
   const XTrunk* later = view.GetTrunk(view.trunk_count - 2);

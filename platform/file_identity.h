@@ -1,0 +1,24 @@
+#pragma once
+// What a file is, whatever path or link names it: its device and inode.
+// Two paths name one file exactly when their identities are equal (hard
+// links, symbolic links to the file or to a folder above it, and spellings
+// alike). A file replaced by another (as a save through a temporary file
+// replaces it) is a new file with a new identity.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// The identity of the file a host path names, links followed; nothing when
+// no file is there.
+std::optional<FileId> file_id(const std::filesystem::path& host);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// What tells the files of a model apart. A file that is there is known by
+// what it is (platform/file_identity.h): every path, spelling and link
+// naming it gives one key. A file that is not there is known by the host
+// path its name would have. Keys are only compared; paths stay as stored.
+
+#include <optional>
+#include <string>
+
+#include "platform/file_identity.h"
+
+struct FileKey {
+  std::optional<platform::FileId> id;
+  std::string path;  // only for a file that is not there
+
+  bool empty() const { return !id && path.empty(); }
+  friend bool operator==(const FileKey& a, const FileKey& b) {
+    return a.id || b.id ? a.id == b.id : a.path == b.path;
+  }
+};
