@@ -369,6 +369,27 @@ TEST_F(WrittenTexts, RowsAheadOfTheFirstTrunkAreKeptByASave) {
   EXPECT_EQ(Read("main.fig"), first);
 }
 
+// A row whose value was emptied (by a later piece of its line, as by the
+// attribute window) keeps its name, and a stored row of a name alone is a
+// row: opened, saved and opened again, each is there; "#del" still
+// removes a row.
+TEST_F(WrittenTexts, RowsWithNoValueAreKeptByASave) {
+  const std::string path = Write("main.fig",
+                                 "trunk,name=t\r\n"
+                                 "atr\ttab\tx\t\t[a]\ttab\t\t\t[a]\tgone\t1\t\t[a]\tgone\t#del\t\t[a]\r\n"
+                                 "atr\tbare\t\t\t[a]\tlast\t2\t\t[a]\r\n");
+  Open(path);
+  ASSERT_EQ(view.root->child_count(), 1);
+  EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ");
+  Save(path);
+  const std::string first = Read("main.fig");
+  Open(path);
+  ASSERT_EQ(view.root->child_count(), 1);
+  EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ") << first;
+  Save(path);
+  EXPECT_EQ(Read("main.fig"), first);
+}
+
 // A kept model and its parts, opened and saved: every file keeps its
 // bytes.
 TEST_F(WrittenTexts, AKeptModelIsWrittenAsItStood) {
