@@ -12,6 +12,7 @@
 #include "common/text/tokenizer.h"
 #include "scene/record/cobjecta.h"
 #include "scene/record/field_reader.h"
+#include "scene/tree/system_keys.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/marker_split.h"
@@ -51,6 +52,20 @@ std::string_view TrailingFields(std::string_view piece, int next) {
   std::string_view rest = piece.substr(static_cast<std::size_t>(next));
   while (!rest.empty() && (rest.back() == '\t' || rest.back() == ',')) rest.remove_suffix(1);
   return rest;
+}
+
+// A stored row sets the trunk's attribute as typed input does; but a row
+// of a name alone is a row too: the save wrote it from one whose value was
+// emptied, which input keeps and would not add. (A ".unit" name is a
+// spreadsheet column's, never a row's.)
+void SetStoredAttribute(XTrunk& trunk, const std::string& name, const std::string& value,
+                        const std::string& formula, std::string_view trailing) {
+  trunk.SetAttribute(name.c_str(), value.c_str(), formula.c_str(), trailing);
+  if (!value.empty() || !formula.empty() || system_key_index(name.c_str()) >= 0) return;
+  if (name.size() > 5 && name.ends_with(".unit")) return;
+  if (trunk.attributes.Find(name.c_str()) >= 0) return;
+  const int added = trunk.PutAttribute(name.c_str(), "", "", 1);
+  if (added >= 0) trunk.attributes.SetTrailing(added, std::string(trailing));
 }
 
 void ReadPlacement(RowFields& fields, ScenePoint* position, ScenePoint* rotation) {
@@ -181,7 +196,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       const std::string value = fields.Text();
       const std::string formula = fields.Text();
       if (name.empty()) return;
-      current->SetAttribute(name.c_str(), value.c_str(), formula.c_str(), TrailingFields(piece, fields.position()));
+      SetStoredAttribute(*current, name, value, formula, TrailingFields(piece, fields.position()));
       MarkModified(current);
     });
     return 0;

@@ -115,6 +115,14 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
   if (written > 0) text.append("\r\n");
 }
 
+// The rows that follow a trunk's lines, and that stand ahead of a file's
+// first trunk for the trunk the file is read into.
+void AppendTrunkRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+  AppendAttributeRows(text, trunk, sep);
+  AppendPoseRows(text, trunk, sep);
+  AppendStageRows(text, trunk, sep);
+}
+
 // The "pushref" lines of the trunk's names written at that place.
 void AppendPushedNames(std::string& text, const XTrunk& trunk, PushedName::Place place) {
   for (const PushedName& pushed : trunk.pushed_names) {
@@ -187,9 +195,7 @@ int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separat
       text->append("\r\n");
     }
   }
-  AppendAttributeRows(*text, *trunk, sep);
-  AppendPoseRows(*text, *trunk, sep);
-  AppendStageRows(*text, *trunk, sep);
+  AppendTrunkRows(*text, *trunk, sep);
   return 0;
 }
 
@@ -204,6 +210,13 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
       if (item == nullptr || item->record().kind == 0 || !FromOwnFile(*item, *trunk)) continue;
       item->AppendLine(*text, "\t");
       text->append("\r\n");
+    }
+    // The root has no line of its own: its rows follow its items (a pose
+    // row needs them), where the reader sets them on the root again. A
+    // reference's rows follow its line in the file above.
+    if (trunk == root) {
+      trunk->TotalSumRows();
+      AppendTrunkRows(*text, *trunk, "\t");
     }
     AppendPushedNames(*text, *trunk, PushedName::Place::kOwnFile);
   }

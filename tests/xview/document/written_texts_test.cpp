@@ -318,6 +318,78 @@ TEST_F(WrittenTexts, PlainTextsAreWrittenAsTheyStand) {
   }
 }
 
+// The rows of a trunk, one text: attributes, then pose and stage rows
+// with their entries.
+std::string RowsOf(const XTrunk& t) {
+  std::string rows;
+  for (int i = 0; i < t.attributes.count(); ++i) {
+    const AttributeRow& row = t.attributes.at(i);
+    rows += "atr " + row.name + "=" + row.value + " " + row.formula + "; ";
+  }
+  for (int i = 0; i < t.pose_rows.count(); ++i) {
+    const PoseRow& row = t.pose_rows.at(i);
+    rows += (row.kind == kStageKind ? "stage " : "pose ") + row.name;
+    for (const PoseEntry& entry : row.entries) rows += " [" + entry.name + "]";
+    rows += "; ";
+  }
+  return rows;
+}
+
+// Rows ahead of the first trunk are the model's own (the root's), and rows
+// after a "}" that closes the top level too (a pose row after the items
+// ahead of the first trunk); rows ahead of a part's first trunk are its
+// reference's. Opened, saved as Ctrl+S does and opened
+// again, every one is where it was, and two saves write the same bytes.
+TEST_F(WrittenTexts, RowsAheadOfTheFirstTrunkAreKeptByASave) {
+  Write("part.fig",
+        "atr\tp\t2\t\t[a]\r\n"
+        "trunk,name=leg\r\n");
+  const std::string path = Write("main.fig",
+                                 "atr\tw\t1\t\t[a]\tnote\t a b \t\t[a]\r\n"
+                                 "box,name=door,camera=4\r\n"
+                                 "pose3\t0\t1\t0\topen\tdoor\t0\t0\t5\t0\t0\t0\t[p]\r\n"
+                                 "trunk,name=cabinet\r\n"
+                                 "box,name=door\r\n"
+                                 "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,table,,R;;part.fig\r\n"
+                                 "}\r\n"
+                                 "atr\tlast\t3\t\t[a]\r\n");
+  Open(path);
+  const std::string root_rows = RowsOf(*view.root);
+  ASSERT_EQ(view.root->child_count(), 2);
+  const std::string part_rows = RowsOf(*view.root->child(1));
+  EXPECT_EQ(root_rows, "atr w=1 ; atr note=a b ; atr last=3 ; pose open [door]; ");
+  EXPECT_EQ(part_rows, "atr p=2 ; ");
+  Save(path);
+  const std::string first = Read("main.fig");
+  Open(path);
+  EXPECT_EQ(RowsOf(*view.root), root_rows) << first;
+  ASSERT_EQ(view.root->child_count(), 2) << first;
+  EXPECT_EQ(RowsOf(*view.root->child(1)), part_rows) << first;
+  Save(path);
+  EXPECT_EQ(Read("main.fig"), first);
+}
+
+// A row whose value was emptied (by a later piece of its line, as by the
+// attribute window) keeps its name, and a stored row of a name alone is a
+// row: opened, saved and opened again, each is there; "#del" still
+// removes a row.
+TEST_F(WrittenTexts, RowsWithNoValueAreKeptByASave) {
+  const std::string path = Write("main.fig",
+                                 "trunk,name=t\r\n"
+                                 "atr\ttab\tx\t\t[a]\ttab\t\t\t[a]\tgone\t1\t\t[a]\tgone\t#del\t\t[a]\r\n"
+                                 "atr\tbare\t\t\t[a]\tlast\t2\t\t[a]\r\n");
+  Open(path);
+  ASSERT_EQ(view.root->child_count(), 1);
+  EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ");
+  Save(path);
+  const std::string first = Read("main.fig");
+  Open(path);
+  ASSERT_EQ(view.root->child_count(), 1);
+  EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ") << first;
+  Save(path);
+  EXPECT_EQ(Read("main.fig"), first);
+}
+
 // A kept model and its parts, opened and saved: every file keeps its
 // bytes.
 TEST_F(WrittenTexts, AKeptModelIsWrittenAsItStood) {
