@@ -20,7 +20,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 ONE = b"trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
@@ -39,9 +39,9 @@ def lines_of(process):
     return lines
 
 
-def next_line(lines, seconds):
+def next_line(lines):
     try:
-        return lines.get(timeout=seconds)
+        return lines.get(timeout=DEADLINE)
     except queue.Empty:
         return None
 
@@ -82,13 +82,13 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
         program = subprocess.Popen([kobu, model], env=env)
         source = None
         try:
-            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")), 60)
+            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")))
             x = Display()
-            window = wait_for("a window shown", x.largest_shown, 30)
+            window = wait_for("a window shown", x.largest_shown)
             paths = [os.path.join(work, name) for name in dropped]
             source = subprocess.Popen([peer, *paths], env=env, stdout=subprocess.PIPE)
             said = lines_of(source)
-            if next_line(said, 30) != "ready":
+            if next_line(said) != "ready":
                 sys.exit("the dragging program did not show its window")
             left, top, width, height = x.geometry(window)
             # From the dragging program's window to the middle of kobu's.
@@ -103,7 +103,7 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
                 time.sleep(0.05)
             time.sleep(0.5)
             x.left_button(False)
-            ended = next_line(said, 30)
+            ended = next_line(said)
             if ended is None or not ended.startswith("dropped"):
                 sys.exit(f"the drag did not end: {ended}")
             if ended == "dropped 0":
@@ -115,7 +115,7 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
                 x.key(XK_CONTROL_L, False)
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_S)
-            wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD, 30)
+            wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD)
             for path, data in kept.items():
                 with open(path, "rb") as f:
                     if f.read() != data or os.stat(path).st_mtime != OLD:

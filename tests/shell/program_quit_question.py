@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_ESCAPE, XK_RETURN, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_ESCAPE, XK_RETURN, wait_for  # noqa: E402
 
 RENAME = b"Atr,1,|#name,renamed,,\r\n"
 
@@ -28,7 +28,7 @@ RENAME = b"Atr,1,|#name,renamed,,\r\n"
 def client_request(path, number, text):
     """One request through the remote-control socket; its answer."""
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-        s.settimeout(30)
+        s.settimeout(DEADLINE)
         s.connect(path)
         s.sendall(struct.pack("<iI", number, len(text)) + text)
         answer = b""
@@ -96,9 +96,9 @@ def main():
         program = subprocess.Popen([kobu, model], env=env)
         try:
             remote = os.path.join(work, "run", "kobu", "remote")
-            wait_for("the program up", lambda: os.path.exists(remote), 60)
+            wait_for("the program up", lambda: os.path.exists(remote))
             x = Display()
-            frame = wait_for("a window shown", x.largest_shown, 30)
+            frame = wait_for("a window shown", x.largest_shown)
             left, top, width, height = x.geometry(frame)
 
             def grab():
@@ -108,7 +108,7 @@ def main():
                 g = grab()
                 red = sum(reddish(g.pixel(px, py)) for py in range(0, height, 8) for px in range(0, width, 8))
                 return g if red * 64 > width * height // 10 else None
-            wait_for("the model shown", model_shown, 60)
+            wait_for("the model shown", model_shown)
             if client_request(remote, 1, RENAME) != (-1, -1):
                 sys.exit("the client's rename was not taken")
             time.sleep(1)
@@ -118,7 +118,7 @@ def main():
                 sys.exit(f"no view found in the frame: {rect}")
 
             program.send_signal(signal.SIGTERM)
-            box, box_rect = wait_for("the quit question", lambda: question(x, frame), 30)
+            box, box_rect = wait_for("the quit question", lambda: question(x, frame))
             # What the box covers is not compared.
             time.sleep(1)
             hidden = (box_rect[0] - left, box_rect[1] - top, box_rect[2] - left, box_rect[3] - top)
@@ -131,7 +131,7 @@ def main():
 
             x.focus(box)
             x.type_keys(XK_ESCAPE)
-            wait_for("the question answered", lambda: question(x, frame) is None, 30)
+            wait_for("the question answered", lambda: question(x, frame) is None)
             time.sleep(1)
             if program.poll() is not None:
                 sys.exit("Cancel ended the program")
@@ -143,10 +143,10 @@ def main():
                     sys.exit("Cancel wrote the model")
 
             program.send_signal(signal.SIGTERM)
-            box, _ = wait_for("the quit question again", lambda: question(x, frame), 30)
+            box, _ = wait_for("the quit question again", lambda: question(x, frame))
             x.focus(box)
             x.type_keys(XK_RETURN)
-            status = program.wait(30)
+            status = program.wait(DEADLINE)
         finally:
             if program.poll() is None:
                 program.kill()

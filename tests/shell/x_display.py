@@ -16,6 +16,13 @@ XK_C = 0x63
 XK_S = 0x73
 XK_V = 0x76
 
+# How long a test waits for what the program or the window system does
+# before it gives up (seconds): four times the longest such wait seen
+# beside busy loops on every core (a load of 37 on 8 cores), the
+# program's start to its first picture under the sanitizers, over 60 s
+# there. An entry that runs out of it fails with what it waited for.
+DEADLINE = 240
+
 
 class WindowAttributes(ctypes.Structure):
     _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
@@ -146,7 +153,7 @@ class Display:
         self.x.XSync(self.d, 0)
 
 
-def wait_for(what, test, seconds):
+def wait_for(what, test, seconds=DEADLINE):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         result = test()
@@ -160,7 +167,7 @@ def end_program(program):
     """Asks the program to end as the desktop would; its exit status."""
     program.terminate()
     try:
-        status = program.wait(30)
+        status = program.wait(DEADLINE)
     except subprocess.TimeoutExpired:
         program.kill()
         sys.exit("the program did not end when asked")
