@@ -8,7 +8,8 @@ part read from one of them, they stand on the model all the same: the part's
 file is not written either. A file dragged with Ctrl held onto a top-level
 trunk becomes the model: Ctrl+S writes that file and leaves the model's.
 
-usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig>
+usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig> model|part|ctrl
+(one run of kobu each: onto the model, onto the part, with Ctrl)
 """
 import os
 import queue
@@ -131,15 +132,17 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
         return refer_lines(saved_path), saved.decode(errors="replace")
 
 
-def main():
-    kobu, peer, sample = sys.argv[1:4]
+def onto_model(kobu, peer, sample):
     dropped = {"dropped/one.fig": ONE, "dropped/two.fig": TWO}
     refers, saved = drop_and_save(kobu, peer, sample, dropped, list(dropped))
     if len(refers) != 2 or not any(b"PasteF one" in r for r in refers) \
             or not any(b"PasteF two" in r for r in refers):
         sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
-    # The middle of the window shows the part read from one.fig: both files
-    # stand on the model, not in one.fig.
+
+
+def onto_part(kobu, peer, _):
+    """The middle of the window shows the part read from one.fig: both
+    files stand on the model, not in one.fig."""
     with tempfile.TemporaryDirectory() as folder:
         main_model = os.path.join(folder, "main.fig")
         with open(main_model, "wb") as f:
@@ -149,8 +152,11 @@ def main():
     if len(refers) != 3 or not any(b"PasteF one" in r for r in refers) \
             or not any(b"PasteF two" in r for r in refers):
         sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
-    # Ctrl onto the large top-level box under the middle: two.fig is opened
-    # as the model, and its save leaves main.fig as it was.
+
+
+def with_ctrl(kobu, peer, _):
+    """Ctrl onto the large top-level box under the middle: two.fig is
+    opened as the model, and its save leaves main.fig as it was."""
     with tempfile.TemporaryDirectory() as folder:
         main_model = os.path.join(folder, "main.fig")
         with open(main_model, "wb") as f:
@@ -163,4 +169,7 @@ def main():
         sys.exit(f"two.fig as saved: {saved}")
 
 
-main()
+CASES = {"model": onto_model, "part": onto_part, "ctrl": with_ctrl}
+
+kobu, peer, sample, case = sys.argv[1:5]
+CASES[case](kobu, peer, sample)
