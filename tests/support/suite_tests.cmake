@@ -1,4 +1,4 @@
-# Run by ctest before the tests (kobu_discover_suites in tests/CMakeLists.txt):
+# Run by ctest before the tests (kobu_suite_list in tests/CMakeLists.txt):
 # lists the tests of a test program and writes ctest entries that each run
 # tests of one test suite in one process: <program>.<suite> for a suite of
 # up to <tests per entry> tests, else <program>.<suite>.1, .2, ... of that
@@ -6,11 +6,13 @@
 # number of tests, so ctest starts the longest first.
 #
 # kobu_write_suite_tests(<program> <list file> <label> <timeout> <tests per entry>
-#                        [SUITE <suite> NAME <entry> LAUNCHER <command>...])
+#                        [SUITE <suite> NAME <entry> LAUNCHER <command>...]
+#                        [ALONE <suite>...])
 # SUITE: that suite alone, as <entry> or <entry>.1, .2, ...; LAUNCHER: the
-# command that runs the program (for example on an X display of its own).
+# command that runs the program (for example on an X display of its own);
+# ALONE: suites whose tests are each long enough to be an entry of their own.
 function(kobu_write_suite_tests program list_file label timeout per_entry)
-  cmake_parse_arguments(ARG "" "SUITE;NAME" "LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUITE;NAME" "LAUNCHER;ALONE" ${ARGN})
   set(launcher "")
   foreach(word IN LISTS ARG_LAUNCHER)
     string(APPEND launcher "[=[${word}]=] ")
@@ -49,18 +51,22 @@ function(kobu_write_suite_tests program list_file label timeout per_entry)
       set(name "${ARG_NAME}")
     endif()
     list(LENGTH tests_${suite} count)
+    set(per_suite_entry ${per_entry})
+    if(suite IN_LIST ARG_ALONE)
+      set(per_suite_entry 1)
+    endif()
     if(count EQUAL 0)
       message(FATAL_ERROR "${program} holds no tests of suite ${suite}")
-    elseif(count LESS_EQUAL per_entry)
+    elseif(count LESS_EQUAL per_suite_entry)
       kobu_suite_entry("${name}" "${suite}.*" ${count})
     else()
       set(first 0)
       set(part 0)
       while(first LESS count)
-        list(SUBLIST tests_${suite} ${first} ${per_entry} chunk)
+        list(SUBLIST tests_${suite} ${first} ${per_suite_entry} chunk)
         list(LENGTH chunk size)
         string(REPLACE ";" ":" filter "${chunk}")
-        math(EXPR first "${first} + ${per_entry}")
+        math(EXPR first "${first} + ${per_suite_entry}")
         math(EXPR part "${part} + 1")
         kobu_suite_entry("${name}.${part}" "${filter}" ${size})
       endwhile()
