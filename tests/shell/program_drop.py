@@ -18,7 +18,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
@@ -45,6 +44,12 @@ def next_line(lines):
         return lines.get(timeout=DEADLINE)
     except queue.Empty:
         return None
+
+
+def expect(lines, line):
+    said = next_line(lines)
+    if said != line:
+        sys.exit(f"the dragging program said {said} for {line}")
 
 
 def refer_lines(path):
@@ -87,33 +92,35 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             x = Display()
             window = wait_for("a window shown", x.largest_shown)
             paths = [os.path.join(work, name) for name in dropped]
-            source = subprocess.Popen([peer, *paths], env=env, stdout=subprocess.PIPE)
+            source = subprocess.Popen([peer, *paths], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
             said = lines_of(source)
-            if next_line(said) != "ready":
-                sys.exit("the dragging program did not show its window")
+            expect(said, "ready")
             left, top, width, height = x.geometry(window)
-            # From the dragging program's window to the middle of kobu's.
+            # From the dragging program's window to the middle of kobu's,
+            # each step once the one before is taken: the button once the
+            # pointer is there, the move once the drag runs, the release
+            # once kobu has taken the drag where it ends.
             x.move_pointer(60, 60)
-            time.sleep(0.3)
             x.left_button(True)
+            expect(said, "dragging")
             if ctrl:
                 x.key(XK_CONTROL_L, True)
-            target = (left + width // 2, top + height // 2)
-            for step in range(1, 21):
-                x.move_pointer(60 + (target[0] - 60) * step // 20, 60 + (target[1] - 60) * step // 20)
-                time.sleep(0.05)
-            time.sleep(0.5)
+            x.move_pointer(left + width // 2, top + height // 2)
+            expect(said, "accepted")
             x.left_button(False)
             ended = next_line(said)
             if ended is None or not ended.startswith("dropped"):
                 sys.exit(f"the drag did not end: {ended}")
             if ended == "dropped 0":
                 sys.exit("kobu did not take the drop")
-            # kobu takes the drop before the keys, fetching the files' names
-            # from drag_peer, which still serves them.
-            time.sleep(1)
-            if ctrl:  # held, as a user holds it, until the drop is taken
+            # kobu fetches the files' names from drag_peer, which still
+            # serves them, and reads the keys held when it handles the drop:
+            # Ctrl is held, as a user holds it, until two.fig is the model.
+            if ctrl:
+                wait_for("two.fig opened", lambda: "two.fig" in x.title(window))
                 x.key(XK_CONTROL_L, False)
+            # Keys typed while the drag still holds the keyboard go to drag_peer.
+            wait_for("the drag's grabs let go", x.grabs_free)
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_S)
             wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD)
