@@ -16,7 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
@@ -31,25 +31,34 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
+def read_line(process):
+    """The process's next line, or None when none comes within the deadline."""
+    line = []
+    reader = threading.Thread(target=lambda: line.append(process.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(DEADLINE)
+    return line[0] if line else None
+
+
 def paste_and_save(x, window, peer, work, model):
     """Another program offers the exchange text; Ctrl+V, Ctrl+S; the model
     as saved."""
     text = os.path.join(work, "exchange.txt")
     with open(text, "wb") as f:
         f.write(EXCHANGE_TEXT)
-    offer = subprocess.Popen([peer, "put", "text/plain", text], stdout=subprocess.PIPE)
+    offer = subprocess.Popen([peer, "put", "text/plain", text], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
-        if offer.stdout.readline() != b"ready\n":
+        if read_line(offer) != b"ready\n":
             sys.exit("the exchange text was not offered")
         x.focus(window)
         x.type_keys(XK_CONTROL_L, XK_V)
-        time.sleep(1)
+        # kobu reads the clipboard inside its paste: keys typed once the
+        # text is fetched come to it after the paste.
+        if read_line(offer) != b"fetched\n":
+            sys.exit("the exchange text was not fetched")
+        x.type_keys(XK_CONTROL_L, XK_S)
 
         def saved():
-            # The save may be typed while the paste still reads the
-            # clipboard: typed again until the pasted part is saved.
-            x.type_keys(XK_CONTROL_L, XK_S)
-            time.sleep(1)
             with open(model, "rb") as f:
                 data = f.read()
             return data if b"3Dsub" in data else None
