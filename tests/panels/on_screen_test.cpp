@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QWindow>
 #include <climits>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -48,6 +49,7 @@
 #include "shell/slots/tool_window_factories.h"
 #include "shell/window_slots.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/wait_deadline.h"
 #include "xview/core/xview.h"
 
 bool operator==(const IniRect& a, const IniRect& b) {
@@ -166,13 +168,15 @@ class OnScreen : public shell_test::ShellTest {
   }
 
   // Lets the window manager dress and place the window: its borders known
-  // and its frame standing still for a while.
+  // and its frame standing still for a while. A window never dressed is a
+  // failure, told, rather than a test going on with it bare.
   static void settle(const QWidget& w) {
     QElapsedTimer clock;
     clock.start();
     IniRect last{};
     int still = 0;
-    while (clock.elapsed() < 4000 && still < 6) {
+    const auto limit = std::chrono::milliseconds(test_support::kWaitDeadline).count();
+    while (clock.elapsed() < limit && still < 6) {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
       QThread::msleep(15);
       const IniRect now = frame_rect(w);
@@ -180,6 +184,7 @@ class OnScreen : public shell_test::ShellTest {
       still = dressed && now == last ? still + 1 : 0;
       last = now;
     }
+    if (still < 6) ADD_FAILURE() << "the window manager did not dress and place a window within the wait deadline";
   }
 
   static IniRect screen() { return rect_of(QGuiApplication::primaryScreen()->geometry()); }

@@ -3,6 +3,7 @@
 #include "platform/path_map.h"
 #include "platform/text_codec.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/wait_deadline.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(Files, ReadFileRefusesPipesAndFoldersWithoutWaiting) {
   ASSERT_TRUE(test_support::make_pipe(pipe));
   std::filesystem::create_symlink(pipe, dir.path() / "to-pipe");
   std::optional<std::string> from_pipe = "unread", from_link = "unread";
-  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] {
+  EXPECT_TRUE(test_support::ends_within(test_support::kWaitDeadline, pipe, [&] {
     from_pipe = platform::read_file(pipe, 1 << 20);
     from_link = platform::read_file(dir.path() / "to-pipe", 1 << 20);
   }));

@@ -16,10 +16,10 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
 
 # Every number finite; points 1e308 apart give a normal that is not.
 EXCHANGE_TEXT = b"!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n"
@@ -31,29 +31,38 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
+def read_line(process):
+    """The process's next line, or None when none comes within the deadline."""
+    line = []
+    reader = threading.Thread(target=lambda: line.append(process.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(DEADLINE)
+    return line[0] if line else None
+
+
 def paste_and_save(x, window, peer, work, model):
     """Another program offers the exchange text; Ctrl+V, Ctrl+S; the model
     as saved."""
     text = os.path.join(work, "exchange.txt")
     with open(text, "wb") as f:
         f.write(EXCHANGE_TEXT)
-    offer = subprocess.Popen([peer, "put", "text/plain", text], stdout=subprocess.PIPE)
+    offer = subprocess.Popen([peer, "put", "text/plain", text], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
-        if offer.stdout.readline() != b"ready\n":
+        if read_line(offer) != b"ready\n":
             sys.exit("the exchange text was not offered")
         x.focus(window)
         x.type_keys(XK_CONTROL_L, XK_V)
-        time.sleep(1)
+        # kobu reads the clipboard inside its paste: keys typed once the
+        # text is fetched come to it after the paste.
+        if read_line(offer) != b"fetched\n":
+            sys.exit("the exchange text was not fetched")
+        x.type_keys(XK_CONTROL_L, XK_S)
 
         def saved():
-            # The save may be typed while the paste still reads the
-            # clipboard: typed again until the pasted part is saved.
-            x.type_keys(XK_CONTROL_L, XK_S)
-            time.sleep(1)
             with open(model, "rb") as f:
                 data = f.read()
             return data if b"3Dsub" in data else None
-        return wait_for("the pasted part saved", saved, 60)
+        return wait_for("the pasted part saved", saved)
     finally:
         offer.kill()
         offer.wait()
@@ -63,7 +72,7 @@ def main():
     kobu, peer, sample = sys.argv[1:4]
 
     def offered_types():
-        return subprocess.run([peer, "types"], capture_output=True, timeout=30).stdout.decode().split()
+        return subprocess.run([peer, "types"], capture_output=True, timeout=DEADLINE).stdout.decode().split()
 
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
@@ -79,13 +88,13 @@ def main():
         try:
             # The remote-control socket opens once the model is shown and
             # the program takes events.
-            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")), 60)
+            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")))
             x = Display()
-            window = wait_for("a window shown", x.largest_shown, 30)
+            window = wait_for("a window shown", x.largest_shown)
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_C)
-            wait_for("the picture offered to other programs", lambda: "image/png" in offered_types(), 20)
-            png = subprocess.run([peer, "get", "image/png"], capture_output=True, timeout=30).stdout
+            wait_for("the picture offered to other programs", lambda: "image/png" in offered_types())
+            png = subprocess.run([peer, "get", "image/png"], capture_output=True, timeout=DEADLINE).stdout
             size = png_size(png)
             if size is None or size[0] < 100 or size[1] < 100:
                 sys.exit(f"the picture read is no view-sized PNG: {size}")

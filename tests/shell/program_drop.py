@@ -8,7 +8,8 @@ part read from one of them, they stand on the model all the same: the part's
 file is not written either. A file dragged with Ctrl held onto a top-level
 trunk becomes the model: Ctrl+S writes that file and leaves the model's.
 
-usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig>
+usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig> model|part|ctrl
+(one run of kobu each: onto the model, onto the part, with Ctrl)
 """
 import os
 import queue
@@ -17,10 +18,9 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 ONE = b"trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
@@ -39,11 +39,17 @@ def lines_of(process):
     return lines
 
 
-def next_line(lines, seconds):
+def next_line(lines):
     try:
-        return lines.get(timeout=seconds)
+        return lines.get(timeout=DEADLINE)
     except queue.Empty:
         return None
+
+
+def expect(lines, line):
+    said = next_line(lines)
+    if said != line:
+        sys.exit(f"the dragging program said {said} for {line}")
 
 
 def refer_lines(path):
@@ -82,40 +88,42 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
         program = subprocess.Popen([kobu, model], env=env)
         source = None
         try:
-            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")), 60)
+            wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")))
             x = Display()
-            window = wait_for("a window shown", x.largest_shown, 30)
+            window = wait_for("a window shown", x.largest_shown)
             paths = [os.path.join(work, name) for name in dropped]
-            source = subprocess.Popen([peer, *paths], env=env, stdout=subprocess.PIPE)
+            source = subprocess.Popen([peer, *paths], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
             said = lines_of(source)
-            if next_line(said, 30) != "ready":
-                sys.exit("the dragging program did not show its window")
+            expect(said, "ready")
             left, top, width, height = x.geometry(window)
-            # From the dragging program's window to the middle of kobu's.
+            # From the dragging program's window to the middle of kobu's,
+            # each step once the one before is taken: the button once the
+            # pointer is there, the move once the drag runs, the release
+            # once kobu has taken the drag where it ends.
             x.move_pointer(60, 60)
-            time.sleep(0.3)
             x.left_button(True)
+            expect(said, "dragging")
             if ctrl:
                 x.key(XK_CONTROL_L, True)
-            target = (left + width // 2, top + height // 2)
-            for step in range(1, 21):
-                x.move_pointer(60 + (target[0] - 60) * step // 20, 60 + (target[1] - 60) * step // 20)
-                time.sleep(0.05)
-            time.sleep(0.5)
+            x.move_pointer(left + width // 2, top + height // 2)
+            expect(said, "accepted")
             x.left_button(False)
-            ended = next_line(said, 30)
+            ended = next_line(said)
             if ended is None or not ended.startswith("dropped"):
                 sys.exit(f"the drag did not end: {ended}")
             if ended == "dropped 0":
                 sys.exit("kobu did not take the drop")
-            # kobu takes the drop before the keys, fetching the files' names
-            # from drag_peer, which still serves them.
-            time.sleep(1)
-            if ctrl:  # held, as a user holds it, until the drop is taken
+            # kobu fetches the files' names from drag_peer, which still
+            # serves them, and reads the keys held when it handles the drop:
+            # Ctrl is held, as a user holds it, until two.fig is the model.
+            if ctrl:
+                wait_for("two.fig opened", lambda: "two.fig" in x.title(window))
                 x.key(XK_CONTROL_L, False)
+            # Keys typed while the drag still holds the keyboard go to drag_peer.
+            wait_for("the drag's grabs let go", x.grabs_free)
             x.focus(window)
             x.type_keys(XK_CONTROL_L, XK_S)
-            wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD, 30)
+            wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD)
             for path, data in kept.items():
                 with open(path, "rb") as f:
                     if f.read() != data or os.stat(path).st_mtime != OLD:
@@ -131,15 +139,17 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
         return refer_lines(saved_path), saved.decode(errors="replace")
 
 
-def main():
-    kobu, peer, sample = sys.argv[1:4]
+def onto_model(kobu, peer, sample):
     dropped = {"dropped/one.fig": ONE, "dropped/two.fig": TWO}
     refers, saved = drop_and_save(kobu, peer, sample, dropped, list(dropped))
     if len(refers) != 2 or not any(b"PasteF one" in r for r in refers) \
             or not any(b"PasteF two" in r for r in refers):
         sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
-    # The middle of the window shows the part read from one.fig: both files
-    # stand on the model, not in one.fig.
+
+
+def onto_part(kobu, peer, _):
+    """The middle of the window shows the part read from one.fig: both
+    files stand on the model, not in one.fig."""
     with tempfile.TemporaryDirectory() as folder:
         main_model = os.path.join(folder, "main.fig")
         with open(main_model, "wb") as f:
@@ -149,8 +159,11 @@ def main():
     if len(refers) != 3 or not any(b"PasteF one" in r for r in refers) \
             or not any(b"PasteF two" in r for r in refers):
         sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
-    # Ctrl onto the large top-level box under the middle: two.fig is opened
-    # as the model, and its save leaves main.fig as it was.
+
+
+def with_ctrl(kobu, peer, _):
+    """Ctrl onto the large top-level box under the middle: two.fig is
+    opened as the model, and its save leaves main.fig as it was."""
     with tempfile.TemporaryDirectory() as folder:
         main_model = os.path.join(folder, "main.fig")
         with open(main_model, "wb") as f:
@@ -163,4 +176,7 @@ def main():
         sys.exit(f"two.fig as saved: {saved}")
 
 
-main()
+CASES = {"model": onto_model, "part": onto_part, "ctrl": with_ctrl}
+
+kobu, peer, sample, case = sys.argv[1:5]
+CASES[case](kobu, peer, sample)

@@ -17,10 +17,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_ESCAPE, XK_RETURN, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_ESCAPE, XK_RETURN, wait_for  # noqa: E402
 
 RENAME = b"Atr,1,|#name,renamed,,\r\n"
 
@@ -28,7 +27,7 @@ RENAME = b"Atr,1,|#name,renamed,,\r\n"
 def client_request(path, number, text):
     """One request through the remote-control socket; its answer."""
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-        s.settimeout(30)
+        s.settimeout(DEADLINE)
         s.connect(path)
         s.sendall(struct.pack("<iI", number, len(text)) + text)
         answer = b""
@@ -73,6 +72,15 @@ def changed_share(before, now, rect, hidden):
     return (changed / compared if compared else 1.0), compared
 
 
+def drawn(x, rect):
+    """Whether a box on the screen is drawn: mostly the light face of a
+    dialog, where a window not yet drawn is black."""
+    left, top, right, bottom = rect
+    g = x.grab(left, top, right - left, bottom - top)
+    samples = [g.pixel(px, py) for py in range(0, g.height, 4) for px in range(0, g.width, 4)]
+    return sum(min(p) > 150 for p in samples) * 2 > len(samples)
+
+
 def question(x, frame):
     """The box over the frame, as its window and its rectangle on the
     screen, when one is shown."""
@@ -96,9 +104,9 @@ def main():
         program = subprocess.Popen([kobu, model], env=env)
         try:
             remote = os.path.join(work, "run", "kobu", "remote")
-            wait_for("the program up", lambda: os.path.exists(remote), 60)
+            wait_for("the program up", lambda: os.path.exists(remote))
             x = Display()
-            frame = wait_for("a window shown", x.largest_shown, 30)
+            frame = wait_for("a window shown", x.largest_shown)
             left, top, width, height = x.geometry(frame)
 
             def grab():
@@ -108,19 +116,27 @@ def main():
                 g = grab()
                 red = sum(reddish(g.pixel(px, py)) for py in range(0, height, 8) for px in range(0, width, 8))
                 return g if red * 64 > width * height // 10 else None
-            wait_for("the model shown", model_shown, 60)
+            wait_for("the model shown", model_shown)
             if client_request(remote, 1, RENAME) != (-1, -1):
                 sys.exit("the client's rename was not taken")
-            time.sleep(1)
-            before = grab()
+
+            def steady():
+                # The same picture on both sides of the program's answer to
+                # a request (the rename again, which changes nothing more):
+                # what the rename asked to be drawn is drawn.
+                first = grab()
+                if client_request(remote, 1, RENAME) != (-1, -1):
+                    sys.exit("the client's rename was not taken")
+                return first if changed_share(first, grab(), (0, 0, width, height), None)[0] == 0 else None
+            before = wait_for("the picture steady after the rename", steady)
             rect = view_rect(before)
             if rect is None or (rect[2] - rect[0]) * (rect[3] - rect[1]) < width * height // 4:
                 sys.exit(f"no view found in the frame: {rect}")
 
             program.send_signal(signal.SIGTERM)
-            box, box_rect = wait_for("the quit question", lambda: question(x, frame), 30)
+            box, box_rect = wait_for("the quit question", lambda: question(x, frame))
+            wait_for("the quit question drawn", lambda: drawn(x, box_rect))
             # What the box covers is not compared.
-            time.sleep(1)
             hidden = (box_rect[0] - left, box_rect[1] - top, box_rect[2] - left, box_rect[3] - top)
             share, compared = changed_share(before, grab(), rect, hidden)
             view_area = (rect[2] - rect[0]) * (rect[3] - rect[1])
@@ -131,22 +147,24 @@ def main():
 
             x.focus(box)
             x.type_keys(XK_ESCAPE)
-            wait_for("the question answered", lambda: question(x, frame) is None, 30)
-            time.sleep(1)
+            wait_for("the question answered", lambda: question(x, frame) is None)
             if program.poll() is not None:
                 sys.exit("Cancel ended the program")
-            share, _ = changed_share(before, grab(), rect, None)
-            if share > 0.001:
-                sys.exit(f"after Cancel {share:.1%} of the view's pixels changed")
+            # Where the box stood is drawn again: the picture as before, or
+            # the view changed.
+            wait_for("after Cancel the view's pixels as before",
+                     lambda: changed_share(before, grab(), rect, None)[0] <= 0.001)
+            if program.poll() is not None:
+                sys.exit("Cancel ended the program")
             with open(model, "rb") as f:
                 if f.read() != model_bytes:
                     sys.exit("Cancel wrote the model")
 
             program.send_signal(signal.SIGTERM)
-            box, _ = wait_for("the quit question again", lambda: question(x, frame), 30)
+            box, _ = wait_for("the quit question again", lambda: question(x, frame))
             x.focus(box)
             x.type_keys(XK_RETURN)
-            status = program.wait(30)
+            status = program.wait(DEADLINE)
         finally:
             if program.poll() is None:
                 program.kill()

@@ -28,6 +28,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
+#include "tests/support/wait_deadline.h"
 
 namespace shell_test {
 
@@ -141,14 +142,14 @@ void ShellTest::serve_clients() {
 std::optional<platform::remote::Answer> ShellTest::client_request(std::int32_t number, std::string_view text) {
   auto answer = std::async(std::launch::async,
                            [&] { return platform::remote::send_remote_request(remote_path, number, text); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto until = std::chrono::steady_clock::now() + test_support::kWaitDeadline;
   while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
          std::chrono::steady_clock::now() < until) {
     platform::pump_messages();
     QApplication::processEvents();
   }
   if (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    ADD_FAILURE() << "no answer within 20 s";
+    ADD_FAILURE() << "no answer within " << test_support::kWaitDeadline.count() << " s";
     return std::nullopt;
   }
   return answer.get();

@@ -19,6 +19,7 @@
 #include "shell/startup_search.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/wait_deadline.h"
 #include "xview/core/xview.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(ShellTest, StartupTextThatIsAPipeIsPassedOverWithoutWaiting) {
   const std::filesystem::path pipe = program_folder() / "startup.txt";
   ASSERT_TRUE(test_support::make_pipe(pipe));
   std::optional<std::string> found = "unread";
-  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] { found = find_startup_model(folder, "kobu"); }));
+  EXPECT_TRUE(test_support::ends_within(test_support::kWaitDeadline, pipe, [&] { found = find_startup_model(folder, "kobu"); }));
   EXPECT_EQ(found, std::nullopt);
 }
 

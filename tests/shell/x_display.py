@@ -16,6 +16,13 @@ XK_C = 0x63
 XK_S = 0x73
 XK_V = 0x76
 
+# How long a test waits for what the program or the window system does
+# before it gives up (seconds): four times the longest such wait seen
+# beside busy loops on every core (a load of 37 on 8 cores), the
+# program's start to its first picture under the sanitizers, over 60 s
+# there. An entry that runs out of it fails with what it waited for.
+DEADLINE = 240
+
 
 class WindowAttributes(ctypes.Structure):
     _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
@@ -77,6 +84,19 @@ class Display:
         self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                      ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.x.XDestroyImage.argtypes = [ctypes.POINTER(Image)]
+        self.x.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                         ctypes.c_ulong]
+        self.x.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        self.x.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XInternAtom.restype = ctypes.c_ulong
+        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                              ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                              ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                              ctypes.POINTER(ctypes.c_void_p)]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
@@ -114,6 +134,32 @@ class Display:
         self.x.XDestroyImage(image)
         return Grab(width, height, rows)
 
+    def title(self, window):
+        """The window's title as the program set it (_NET_WM_NAME)."""
+        kind, size, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong()
+        count, data = ctypes.c_ulong(), ctypes.c_void_p()
+        name = self.x.XInternAtom(self.d, b"_NET_WM_NAME", 0)
+        if self.x.XGetWindowProperty(self.d, window, name, 0, 4096, 0, 0, ctypes.byref(kind), ctypes.byref(size),
+                                     ctypes.byref(count), ctypes.byref(after), ctypes.byref(data)) != 0:
+            return ""
+        text = ctypes.string_at(data, count.value).decode(errors="replace") if data.value else ""
+        if data.value:
+            self.x.XFree(data)
+        return text
+
+    def grabs_free(self):
+        """Whether no program holds the keyboard or the pointer, as a drag
+        does until it has ended: keys typed before would go to it."""
+        root = self.x.XDefaultRootWindow(self.d)
+        free = self.x.XGrabKeyboard(self.d, root, 0, 1, 1, 0) == 0  # GrabModeAsync, CurrentTime, GrabSuccess
+        if free:
+            self.x.XUngrabKeyboard(self.d, 0)
+            free = self.x.XGrabPointer(self.d, root, 0, 0, 1, 1, 0, 0, 0) == 0
+            if free:
+                self.x.XUngrabPointer(self.d, 0)
+        self.x.XSync(self.d, 0)
+        return free
+
     def geometry(self, window):
         """x, y, width, height of a top-level window on the screen."""
         a = WindowAttributes()
@@ -146,7 +192,7 @@ class Display:
         self.x.XSync(self.d, 0)
 
 
-def wait_for(what, test, seconds):
+def wait_for(what, test, seconds=DEADLINE):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         result = test()
@@ -160,7 +206,7 @@ def end_program(program):
     """Asks the program to end as the desktop would; its exit status."""
     program.terminate()
     try:
-        status = program.wait(30)
+        status = program.wait(DEADLINE)
     except subprocess.TimeoutExpired:
         program.kill()
         sys.exit("the program did not end when asked")

@@ -3,15 +3,32 @@
 // usage: clipboard_peer types              the offered types, one a line
 //        clipboard_peer get <type>         the data of a type on stdout
 //        clipboard_peer put <type> <file>  offers the file's bytes as the type,
-//                                          says "ready" and serves them until
-//                                          ended (60 s at most)
+//                                          says "ready", serves them until its
+//                                          input ends (the test's) and says
+//                                          "fetched" each time they are read
 #include <QByteArray>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Data that says when another program reads it.
+class ToldMimeData : public QMimeData {
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType meta) const override {
+    QVariant data = QMimeData::retrieveData(type, meta);
+    std::printf("fetched\n");
+    std::fflush(stdout);
+    return data;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
@@ -31,12 +48,19 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[1] == "put") {
     QFile file(args[3]);
     if (!file.open(QIODevice::ReadOnly)) return 2;
-    auto* mime = new QMimeData;
+    auto* mime = new ToldMimeData;
     mime->setData(args[2], file.readAll());
     clipboard->setMimeData(mime);
     std::printf("ready\n");
     std::fflush(stdout);
-    QTimer::singleShot(60000, &app, &QGuiApplication::quit);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &app] {
+      char byte;
+      if (read(STDIN_FILENO, &byte, 1) <= 0) {
+        input.setEnabled(false);
+        app.quit();
+      }
+    });
     return QGuiApplication::exec();
   }
   std::fprintf(stderr, "usage: clipboard_peer types | get <type> | put <type> <file>\n");

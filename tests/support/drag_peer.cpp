@@ -2,19 +2,23 @@
 // at the top left of the screen that, when the left button goes down in
 // it, drags a "text/uri-list" of the named files (escaped as a file
 // manager escapes them) until the button is let go.
-// usage: drag_peer <file>...   says "ready" once its window is shown and
-//                              "dropped <action>" when the drag ends, then
-//                              serves the data until ended (60 s at most):
-//                              the target fetches it after the drop
+// usage: drag_peer <file>...   says "ready" once its window is shown,
+//                              "dragging" once the drag runs, "accepted"
+//                              once a target takes it and "dropped <action>"
+//                              when the drag ends, then serves the data
+//                              until its input ends: the target fetches it
+//                              after the drop, and the input is the test's
 #include <QByteArray>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -26,8 +30,7 @@ class DragSource : public QWindow {
   void exposeEvent(QExposeEvent*) override {
     if (!isExposed() || said_ready_) return;
     said_ready_ = true;
-    std::printf("ready\n");
-    std::fflush(stdout);
+    say("ready");
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -36,6 +39,13 @@ class DragSource : public QWindow {
     // The drag belongs to Qt once it runs, as Qt asks.
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    // The first turn of the drag's own loop: the drag runs and holds the pointer.
+    QTimer::singleShot(0, this, [] { say("dragging"); });
+    QObject::connect(drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) {
+      if (action == Qt::IgnoreAction || said_accepted_) return;
+      said_accepted_ = true;
+      say("accepted");
+    });
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::LinkAction);
     std::printf("dropped %d\n", static_cast<int>(action));
     std::fflush(stdout);
@@ -44,6 +54,12 @@ class DragSource : public QWindow {
  private:
   QByteArray uri_list_;
   bool said_ready_ = false;
+  bool said_accepted_ = false;
+
+  static void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+  }
 };
 
 }  // namespace
@@ -61,6 +77,14 @@ int main(int argc, char** argv) {
   source.setFlags(Qt::Window | Qt::FramelessWindowHint);
   source.setGeometry(0, 0, 120, 120);
   source.show();
-  QTimer::singleShot(60000, &app, &QGuiApplication::quit);
+  // Ends with the test that reads its lines, however long that runs.
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &app] {
+    char byte;
+    if (read(STDIN_FILENO, &byte, 1) <= 0) {
+      input.setEnabled(false);
+      app.quit();
+    }
+  });
   return QGuiApplication::exec();
 }

@@ -1,12 +1,22 @@
-# Run by ctest before the tests (kobu_discover_suites in tests/CMakeLists.txt):
+# Run by ctest before the tests (kobu_suite_list in tests/CMakeLists.txt):
 # lists the tests of a test program and writes ctest entries that each run
 # tests of one test suite in one process: <program>.<suite> for a suite of
 # up to <tests per entry> tests, else <program>.<suite>.1, .2, ... of that
 # many tests each, which ctest runs in parallel. An entry's cost is its
 # number of tests, so ctest starts the longest first.
 #
-# kobu_write_suite_tests(<program> <list file> <label> <timeout> <tests per entry>)
+# kobu_write_suite_tests(<program> <list file> <label> <timeout> <tests per entry>
+#                        [SUITE <suite> NAME <entry> LAUNCHER <command>...]
+#                        [ALONE <suite>...])
+# SUITE: that suite alone, as <entry> or <entry>.1, .2, ...; LAUNCHER: the
+# command that runs the program (for example on an X display of its own);
+# ALONE: suites whose tests are each long enough to be an entry of their own.
 function(kobu_write_suite_tests program list_file label timeout per_entry)
+  cmake_parse_arguments(ARG "" "SUITE;NAME" "LAUNCHER;ALONE" ${ARGN})
+  set(launcher "")
+  foreach(word IN LISTS ARG_LAUNCHER)
+    string(APPEND launcher "[=[${word}]=] ")
+  endforeach()
   execute_process(
     COMMAND "${program}" --gtest_list_tests
     OUTPUT_VARIABLE listing
@@ -30,22 +40,35 @@ function(kobu_write_suite_tests program list_file label timeout per_entry)
     endif()
   endforeach()
   # Two programs may hold suites of one name: the program names the entry.
-  get_filename_component(name "${program}" NAME_WE)
+  get_filename_component(program_name "${program}" NAME_WE)
+  if(ARG_SUITE)
+    set(suites "${ARG_SUITE}")
+  endif()
   set(content "")
   foreach(suite IN LISTS suites)
+    set(name "${program_name}.${suite}")
+    if(ARG_NAME)
+      set(name "${ARG_NAME}")
+    endif()
     list(LENGTH tests_${suite} count)
-    if(count LESS_EQUAL per_entry)
-      kobu_suite_entry("${name}.${suite}" "${suite}.*" ${count})
+    set(per_suite_entry ${per_entry})
+    if(suite IN_LIST ARG_ALONE)
+      set(per_suite_entry 1)
+    endif()
+    if(count EQUAL 0)
+      message(FATAL_ERROR "${program} holds no tests of suite ${suite}")
+    elseif(count LESS_EQUAL per_suite_entry)
+      kobu_suite_entry("${name}" "${suite}.*" ${count})
     else()
       set(first 0)
       set(part 0)
       while(first LESS count)
-        list(SUBLIST tests_${suite} ${first} ${per_entry} chunk)
+        list(SUBLIST tests_${suite} ${first} ${per_suite_entry} chunk)
         list(LENGTH chunk size)
         string(REPLACE ";" ":" filter "${chunk}")
-        math(EXPR first "${first} + ${per_entry}")
+        math(EXPR first "${first} + ${per_suite_entry}")
         math(EXPR part "${part} + 1")
-        kobu_suite_entry("${name}.${suite}.${part}" "${filter}" ${size})
+        kobu_suite_entry("${name}.${part}" "${filter}" ${size})
       endwhile()
     endif()
   endforeach()
@@ -55,7 +78,7 @@ endfunction()
 # Appends to `content` the entry that runs the tests the filter selects.
 macro(kobu_suite_entry entry filter cost)
   string(APPEND content
-    "add_test([=[${entry}]=] [=[${program}]=] [=[--gtest_filter=${filter}]=])\n"
+    "add_test([=[${entry}]=] ${launcher}[=[${program}]=] [=[--gtest_filter=${filter}]=])\n"
     "set_tests_properties([=[${entry}]=] PROPERTIES LABELS [=[${label}]=] COST ${cost}"
     " TIMEOUT ${timeout})\n")
 endmacro()

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -20,6 +19,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/window/message_queue.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/qt_settle.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 
@@ -29,13 +29,7 @@ constexpr int kSize = 96;
 constexpr int kRed = 0x0000FF;    // red in the low byte
 constexpr int kBlue = 0xFF0000;
 
-// Lets Qt work until the condition holds or two seconds pass.
-bool settle(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using test_support::settle;
 
 class ViewWindowOnX : public ::testing::Test {
  protected:

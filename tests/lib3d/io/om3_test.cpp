@@ -5,6 +5,7 @@
 #include "lib3d/io/o3du_write_mesh3.h"
 #include "tests/lib3d/gl_test_scene.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/wait_deadline.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -363,7 +364,7 @@ TEST(Om3Read, RefusedFilesLeaveTheModelUnchanged) {
   // Nobody writes to a pipe: a reader that opened it would wait for ever.
   const fs::path pipe = dir.path() / "pipe.om3";
   ASSERT_TRUE(test_support::make_pipe(pipe));
-  EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] {
+  EXPECT_TRUE(test_support::ends_within(test_support::kWaitDeadline, pipe, [&] {
     CO3duPosList read;
     EXPECT_EQ(CO3duReadMesh3::ReadFile(view.model(), pipe.c_str(), read, 0), 0);
   }));

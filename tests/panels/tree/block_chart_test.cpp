@@ -10,6 +10,7 @@
 #include "scene/tree/xtrunk.h"
 #include "tests/panels/panel_fixture.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/wait_deadline.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(BlockChartTest, ItemsFileThatIsAPipeOrHugeReadsAsEmpty) {
   for (const auto& file : {pipe, huge}) {
     SCOPED_TRACE(file);
     tree::PrintItems items;
-    EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] { items.Read(file); }));
+    EXPECT_TRUE(test_support::ends_within(test_support::kWaitDeadline, pipe, [&] { items.Read(file); }));
     EXPECT_EQ(items.lines_read, 0);
   }
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -120,8 +121,13 @@ TEST_F(RemoteServerTest, SlowClientNeitherDelaysOthersNorStaysForEver) {
   std::this_thread::sleep_for(200ms);
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(send_remote_request(socket_path(), 2, "x"), (Answer{4, 4}));
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+  // Answered while the slow client is still held: a server that served one
+  // client at a time would have cut it off at its deadline first. Told by
+  // order, not by a time a loaded machine could outrun.
   char byte;
+  errno = 0;
+  EXPECT_EQ(::recv(slow, &byte, 1, MSG_DONTWAIT), -1) << "the slow client was cut off before the other was answered";
+  EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << errno;
   EXPECT_LE(::recv(slow, &byte, 1, 0), 0) << "cut off without an answer";
   cut = true;
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 15s);

@@ -1,57 +1,90 @@
 #include "tests/platform/web/local_server.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <thread>
 
 extern char** environ;
 
 namespace test_support {
 namespace {
 
-sockaddr_in loopback(int port) {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return addr;
-}
+using Clock = std::chrono::steady_clock;
 
-int free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in addr = loopback(0);
-  socklen_t len = sizeof addr;
+// Python takes about 1 s to listen here, and over 10 s at a load of 37 on
+// 8 cores; a server that has said nothing after 120 s is stuck.
+constexpr std::chrono::seconds kStartLimit{120};
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// The port of the first line read from fd; 0 when the writer ends, writes
+// something else, or says nothing by the deadline.
+int read_port(int fd, Clock::time_point deadline) {
+  std::string line;
+  while (line.find('\n') == std::string::npos) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return 0;
+    char bytes[64];
+    const ssize_t got = ::read(fd, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    line.append(bytes, static_cast<std::size_t>(got));
+  }
   int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  ::close(fd);
-  return port;
-}
-
-bool accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in addr = loopback(port);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return ok;
+  const char* end = line.data() + line.find('\n');
+  const auto [stop, error] = std::from_chars(line.data(), end, port);
+  return error == std::errc() && stop == end && port > 0 && port < 65536 ? port : 0;
 }
 
 }  // namespace
 
-LocalServer::LocalServer(std::vector<std::string> argv) {
-  // Another process may take the free port first: try a few.
-  for (int attempt = 0; attempt < 3 && !running(); ++attempt) start(argv);
+LocalServer::LocalServer(const std::vector<std::string>& argv) {
+  if (argv.empty()) return;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
+  Fd from_server(ends[0]);
+  Fd to_test(ends[1]);
+
+  std::vector<char*> raw;
+  for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+  raw.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_test.get(), 1);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return;
+  pid_ = pid;
+  to_test.reset();  // the server's end alone: its exit ends the read
+
+  port_ = read_port(from_server.get(), Clock::now() + kStartLimit);
+  if (port_ == 0) stop();
 }
 
 LocalServer::~LocalServer() { stop(); }
@@ -61,60 +94,17 @@ std::string LocalServer::url(std::string_view path) const {
 }
 
 std::vector<std::string> LocalServer::static_files(const std::filesystem::path& folder) {
-  return {"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder.string(), "{port}"};
+  return {"python3", KOBU_WEB_TEST_SERVER, "--files", folder.string()};
 }
 
-std::vector<std::string> LocalServer::misbehaving() {
-  return {"python3", KOBU_WEB_TEST_SERVER, "{port}"};
-}
-
-bool LocalServer::start(const std::vector<std::string>& argv) {
-  port_ = free_port();
-  if (port_ == 0) return false;
-  std::vector<std::string> args = argv;
-  for (auto& a : args) {
-    if (a == "{port}") a = std::to_string(port_);
-  }
-  std::vector<char*> raw;
-  for (auto& a : args) raw.push_back(a.data());
-  raw.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  pid_ = pid;
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (accepts(port_)) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // died, e.g. port taken
-      pid_ = -1;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  stop();
-  return false;
-}
+std::vector<std::string> LocalServer::misbehaving() { return {"python3", KOBU_WEB_TEST_SERVER}; }
 
 void LocalServer::stop() {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
+  // The server keeps nothing worth a clean end.
+  ::kill(pid_, SIGKILL);
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (::waitpid(pid_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A web server process that a test starts on 127.0.0.1 with a free port
-// and stops when the object goes.
+// A web server process that a test starts on 127.0.0.1 and stops when the
+// object goes.
 
 #include <filesystem>
 #include <string>
@@ -10,9 +10,10 @@ namespace test_support {
 
 class LocalServer {
  public:
-  // argv with "{port}" standing for the port chosen; the server must
-  // accept connections within a few seconds.
-  explicit LocalServer(std::vector<std::string> argv);
+  // argv of a server that listens on a port of its choosing and, once it
+  // listens, writes that port as a line to its standard output. The
+  // object waits for that line, or for the server's end.
+  explicit LocalServer(const std::vector<std::string>& argv);
   ~LocalServer();
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
@@ -21,13 +22,12 @@ class LocalServer {
   int port() const { return port_; }
   std::string url(std::string_view path) const;
 
-  // `python3 -m http.server` serving folder.
+  // The files of folder, as `python3 -m http.server` serves them.
   static std::vector<std::string> static_files(const std::filesystem::path& folder);
   // The misbehaving server kept beside these tests.
   static std::vector<std::string> misbehaving();
 
  private:
-  bool start(const std::vector<std::string>& argv);
   void stop();
 
   int pid_ = -1;

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""Misbehaving web server for download tests.
+"""Web server for download tests. Listens on 127.0.0.1 on a port the
+system picks and, once it listens, writes that port as one line to its
+standard output.
 
-Usage: web_test_server.py PORT  (listens on 127.0.0.1 only)
+Usage: web_test_server.py                  the misbehaving server:
   /partial      announces 1000 bytes, sends 100, closes the connection
   /hop/N        redirects N times, then answers "arrived"
   /stream/N     N bytes with no length announced, ended by closing
   /silent       answers nothing for 30 seconds
   /to-file      redirects to a file: address
+       web_test_server.py --files FOLDER   the files of FOLDER
 """
+import functools
 import http.server
 import sys
 import time
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Misbehaving(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
 
     def log_message(self, *args):
@@ -60,7 +64,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_error(404)
 
 
+class Files(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # clients the tests cut off mid-answer
+
+
 if __name__ == "__main__":
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Handler)
-    server.daemon_threads = True
+    if sys.argv[1:2] == ["--files"]:
+        handler = functools.partial(Files, directory=sys.argv[2])
+    else:
+        handler = Misbehaving
+    server = Server(("127.0.0.1", 0), handler)
+    print(server.server_address[1], flush=True)
     server.serve_forever()

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/wait_deadline.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
@@ -196,7 +197,7 @@ TEST_F(Locks, PipeAsLockNeverBlocks) {
     XView view{owner.handle(), nullptr};
     view.user_name = "sato";
     int result = -1;
-    EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe, [&] {
+    EXPECT_TRUE(test_support::ends_within(test_support::kWaitDeadline, pipe, [&] {
       result = view.LockModelFile(model.c_str());
       view.DeleteOwnLockFile(model.c_str(), "sato", 0);
     }));

@@ -22,6 +22,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/support/blocking_pipe.h"
+#include "tests/support/wait_deadline.h"
 #include "tests/support/growth_time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xview/owner_window.h"
@@ -313,7 +314,7 @@ TEST_F(Files, PipesAndDevicesAreRefusedWithoutWaiting) {
   ASSERT_TRUE(test_support::make_pipe(pipe));
   const auto open_in_time = [&](const std::string& path) {
     int opened = -1;
-    EXPECT_TRUE(test_support::ends_within(std::chrono::seconds(10), pipe,
+    EXPECT_TRUE(test_support::ends_within(test_support::kWaitDeadline, pipe,
                                           [&] { opened = view.OpenModelFile(path.c_str(), 1); }))
         << path;
     return opened;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -18,6 +17,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/window/message_queue.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/qt_settle.h"
 #include "tests/xview/owner_window.h"
 #include "xview/core/xview.h"
 #include "xview/interference/interference_settings.h"
@@ -28,12 +28,7 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 64;
 constexpr int kBlue = 0xFF0000;
 
-bool settle(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using test_support::settle;
 
 TEST(InterferenceOnX, TheProgressLineIsOnTheScreenWhileTheCheckRuns) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X display";
