@@ -147,10 +147,12 @@ struct ReadingWords {
   bool copies = false;
   bool block = false;
   bool grid = false;
+  bool rows_ahead = false;  // rows read before the first trunk line
 };
 
 ReadingWords WordsOf(std::string_view text) {
   ReadingWords words;
+  bool trunk_seen = false;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n\f", at), text.size());
     const std::string_view field = FirstField(text.substr(at, end - at));
@@ -158,6 +160,9 @@ ReadingWords WordsOf(std::string_view text) {
     words.copies = words.copies || IsWordNoCase(field, "popref");
     words.block = words.block || field == "{";
     words.grid = words.grid || (field.size() >= 3 && IsWordNoCase(field.substr(0, 3), "dup"));
+    const bool rows = IsWordNoCase(field, "atr") || IsWordNoCase(field, "pose3") || IsWordNoCase(field, "stage3");
+    words.rows_ahead = words.rows_ahead || (rows && !trunk_seen);
+    trunk_seen = trunk_seen || IsWordNoCase(field, "trunk") || IsWordNoCase(field, "refer");
     at = end + 1;
   }
   return words;
@@ -187,11 +192,14 @@ std::string WithFig(const char* path) {
 //   the root is current names the root, so a "popref" that places no copy
 //   as the model places one as the part, and a "{" after it opens the
 //   copy's block there but opens again the block already open as the
-//   model, which no line keeps).
+//   model, which no line keeps); or rows ahead of its first trunk line (as
+//   the model the root's, which a save writes there again; as the part the
+//   reference's, which a save writes after its line in the file holding it,
+//   where the next read gives them to every reading of that reference).
 bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, std::string_view input) {
   const ReadingWords model = WordsOf(model_text);
   const bool not_real = WordsOf(input).not_real;
-  const bool model_differs = model.not_real || model.grid || (model.copies && model.block);
+  const bool model_differs = model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead;
   if (!not_real && !model_differs) return false;
   const std::string own = WithFig(view.root->head_record().frefer);
   bool folded = false, again = false;
