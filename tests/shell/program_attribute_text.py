@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
+from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_program, read_line, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 CABINET = b"trunk,name=cabinet\r\nbox,-400,-250,-900,,,,,,0,,,,800,500,1800,,,,,,1,200,30,30\r\n"
@@ -108,13 +108,19 @@ def type_rows(peer, work):
         text = os.path.join(work, "note.txt")
         with open(text, "wb") as f:
             f.write(NOTE)
-        offer = subprocess.Popen([peer, "put", "text/plain", text], stdout=subprocess.PIPE)
+        # The offering program serves while its input is open.
+        offer = subprocess.Popen([peer, "put", "text/plain", text], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
+        def paste():
+            x.type_keys(XK_CONTROL_L, XK_V)
+            if read_line(offer) != b"fetched\n":
+                sys.exit("the note was not fetched")
         try:
-            if offer.stdout.readline() != b"ready\n":
+            if read_line(offer) != b"ready\n":
                 sys.exit("the note was not offered")
             x.type_keys(XK_DOWN)
             time.sleep(0.5)
-            enter_row(x, "note", lambda: x.type_keys(XK_CONTROL_L, XK_V))
+            enter_row(x, "note", paste)
         finally:
             offer.kill()
             offer.wait()

@@ -16,10 +16,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, read_line, wait_for  # noqa: E402
 
 # Every number finite; points 1e308 apart give a normal that is not.
 EXCHANGE_TEXT = b"!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n"
@@ -29,15 +28,6 @@ def png_size(data):
     if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         return None
     return struct.unpack(">II", data[16:24])
-
-
-def read_line(process):
-    """The process's next line, or None when none comes within the deadline."""
-    line = []
-    reader = threading.Thread(target=lambda: line.append(process.stdout.readline()), daemon=True)
-    reader.start()
-    reader.join(DEADLINE)
-    return line[0] if line else None
 
 
 def paste_and_save(x, window, peer, work, model):

@@ -4,6 +4,7 @@ screen, keys typed and the pointer moved and pressed as a person would."""
 import ctypes
 import subprocess
 import sys
+import threading
 import time
 
 IS_VIEWABLE = 2
@@ -211,3 +212,12 @@ def end_program(program):
         program.kill()
         sys.exit("the program did not end when asked")
     return status
+
+
+def read_line(process):
+    """The process's next line, or None when none comes within the deadline."""
+    line = []
+    reader = threading.Thread(target=lambda: line.append(process.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(DEADLINE)
+    return line[0] if line else None
