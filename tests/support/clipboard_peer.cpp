@@ -6,12 +6,12 @@
 //                                          says "ready", serves them until its
 //                                          input ends (the test's) and says
 //                                          "fetched" each time they are read
+#include "quit_with_input.h"
 #include <QByteArray>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSocketNotifier>
 #include <cstdio>
 #include <unistd.h>
 
@@ -53,15 +53,7 @@ int main(int argc, char** argv) {
     clipboard->setMimeData(mime);
     std::printf("ready\n");
     std::fflush(stdout);
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &app] {
-      char byte;
-      if (read(STDIN_FILENO, &byte, 1) <= 0) {
-        input.setEnabled(false);
-        app.quit();
-      }
-    });
-    return QGuiApplication::exec();
+    return exec_until_input_ends(app);
   }
   std::fprintf(stderr, "usage: clipboard_peer types | get <type> | put <type> <file>\n");
   return 2;

@@ -8,12 +8,12 @@
 //                              when the drag ends, then serves the data
 //                              until its input ends: the target fetches it
 //                              after the drop, and the input is the test's
+#include "quit_with_input.h"
 #include <QByteArray>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -77,14 +77,5 @@ int main(int argc, char** argv) {
   source.setFlags(Qt::Window | Qt::FramelessWindowHint);
   source.setGeometry(0, 0, 120, 120);
   source.show();
-  // Ends with the test that reads its lines, however long that runs.
-  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-  QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &app] {
-    char byte;
-    if (read(STDIN_FILENO, &byte, 1) <= 0) {
-      input.setEnabled(false);
-      app.quit();
-    }
-  });
-  return QGuiApplication::exec();
+  return exec_until_input_ends(app);
 }
