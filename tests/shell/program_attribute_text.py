@@ -14,7 +14,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_program, read_line, wait_for  # noqa: E402
@@ -33,27 +32,36 @@ SETTINGS = (b"[mainframe-window]\nmado_show=1\nwin_rect=0,0,600,700\n"
 def type_text(x, text):
     for c in text:
         x.type_keys(ord(c))
-        time.sleep(0.05)
+
+
+def picture(x, window):
+    left, top, width, height = x.geometry(window)
+    return x.grab(left, top, width, height).rows
 
 
 def saved_once(kobu, work, model, edit):
-    """kobu started on the model: edit(x, frame, attribute window), Ctrl+S;
-    the model as saved."""
+    """kobu started on the model: once the cabinet is drawn, edit(x, frame,
+    attribute window), Ctrl+S; the model as saved."""
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
                XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
     os.utime(model, (OLD, OLD))
     program = subprocess.Popen([kobu, model], env=env)
     try:
-        wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")), 60)
+        wait_for("the program up", lambda: os.path.exists(os.path.join(work, "run", "kobu", "remote")))
         x = Display()
-        windows = wait_for("two windows shown", lambda: (lambda w: w if len(w) >= 2 else None)(x.shown()), 30)
+        windows = wait_for("two windows shown", lambda: (lambda w: w if len(w) >= 2 else None)(x.shown()))
         frame, attributes = windows[0], windows[1]
-        time.sleep(1)
+        left, top, width, height = x.geometry(frame)
+        # The view's background is black; the cabinet stands in its middle.
+        wait_for("the cabinet drawn",
+                 lambda: x.grab(left + width // 2, top + height // 2, 1, 1).pixel(0, 0) != (0, 0, 0))
         edit(x, frame, attributes)
+        # kobu takes keys in the order they come to its windows; Ctrl+S
+        # follows the edit once the frame has the keyboard.
         x.focus(frame)
-        time.sleep(0.3)
+        wait_for("the frame focused", lambda: x.focused() == frame)
         x.type_keys(XK_CONTROL_L, XK_S)
-        wait_for("the model saved", lambda: os.stat(model).st_mtime != OLD, 30)
+        wait_for("the model saved", lambda: os.stat(model).st_mtime != OLD)
         with open(model, "rb") as f:
             saved = f.read()
     finally:
@@ -65,25 +73,23 @@ def saved_once(kobu, work, model, edit):
 
 def type_price(x, frame, attributes):
     """The cabinet picked by a double click in the middle of the view; in
-    the attribute window, its first row clicked, and past the last row a
-    new one: its name, then its value."""
+    the attribute window, once it shows the cabinet's rows, its first row
+    clicked, and past the last row a new one: its name, then its value."""
     left, top, width, height = x.geometry(frame)
+    empty = picture(x, attributes)
     x.move_pointer(left + width // 2, top + height // 2)
-    time.sleep(0.3)
     for _ in range(2):
         x.left_button(True)
         x.left_button(False)
-        time.sleep(0.05)
-    time.sleep(1)
+    wait_for("the cabinet's rows shown", lambda: picture(x, attributes) != empty)
     left, top, width, height = x.geometry(attributes)
     x.move_pointer(left + 60, top + 100)
-    time.sleep(0.3)
     x.left_button(True)
     x.left_button(False)
-    time.sleep(0.5)
+    # The click gives the window the keyboard when kobu has taken it.
+    wait_for("the attribute window focused", lambda: x.focused() == attributes)
     for _ in range(12):
         x.type_keys(XK_DOWN)
-        time.sleep(0.05)
     enter_row(x, "price", lambda: type_text(x, "12,500"))
 
 
@@ -91,12 +97,9 @@ def enter_row(x, name, enter_value):
     """In the new row at the cursor: its name, then its value."""
     type_text(x, name)
     x.type_keys(XK_RETURN)
-    time.sleep(0.5)
     x.type_keys(XK_RIGHT)
-    time.sleep(0.3)
     enter_value()
     x.type_keys(XK_RETURN)
-    time.sleep(0.5)
 
 
 def type_rows(peer, work):
@@ -119,13 +122,11 @@ def type_rows(peer, work):
             if read_line(offer) != b"ready\n":
                 sys.exit("the note was not offered")
             x.type_keys(XK_DOWN)
-            time.sleep(0.5)
             enter_row(x, "note", paste)
         finally:
             offer.kill()
             offer.wait()
         x.type_keys(XK_DOWN)
-        time.sleep(0.5)
         enter_row(x, "pad", lambda: type_text(x, "  pad  "))
     return edit
 

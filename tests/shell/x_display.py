@@ -78,6 +78,8 @@ class Display:
         self.x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
         self.x.XFree.argtypes = [ctypes.c_void_p]
         self.x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        self.x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                          ctypes.POINTER(ctypes.c_int)]
         self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
@@ -170,6 +172,12 @@ class Display:
     def focus(self, window):
         self.x.XSetInputFocus(self.d, window, 2, 0)  # RevertToParent, CurrentTime
         self.x.XSync(self.d, 0)
+
+    def focused(self):
+        """The window that keys typed now go to."""
+        window, revert = ctypes.c_ulong(), ctypes.c_int()
+        self.x.XGetInputFocus(self.d, ctypes.byref(window), ctypes.byref(revert))
+        return window.value
 
     def type_keys(self, *keysyms):
         codes = [self.x.XKeysymToKeycode(self.d, k) for k in keysyms]
