@@ -30,3 +30,13 @@ MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers) 
   }
   return {};
 }
+
+bool leaves_literal_open(std::string_view text) {
+  for (std::size_t at = text.find('"'); at != std::string_view::npos; at = text.find('"', at + 1)) {
+    if (!OpensField(text, at)) continue;
+    const std::size_t length = row_literal_length(text.substr(at));
+    if (length == 0) return true;
+    at += length - 1;
+  }
+  return false;
+}

@@ -20,6 +20,11 @@ struct MarkerHit {
 // The first place outside literals where any of the markers begins.
 MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers);
 
+// Whether a double quote opens a field of the text and does not close in
+// it: a quote written after the text on its line would close it, and the
+// markers between would end no row.
+bool leaves_literal_open(std::string_view text);
+
 // Visits each piece of the text cut at the markers, as a terminated copy,
 // skipping empty ones.
 template <typename Visit>

@@ -25,6 +25,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/marker_split.h"
 #include "xview/document/model_text.h"
 #include "xview/document/row_fields.h"
 
@@ -59,17 +60,21 @@ void AppendPlacement(std::string& text, const PoseEntry& entry, const std::strin
 
 void AppendAttributeRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
   const AttributeRows& rows = trunk.attributes;
+  int on_line = 0;
   for (int i = 0; i < rows.count(); ++i) {
-    if (i % kAttributesPerLine == 0) {
-      if (i > 0) text.append("\r\n");
-      text.append("atr");
-    }
+    if (on_line == 0) text.append("atr");
     const AttributeRow& row = rows.at(i);
     for (const std::string* field : {&row.name, &row.value, &row.formula}) append_row_text(text.append(sep), *field);
     if (!row.trailing.empty()) text.append(sep).append(row.trailing);
     text.append(sep).append("[a]");
+    // Kept fields that leave a quote open were read so only because nothing
+    // after them on their line closed it: a later row's quoted text would,
+    // and hide its marker, so such a row ends its line.
+    if (++on_line == kAttributesPerLine || leaves_literal_open(row.trailing) || i + 1 == rows.count()) {
+      text.append("\r\n");
+      on_line = 0;
+    }
   }
-  if (rows.count() > 0) text.append("\r\n");
 }
 
 void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& sep) {

@@ -390,6 +390,34 @@ TEST_F(WrittenTexts, RowsWithNoValueAreKeptByASave) {
   EXPECT_EQ(Read("main.fig"), first);
 }
 
+// Fields a row held past its formula are written back after it; ones
+// that leave a quote open were read so only at their line's end, and a
+// later row's quoted value must not close it: every row is there again
+// after a save, the kept fields as they stood, and two saves agree.
+TEST_F(WrittenTexts, RowsAfterKeptFieldsLeavingAQuoteOpenAreKeptByASave) {
+  const std::string path = Write("main.fig",
+                                 "trunk,name=t\r\n"
+                                 "atr\tw\t1\t\t\"ok\"\t[a]\tn9\tpge3\t2\t1\t\"  ge2\r\n"
+                                 "atr\tunit\t\"q,1\"\t\t[a]\tlast\t3\t\t[a]\r\n");
+  const std::string rows = "atr w=1 ; atr n9=pge3 2; atr unit=q,1 ; atr last=3 ; ";
+  const auto kept = [&] {
+    const XTrunk& t = *view.root->child(0);
+    return t.attributes.at(0).trailing + " / " + t.attributes.at(1).trailing;
+  };
+  Open(path);
+  ASSERT_EQ(view.root->child_count(), 1);
+  EXPECT_EQ(RowsOf(*view.root->child(0)), rows);
+  EXPECT_EQ(kept(), "\"ok\" / 1\t\"  ge2");
+  Save(path);
+  const std::string first = Read("main.fig");
+  Open(path);
+  ASSERT_EQ(view.root->child_count(), 1) << first;
+  EXPECT_EQ(RowsOf(*view.root->child(0)), rows) << first;
+  EXPECT_EQ(kept(), "\"ok\" / 1\t\"  ge2") << first;
+  Save(path);
+  EXPECT_EQ(Read("main.fig"), first);
+}
+
 // A kept model and its parts, opened and saved: every file keeps its
 // bytes.
 TEST_F(WrittenTexts, AKeptModelIsWrittenAsItStood) {
