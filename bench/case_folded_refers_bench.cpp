@@ -10,16 +10,13 @@
 // box; the open with the other case must take less than 1.5 times the
 // exact one.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench/checked_run.h"
-#include "bench/owned_view.h"
+#include "bench/model_files.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -30,45 +27,32 @@ namespace fs = std::filesystem;
 constexpr int kReferences = 2'000;
 constexpr int kOtherParts = 5'000;
 
-void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// The parts folder and the two models beside it, removed with the object.
+// The parts folder and the two models beside it.
 struct Folder {
   Folder() {
-    fs::create_directories(root);
-    for (int i = 0; i < kOtherParts; ++i) write(root / ("part" + std::to_string(i) + ".fig"), "box\r\n");
-    write(root / "door.fig", "box\r\n");
-    for (const auto& [model, name] : {std::pair{folded, "DOOR.FIG"}, std::pair{exact, "door.fig"}}) {
+    for (int i = 0; i < kOtherParts; ++i) files.write("part" + std::to_string(i) + ".fig", "box\r\n");
+    files.write("door.fig", "box\r\n");
+    const auto references_to = [](const char* name) {
       std::string text;
       for (int i = 0; i < kReferences; ++i) text += "refer" + std::string(29, ',') + "d" + std::to_string(i) + ",,R;;" + name + "\r\n";
-      write(model, text);
-    }
+      return text;
+    };
+    folded = files.write("folded.fig", references_to("DOOR.FIG"));
+    exact = files.write("exact.fig", references_to("door.fig"));
   }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
 
-  const fs::path root = fs::temp_directory_path() / ("kobu-folded-refers-" + std::to_string(::getpid()));
-  const fs::path folded = root / "folded.fig";
-  const fs::path exact = root / "exact.fig";
+  const bench::ModelFolder files{"kobu-folded-refers"};
+  fs::path folded, exact;
 };
 
-// The seconds of the open, and whether every reference holds the box.
-double open_seconds(const fs::path& model, bool& right) {
-  bench::OwnedView owned(320, 240);
-  XView& view = owned.view;
-  const auto start = std::chrono::steady_clock::now();
-  const int opened = view.OpenModelFile(model.string().c_str(), 1);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  right = opened == 1 && view.trunk_count == kReferences + 1;
+// Whether every reference holds the box.
+bool holds_every_box(XView& view) {
+  bool right = view.trunk_count == kReferences + 1;
   for (int i = 1; right && i <= kReferences; ++i) {
     const XTrunk* reference = view.GetTrunk(i);
     right = reference->expanded == 1 && reference->item_count() == 2;
   }
-  return seconds;
+  return right;
 }
 
 void BM_OpenCaseFoldedReferences(benchmark::State& state) {
@@ -77,8 +61,8 @@ void BM_OpenCaseFoldedReferences(benchmark::State& state) {
   bool right = true;
   for (auto _ : state) {
     bool folded_right = false, exact_right = false;
-    best_exact = std::min(best_exact, open_seconds(folder.exact, exact_right));
-    const double folded = open_seconds(folder.folded, folded_right);
+    best_exact = std::min(best_exact, bench::open_seconds(folder.exact, holds_every_box, exact_right));
+    const double folded = bench::open_seconds(folder.folded, holds_every_box, folded_right);
     best_folded = std::min(best_folded, folded);
     state.SetIterationTime(folded);
     right = right && folded_right && exact_right;

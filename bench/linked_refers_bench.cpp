@@ -7,17 +7,13 @@
 // second. After timing: every reference was read and holds the part's boxes;
 // the opens through links must take less than 1.5 times the plain ones.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/checked_run.h"
-#include "bench/owned_view.h"
+#include "bench/model_files.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -29,52 +25,38 @@ constexpr int kReferences = 100;
 constexpr int kBoxes = 200;  // of the part
 constexpr int kOpens = 5;
 
-void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// The parts folder, its links and the two models, removed with the object.
+// The parts folder, its links and the two models.
 struct Folder {
   Folder() {
-    fs::create_directories(root / "parts");
+    fs::create_directories(files.root() / "parts");
     std::string part = "trunk,name=door\r\n";
     for (int i = 0; i < kBoxes; ++i) part += "box," + std::to_string(i * 10) + ",0,0,,,,,,,,,,5,5,5\r\n";
-    write(root / "parts" / "door.fig", part);
+    files.write(fs::path("parts") / "door.fig", part);
     std::string through_links, by_one_path;
     for (int i = 0; i < kReferences; ++i) {
       const std::string link = "l" + std::to_string(i);
-      fs::create_directory_symlink("parts", root / link);
+      fs::create_directory_symlink("parts", files.root() / link);
       const std::string head = "refer" + std::string(29, ',') + "d" + std::to_string(i) + ",,R;;";
       through_links += head + link + "/door.fig\r\n";
       by_one_path += head + "parts/door.fig\r\n";
     }
-    write(linked, through_links);
-    write(plain, by_one_path);
+    linked = files.write("linked.fig", through_links);
+    plain = files.write("plain.fig", by_one_path);
   }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
 
-  const fs::path root = fs::temp_directory_path() / ("kobu-linked-refers-" + std::to_string(::getpid()));
-  const fs::path linked = root / "linked.fig";
-  const fs::path plain = root / "plain.fig";
+  const bench::ModelFolder files{"kobu-linked-refers"};
+  fs::path linked, plain;
 };
 
-// The seconds of the open, and whether every reference holds the part.
-double open_seconds(const fs::path& model, bool& right) {
-  bench::OwnedView owned(320, 240);
-  XView& view = owned.view;
-  const auto start = std::chrono::steady_clock::now();
-  const int opened = view.OpenModelFile(model.string().c_str(), 1);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  right = opened == 1 && view.trunk_count == 2 * kReferences + 1;
+// Whether every reference holds the part.
+bool holds_every_part(XView& view) {
+  bool right = view.trunk_count == 2 * kReferences + 1;
   for (int i = 1; right && i < view.trunk_count; ++i) {
     const XTrunk* trunk = view.GetTrunk(i);
     right = trunk->parent == view.root ? trunk->expanded == 1 && trunk->child_count() == 1
                                        : trunk->item_count() == kBoxes + 1;
   }
-  return seconds;
+  return right;
 }
 
 double median(std::vector<double> values) {
@@ -88,8 +70,8 @@ void BM_OpenReferencesThroughLinks(benchmark::State& state) {
   bool right = true;
   for (auto _ : state) {
     bool linked_right = false, plain_right = false;
-    plain.push_back(open_seconds(folder.plain, plain_right));
-    linked.push_back(open_seconds(folder.linked, linked_right));
+    plain.push_back(bench::open_seconds(folder.plain, holds_every_part, plain_right));
+    linked.push_back(bench::open_seconds(folder.linked, holds_every_part, linked_right));
     state.SetIterationTime(linked.back());
     right = right && linked_right && plain_right;
   }

@@ -52,7 +52,10 @@ function(kobu_write_suite_tests program list_file label timeout per_entry)
     endif()
     list(LENGTH tests_${suite} count)
     set(per_suite_entry ${per_entry})
-    if(suite IN_LIST ARG_ALONE)
+    # Not IN_LIST: ctest reads this file under the policies of whatever it
+    # included before, where IN_LIST may be unknown.
+    list(FIND ARG_ALONE "${suite}" alone_at)
+    if(NOT alone_at EQUAL -1)
       set(per_suite_entry 1)
     endif()
     if(count EQUAL 0)

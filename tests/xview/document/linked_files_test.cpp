@@ -23,22 +23,6 @@ const std::string kPart = "trunk,name=Qpart3Z\r\nbox,name=b\r\n";
 
 class LinkedFiles : public xview_test::SavingViewFixture {
  protected:
-  // The trunk of the part under that reading.
-  XTrunk* InReading(const char* reading) const {
-    for (int i = 0; i < view.trunk_count; ++i) {
-      XTrunk* t = view.GetTrunk(i);
-      const char* parent = t->parent != nullptr ? t->parent->head_record().name.get() : nullptr;
-      if (parent != nullptr && std::string(parent) == reading) return t;
-    }
-    return nullptr;
-  }
-  // A client's row setting an attribute on the trunk.
-  void EditRow(XTrunk* trunk, const std::string& value) {
-    int first = 0;
-    int second = 0;
-    const std::string row = "Atr," + std::to_string(trunk->number) + ",|qedit," + value + ",,\r\n";
-    view.ApplySpreadsheetData(row.c_str(), &first, &second);
-  }
   void Link(const std::string& name, const std::string& to) { fs::create_directory_symlink(to, dir.path() / name); }
   enum class Made { kNothing, kFolderLink, kParentLink, kHardLink };
   void Make(Made made) {

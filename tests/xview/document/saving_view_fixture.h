@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "tests/xview/document/drive_k_fixture.h"
 #include "tests/xview/owner_window.h"
@@ -41,6 +42,22 @@ class SavingViewFixture : public DriveKFixture {
       if (own != nullptr && own == name) return view.GetTrunk(i);
     }
     return nullptr;
+  }
+  // The trunk read under the reference of that name.
+  XTrunk* InReading(const char* reading) const {
+    for (int i = 0; i < view.trunk_count; ++i) {
+      XTrunk* t = view.GetTrunk(i);
+      const char* parent = t->parent != nullptr ? t->parent->head_record().name.get() : nullptr;
+      if (parent != nullptr && std::string(parent) == reading) return t;
+    }
+    return nullptr;
+  }
+  // A client's row setting an attribute on the trunk.
+  void EditRow(XTrunk* trunk, const std::string& value) {
+    int first = 0;
+    int second = 0;
+    const std::string row = "Atr," + std::to_string(trunk->number) + ",|qedit," + value + ",,\r\n";
+    view.ApplySpreadsheetData(row.c_str(), &first, &second);
   }
   RecordingPrompter prompts;
   OwnerWindow owner;

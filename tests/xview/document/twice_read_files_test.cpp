@@ -32,22 +32,6 @@ const std::map<std::string, std::string> kFiles = {
 
 class TwiceReadFiles : public xview_test::SavingViewFixture {
  protected:
-  // The trunk of s/r1.fig under that reading.
-  XTrunk* InReading(const char* reading) const {
-    for (int i = 0; i < view.trunk_count; ++i) {
-      XTrunk* t = view.GetTrunk(i);
-      const char* parent = t->parent != nullptr ? t->parent->head_record().name.get() : nullptr;
-      if (parent != nullptr && std::string(parent) == reading) return t;
-    }
-    return nullptr;
-  }
-  // A client's row setting an attribute on the trunk.
-  void EditRow(XTrunk* trunk, const std::string& value) {
-    int first = 0;
-    int second = 0;
-    const std::string row = "Atr," + std::to_string(trunk->number) + ",|qedit," + value + ",,\r\n";
-    view.ApplySpreadsheetData(row.c_str(), &first, &second);
-  }
   const std::filesystem::file_time_type kOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
 };
 
