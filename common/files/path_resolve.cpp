@@ -52,6 +52,7 @@ std::string relative_of(std::string_view base_text, std::string_view path_text) 
   if (base_text.empty()) return p;
   const std::string b = prepared_base(base_text);
   std::string rel;
+  bool below_base = true;
   if (starts_with_nocase(p, b)) {
     rel = p.substr(b.size());
   } else {
@@ -67,6 +68,7 @@ std::string relative_of(std::string_view base_text, std::string_view path_text) 
     const bool only_unc_start = common_sep == 1 && is_unc(b) && is_unc(p);
     if (common_sep == std::string::npos || only_unc_start) {
       rel = p;
+      below_base = false;
     } else {
       for (std::size_t k = common_sep + 1; k < b.size(); k += char_length(b, k)) {
         if (is_separator_at(b, k)) rel += "..\\";
@@ -75,6 +77,10 @@ std::string relative_of(std::string_view base_text, std::string_view path_text) 
     }
   }
   rel = normalize(rel);
+  // A rest that starts like a drive, a root or a scheme (a folder named
+  // "x:", "file:x" or "http:", or a doubled "\") would be read back as that
+  // absolute path: ".\" keeps it below the base and reads as the rest would.
+  if (below_base && (is_web(rel) || is_kept_absolute(rel))) rel.insert(0, ".\\");
   if (is_web(p) || (is_web(b) && !is_kept_absolute(p))) rel = to_slashes(rel);
   return rel;
 }

@@ -21,7 +21,8 @@ std::string path_absolute(std::string_view base, const char* path);
 
 // The form of path relative to base: the rest behind the base when the
 // base is its prefix, "..\" steps up to the last common folder, or the path
-// itself when nothing is shared. An absent or empty path gives "".
+// itself when nothing is shared; a rest that would read as absolute ("x:\",
+// "file:", "\") starts with ".\". An absent or empty path gives "".
 void path_make_relative(const char* base, const char* path, char* out);
 std::string path_relative(std::string_view base, const char* path);
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/path_map.h"
 
@@ -212,13 +213,24 @@ TEST(PathResolve, MakeRelative) {
 }
 
 TEST(PathResolve, RelativeThenAbsoluteGivesThePathBack) {
-  const char* base = "C:\\data\\models\\";
-  for (const char* path : {"C:\\data\\models\\a\\b.fig", "C:\\data\\other\\c.fig", "C:\\x.fig", "E:\\q\\r.fig"}) {
+  const std::string base = "C:\\data\\models\\";
+  // The last rows are folders below the base whose names start like a
+  // drive, a scheme or a root; their relative form must not read as one.
+  const std::vector<std::string> paths = {"C:\\data\\models\\a\\b.fig", "C:\\data\\other\\c.fig", "C:\\x.fig", "E:\\q\\r.fig",
+        base + ".:\\m\\x.fig", base + "a:\\x.fig", base + "file:x\\a.fig", base + "http:\\h\\a.fig",
+        base + "\\srv\\a.fig", "C:\\data\\other\\q:\\a.fig"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
     char rel[kPathResultMax + 1], back[kPathResultMax + 1];
-    path_make_relative(base, path, rel);
-    path_make_absolute(back, base, rel, 0);
-    EXPECT_STREQ(back, path);
+    path_make_relative(base.c_str(), path.c_str(), rel);
+    path_make_absolute(back, base.c_str(), rel, 0);
+    EXPECT_EQ(std::string(back), path) << "written as " << rel;
   }
+  // A long path goes the same way, past any buffer.
+  const std::string folder(3000, 'd');
+  const std::string rel = path_relative(base, (base + ".:\\" + folder + "\\x.fig").c_str());
+  EXPECT_TRUE(rel == ".\\.:\\" + folder + "\\x.fig") << rel.substr(0, 20);
+  EXPECT_TRUE(path_absolute(base, rel.c_str()) == base + ".:\\" + folder + "\\x.fig");
 }
 
 TEST(PathResolve, HostPathsStoredAbsoluteReadBackToTheSameFile) {

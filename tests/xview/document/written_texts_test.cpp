@@ -165,6 +165,12 @@ class WrittenTexts : public xview_test::DriveKFixture {
     return {first, Read("main.fig")};
   }
   XTrunk& Cabinet(std::size_t i) { return *view.root->child(static_cast<int>(i)); }
+  // Whether the part "far" (a trunk of one item) was read.
+  bool FarRead() {
+    for (int i = 0; i < view.trunk_count; ++i)
+      if (Or(view.GetTrunk(i)->head_record().name) == "far") return view.GetTrunk(i)->item_count() == 2;
+    return false;
+  }
 
   SilentPrompter prompts;
   OwnerWindow owner;
@@ -272,20 +278,37 @@ TEST_F(WrittenTexts, AReferenceOfALongPathIsReadAndKeepsItsPath) {
   const std::string main = "trunk,name=room\r\n" + xview_test::Refer("deep", stored);
   const std::string path = Write("main.fig", main);
   Open(path);
-  const auto far_read = [&] {
-    for (int i = 0; i < view.trunk_count; ++i)
-      if (Or(view.GetTrunk(i)->head_record().name) == "far") return view.GetTrunk(i)->item_count() == 2;
-    return false;
-  };
-  EXPECT_TRUE(far_read());
+  EXPECT_TRUE(FarRead());
   Save(path);
   const std::string first = Read("main.fig");
   EXPECT_NE(first.find("R;;\"" + stored + "\"|"), std::string::npos) << first.substr(0, 600);
   Open(path);
-  EXPECT_TRUE(far_read());
+  EXPECT_TRUE(FarRead());
   Save(path);
   EXPECT_TRUE(Read("main.fig") == first);
   EXPECT_EQ(Read(folder + "far.fig").substr(0, 5), "trunk");
+}
+
+// A reference to a file in a folder beside the model whose name starts
+// like a drive or a scheme: its relative path must not read as that drive
+// or scheme, at the next open or any later one.
+TEST_F(WrittenTexts, AReferenceInAFolderNamedLikeADriveKeepsItsFile) {
+  const std::string folders[] = {".:", "b:", "file:x"};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    Write(folder + "/m/far.fig", "trunk,name=far\r\nbox,name=leg\r\n");
+    const std::string stored = ".\\.\\" + folder + "\\m\\far.fig";
+    const std::string path = Write("main.fig", "trunk,name=room\r\n" + xview_test::Refer("deep", stored));
+    Open(path);
+    ASSERT_TRUE(FarRead());
+    Save(path);
+    const std::string first = Read("main.fig");
+    EXPECT_NE(first.find("R;;\".\\" + folder + "\\m\\far.fig\"|"), std::string::npos) << first;
+    Open(path);
+    EXPECT_TRUE(FarRead()) << first;
+    Save(path);
+    EXPECT_EQ(Read("main.fig"), first);
+  }
 }
 
 TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
