@@ -165,6 +165,21 @@ class WrittenTexts : public xview_test::DriveKFixture {
     return {first, Read("main.fig")};
   }
   XTrunk& Cabinet(std::size_t i) { return *view.root->child(static_cast<int>(i)); }
+  // main.fig opened and checked (`check(saved)` with no bytes), saved,
+  // opened and checked again (told the bytes saved) and saved again to the
+  // same bytes; those bytes.
+  template <class Check>
+  std::string KeptBySaves(const std::string& path, Check check) {
+    Open(path);
+    check(std::string());
+    Save(path);
+    const std::string first = Read("main.fig");
+    Open(path);
+    check(first);
+    Save(path);
+    EXPECT_EQ(Read("main.fig"), first);
+    return first;
+  }
   // Whether the part "far" (a trunk of one item) was read.
   bool FarRead() {
     for (int i = 0; i < view.trunk_count; ++i)
@@ -277,15 +292,8 @@ TEST_F(WrittenTexts, AReferenceOfALongPathIsReadAndKeepsItsPath) {
   Write(folder + "far.fig", "trunk,name=far\r\nbox,name=leg\r\n");
   const std::string main = "trunk,name=room\r\n" + xview_test::Refer("deep", stored);
   const std::string path = Write("main.fig", main);
-  Open(path);
-  EXPECT_TRUE(FarRead());
-  Save(path);
-  const std::string first = Read("main.fig");
+  const std::string first = KeptBySaves(path, [&](const std::string&) { EXPECT_TRUE(FarRead()); });
   EXPECT_NE(first.find("R;;\"" + stored + "\"|"), std::string::npos) << first.substr(0, 600);
-  Open(path);
-  EXPECT_TRUE(FarRead());
-  Save(path);
-  EXPECT_TRUE(Read("main.fig") == first);
   EXPECT_EQ(Read(folder + "far.fig").substr(0, 5), "trunk");
 }
 
@@ -299,15 +307,8 @@ TEST_F(WrittenTexts, AReferenceInAFolderNamedLikeADriveKeepsItsFile) {
     Write(folder + "/m/far.fig", "trunk,name=far\r\nbox,name=leg\r\n");
     const std::string stored = ".\\.\\" + folder + "\\m\\far.fig";
     const std::string path = Write("main.fig", "trunk,name=room\r\n" + xview_test::Refer("deep", stored));
-    Open(path);
-    ASSERT_TRUE(FarRead());
-    Save(path);
-    const std::string first = Read("main.fig");
+    const std::string first = KeptBySaves(path, [&](const std::string& saved) { EXPECT_TRUE(FarRead()) << saved; });
     EXPECT_NE(first.find("R;;\".\\" + folder + "\\m\\far.fig\"|"), std::string::npos) << first;
-    Open(path);
-    EXPECT_TRUE(FarRead()) << first;
-    Save(path);
-    EXPECT_EQ(Read("main.fig"), first);
   }
 }
 
@@ -376,20 +377,11 @@ TEST_F(WrittenTexts, RowsAheadOfTheFirstTrunkAreKeptByASave) {
                                  "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,table,,R;;part.fig\r\n"
                                  "}\r\n"
                                  "atr\tlast\t3\t\t[a]\r\n");
-  Open(path);
-  const std::string root_rows = RowsOf(*view.root);
-  ASSERT_EQ(view.root->child_count(), 2);
-  const std::string part_rows = RowsOf(*view.root->child(1));
-  EXPECT_EQ(root_rows, "atr w=1 ; atr note=a b ; atr last=3 ; pose open [door]; ");
-  EXPECT_EQ(part_rows, "atr p=2 ; ");
-  Save(path);
-  const std::string first = Read("main.fig");
-  Open(path);
-  EXPECT_EQ(RowsOf(*view.root), root_rows) << first;
-  ASSERT_EQ(view.root->child_count(), 2) << first;
-  EXPECT_EQ(RowsOf(*view.root->child(1)), part_rows) << first;
-  Save(path);
-  EXPECT_EQ(Read("main.fig"), first);
+  KeptBySaves(path, [&](const std::string& saved) {
+    EXPECT_EQ(RowsOf(*view.root), "atr w=1 ; atr note=a b ; atr last=3 ; pose open [door]; ") << saved;
+    ASSERT_EQ(view.root->child_count(), 2) << saved;
+    EXPECT_EQ(RowsOf(*view.root->child(1)), "atr p=2 ; ") << saved;
+  });
 }
 
 // A row whose value was emptied (by a later piece of its line, as by the
@@ -401,16 +393,10 @@ TEST_F(WrittenTexts, RowsWithNoValueAreKeptByASave) {
                                  "trunk,name=t\r\n"
                                  "atr\ttab\tx\t\t[a]\ttab\t\t\t[a]\tgone\t1\t\t[a]\tgone\t#del\t\t[a]\r\n"
                                  "atr\tbare\t\t\t[a]\tlast\t2\t\t[a]\r\n");
-  Open(path);
-  ASSERT_EQ(view.root->child_count(), 1);
-  EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ");
-  Save(path);
-  const std::string first = Read("main.fig");
-  Open(path);
-  ASSERT_EQ(view.root->child_count(), 1);
-  EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ") << first;
-  Save(path);
-  EXPECT_EQ(Read("main.fig"), first);
+  KeptBySaves(path, [&](const std::string& saved) {
+    ASSERT_EQ(view.root->child_count(), 1) << saved;
+    EXPECT_EQ(RowsOf(*view.root->child(0)), "atr tab= ; atr bare= ; atr last=2 ; ") << saved;
+  });
 }
 
 // Fields a row held past its formula are written back after it; ones
@@ -422,23 +408,12 @@ TEST_F(WrittenTexts, RowsAfterKeptFieldsLeavingAQuoteOpenAreKeptByASave) {
                                  "trunk,name=t\r\n"
                                  "atr\tw\t1\t\t\"ok\"\t[a]\tn9\tpge3\t2\t1\t\"  ge2\r\n"
                                  "atr\tunit\t\"q,1\"\t\t[a]\tlast\t3\t\t[a]\r\n");
-  const std::string rows = "atr w=1 ; atr n9=pge3 2; atr unit=q,1 ; atr last=3 ; ";
-  const auto kept = [&] {
+  KeptBySaves(path, [&](const std::string& saved) {
+    ASSERT_EQ(view.root->child_count(), 1) << saved;
     const XTrunk& t = *view.root->child(0);
-    return t.attributes.at(0).trailing + " / " + t.attributes.at(1).trailing;
-  };
-  Open(path);
-  ASSERT_EQ(view.root->child_count(), 1);
-  EXPECT_EQ(RowsOf(*view.root->child(0)), rows);
-  EXPECT_EQ(kept(), "\"ok\" / 1\t\"  ge2");
-  Save(path);
-  const std::string first = Read("main.fig");
-  Open(path);
-  ASSERT_EQ(view.root->child_count(), 1) << first;
-  EXPECT_EQ(RowsOf(*view.root->child(0)), rows) << first;
-  EXPECT_EQ(kept(), "\"ok\" / 1\t\"  ge2") << first;
-  Save(path);
-  EXPECT_EQ(Read("main.fig"), first);
+    EXPECT_EQ(RowsOf(t), "atr w=1 ; atr n9=pge3 2; atr unit=q,1 ; atr last=3 ; ") << saved;
+    EXPECT_EQ(t.attributes.at(0).trailing + " / " + t.attributes.at(1).trailing, "\"ok\" / 1\t\"  ge2") << saved;
+  });
 }
 
 // A kept model and its parts, opened and saved: every file keeps its
