@@ -212,14 +212,16 @@ def wait_for(what, test, seconds=DEADLINE):
 
 
 def end_program(program):
-    """Asks the program to end as the desktop would; its exit status."""
+    """Asks the program to end as the desktop would; its exit status. One
+    that does not end is killed and told of here, not by an exit, so that a
+    test ending it on its way out of a failure keeps that failure's message."""
     program.terminate()
     try:
-        status = program.wait(DEADLINE)
+        return program.wait(DEADLINE)
     except subprocess.TimeoutExpired:
+        print("the program did not end when asked", file=sys.stderr)
         program.kill()
-        sys.exit("the program did not end when asked")
-    return status
+        return program.wait()
 
 
 def read_line(process):
