@@ -111,8 +111,10 @@ def type_rows(peer, work):
         text = os.path.join(work, "note.txt")
         with open(text, "wb") as f:
             f.write(NOTE)
-        # The offering program serves while its input is open.
-        offer = subprocess.Popen([peer, "put", "text/plain", text], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        # The offering program serves while its input is open, on the X
+        # display whatever platform the suite sets for the programs it runs.
+        offer = subprocess.Popen([peer, "put", "text/plain", text], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE)
 
         def paste():
             x.type_keys(XK_CONTROL_L, XK_V)
