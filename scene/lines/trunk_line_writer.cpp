@@ -12,12 +12,15 @@ namespace {
 bool present(const char* text) { return text != nullptr && *text != '\0'; }
 
 // The reference path as stored: relative to the folder of the file that
-// holds the line when the view keeps paths relative.
+// holds the line when the view keeps paths relative. The reader trims
+// blanks and TABs at a path's start, as stored files need: ".\" before
+// such a path keeps them and names the same file.
 std::string stored_reference(const COBJECTA& head) {
   if (head.view == nullptr) return head.frefer;
   char* relative = head.view->RelativeReferencePath(nullptr, head.frefer, head.trunk);
   std::string path = relative != nullptr ? relative : "";
   free_null(relative);
+  if (path.starts_with(' ') || path.starts_with('\t')) path.insert(0, ".\\");
   return path;
 }
 

@@ -312,6 +312,27 @@ TEST_F(WrittenTexts, AReferenceInAFolderNamedLikeADriveKeepsItsFile) {
   }
 }
 
+// A reference to a file in a folder whose name starts with a blank or a
+// TAB, which the reader trims at a path's start: saved, it keeps its file.
+// A path stored with a blank before it reads trimmed, as it always has.
+TEST_F(WrittenTexts, AReferenceInAFolderNamedWithALeadingBlankKeepsItsFile) {
+  struct Case {
+    std::string folder, stored, written;
+  };
+  const Case cases[] = {
+      {" m", ".\\ m\\far.fig", ".\\ m\\far.fig"},
+      {"\tt", "\".\\\tt\\far.fig\"", ".\\\tt\\far.fig"},
+      {"k", "\" k\\far.fig\"", "k\\far.fig"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Write(c.folder + "/far.fig", "trunk,name=far\r\nbox,name=leg\r\n");
+    const std::string path = Write("main.fig", "trunk,name=room\r\n" + xview_test::Refer("deep", c.stored));
+    const std::string first = KeptBySaves(path, [&](const std::string& saved) { EXPECT_TRUE(FarRead()) << saved; });
+    EXPECT_NE(first.find("R;;\"" + c.written + "\"|"), std::string::npos) << first;
+  }
+}
+
 TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
   const std::vector<std::string> texts = {"a,b", "a\tb", "a\"b", "\"q,1\"", "say \"hi\"", "a\"b,c\"", "\"", "dir\\\"x"};
   for (const Place& place : kNamePlaces) {
