@@ -42,7 +42,8 @@ std::string absolute_of(std::string_view base, const char* path, int length) {
   if (length > 0 && static_cast<std::size_t>(length) < raw.size()) raw = raw.substr(0, static_cast<std::size_t>(length));
   const std::string p = prepared_path(raw);
   if (is_web(p)) return to_slashes(p);
-  if (is_kept_absolute(p)) return p;
+  // Its written form is normalised: read so, its text survives a save.
+  if (is_kept_absolute(p)) return normalize(p);
   std::string joined = normalize(b + p);
   return is_web(joined) ? to_slashes(joined) : joined;
 }

@@ -12,10 +12,10 @@
 inline constexpr int kPathResultMax = 2047;
 
 // The absolute form of path (its first length bytes when length > 0)
-// against base. Web, UNC, "file:", drive and host-rooted paths ("/home/a.fig",
-// kept as \home\a.fig) are kept; other paths are joined to the base and
-// normalised. With no path the result is the
-// base folder.
+// against base. Web paths are kept; UNC, "file:", drive and host-rooted
+// paths ("/home/a.fig", read as \home\a.fig) keep their root and are
+// normalised; other paths are joined to the base and normalised. With no
+// path the result is the base folder.
 void path_make_absolute(char* out, const char* base, const char* path, int length);
 std::string path_absolute(std::string_view base, const char* path);
 

@@ -233,6 +233,30 @@ TEST(PathResolve, RelativeThenAbsoluteGivesThePathBack) {
   EXPECT_TRUE(path_absolute(base, rel.c_str()) == base + ".:\\" + folder + "\\x.fig");
 }
 
+// A stored absolute path with "." or ".." steps reads as the text its
+// relative form reads back as, whether or not it shares the base's folders.
+TEST(PathResolve, AStoredAbsolutePathReadsAsItsWrittenFormReadsBack) {
+  const std::string base = "C:\\data\\models\\";
+  const struct {
+    const char* stored;
+    const char* read;
+  } cases[] = {
+      {"C:\\data\\.\\models\\a.fig", "C:\\data\\models\\a.fig"},
+      {"C:\\data\\models\\sub\\..\\a.fig", "C:\\data\\models\\a.fig"},
+      {"D:\\.\\y\\.\\z.fig", "D:\\y\\z.fig"},
+      {"\\.\\.\\.\\t\\x.fig", "\\t\\x.fig"},
+      {"\\\\srv\\s\\.\\x.fig", "\\\\srv\\s\\x.fig"},
+      {"file:C:\\.\\y.fig", "file:C:\\y.fig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string read = path_absolute(base, c.stored);
+    EXPECT_EQ(read, c.read);
+    const std::string written = path_relative(base, read.c_str());
+    EXPECT_EQ(path_absolute(base, written.c_str()), read) << "written as " << written;
+  }
+}
+
 TEST(PathResolve, HostPathsStoredAbsoluteReadBackToTheSameFile) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("kobu_rooted_" + std::to_string(::getpid()));
