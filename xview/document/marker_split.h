@@ -3,7 +3,9 @@
 // its rows one after another, each ended by one of four markers. A line may
 // hold hundreds of thousands of rows, so the markers are looked for in one
 // pass over the line, never once per marker and row. A quoted literal that
-// opens a field (xview/document/row_fields.h) is passed over whole.
+// opens a field (xview/document/row_fields.h) is passed over whole; a quote
+// inside a field pairs with the next quote as the field reader pairs them,
+// and hides no marker.
 
 #include <array>
 #include <cstddef>
@@ -20,9 +22,9 @@ struct MarkerHit {
 // The first place outside literals where any of the markers begins.
 MarkerHit find_first_marker(std::string_view text, const EntryMarkers& markers);
 
-// Whether a double quote opens a field of the text and does not close in
-// it: a quote written after the text on its line would close it, and the
-// markers between would end no row.
+// Whether a literal opens a field of the text and does not close in it: a
+// quote written after the text on its line would close it, and the markers
+// between would end no row.
 bool leaves_literal_open(std::string_view text);
 
 // Visits each piece of the text cut at the markers, as a terminated copy,

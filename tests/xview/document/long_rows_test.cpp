@@ -23,6 +23,10 @@ TEST(MarkerSplit, FindsTheFirstOfTheMarkers) {
       {"ab[a]c", 2}, {"x<A>[a]", 1}, {"[a><A>", 3}, {"<a[A]", 2}, {"[a]", 0},
       {"", std::string_view::npos}, {"[", std::string_view::npos}, {"<a", std::string_view::npos},
       {"[b]<x>[a", std::string_view::npos}, {"[[a]", 1},
+      // A quote that opens a field begins a literal, which a mark inside
+      // does not end; a quote inside a field pairs with the next one.
+      {"x\t\"y[a]\"[a]", 8}, {"a\"\"\t\"[a]\"", std::string_view::npos}, {"x\"\t\"y[a]\"", 5},
+      {"x\"y,\"z[a]\"", 6},
   };
   for (const auto& c : cases) {
     const MarkerHit hit = find_first_marker(c.text, kMarkers);

@@ -422,19 +422,40 @@ TEST_F(WrittenTexts, RowsWithNoValueAreKeptByASave) {
 
 // Fields a row held past its formula are written back after it; ones
 // that leave a quote open were read so only at their line's end, and a
-// later row's quoted value must not close it: every row is there again
-// after a save, the kept fields as they stood, and two saves agree.
-TEST_F(WrittenTexts, RowsAfterKeptFieldsLeavingAQuoteOpenAreKeptByASave) {
-  const std::string path = Write("main.fig",
-                                 "trunk,name=t\r\n"
-                                 "atr\tw\t1\t\t\"ok\"\t[a]\tn9\tpge3\t2\t1\t\"  ge2\r\n"
-                                 "atr\tunit\t\"q,1\"\t\t[a]\tlast\t3\t\t[a]\r\n");
-  KeptBySaves(path, [&](const std::string& saved) {
-    ASSERT_EQ(view.root->child_count(), 1) << saved;
-    const XTrunk& t = *view.root->child(0);
-    EXPECT_EQ(RowsOf(t), "atr w=1 ; atr n9=pge3 2; atr unit=q,1 ; atr last=3 ; ") << saved;
-    EXPECT_EQ(t.attributes.at(0).trailing + " / " + t.attributes.at(1).trailing, "\"ok\" / 1\t\"  ge2") << saved;
-  });
+// later row's quoted value must not close it. A quote inside a field pairs
+// with the next quote as the field's reader pairs them, so one after a TAB
+// that closes such a pair opens no quoted text and hides no row mark (the
+// mark ends its row at the first read, not only after a save). Every row is
+// there again after a save, the kept fields as they stood, and two saves
+// agree.
+TEST_F(WrittenTexts, RowsAfterKeptFieldsAndQuotesInsideFieldsAreKeptByASave) {
+  struct Case {
+    std::string rows;
+    std::string read;
+    std::string kept;  // the first two attribute rows' kept fields
+  };
+  const Case cases[] = {
+      {"atr\tw\t1\t\t\"ok\"\t[a]\tn9\tpge3\t2\t1\t\"  ge2\r\n"
+       "atr\tunit\t\"q,1\"\t\t[a]\tlast\t3\t\t[a]\r\n",
+       "atr w=1 ; atr n9=pge3 2; atr unit=q,1 ; atr last=3 ; ", "\"ok\" / 1\t\"  ge2"},
+      {"atr\tw\tx\"\t\"y\t\t[a]\tz\t\"\t[a]\r\n", "atr w=x\"\t\"y ; atr z= ; ", " / "},
+      {"atr\tnote\tNN\\a.fi\"\t\"\\\\srv\\share\\a.fi\t\t[a]\tdata\t\"CN#=N\t\t[a]\tnn,trunk\r\n",
+       "atr note=NN\\a.fi\"\t\"\\\\srv\\share\\a.fi ; atr data=CN#=N ; atr nn=trunk ; ", " / "},
+      {"stage3\t2\t1\ts\"\t\"x\t0\t0\t0\t0\t0\t0\t[p]\t2\t1\tlid\t0\t0\t0\t0\t0\t0\t\"\t[p]\r\n",
+       "stage s\"\t\"x [trunk]; stage lid [trunk]; ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string path = Write("main.fig", "trunk,name=t,camera=4\r\n" + c.rows);
+    KeptBySaves(path, [&](const std::string& saved) {
+      ASSERT_EQ(view.root->child_count(), 1) << saved;
+      const XTrunk& t = *view.root->child(0);
+      EXPECT_EQ(RowsOf(t), c.read) << saved;
+      if (t.attributes.count() >= 2) {
+        EXPECT_EQ(t.attributes.at(0).trailing + " / " + t.attributes.at(1).trailing, c.kept) << saved;
+      }
+    });
+  }
 }
 
 // A kept model and its parts, opened and saved: every file keeps its
