@@ -6,6 +6,7 @@
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
 #include "scene/tree/xleaves.h"
+#include "scene/lines/leading_lines.h"
 #include "scene/lines/trunk_line_writer.h"
 #include "scene/record/cobjecta.h"
 
@@ -174,6 +175,12 @@ char* XTrunk::FormatLine(char* target, const char* separator) const {
   return str_set(target, text.c_str());
 }
 
-void XTrunk::AppendLine(std::string& out, const char* separator) const {
-  append_trunk_line(out, head_record(), leading_lines, separator, id, display == 0);
+void XTrunk::AppendLine(std::string& out, const char* separator, std::string_view between) const {
+  if (between.empty()) {
+    append_trunk_line(out, head_record(), leading_lines, separator, id, display == 0);
+    return;
+  }
+  append_leading_lines(out, leading_lines);
+  out.append(between);
+  append_trunk_line(out, head_record(), {}, separator, id, display == 0);
 }

@@ -78,8 +78,9 @@ class XTrunk {
   int AddLeadingLine(const char* text);
   int IsRefer() const;
   char* FormatLine(char* target, const char* separator) const;
-  // The same line, with its leading lines, appended to out.
-  void AppendLine(std::string& out, const char* separator) const;
+  // The same line, with its leading lines, appended to out; lines given as
+  // between come after the leading lines, ahead of the trunk's own.
+  void AppendLine(std::string& out, const char* separator, std::string_view between = {}) const;
 
   // --- Tree ---
   static void AddChild(XTrunk* parent, XTrunk* child);
@@ -233,6 +234,10 @@ class XTrunk {
   // The reader's not-real flag as the read of the trunk's own file left it:
   // a save leaves the file ending in the same state.
   std::int32_t not_real_after_file = 0;
+  // Read from the file of a not-real reference, and handed up when that
+  // one went: the kept lines that made the reference read the file again,
+  // so no save writes the trunk's line.
+  bool read_by_not_real_file = false;
   // In the order read; other files' "popref" lines find the trunk by them.
   std::vector<PushedName> pushed_names;
   std::vector<std::string> leading_lines;

@@ -877,8 +877,8 @@ class XView : public scene::SceneHost {
   // that was open before it.
   int ParseModelLines(const char* text, std::size_t size);
   // Where lines left at the end of a text go: the trunk of its innermost
-  // open block that is not a reference opened in it, whose own file the
-  // lines never came from.
+  // open block that is neither a reference opened in it, whose own file the
+  // lines never came from, nor a not-real trunk, which goes.
   XTrunk* EndingLinesHolder() const;
   int ParseModelLine(char* line, int line_number);
   int PushBlock(XTrunk* trunk, const char* name);
@@ -886,6 +886,11 @@ class XView : public scene::SceneHost {
   void ReleaseBlockStack(int depth);
   int AddPendingLine(const char* line);
   void ClearPendingLines();
+  // A line as read that makes only not-real trunks (or turns the flag)
+  // waits with the pending lines for the next real trunk, the end of a
+  // real block or the text's end, whose lines it is written with; waiting
+  // is the count of pending lines before it was read.
+  void KeepNotRealLine(std::string line, std::size_t waiting);
   // The pending lines become the trunk's ending lines (dropped without a
   // trunk), so that none is left for another read.
   void EndPendingLinesAt(XTrunk* trunk);
@@ -1010,7 +1015,9 @@ class XView : public scene::SceneHost {
   // references.
   void EndRead();
   void WriteSettingLines(std::string* text, const char* separator);
-  int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator);
+  // With ends_not_real, a "real" line follows the trunk's leading lines,
+  // which leave the reader's not-real flag on, ahead of its own line.
+  int WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator, bool ends_not_real = false);
   void WriteSubtree(XTrunk* trunk, std::string* text);
   int WriteModelFile(XTrunk* trunk, int with_settings);
   void ClearModifiedFlags(XTrunk* trunk);
@@ -1213,6 +1220,10 @@ class XView : public scene::SceneHost {
   static int DrawRunNumber();
 
   std::vector<std::string> pending_lines;
+  // The pending lines hold lines kept for not-real trunks: an item line
+  // leaves them for a trunk, since read again ahead of an item they would
+  // make the current trunk a not-real one.
+  bool pending_not_real = false;
   std::int32_t last_pose_row = 2147483647;
   std::int32_t shadow_accuracy = 0;
   double file_lens = 55;

@@ -103,10 +103,11 @@ int XView::PasteModelText() {
   // carry zero bytes after the text.
   ParseTextUnder(target, text.substr(0, text.find('\0')));
   // The text's closing lines stay with the trunk pasted last, not with the
-  // end of the target's file; a reference's own file is never given them.
-  XTrunk* last = target != nullptr && target->child_count() > target_children
-                     ? target->child(target->child_count() - 1)
-                     : nullptr;
+  // end of the target's file; a reference's own file is never given them,
+  // nor a not-real trunk, which goes.
+  XTrunk* last = nullptr;
+  for (int i = target != nullptr ? target->child_count() - 1 : -1; i >= target_children && last == nullptr; --i)
+    if (target->child(i)->not_real == 0) last = target->child(i);
   if (last != nullptr && last->IsRefer() == 0) {
     std::vector<std::string>& from = target->ending_lines;
     std::vector<std::string>& to = last->ending_lines;

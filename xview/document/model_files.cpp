@@ -184,7 +184,13 @@ void XView::LoadReferFile(XTrunk* trunk) {
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
   if (!text_is_closed(text)) {
     XTrunk* const outer = std::exchange(file_in_read, trunk);
+    // Lines waiting in the text that names the file are that text's: a
+    // trunk of this file never takes them, nor its end.
+    std::vector<std::string> waiting = std::exchange(pending_lines, {});
+    const bool waiting_not_real = std::exchange(pending_not_real, false);
     ParseTextUnder(trunk, text);
+    pending_lines = std::move(waiting);
+    pending_not_real = waiting_not_real;
     file_in_read = outer;
     trunk->not_real_after_file = not_real_reading;
   }

@@ -15,6 +15,7 @@
 #include "scene/tree/system_keys.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_word.h"
 #include "xview/document/marker_split.h"
 #include "xview/document/row_fields.h"
 
@@ -31,9 +32,7 @@ const TokSeps& FieldSeps() {
 constexpr std::array<const char*, 10> kItemWords = {"box",  "zpoly", "hpoly",   "poly",    "d3poly",
                                                     "cylinder", "ball", "sui", "hankyuu", "kaiten"};
 
-bool IsWord(std::string_view field, const char* word) {
-  return field.size() == std::strlen(word) && str_compare_nocase_n(field.data(), word, static_cast<int>(field.size())) == 0;
-}
+bool IsWord(std::string_view field, const char* word) { return is_word(field, word); }
 
 bool HasPrefix(std::string_view field, const char* word) {
   const std::size_t n = std::strlen(word);
@@ -88,6 +87,40 @@ class BlockFloor {
   std::size_t outer_;
 };
 
+bool IsItemWord(std::string_view field) {
+  return std::any_of(std::begin(kItemWords), std::end(kItemWords), [&](const char* word) { return HasPrefix(field, word); });
+}
+
+bool IsRowWord(std::string_view field) {
+  for (const char* word : {"atr", "pose", "pose2", "pose3", "stage2", "stage3", "pushref"})
+    if (IsWord(field, word)) return true;
+  return false;
+}
+
+// Whether the line, read now, makes or changes only not-real trunks, or
+// turns the flag: such lines are kept as read, for the save to write back
+// where they stood, since the trunks they make are gone once the read
+// ends. A line that puts something on a real trunk, or a real copy, is
+// written with it instead; settings and command sets are the writer's.
+bool MakesOnlyNotReal(const XView& view, const char* line) {
+  const std::string_view field = line_word(line).word;
+  if (field.empty()) return false;
+  const bool flag = view.not_real_reading != 0;
+  const XTrunk* current = view.GetTrunk(view.current_trunk);
+  const bool current_not_real = current != nullptr && current->not_real != 0;
+  if (IsWord(field, "notreal")) return true;
+  if (IsWord(field, "real")) return flag || current_not_real;
+  if (IsWord(field, "trunk") || IsWord(field, "refer") || IsWord(field, "popref") || HasPrefix(field, "dup"))
+    return flag;
+  if (IsItemWord(field)) return current != nullptr ? current_not_real : flag;
+  if (IsRowWord(field) || IsWord(field, "{") || IsWord(field, " {")) return current_not_real;
+  if (IsWord(field, "}") || IsWord(field, " }")) {
+    const XTrunk* block = view.block_stack.empty() ? nullptr : view.block_stack.back().trunk;
+    return current != nullptr && block != nullptr && block->not_real != 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 void XView::ParseTextUnder(XTrunk* trunk, const std::string& text) {
@@ -127,7 +160,14 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
     if (zero_in_line) break;
     if (len > 0) {
       line.assign(text + pos, static_cast<std::size_t>(len));
-      ParseModelLine(line.data(), line_number);
+      if (MakesOnlyNotReal(*this, line.c_str())) {
+        std::string as_read = line;
+        const std::size_t waiting = pending_lines.size();
+        ParseModelLine(line.data(), line_number);
+        KeepNotRealLine(std::move(as_read), waiting);
+      } else {
+        ParseModelLine(line.data(), line_number);
+      }
     }
     pos = next;
   }
@@ -149,15 +189,12 @@ int XView::ParseModelLine(char* line, int line_number) {
   }
   if (line == nullptr) return 0;
   read_session.line = line_number;
-  const char* start = line;
-  while (*start == '\t' || *start == ' ' || *start == ',') ++start;
+  const LineWord cut = line_word(line);
+  const char* start = cut.start;
   if (*start == '\0') return 0;
-  int pos = 0, len = 0;
-  const int rest = tok_next(start, &pos, &len, FieldSeps());
-  const std::string_view field(start + pos, static_cast<std::size_t>(len));
-  const char* after = rest >= 0 ? start + rest : start + std::strlen(start);
-  const bool item_line = std::any_of(std::begin(kItemWords), std::end(kItemWords),
-                                     [&](const char* word) { return HasPrefix(field, word); });
+  const std::string_view field = cut.word;
+  const char* after = cut.after;
+  const bool item_line = IsItemWord(field);
   if (!item_line && !IsWord(field, "trunk") && !IsBlockWord(field)) BuildReadItems();
   XTrunk* current = GetTrunk(current_trunk);
 
@@ -185,7 +222,7 @@ int XView::ParseModelLine(char* line, int line_number) {
     return 0;
   }
   if (IsWord(field, "set")) {
-    if (load_mode == 1 && static_cast<int>(block_stack.size()) <= 3 && rest >= 0) ReadSettingLine(after);
+    if (load_mode == 1 && static_cast<int>(block_stack.size()) <= 3 && cut.separated) ReadSettingLine(after);
     return 0;
   }
   if (IsWord(field, "atr")) {
@@ -268,10 +305,11 @@ int XView::ParseModelLine(char* line, int line_number) {
     if (field.back() == '{') {
       PushBlock(current, name);
     } else {
-      // The block of a reference is written into the reference's own file:
-      // lines that end it wait for the next record of this file.
+      // The block of a reference is written into the reference's own file,
+      // and a not-real block goes: lines that end either wait for the next
+      // record of this file.
       XTrunk* block = block_stack.empty() ? nullptr : block_stack.back().trunk;
-      if (block == nullptr || block->IsRefer() == 0) EndPendingLinesAt(block);
+      if (block == nullptr || (block->IsRefer() == 0 && block->not_real == 0)) EndPendingLinesAt(block);
       PopBlock(name);
     }
     return 0;
@@ -290,7 +328,7 @@ int XView::ParseModelLine(char* line, int line_number) {
     return 0;
   }
   if (IsWord(field, "excom;")) {
-    if (rest < 0 || *after == '\0') return 0;
+    if (!cut.separated || *after == '\0') return 0;
     if (excom_current >= 0) {
       AddExcomLine(excom_current, after);
     } else {

@@ -25,6 +25,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_word.h"
 #include "xview/document/marker_split.h"
 #include "xview/document/model_text.h"
 #include "xview/document/row_fields.h"
@@ -171,12 +172,12 @@ bool HasOwnRecords(const XTrunk& file) {
 
 }  // namespace
 
-int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator) {
+int XView::WriteTrunkBlock(std::string* text, XTrunk* trunk, const char* separator, bool ends_not_real) {
   if (text == nullptr || trunk == nullptr) return -1;
   const std::string sep = separator != nullptr ? separator : "\t";
   // Lines go straight into the text: a model of 100,000 items is written
   // without a string of each line's own.
-  trunk->AppendLine(*text, sep.c_str());
+  trunk->AppendLine(*text, sep.c_str(), ends_not_real ? "real\r\n" : "");
   text->append("\r\n");
   // Items are fetched a batch at a time: their records and texts lie
   // scattered over the heap, and a batch has their cache misses overlap.
@@ -226,7 +227,8 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     AppendPushedNames(*text, *trunk, PushedName::Place::kOwnFile);
   }
   // The reader's not-real flag where the text has come to: a reference's
-  // file may leave it on, and every trunk written here was read as real.
+  // file and the lines kept for templates may leave it on, and every trunk
+  // written here was read as real.
   bool not_real = false;
   // Below a reference, a trunk belongs to the reference's own file unless
   // the file holding the reference's line put it in the block after it.
@@ -237,13 +239,21 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
   const auto enter = [&](XTrunk* child) {
     if (child == trunk) return true;
     if (!in_this_file(*child)) return false;
+    // A template a read left (an expanded reference's) is in the kept lines;
+    // what was read into it after a "real" line is not.
+    if (child->not_real != 0) return true;
+    if (child->read_by_not_real_file) {
+      // Its line is read again through the kept lines; its parts are its own.
+      if (IsReferTrunk(*child) && CanSaveTrunk(child)) WriteModelFile(child, 0);
+      if (!IsReferTrunk(*child)) WriteSubtree(child, nullptr);
+      return false;
+    }
     // A file holds its sums as they stand, not as they were last read.
     if (text != nullptr) child->TotalSumRows();
-    if (text != nullptr && not_real) text->append("real\r\n");
-    WriteTrunkBlock(text, child, "\t");
+    WriteTrunkBlock(text, child, "\t", not_real_after(not_real, child->leading_lines));
     const bool refer = IsReferTrunk(*child);
     if (refer && CanSaveTrunk(child)) WriteModelFile(child, 0);
-    not_real = refer ? child->not_real_after_file != 0 : false;
+    not_real = refer && child->not_real_after_file != 0;
     const bool block = refer ? HasBlockOfItsLine(*child) : HasBlock(*child);
     if (text != nullptr) {
       AppendPushedNames(*text, *child, PushedName::Place::kWithLine);
@@ -254,9 +264,12 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     return true;
   };
   const auto leave = [&](XTrunk* block) {
-    if (text == nullptr) return;
+    if (text == nullptr || block->not_real != 0) return;
     // A reference's closing lines are its own file's.
-    if (block == trunk || !IsReferTrunk(*block)) append_leading_lines(*text, block->ending_lines);
+    if (block == trunk || !IsReferTrunk(*block)) {
+      append_leading_lines(*text, block->ending_lines);
+      not_real = not_real_after(not_real, block->ending_lines);
+    }
     if (block == trunk) return;
     text->append("}\r\n");
     AppendPushedNames(*text, *block, PushedName::Place::kAfterBlock);

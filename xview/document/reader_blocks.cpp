@@ -46,7 +46,18 @@ int XView::AddPendingLine(const char* line) {
   return static_cast<int>(pending_lines.size());
 }
 
-void XView::ClearPendingLines() { pending_lines.clear(); }
+void XView::ClearPendingLines() {
+  pending_lines.clear();
+  pending_not_real = false;
+}
+
+void XView::KeepNotRealLine(std::string line, std::size_t waiting) {
+  // What the line's read left pending (a copy line that placed nothing, a
+  // name behind waiting lines) is in the line as read.
+  if (pending_lines.size() > waiting) pending_lines.resize(waiting);
+  pending_lines.push_back(std::move(line));
+  pending_not_real = true;
+}
 
 XTrunk* XView::EndingLinesHolder() const {
   if (block_stack.empty()) return nullptr;
@@ -54,7 +65,7 @@ XTrunk* XView::EndingLinesHolder() const {
   const std::size_t text_level = std::clamp<std::size_t>(block_floor, 1, block_stack.size()) - 1;
   for (std::size_t level = block_stack.size() - 1; level > text_level; --level) {
     XTrunk* trunk = block_stack[level].trunk;
-    if (trunk != nullptr && trunk->IsRefer() == 0) return trunk;
+    if (trunk != nullptr && trunk->IsRefer() == 0 && trunk->not_real == 0) return trunk;
   }
   return block_stack[text_level].trunk;
 }

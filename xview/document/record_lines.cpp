@@ -25,6 +25,15 @@ void PlaceUnder(XView& view, XTrunk* trunk, XTrunk* parent) {
   if (trunk->parent != (parent != nullptr ? parent : view.root)) trunk->SetParent(parent);
 }
 
+// The pending lines become the holder's leading lines, written back ahead
+// of it; a not-real holder goes, and leaves them for the next one.
+template <class Holder>
+void TakePendingLines(XView& view, Holder& holder, bool not_real) {
+  if (not_real) return;
+  for (const std::string& pending : view.pending_lines) holder.AddLeadingLine(pending.c_str());
+  view.ClearPendingLines();
+}
+
 }  // namespace
 
 const XTrunk* XView::BlockOfReferInRead(const XTrunk* parent) const {
@@ -54,9 +63,8 @@ int XView::ReadTrunkLine(const char* line) {
   // holds its line.
   trunk->in_block_of = BlockOfReferInRead(parent);
   PlaceUnder(*this, trunk, parent);
-  // Taken before the trunk's own file is read: that read starts with none.
-  for (const std::string& pending : pending_lines) trunk->AddLeadingLine(pending.c_str());
-  ClearPendingLines();
+  // Taken before the trunk's own file is read.
+  TakePendingLines(*this, *trunk, trunk->not_real != 0);
   const int first_created = indices.first_created;
   ++trunk_lines_reading;
   LoadRefers(trunk, 0);
@@ -78,8 +86,7 @@ XLeaves* XView::ReadItemRecord(const char* line, int tag) {
       fresh->in_block_of = BlockOfReferInRead(block_stack.back().trunk);
       PlaceUnder(*this, fresh, block_stack.back().trunk);
     }
-    for (const std::string& pending : pending_lines) fresh->AddLeadingLine(pending.c_str());
-    ClearPendingLines();
+    TakePendingLines(*this, *fresh, fresh->not_real != 0);
   }
   XTrunk* trunk = GetTrunk(current_trunk);
   // Read straight into the new item's record: no record to copy and free
@@ -90,8 +97,7 @@ XLeaves* XView::ReadItemRecord(const char* line, int tag) {
   // An item a file puts on the trunk it is read into (before its first
   // trunk line) is that file's.
   if (trunk == file_in_read && trunk->IsRefer() != 0) leaves->from_file_of = trunk;
-  for (const std::string& pending : pending_lines) leaves->AddLeadingLine(pending.c_str());
-  ClearPendingLines();
+  TakePendingLines(*this, *leaves, trunk->not_real != 0 || pending_not_real);
   return leaves;
 }
 

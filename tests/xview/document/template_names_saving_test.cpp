@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/draw/desktop.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
@@ -32,6 +35,11 @@ std::string PopRef(const std::string& name, int y) {
 }
 
 std::string Box(const std::string& name) { return "box,0,0,0,,,,,,,,,,100,100,100,,,,,,1,,,,,,,," + name + "\r\n"; }
+
+// A template between "notreal" and "real", pushed as Chair.
+std::string Template(const char* closing = "real\r\n") {
+  return "notreal\r\ntrunk,name=chair\r\n" + Box("seat") + "pushref,Chair\r\n" + closing;
+}
 
 // Names of the trunks with their items, in tree order: what the model shows.
 std::string TreeOf(XView& view) {
@@ -304,6 +312,103 @@ TEST_F(TemplateNamesSaving, ACopyLinePlacingNothingIsKeptForTheOtherReadings) {
     EXPECT_EQ(Count(c.copied), c.count) << shown;
     ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
     EXPECT_EQ(TreeOf(view), shown);
+    ExpectSavesAlike();
+  }
+}
+
+// Templates between "notreal" and "real" are gone once the model is read;
+// the lines that made them are saved where they stood, so that a part
+// copying one finds it at the next open, and a save writes them once.
+TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
+  const std::string part = "trunk,name=p1\r\n" + PopRef("chair", 600);
+  const struct Case {
+    const char* what;
+    Files files;
+    const char* edited;
+    int copies;  // of chair, the template being gone
+  } cases[] = {
+      {"the model's, copied by a part",
+       {{"main.fig", Template() + "trunk,name=hall\r\n" + Refer("R1", "r1.fig")}, {"r1.fig", part}},
+       "hall",
+       1},
+      {"inside a block",
+       {{"main.fig", "trunk,name=hall\r\n{\r\ntrunk,name=desk\r\n" + Template() + "}\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       1},
+      {"a part's, without its closing line",
+       {{"main.fig", "trunk,name=hall\r\n" + Refer("R0", "r0.fig") + "real\r\n" + Refer("R1", "r1.fig")},
+        {"r0.fig", "trunk,name=p0\r\n" + Template("")},
+        {"r1.fig", part}},
+       "p0",
+       1},
+      {"copied in the model too",
+       {{"main.fig", Template() + "trunk,name=hall\r\n{\r\n" + PopRef("chair", 300) + "}\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       2},
+      {"a file of templates alone",
+       {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")}, {"lib.fig", Template()}},
+       "L",
+       0},
+      {"a file of templates alone, copied by a part",
+       {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")},
+        {"lib.fig", Template()},
+        {"r1.fig", part}},
+       "L",
+       1},
+      {"a control: the template a trunk of the model",
+       {{"main.fig", "trunk,name=chair\r\n" + Box("seat") + "pushref,Chair\r\ntrunk,name=hall\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompts.shown.clear();
+    const std::string shown = OpenEditSave(c.files, c.edited);
+    EXPECT_EQ(Count("chair"), c.copies) << shown;
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown) << Read("main.fig");
+    EXPECT_EQ(Count("chair"), c.copies);
+    ExpectSavesAlike();
+  }
+}
+
+// Pasted text keeps its templates in the model it is pasted into, and the
+// paste's end of them holds for that text only: what follows in the file
+// is read as it was.
+TEST_F(TemplateNamesSaving, PastedTemplatesAreSavedWithTheTextAndEndWithIt) {
+  struct MemoryClipboard {
+    MemoryClipboard() : previous(platform::set_clipboard_store(platform::make_memory_clipboard_store())) {}
+    ~MemoryClipboard() { platform::set_clipboard_store(std::move(previous)); }
+    std::unique_ptr<platform::ClipboardStore> previous;
+  } clipboard;
+  const struct Case {
+    const char* what;
+    std::string pasted;
+    int copies;
+  } cases[] = {
+      {"closed, and copied in the text", Template() + "trunk,name=room\r\n{\r\n" + PopRef("chair", 300) + "}\r\n", 1},
+      {"left open at the text's end", "trunk,name=room\r\n" + Template(""), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    Write("main.fig", "trunk,name=hall\r\ntrunk,name=after\r\n" + Box("b"));
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    ASSERT_EQ(clipboard_put_text(c.pasted.c_str(), 0), 1);
+    view.current_trunk = Named("hall")->number;
+    EXPECT_EQ(view.PasteModelText(), 1);
+    const std::string shown = TreeOf(view);
+    EXPECT_EQ(Count("chair"), c.copies) << shown;
+    view.SetRootModified();
+    ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
+    EXPECT_NE(Read("main.fig").find(Template("")), std::string::npos) << Read("main.fig");
+    ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
+    EXPECT_EQ(TreeOf(view), shown) << Read("main.fig");
     ExpectSavesAlike();
   }
 }
