@@ -45,24 +45,32 @@ std::size_t separator_at(const char* p, const TokSeps& separators) {
 
 }  // namespace
 
-char* FieldReader::NextText() {
+char* FieldReader::NextText() { return Text(false); }
+
+char* FieldReader::NextLastText() { return Text(true); }
+
+char* FieldReader::Text(bool before_empty_part) {
   if (pos_ < 0) return end_;
   char* quote = text_ + pos_;
   while (*quote == ' ') ++quote;
   if (*quote != '"') return Next();
   const std::string_view rest(quote, static_cast<std::size_t>(end_ - quote));
   const std::size_t length = doubled_literal_length(rest);
-  // Only a doubled quote inside tells a written literal from a stored text
-  // between quotes, which reads trimmed as it always has.
-  if (length == 0 || rest.substr(1, length - 2).find('"') == std::string_view::npos) return Next();
+  if (length == 0) return Next();
   char* after = quote + length;
   while (*after == ' ') ++after;
   const std::size_t separator = separator_at(after, separators_);
   // Text after the literal makes the field a stored text.
   if (separator == 0 && after != end_) return Next();
+  const bool empty_part_after = separator != 0 && after[separator] == '\0';
+  // Only a doubled quote inside, or where asked an empty part behind it,
+  // tells a written literal from a stored text between quotes, which
+  // reads trimmed as it always has.
+  if (rest.substr(1, length - 2).find('"') == std::string_view::npos && !(before_empty_part && empty_part_after))
+    return Next();
   const std::size_t kept = undouble_literal(rest.substr(0, length), quote);
   quote[kept] = '\0';
-  pos_ = separator == 0 || after[separator] == '\0' ? -1 : static_cast<int>(after + separator - text_);
+  pos_ = separator == 0 || empty_part_after ? -1 : static_cast<int>(after + separator - text_);
   return quote;
 }
 

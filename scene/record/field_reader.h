@@ -21,6 +21,11 @@ class FieldReader {
   // that holds a doubled quote gives back the text it stands for, blanks at
   // its ends included; any other field reads as Next reads it.
   char* NextText();
+  // The next field as the last text of its entry: a doubled literal that
+  // only an empty part follows (a separator, then nothing) gives back the
+  // text it stands for as well, blanks and TABs at its ends included; any
+  // other field reads as NextText reads it.
+  char* NextLastText();
   // Reads the next field as a number (text that is no number reads as 0,
   // an empty field as the default). Inline with Next: a line runs it for
   // most of its fields.
@@ -33,6 +38,7 @@ class FieldReader {
 
  private:
   FieldReader(char* text, std::size_t length, const TokSeps& separators);
+  char* Text(bool before_empty_part);
   // The next field as Next ends it, with its length.
   char* Next(std::size_t* length);
   char* text_;

@@ -4,6 +4,7 @@
 // kept files are written as they always were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -331,6 +332,71 @@ TEST_F(WrittenTexts, AReferenceInAFolderNamedWithALeadingBlankKeepsItsFile) {
     const std::string first = KeptBySaves(path, [&](const std::string& saved) { EXPECT_TRUE(FarRead()) << saved; });
     EXPECT_NE(first.find("R;;\"" + c.written + "\"|"), std::string::npos) << first;
   }
+}
+
+// The text system keys, as typed in the attribute window with blanks or
+// TABs at an end: saved, opened and saved again, each comes back as
+// entered and both saves write the same bytes. A value without them is
+// written as it always was.
+TEST_F(WrittenTexts, SystemKeysWithBlankEndsComeBackAsEnteredAndSaveToTheSameBytes) {
+  const std::vector<std::string> texts = {"plain", "  pad  ", " lead", "trail ", "\tlead", "trail\t",
+                                          " \tboth\t ", "say \"hi\" ", " ", "l1\nl2 "};
+  // A line break is written as a blank, as in every other field.
+  std::vector<std::string> reads = texts;
+  reads.back() = "l1 l2 ";
+  for (const int key : {kKeyLayer, kKeyType, kKeyParty, kKeyGroup, kKeyFrmode}) {
+    const Place place = {system_key_name(key),
+                         [key](XTrunk& t, const std::string& s) { t.SetAttributeAt(key, system_key_name(key), s.c_str(), ""); },
+                         [key](XTrunk& t) { return system_key_value(t, key); }};
+    std::vector<std::string> found;
+    const auto saves = SaveTwice(place, texts, &found);
+    ExpectKept(place.what, reads, found, saves);
+    EXPECT_NE(saves.first.find(std::string(place.what) + ";\"plain\"|"), std::string::npos) << saves.first;
+  }
+}
+
+// A reference path typed with blanks or TABs at an end names the file of
+// that name, which is a legal one here: saved, opened and saved again,
+// the reference reads that file each time, its path comes back as it was
+// entered and both saves write the same bytes.
+TEST_F(WrittenTexts, AReferencePathWithBlankEndsKeepsItsFile) {
+  const std::vector<std::string> names = {"far.fig", "far.fig ", " far.fig", "  far.fig  ", "\tfar.fig", "far.fig\t",
+                                          "sub \\ far.fig "};
+  std::string room;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string file = names[i];
+    std::replace(file.begin(), file.end(), '\\', '/');
+    Write(file, "trunk,name=far" + std::to_string(i) + "\r\nbox,name=leg\r\n");
+    room += kCabinet;
+  }
+  const std::string path = Write("main.fig", room);
+  Open(path);
+  std::vector<std::string> entered;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Cabinet(i).SetAttributeAt(kKeyFrefer, "#frefer", names[i].c_str(), "");
+    entered.push_back(system_key_value(Cabinet(i), kKeyFrefer));
+  }
+  // The far part each reference read, as the names are listed.
+  const auto parts_read = [&] {
+    std::vector<std::string> read;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      XTrunk& cabinet = Cabinet(i);
+      read.push_back(cabinet.child_count() == 1 ? Or(cabinet.child(0)->head_record().name) : "(none)");
+    }
+    return read;
+  };
+  std::vector<std::string> far;
+  for (std::size_t i = 0; i < names.size(); ++i) far.push_back("far" + std::to_string(i));
+  Save(path);
+  const std::string first = Read("main.fig");
+  const std::string second = KeptBySaves(path, [&](const std::string& saved) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < names.size(); ++i) found.push_back(system_key_value(Cabinet(i), kKeyFrefer));
+    EXPECT_EQ(found, entered) << first << saved;
+    EXPECT_EQ(parts_read(), far) << first << saved;
+  });
+  EXPECT_EQ(second, first);
+  EXPECT_NE(first.find("R;;\"far.fig\"|"), std::string::npos) << first;
 }
 
 TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
