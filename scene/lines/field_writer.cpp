@@ -81,4 +81,11 @@ void append_quoted_field(std::string& out, std::string_view text) {
   if (blank_end || safe.find('"') != std::string_view::npos) out.push_back(';');
 }
 
+void append_name_field(std::string& out, std::string_view text) {
+  // CR and LF are written as blanks.
+  const auto blank = [](char c) { return reader_trims(c) || c == '\r' || c == '\n'; };
+  if (!text.empty() && (blank(text.front()) || blank(text.back()))) append_quoted_field(out, text);
+  else append_text_field(out, text, FieldLevel::kColumn);
+}
+
 long long blanked_field_bytes() { return g_blanked.load(); }

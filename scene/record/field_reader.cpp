@@ -47,9 +47,9 @@ std::size_t separator_at(const char* p, const TokSeps& separators) {
 
 char* FieldReader::NextText() { return Text(false); }
 
-char* FieldReader::NextLastText() { return Text(true); }
+char* FieldReader::NextMarkedText() { return Text(true); }
 
-char* FieldReader::Text(bool before_empty_part) {
+char* FieldReader::Text(bool marked) {
   if (pos_ < 0) return end_;
   char* quote = text_ + pos_;
   while (*quote == ' ') ++quote;
@@ -59,18 +59,29 @@ char* FieldReader::Text(bool before_empty_part) {
   if (length == 0) return Next();
   char* after = quote + length;
   while (*after == ' ') ++after;
-  const std::size_t separator = separator_at(after, separators_);
+  std::size_t separator = separator_at(after, separators_);
+  bool mark = false;
+  if (marked && separator != 0) {
+    mark = after[separator] == '\0';
+  } else if (marked && *after == ';' && after == quote + length) {
+    // Where ";" separates no fields, it marks the literal when it stands
+    // right behind it and ends the field itself.
+    const std::size_t next = separator_at(after + 1, separators_);
+    mark = after[1] == '\0' || next != 0;
+    if (mark) {
+      ++after;
+      separator = next;
+    }
+  }
   // Text after the literal makes the field a stored text.
   if (separator == 0 && after != end_) return Next();
-  const bool empty_part_after = separator != 0 && after[separator] == '\0';
-  // Only a doubled quote inside, or where asked an empty part behind it,
-  // tells a written literal from a stored text between quotes, which
-  // reads trimmed as it always has.
-  if (rest.substr(1, length - 2).find('"') == std::string_view::npos && !(before_empty_part && empty_part_after))
-    return Next();
+  // Only a doubled quote inside, or where asked the mark behind it, tells
+  // a written literal from a stored text between quotes, which reads
+  // trimmed as it always has.
+  if (!mark && rest.substr(1, length - 2).find('"') == std::string_view::npos) return Next();
   const std::size_t kept = undouble_literal(rest.substr(0, length), quote);
   quote[kept] = '\0';
-  pos_ = separator == 0 || empty_part_after ? -1 : static_cast<int>(after + separator - text_);
+  pos_ = separator == 0 || after[separator] == '\0' ? -1 : static_cast<int>(after + separator - text_);
   return quote;
 }
 

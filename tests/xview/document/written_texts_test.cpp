@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/heap_string.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
@@ -405,6 +406,33 @@ TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
     std::vector<std::string> found;
     const auto saves = SaveTwice(place, texts, &found);
     ExpectKept(place.what, texts, found, saves);
+  }
+}
+
+// Names typed with blanks or TABs at an end, a trunk's in the attribute
+// window and an item's by a rename: saved, opened and saved again, each
+// comes back as entered and both saves write the same bytes. A name
+// without them is written as it always was.
+TEST_F(WrittenTexts, NamesWithBlankEndsComeBackAsEnteredAndSaveToTheSameBytes) {
+  const std::vector<std::string> texts = {"plain", " n9 ", "  pad  ", " lead", "trail ", "\tlead", "trail\t",
+                                          " \tboth\t ", "say \"hi\" ", " a,b ", "a;"};
+  const Place renamed = {"item name",
+                         [](XTrunk& t, const std::string& s) {
+                           t.item(1)->Rename(s.c_str());
+                           t.StorePoseRow(0, 2, "open", 1, 0, kPoseKind);
+                         },
+                         kNamePlaces[2].found};
+  const Place elder = {"elder name",
+                       [](XTrunk& t, const std::string& s) {
+                         COBJECTA& door = t.item(1)->record();
+                         door.elder_name = str_set(door.elder_name, s.c_str());
+                       },
+                       [](XTrunk& t) { return Or(t.item(1)->record().elder_name); }};
+  for (const Place& place : {kNamePlaces[0], renamed, elder}) {
+    std::vector<std::string> found;
+    const auto saves = SaveTwice(place, texts, &found);
+    ExpectKept(place.what, texts, found, saves);
+    EXPECT_NE(saves.first.find("\tplain\t"), std::string::npos) << place.what << "\n" << saves.first;
   }
 }
 
