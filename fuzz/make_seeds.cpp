@@ -103,7 +103,10 @@ void model_open_texts() {
   std::ofstream(seed("model_open", "blank_ended_texts.fig"), std::ios::binary)
       << "trunk,name=t\r\nbox,0\r\nbox,name=arm\r\n"
       << "atr\tpad\t\"  pad  \"\t\t[a]\t n9 \t  pad  \t\t[a]\r\n"
-      << "stage3\t2\t1\t\"  up  \"\t0\t0\t9\t0\t0\t0\t[p]\r\n";
+      << "stage3\t2\t1\t\"  up  \"\t0\t0\t9\t0\t0\t0\t[p]\r\n"
+      << "refer" << std::string(29, ',') << "cab,,R;;\"r1.fig \";|#layer;\"  pad  \";|#type;\" t \"|\r\n"
+      << "trunk" << std::string(29, ',') << "\" n9 \";\r\nbox" << std::string(29, ',') << "\"\tpad \";,\" n9 \"\r\n"
+      << "pushref\t\" n9 \";\r\n";
   // As a file manager copies a path, and as an earlier program stored it.
   std::ofstream(seed("model_open", "stored_quoted_values.fig"), std::ios::binary)
       << "trunk,name=t\r\nbox,0\r\n"

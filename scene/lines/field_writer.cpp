@@ -23,9 +23,9 @@ bool needs_quotes(std::string_view text, FieldLevel level) {
 
 bool reader_trims(char c) { return c == ' ' || c == '\t'; }
 
-// The text with CR and LF as blanks, and without the blanks and TABs the
-// reader then drops at its ends.
-std::string line_safe(std::string_view text) {
+// The text with CR and LF as blanks; with trim, also without the blanks
+// and TABs the reader then drops at its ends.
+std::string line_safe(std::string_view text, bool trim) {
   std::string safe(text);
   long long blanked = 0;
   for (char& c : safe)
@@ -34,6 +34,7 @@ std::string line_safe(std::string_view text) {
       ++blanked;
     }
   g_blanked += blanked;
+  if (!trim) return safe;
   const auto first = std::find_if_not(safe.begin(), safe.end(), reader_trims);
   const auto last = std::find_if_not(safe.rbegin(), safe.rend(), reader_trims).base();
   return first < last ? std::string(first, last) : std::string();
@@ -53,7 +54,7 @@ void append_text_field(std::string& out, std::string_view text, FieldLevel level
   // Most texts hold no byte a line cannot carry: they are written without
   // a copy.
   const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
-  const std::string copy = breaks ? line_safe(text) : std::string();
+  const std::string copy = breaks ? line_safe(text, true) : std::string();
   const std::string_view safe = breaks ? std::string_view(copy) : text;
   const bool quotes = safe.find('"') != std::string_view::npos;
   if (!needs_quotes(safe, level) && (!quotes || quotes_stand(safe))) {
@@ -69,12 +70,22 @@ void append_text_field(std::string& out, std::string_view text, FieldLevel level
 
 void append_quoted_field(std::string& out, std::string_view text) {
   const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
-  const std::string copy = breaks ? line_safe(text) : std::string();
+  const std::string copy = breaks ? line_safe(text, false) : std::string();
   const std::string_view safe = breaks ? std::string_view(copy) : text;
   append_doubled_literal(out, safe);
   // The entry reader trims the quotes ending an entry, the literal's own
-  // with the doubled ones before it: an empty part follows.
-  if (safe.find('"') != std::string_view::npos) out.push_back(';');
+  // with the doubled ones before it, and reads a literal without a doubled
+  // quote inside as a stored text, trimmed: an empty part behind the
+  // literal keeps both whole.
+  const bool blank_end = !safe.empty() && (reader_trims(safe.front()) || reader_trims(safe.back()));
+  if (blank_end || safe.find('"') != std::string_view::npos) out.push_back(';');
+}
+
+void append_name_field(std::string& out, std::string_view text) {
+  // CR and LF are written as blanks.
+  const auto blank = [](char c) { return reader_trims(c) || c == '\r' || c == '\n'; };
+  if (!text.empty() && (blank(text.front()) || blank(text.back()))) append_quoted_field(out, text);
+  else append_text_field(out, text, FieldLevel::kColumn);
 }
 
 long long blanked_field_bytes() { return g_blanked.load(); }

@@ -21,8 +21,17 @@ enum class FieldLevel {
 
 void append_text_field(std::string& out, std::string_view text, FieldLevel level);
 // Always between double quotes (trunk attribute values, the last part of
-// their entry), and then ";" when the text holds a double quote.
+// their entry), and then ";" when the text holds a double quote or starts
+// or ends with a blank or TAB, which the entry readers take as the sign to
+// read it whole (FieldReader::NextMarkedText). CR and LF are written as
+// blanks, the blanks at its ends kept.
 void append_quoted_field(std::string& out, std::string_view text);
+
+// A name as a column (trunk and item names, "pushref" lines): one that
+// starts or ends with a blank or TAB is written as append_quoted_field
+// writes it, so it reads back whole (FieldReader::NextMarkedText); any
+// other as append_text_field writes it.
+void append_name_field(std::string& out, std::string_view text);
 
 // Bytes written as blanks since the program started.
 long long blanked_field_bytes();

@@ -76,8 +76,8 @@ void append_item_line(std::string& out, COBJECTA& record, std::span<const std::s
   const MaterialColor& c = record.colour;
   for (double v : {c.red, c.green, c.blue, c.ambient, c.diffuse, c.specular, c.trans})
     columns.Number(v);
-  columns.Text(record.name);
-  columns.Text(record.elder_name);
+  columns.Name(record.name);
+  columns.Name(record.elder_name);
   columns.Raw(record.FormatPasteList());
   columns.Raw(fix_text(record));
   columns.Text(record.poldat);

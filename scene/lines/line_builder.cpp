@@ -37,4 +37,9 @@ void LineBuilder::Text(const char* text) {
   if (text != nullptr && *text != '\0') append_text_field(Flush(), text, FieldLevel::kColumn);
 }
 
+void LineBuilder::Name(const char* text) {
+  Column();
+  if (text != nullptr && *text != '\0') append_name_field(Flush(), text);
+}
+
 void append_number(std::string& out, double value) { append_model_number(out, value); }

@@ -21,6 +21,7 @@ class LineBuilder {
   void Number(double value) { Column().Add(value); }
   void Integer(int value);
   void Text(const char* text);  // null writes an empty column
+  void Name(const char* text);  // as append_name_field writes it
   // A column already in its written form.
   void Raw(std::string_view text) { Column().Add(text); }
   void Empty() { Column(); }

@@ -103,8 +103,8 @@ int COBJECTA::ParseLine(const char* line) {
   colour.diffuse = columns.NextDouble();
   colour.specular = columns.NextDouble();
   colour.trans = columns.NextDouble();
-  name.SetField(columns.NextText());
-  elder_name = set_text_field(elder_name, columns.NextText());
+  name.SetField(columns.NextMarkedText());
+  elder_name = set_text_field(elder_name, columns.NextMarkedText());
   if (kind == kObjectTrunk) ReadTrunkAttributes(columns.Next());
   else ParsePasteList(columns.Next());
   fix_flags_parse(columns.Next(), fix_flags, &fix_mode);

@@ -86,11 +86,11 @@ void COBJECTA::ReadTrunkAttributes(const char* text) {
     const std::string_view key = parts.Next();
     if (key_is(key, "R")) {
       parts.Next();
-      frefer = absolute_reference(view, frefer, parts.NextText(), trunk);
+      frefer = absolute_reference(view, frefer, parts.NextMarkedText(), trunk);
       CollapseDoubleBackslashes(frefer);
       return;
     }
-    char* value = parts.NextText();
+    char* value = parts.NextMarkedText();
     if (key.empty() || key[0] != '#' || set_trunk_attribute(*this, key.substr(1), value)) return;
     if (key_is(key, "#name")) name.SetField(value);
     else if (key_is(key, "#id")) domebtm = field_double(value);

@@ -75,8 +75,8 @@ void append_trunk_line(std::string& out, const COBJECTA& head, std::span<const s
   columns.Empty();
   if (c.trans > 0) columns.Number(c.trans);
   else columns.Empty();
-  columns.Text(head.name);
-  columns.Text(head.elder_name);
+  columns.Name(head.name);
+  columns.Name(head.elder_name);
   columns.Raw(attribute_entries(head));
   columns.Raw(fix_text(head));
   columns.Empty();

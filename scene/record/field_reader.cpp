@@ -45,21 +45,40 @@ std::size_t separator_at(const char* p, const TokSeps& separators) {
 
 }  // namespace
 
-char* FieldReader::NextText() {
+char* FieldReader::NextText() { return Text(false); }
+
+char* FieldReader::NextMarkedText() { return Text(true); }
+
+char* FieldReader::Text(bool marked) {
   if (pos_ < 0) return end_;
   char* quote = text_ + pos_;
   while (*quote == ' ') ++quote;
   if (*quote != '"') return Next();
   const std::string_view rest(quote, static_cast<std::size_t>(end_ - quote));
   const std::size_t length = doubled_literal_length(rest);
-  // Only a doubled quote inside tells a written literal from a stored text
-  // between quotes, which reads trimmed as it always has.
-  if (length == 0 || rest.substr(1, length - 2).find('"') == std::string_view::npos) return Next();
+  if (length == 0) return Next();
   char* after = quote + length;
   while (*after == ' ') ++after;
-  const std::size_t separator = separator_at(after, separators_);
+  std::size_t separator = separator_at(after, separators_);
+  bool mark = false;
+  if (marked && separator != 0) {
+    mark = after[separator] == '\0';
+  } else if (marked && *after == ';' && after == quote + length) {
+    // Where ";" separates no fields, it marks the literal when it stands
+    // right behind it and ends the field itself.
+    const std::size_t next = separator_at(after + 1, separators_);
+    mark = after[1] == '\0' || next != 0;
+    if (mark) {
+      ++after;
+      separator = next;
+    }
+  }
   // Text after the literal makes the field a stored text.
   if (separator == 0 && after != end_) return Next();
+  // Only a doubled quote inside, or where asked the mark behind it, tells
+  // a written literal from a stored text between quotes, which reads
+  // trimmed as it always has.
+  if (!mark && rest.substr(1, length - 2).find('"') == std::string_view::npos) return Next();
   const std::size_t kept = undouble_literal(rest.substr(0, length), quote);
   quote[kept] = '\0';
   pos_ = separator == 0 || after[separator] == '\0' ? -1 : static_cast<int>(after + separator - text_);

@@ -21,6 +21,12 @@ class FieldReader {
   // that holds a doubled quote gives back the text it stands for, blanks at
   // its ends included; any other field reads as Next reads it.
   char* NextText();
+  // The next field as a text its writer may mark: a doubled literal
+  // followed by the mark, ";" that ends the field (where ";" separates
+  // parts, an empty last part), gives back the text it stands for as well,
+  // blanks and TABs at its ends included; any other field reads as
+  // NextText reads it.
+  char* NextMarkedText();
   // Reads the next field as a number (text that is no number reads as 0,
   // an empty field as the default). Inline with Next: a line runs it for
   // most of its fields.
@@ -33,6 +39,7 @@ class FieldReader {
 
  private:
   FieldReader(char* text, std::size_t length, const TokSeps& separators);
+  char* Text(bool marked);
   // The next field as Next ends it, with its length.
   char* Next(std::size_t* length);
   char* text_;

@@ -340,7 +340,7 @@ int XView::ParseModelLine(char* line, int line_number) {
     // The name as the save writes it back: quoted, or a doubled literal.
     std::string fields_text(after);
     FieldReader fields(fields_text.data(), FieldSeps());
-    const std::string name = fields.NextText();
+    const std::string name = fields.NextMarkedText();
     if (!name.empty()) {
       const int number = fields.NextInt();
       if (PushRef(name.c_str(), 0, static_cast<int>(name.size()), current_trunk, number) < 0) return 0;

@@ -134,7 +134,7 @@ void AppendPushedNames(std::string& text, const XTrunk& trunk, PushedName::Place
   for (const PushedName& pushed : trunk.pushed_names) {
     if (pushed.place != place) continue;
     text.append("pushref\t");
-    append_text_field(text, pushed.name, FieldLevel::kColumn);
+    append_name_field(text, pushed.name);
     if (pushed.number != 0) text.append("\t").append(std::to_string(pushed.number));
     text.append("\r\n");
   }

@@ -282,6 +282,30 @@ TEST(LineParser, TrunkAttributeEntries) {
   EXPECT_EQ(r.paste_count, 0);
 }
 
+// A name between quotes reads trimmed, as stored names always have; one
+// the writer marked as written whole (";" right behind its closing quote,
+// ending the column) keeps its blanks and TABs, and the columns behind it
+// read in place.
+TEST(LineParser, NamesBetweenQuotes) {
+  struct Case {
+    const char* stored;
+    const char* name;
+  };
+  for (const Case& c : {Case{"\" n9 \"", "n9"}, Case{"\" n9 \";", " n9 "}, Case{"\"\tn9\t\";", "\tn9\t"},
+                        Case{"\" n9 \";x", "n9 \";x"}, Case{"\" n9 \" ;", "n9 \" ;"}, Case{"n9 ;", "n9 ;"},
+                        Case{"\" say \"\"hi\"\" \";", " say \"hi\" "}}) {
+    COBJECTA r(nullptr, nullptr, nullptr);
+    r.ParseLine(make_line("box", {{29, c.stored}, {30, c.stored}, {37, "c"}}).c_str());
+    EXPECT_STREQ(r.name, c.name) << c.stored;
+    EXPECT_STREQ(r.elder_name, c.name) << c.stored;
+    EXPECT_STREQ(r.comment, "c") << c.stored;
+  }
+  COBJECTA r(nullptr, nullptr, nullptr);
+  r.ParseLine(("box" + std::string(29, ',') + "\" n9 \";,\" up \";").c_str());
+  EXPECT_STREQ(r.name, " n9 ");
+  EXPECT_STREQ(r.elder_name, " up ");
+}
+
 TEST(LineParser, ColumnCounts) {
   COBJECTA r(nullptr, nullptr, nullptr);
   std::string line = make_line("box", {{37, "c"}, {39, "1;1"}});

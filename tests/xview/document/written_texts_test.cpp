@@ -4,12 +4,14 @@
 // kept files are written as they always were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "common/text/heap_string.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "scene/record/cobjecta.h"
@@ -333,12 +335,104 @@ TEST_F(WrittenTexts, AReferenceInAFolderNamedWithALeadingBlankKeepsItsFile) {
   }
 }
 
+// The text system keys, as typed in the attribute window with blanks or
+// TABs at an end: saved, opened and saved again, each comes back as
+// entered and both saves write the same bytes. A value without them is
+// written as it always was.
+TEST_F(WrittenTexts, SystemKeysWithBlankEndsComeBackAsEnteredAndSaveToTheSameBytes) {
+  const std::vector<std::string> texts = {"plain", "  pad  ", " lead", "trail ", "\tlead", "trail\t",
+                                          " \tboth\t ", "say \"hi\" ", " ", "l1\nl2 "};
+  // A line break is written as a blank, as in every other field.
+  std::vector<std::string> reads = texts;
+  reads.back() = "l1 l2 ";
+  for (const int key : {kKeyLayer, kKeyType, kKeyParty, kKeyGroup, kKeyFrmode}) {
+    const Place place = {system_key_name(key),
+                         [key](XTrunk& t, const std::string& s) { t.SetAttributeAt(key, system_key_name(key), s.c_str(), ""); },
+                         [key](XTrunk& t) { return system_key_value(t, key); }};
+    std::vector<std::string> found;
+    const auto saves = SaveTwice(place, texts, &found);
+    ExpectKept(place.what, reads, found, saves);
+    EXPECT_NE(saves.first.find(std::string(place.what) + ";\"plain\"|"), std::string::npos) << saves.first;
+  }
+}
+
+// A reference path typed with blanks or TABs at an end names the file of
+// that name, which is a legal one here: saved, opened and saved again,
+// the reference reads that file each time, its path comes back as it was
+// entered and both saves write the same bytes.
+TEST_F(WrittenTexts, AReferencePathWithBlankEndsKeepsItsFile) {
+  const std::vector<std::string> names = {"far.fig", "far.fig ", " far.fig", "  far.fig  ", "\tfar.fig", "far.fig\t",
+                                          "sub \\ far.fig "};
+  std::string room;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string file = names[i];
+    std::replace(file.begin(), file.end(), '\\', '/');
+    Write(file, "trunk,name=far" + std::to_string(i) + "\r\nbox,name=leg\r\n");
+    room += kCabinet;
+  }
+  const std::string path = Write("main.fig", room);
+  Open(path);
+  std::vector<std::string> entered;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Cabinet(i).SetAttributeAt(kKeyFrefer, "#frefer", names[i].c_str(), "");
+    entered.push_back(system_key_value(Cabinet(i), kKeyFrefer));
+  }
+  // The far part each reference read, as the names are listed.
+  const auto parts_read = [&] {
+    std::vector<std::string> read;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      XTrunk& cabinet = Cabinet(i);
+      read.push_back(cabinet.child_count() == 1 ? Or(cabinet.child(0)->head_record().name) : "(none)");
+    }
+    return read;
+  };
+  std::vector<std::string> far;
+  for (std::size_t i = 0; i < names.size(); ++i) far.push_back("far" + std::to_string(i));
+  Save(path);
+  const std::string first = Read("main.fig");
+  const std::string second = KeptBySaves(path, [&](const std::string& saved) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < names.size(); ++i) found.push_back(system_key_value(Cabinet(i), kKeyFrefer));
+    EXPECT_EQ(found, entered) << first << saved;
+    EXPECT_EQ(parts_read(), far) << first << saved;
+  });
+  EXPECT_EQ(second, first);
+  EXPECT_NE(first.find("R;;\"far.fig\"|"), std::string::npos) << first;
+}
+
 TEST_F(WrittenTexts, TrunkAndItemNamesComeBackAsEnteredAndSaveToTheSameBytes) {
   const std::vector<std::string> texts = {"a,b", "a\tb", "a\"b", "\"q,1\"", "say \"hi\"", "a\"b,c\"", "\"", "dir\\\"x"};
   for (const Place& place : kNamePlaces) {
     std::vector<std::string> found;
     const auto saves = SaveTwice(place, texts, &found);
     ExpectKept(place.what, texts, found, saves);
+  }
+}
+
+// Names typed with blanks or TABs at an end, a trunk's in the attribute
+// window and an item's by a rename: saved, opened and saved again, each
+// comes back as entered and both saves write the same bytes. A name
+// without them is written as it always was.
+TEST_F(WrittenTexts, NamesWithBlankEndsComeBackAsEnteredAndSaveToTheSameBytes) {
+  const std::vector<std::string> texts = {"plain", " n9 ", "  pad  ", " lead", "trail ", "\tlead", "trail\t",
+                                          " \tboth\t ", "say \"hi\" ", " a,b ", "a;"};
+  const Place renamed = {"item name",
+                         [](XTrunk& t, const std::string& s) {
+                           t.item(1)->Rename(s.c_str());
+                           t.StorePoseRow(0, 2, "open", 1, 0, kPoseKind);
+                         },
+                         kNamePlaces[2].found};
+  const Place elder = {"elder name",
+                       [](XTrunk& t, const std::string& s) {
+                         COBJECTA& door = t.item(1)->record();
+                         door.elder_name = str_set(door.elder_name, s.c_str());
+                       },
+                       [](XTrunk& t) { return Or(t.item(1)->record().elder_name); }};
+  for (const Place& place : {kNamePlaces[0], renamed, elder}) {
+    std::vector<std::string> found;
+    const auto saves = SaveTwice(place, texts, &found);
+    ExpectKept(place.what, texts, found, saves);
+    EXPECT_NE(saves.first.find("\tplain\t"), std::string::npos) << place.what << "\n" << saves.first;
   }
 }
 
