@@ -891,6 +891,10 @@ class XView : public scene::SceneHost {
   // real block or the text's end, whose lines it is written with; waiting
   // is the count of pending lines before it was read.
   void KeepNotRealLine(std::string line, std::size_t waiting);
+  // Closes, among the kept lines, each not-real block the text leaves
+  // open: the "}" a save writes after them ends a real block, which would
+  // close the template's instead at the next read.
+  void CloseOpenNotRealBlocks();
   // The pending lines become the trunk's ending lines (dropped without a
   // trunk), so that none is left for another read.
   void EndPendingLinesAt(XTrunk* trunk);

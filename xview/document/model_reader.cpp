@@ -177,6 +177,7 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
     RefuseRead(ReadStop::kZeroByte);
   }
   EndRead();
+  CloseOpenNotRealBlocks();
   // Lines after the text's last record stay in this text's file.
   EndPendingLinesAt(EndingLinesHolder());
   return 0;

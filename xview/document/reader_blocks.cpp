@@ -59,6 +59,14 @@ void XView::KeepNotRealLine(std::string line, std::size_t waiting) {
   pending_not_real = true;
 }
 
+void XView::CloseOpenNotRealBlocks() {
+  const std::size_t text_level = std::clamp<std::size_t>(block_floor, 1, block_stack.size());
+  for (std::size_t level = block_stack.size(); level > text_level; --level) {
+    const XTrunk* trunk = block_stack[level - 1].trunk;
+    if (trunk != nullptr && trunk->not_real != 0) KeepNotRealLine("}", pending_lines.size());
+  }
+}
+
 XTrunk* XView::EndingLinesHolder() const {
   if (block_stack.empty()) return nullptr;
   // The level the text was read into holds its file's own lines.

@@ -91,7 +91,16 @@ class TemplateNamesSaving : public xview_test::SavingViewFixture {
   }
   // Saved with every file written, then opened and saved so again: the
   // same trunks and the same bytes.
-  void ExpectSavesAlike() {
+  std::string FileHolding(std::string_view text) const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (Read(name).find(text) != std::string::npos) return name;
+    }
+    return "";
+  }
+
+  // A file the edit's save wrote is written the same by the saves after.
+  void ExpectSavesAlike(const std::string& edited_file = "") {
     const auto save_all = [&](Files* files) {
       EXPECT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
       const std::string tree = TreeOf(view);
@@ -101,10 +110,14 @@ class TemplateNamesSaving : public xview_test::SavingViewFixture {
         (*files)[entry.path().filename().string()] = Read(entry.path().filename().string());
       return tree;
     };
+    const std::string edited = edited_file.empty() ? "" : Read(edited_file);
     Files first;
     Files second;
     EXPECT_EQ(save_all(&first), save_all(&second));
     EXPECT_EQ(first, second);
+    if (!edited_file.empty()) {
+      EXPECT_EQ(first[edited_file], edited);
+    }
   }
 };
 
@@ -347,6 +360,14 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
         {"r1.fig", part}},
        "hall",
        2},
+      // Its "}" is kept with it, else the one a save writes after the kept
+      // lines would close it in place of the block it ends.
+      {"a part's, its block left open at the file's end",
+       {{"main.fig", "trunk,name=hall\r\n" + Refer("R0", "r0.fig") + "real\r\n" + Refer("R1", "r1.fig")},
+        {"r0.fig", "trunk,name=p0\r\n{\r\n" + Template("{\r\ntrunk,name=leg\r\n")},
+        {"r1.fig", part}},
+       "p0",
+       1},
       {"a file of templates alone",
        {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")}, {"lib.fig", Template()}},
        "L",
@@ -372,7 +393,7 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
     ASSERT_EQ(view.OpenModelAndShow("K:\\main.fig"), 1);
     EXPECT_EQ(TreeOf(view), shown) << Read("main.fig");
     EXPECT_EQ(Count("chair"), c.copies);
-    ExpectSavesAlike();
+    ExpectSavesAlike(FileHolding("qedit"));
   }
 }
 
