@@ -162,8 +162,8 @@ int XView::NewTrunk(const ScenePoint* position, const ScenePoint* rotation, cons
   trunk_table[static_cast<std::size_t>(index)] = trunk;
   if (index == 0) root = trunk;
   trunk->not_real = not_real_reading;
-  trunk->read_by_not_real_file =
-      file_in_read != nullptr && (file_in_read->not_real != 0 || file_in_read->read_by_not_real_file);
+  // A real reference read from such a file still writes its own file.
+  trunk->read_by_not_real_file = file_in_read != nullptr && file_in_read->not_real != 0;
   ++trunk_count;
   MarkModified(trunk);
   return index;

@@ -368,6 +368,14 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
         {"r1.fig", part}},
        "p0",
        1},
+      // X's line goes with the template's file, which is not written; X's
+      // own file is, with the trunks read from it.
+      {"a reference read from a template's file",
+       {{"main.fig", "notreal\r\ntrunk,name=A\r\n{\r\n" + Refer("Q", "r2.fig") + "}\r\n"},
+        {"r2.fig", "trunk,name=in2\r\nreal\r\ntrunk,name=room\r\n{\r\n" + Refer("X", "r1.fig") + "}\r\n"},
+        {"r1.fig", "trunk,name=in1\r\n" + Box("b")}},
+       "in1",
+       0},
       {"a file of templates alone",
        {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")}, {"lib.fig", Template()}},
        "L",
