@@ -20,6 +20,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_word.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ constexpr const char* kFullWidthComma = "\x81\x43";  // "，"
 const TokSeps& CommaSeps() {
   static const TokSeps seps(",");
   return seps;
-}
-
-bool IsWordNoCase(std::string_view field, const char* word) {
-  return static_cast<int>(field.size()) == str_length(word) &&
-         str_compare_nocase_n(field.data(), word, static_cast<int>(field.size())) == 0;
 }
 
 std::string NumberText(double value) {
@@ -121,13 +117,13 @@ int XView::ImportCadText() {
       const int rest = tok_next(line.c_str(), &p, &l, CommaSeps());
       const std::string_view keyword(line.c_str() + p, static_cast<std::size_t>(l));
       const char* after = rest >= 0 ? line.c_str() + rest : "";
-      if (IsWordNoCase(keyword, "!trunk")) {
+      if (is_word(keyword, "!trunk")) {
         std::string sub = "trunk,,,,,,,,,,,,,,,,,,,,,,,,,,,,,3Dsub,,";
         ParseModelLine(sub.data(), 0);
-      } else if (IsWordNoCase(keyword, "!color")) {
+      } else if (is_word(keyword, "!color")) {
         int q = 0, m = 0;
         for (int& c : colour) c = tok_next_int(after, &q, &m, CommaSeps());
-      } else if (IsWordNoCase(keyword, "!poly")) {
+      } else if (is_word(keyword, "!poly")) {
         int q = 0, m = 0;
         const int n = tok_next_int(after, &q, &m, CommaSeps());
         if (n >= kPolyPointsMin && n <= kPolyPointsMax) {
@@ -136,15 +132,15 @@ int XView::ImportCadText() {
             for (double* axis : {&point.x, &point.y, &point.z}) *axis = tok_next_double(after, &q, &m, CommaSeps());
           if (const std::string item = PolyItemLine(points, colour); !item.empty()) ReadItemLine(item.c_str(), 0);
         }
-      } else if (IsWordNoCase(keyword, "!atr")) {
+      } else if (is_word(keyword, "!atr")) {
         ReadAttributePieces(after, GetTrunk(current_trunk), *this);
-      } else if (IsWordNoCase(keyword, "!atr_layname")) {
+      } else if (is_word(keyword, "!atr_layname")) {
         static const TokSeps kLayerSeps(",", kFullWidthComma);
         int q = 0, m = 0;
         const int kind_at = tok_next(after, &q, &m, kLayerSeps);  // the layer name is not used
         int r = kind_at, k = 0;
         const int pieces_at = kind_at >= 0 ? tok_next(after, &r, &k, kLayerSeps) : -1;
-        if (pieces_at >= 0 && IsWordNoCase(std::string_view(after + r, static_cast<std::size_t>(k)), "atr"))
+        if (pieces_at >= 0 && is_word(std::string_view(after + r, static_cast<std::size_t>(k)), "atr"))
           ReadAttributePieces(after + pieces_at, GetTrunk(current_trunk), *this);
       }
     }

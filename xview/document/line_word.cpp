@@ -5,21 +5,17 @@
 #include "common/text/heap_string.h"
 #include "common/text/tokenizer.h"
 
-namespace {
-
-const TokSeps& FieldSeps() {
+const TokSeps& line_field_seps() {
   static const TokSeps seps("\t", ",");
   return seps;
 }
-
-}  // namespace
 
 LineWord line_word(const char* line) {
   LineWord cut;
   cut.start = line;
   while (*cut.start == '\t' || *cut.start == ' ' || *cut.start == ',') ++cut.start;
   int pos = 0, len = 0;
-  const int rest = *cut.start != '\0' ? tok_next(cut.start, &pos, &len, FieldSeps()) : -1;
+  const int rest = *cut.start != '\0' ? tok_next(cut.start, &pos, &len, line_field_seps()) : -1;
   cut.word = std::string_view(cut.start + pos, static_cast<std::size_t>(len));
   cut.separated = rest >= 0;
   cut.after = rest >= 0 ? cut.start + rest : cut.start + std::strlen(cut.start);
@@ -39,10 +35,4 @@ bool not_real_after(bool before, std::span<const std::string> lines) {
     if (is_word(word, "real")) on = false;
   }
   return on;
-}
-
-bool turns_not_real(std::span<const std::string> lines) {
-  for (const std::string& line : lines)
-    if (is_word(line_word(line.c_str()).word, "notreal")) return true;
-  return false;
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+class TokSeps;
+
+// A model line's fields: TAB or comma separated.
+const TokSeps& line_field_seps();
+
 struct LineWord {
   const char* start = nullptr;  // after leading TABs, blanks and commas
   std::string_view word;        // the first field, trimmed of blanks and quotes
@@ -22,6 +27,3 @@ bool is_word(std::string_view word, std::string_view keyword);
 // last "notreal" or "real" line decides. References among them, whose
 // files may turn it as well, are not followed.
 bool not_real_after(bool before, std::span<const std::string> lines);
-
-// Whether any of the lines is a "notreal" line.
-bool turns_not_real(std::span<const std::string> lines);

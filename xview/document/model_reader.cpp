@@ -24,15 +24,8 @@ namespace {
 constexpr int kFieldMax = 2400;  // block and excom set names: 2,399 bytes
 constexpr int kLastPoseRowReset = 2147483647;
 
-const TokSeps& FieldSeps() {
-  static const TokSeps seps("\t", ",");
-  return seps;
-}
-
 constexpr std::array<const char*, 10> kItemWords = {"box",  "zpoly", "hpoly",   "poly",    "d3poly",
                                                     "cylinder", "ball", "sui", "hankyuu", "kaiten"};
-
-bool IsWord(std::string_view field, const char* word) { return is_word(field, word); }
 
 bool HasPrefix(std::string_view field, const char* word) {
   const std::size_t n = std::strlen(word);
@@ -40,7 +33,7 @@ bool HasPrefix(std::string_view field, const char* word) {
 }
 
 bool IsBlockWord(std::string_view field) {
-  return IsWord(field, "{") || IsWord(field, " {") || IsWord(field, "}") || IsWord(field, " }");
+  return is_word(field, "{") || is_word(field, " {") || is_word(field, "}") || is_word(field, " }");
 }
 
 // What follows an attribute's third field, kept for the save to write back
@@ -93,7 +86,7 @@ bool IsItemWord(std::string_view field) {
 
 bool IsRowWord(std::string_view field) {
   for (const char* word : {"atr", "pose", "pose2", "pose3", "stage2", "stage3", "pushref"})
-    if (IsWord(field, word)) return true;
+    if (is_word(field, word)) return true;
   return false;
 }
 
@@ -108,13 +101,13 @@ bool MakesOnlyNotReal(const XView& view, const char* line) {
   const bool flag = view.not_real_reading != 0;
   const XTrunk* current = view.GetTrunk(view.current_trunk);
   const bool current_not_real = current != nullptr && current->not_real != 0;
-  if (IsWord(field, "notreal")) return true;
-  if (IsWord(field, "real")) return flag || current_not_real;
-  if (IsWord(field, "trunk") || IsWord(field, "refer") || IsWord(field, "popref") || HasPrefix(field, "dup"))
+  if (is_word(field, "notreal")) return true;
+  if (is_word(field, "real")) return flag || current_not_real;
+  if (is_word(field, "trunk") || is_word(field, "refer") || is_word(field, "popref") || HasPrefix(field, "dup"))
     return flag;
   if (IsItemWord(field)) return current != nullptr ? current_not_real : flag;
-  if (IsRowWord(field) || IsWord(field, "{") || IsWord(field, " {")) return current_not_real;
-  if (IsWord(field, "}") || IsWord(field, " }")) {
+  if (IsRowWord(field) || is_word(field, "{") || is_word(field, " {")) return current_not_real;
+  if (is_word(field, "}") || is_word(field, " }")) {
     const XTrunk* block = view.block_stack.empty() ? nullptr : view.block_stack.back().trunk;
     return current != nullptr && block != nullptr && block->not_real != 0;
   }
@@ -196,10 +189,10 @@ int XView::ParseModelLine(char* line, int line_number) {
   const std::string_view field = cut.word;
   const char* after = cut.after;
   const bool item_line = IsItemWord(field);
-  if (!item_line && !IsWord(field, "trunk") && !IsBlockWord(field)) BuildReadItems();
+  if (!item_line && !is_word(field, "trunk") && !IsBlockWord(field)) BuildReadItems();
   XTrunk* current = GetTrunk(current_trunk);
 
-  if (IsWord(field, "trunk") || IsWord(field, "refer")) {
+  if (is_word(field, "trunk") || is_word(field, "refer")) {
     if (!SpendReadBudget(1)) return -1;
     const int index = ReadTrunkLine(start);
     current_trunk = index;
@@ -222,11 +215,11 @@ int XView::ParseModelLine(char* line, int line_number) {
     ReadDupLine(start);
     return 0;
   }
-  if (IsWord(field, "set")) {
+  if (is_word(field, "set")) {
     if (load_mode == 1 && static_cast<int>(block_stack.size()) <= 3 && cut.separated) ReadSettingLine(after);
     return 0;
   }
-  if (IsWord(field, "atr")) {
+  if (is_word(field, "atr")) {
     if (current == nullptr) return 0;
     for_each_marked_entry(after, kAttributeMarkers, [&](const char* piece) {
       RowFields fields(piece);
@@ -240,18 +233,18 @@ int XView::ParseModelLine(char* line, int line_number) {
     return 0;
   }
   if (current != nullptr) {
-    if (IsWord(field, "pose")) {
+    if (is_word(field, "pose")) {
       COBJECTA record(nullptr, this, current);
       record.ParseLine(start);
       current->ReadPoseRowRecord(record, &last_pose_row);
       return 0;
     }
-    if (IsWord(field, "pose2")) {
+    if (is_word(field, "pose2")) {
       int p = 0, l = 0;
-      tok_next_int(after, &p, &l, FieldSeps());
-      tok_next_double(after, &p, &l, FieldSeps());
+      tok_next_int(after, &p, &l, line_field_seps());
+      tok_next_double(after, &p, &l, line_field_seps());
       char name[256] = {};
-      tok_next_string(after, &p, &l, FieldSeps(), name, sizeof name);
+      tok_next_string(after, &p, &l, line_field_seps(), name, sizeof name);
       const char* pieces = p >= 0 ? after + p : "";
       for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
@@ -260,7 +253,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       });
       return 0;
     }
-    if (IsWord(field, "pose3")) {
+    if (is_word(field, "pose3")) {
       RowFields header(after);
       const int row = header.Integer();
       const double duration = header.Number();
@@ -277,7 +270,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       });
       return 0;
     }
-    if (IsWord(field, "stage3")) {
+    if (is_word(field, "stage3")) {
       for_each_marked_entry(after, kPoseMarkers, [&](const char* piece) {
         RowFields fields(piece);
         const double duration = fields.Number();
@@ -289,7 +282,7 @@ int XView::ParseModelLine(char* line, int line_number) {
       });
       return 0;
     }
-    if (IsWord(field, "stage2")) {
+    if (is_word(field, "stage2")) {
       for_each_marked_entry(after, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
         record.ParseStageLine(piece);
@@ -302,7 +295,7 @@ int XView::ParseModelLine(char* line, int line_number) {
     if (current == nullptr) return 0;
     char name[kFieldMax] = {};
     int p = 0, l = 0;
-    tok_next_string(after, &p, &l, FieldSeps(), name, kFieldMax);
+    tok_next_string(after, &p, &l, line_field_seps(), name, kFieldMax);
     if (field.back() == '{') {
       PushBlock(current, name);
     } else {
@@ -315,20 +308,20 @@ int XView::ParseModelLine(char* line, int line_number) {
     }
     return 0;
   }
-  if (IsWord(field, "excoms")) {
+  if (is_word(field, "excoms")) {
     std::string name(kFieldMax, '\0');
     int p = 0, l = 0;
-    tok_next_string(after, &p, &l, FieldSeps(), name.data(), kFieldMax);
-    const double start_delay = tok_next_double(after, &p, &l, FieldSeps());
-    const double duration = tok_next_double(after, &p, &l, FieldSeps());
+    tok_next_string(after, &p, &l, line_field_seps(), name.data(), kFieldMax);
+    const double start_delay = tok_next_double(after, &p, &l, line_field_seps());
+    const double duration = tok_next_double(after, &p, &l, line_field_seps());
     CreateExcomSet(name.c_str(), start_delay, duration);
     return 0;
   }
-  if (IsWord(field, "excomsend")) {
+  if (is_word(field, "excomsend")) {
     excom_current = -1;
     return 0;
   }
-  if (IsWord(field, "excom;")) {
+  if (is_word(field, "excom;")) {
     if (!cut.separated || *after == '\0') return 0;
     if (excom_current >= 0) {
       AddExcomLine(excom_current, after);
@@ -337,10 +330,10 @@ int XView::ParseModelLine(char* line, int line_number) {
     }
     return 0;
   }
-  if (IsWord(field, "pushref")) {
+  if (is_word(field, "pushref")) {
     // The name as the save writes it back: quoted, or a doubled literal.
     std::string fields_text(after);
-    FieldReader fields(fields_text.data(), FieldSeps());
+    FieldReader fields(fields_text.data(), line_field_seps());
     const std::string name = fields.NextMarkedText();
     if (!name.empty()) {
       const int number = fields.NextInt();
@@ -356,17 +349,17 @@ int XView::ParseModelLine(char* line, int line_number) {
     }
     return 0;
   }
-  if (IsWord(field, "popref")) {
+  if (is_word(field, "popref")) {
     // A line that placed no copy here may place one where the file is
     // read again (as a reference, after its name is pushed): kept as read.
     if (PopRef(start) < 0) AddPendingLine(line);
     return 0;
   }
-  if (IsWord(field, "notreal")) {
+  if (is_word(field, "notreal")) {
     not_real_reading = 1;
     return 0;
   }
-  if (IsWord(field, "real")) {
+  if (is_word(field, "real")) {
     not_real_reading = 0;
     return 0;
   }

@@ -2,13 +2,9 @@
 
 #include "common/text/quoted_literal.h"
 #include "common/text/tokenizer.h"
+#include "xview/document/line_word.h"
 
 namespace {
-
-const TokSeps& FieldSeps() {
-  static const TokSeps seps("\t", ",");
-  return seps;
-}
 
 bool HoldsMark(std::string_view text) {
   for (const EntryMarkers* marks : {&kAttributeMarkers, &kPoseMarkers})
@@ -49,17 +45,17 @@ std::string RowFields::Text() {
   std::string text;
   if (pos_ < 0 || Literal(&text)) return text;
   int start = pos_, len = 0;
-  pos_ = tok_next(text_, &start, &len, FieldSeps());
+  pos_ = tok_next(text_, &start, &len, line_field_seps());
   text.assign(text_ + start, static_cast<std::size_t>(len));
   return text;
 }
 
 double RowFields::Number() {
   int len = 0;
-  return tok_next_double(text_, &pos_, &len, FieldSeps());
+  return tok_next_double(text_, &pos_, &len, line_field_seps());
 }
 
 int RowFields::Integer() {
   int len = 0;
-  return tok_next_int(text_, &pos_, &len, FieldSeps());
+  return tok_next_int(text_, &pos_, &len, line_field_seps());
 }
