@@ -44,6 +44,7 @@ class XTrunk;
 struct _OfuPosition;
 struct InterferenceSettings;
 struct FolderStackNode;
+struct LineWord;
 namespace platform {
 class Dc;
 class RasterDc;
@@ -171,6 +172,13 @@ struct ReaderBlock {
   XTrunk* trunk = nullptr;
   std::string label;
   std::unique_ptr<COBJECTA> scratch;
+  // A not-real trunk's block the kept lines have closed ahead of a real
+  // trunk read in it: its own "}" is not kept.
+  bool closed_among_kept_lines = false;
+  // 1 + the index of the innermost not-real trunk's block at or below this
+  // one, 0 for none: what the kept lines close is found without a walk of
+  // a deep stack of real blocks.
+  std::size_t template_level = 0;
 };
 
 struct SectionPlane {
@@ -881,6 +889,8 @@ class XView : public scene::SceneHost {
   // lines never came from, nor a not-real trunk, which goes.
   XTrunk* EndingLinesHolder() const;
   int ParseModelLine(char* line, int line_number);
+  // The line, its first word cut.
+  int ParseCutLine(const char* line, const LineWord& cut, int line_number);
   int PushBlock(XTrunk* trunk, const char* name);
   int PopBlock(const char* name);
   void ReleaseBlockStack(int depth);
@@ -891,9 +901,11 @@ class XView : public scene::SceneHost {
   // real block or the text's end, whose lines it is written with; waiting
   // is the count of pending lines before it was read.
   void KeepNotRealLine(std::string line, std::size_t waiting);
-  // Closes, among the kept lines, each not-real block the text leaves
-  // open: the "}" a save writes after them ends a real block, which would
-  // close the template's instead at the next read.
+  // Closes, among the kept lines, each not-real block of the text still
+  // open there: at a text's end, where the "}" a save writes after them
+  // ends a real block, which would close the template's instead at the
+  // next read; and ahead of a real trunk read in it, which the save
+  // writes where the templates' removal hands it.
   void CloseOpenNotRealBlocks();
   // The pending lines become the trunk's ending lines (dropped without a
   // trunk), so that none is left for another read.

@@ -90,28 +90,31 @@ bool IsRowWord(std::string_view field) {
   return false;
 }
 
-// Whether the line, read now, makes or changes only not-real trunks, or
-// turns the flag: such lines are kept as read, for the save to write back
-// where they stood, since the trunks they make are gone once the read
-// ends. A line that puts something on a real trunk, or a real copy, is
-// written with it instead; settings and command sets are the writer's.
-bool MakesOnlyNotReal(const XView& view, const char* line) {
-  const std::string_view field = line_word(line).word;
-  if (field.empty()) return false;
+// How a line read now is saved. One that makes or changes only not-real
+// trunks, or turns the flag, is kept as read, for the save to write back
+// where it stood, since the trunks it makes are gone once the read ends.
+// A line that puts something on a real trunk, or a real copy, is written
+// with it instead; settings and command sets are the writer's.
+enum class LineSaving { kWithTheTree, kKeptAsRead, kMakesRealTrunks };
+
+LineSaving SavingOf(const XView& view, std::string_view field) {
+  if (field.empty()) return LineSaving::kWithTheTree;
+  const auto kept_if = [](bool kept) { return kept ? LineSaving::kKeptAsRead : LineSaving::kWithTheTree; };
   const bool flag = view.not_real_reading != 0;
   const XTrunk* current = view.GetTrunk(view.current_trunk);
   const bool current_not_real = current != nullptr && current->not_real != 0;
-  if (is_word(field, "notreal")) return true;
-  if (is_word(field, "real")) return flag || current_not_real;
+  if (is_word(field, "notreal")) return LineSaving::kKeptAsRead;
+  if (is_word(field, "real")) return LineSaving::kKeptAsRead;
   if (is_word(field, "trunk") || is_word(field, "refer") || is_word(field, "popref") || HasPrefix(field, "dup"))
-    return flag;
-  if (IsItemWord(field)) return current != nullptr ? current_not_real : flag;
-  if (IsRowWord(field) || is_word(field, "{") || is_word(field, " {")) return current_not_real;
+    return flag ? LineSaving::kKeptAsRead : LineSaving::kMakesRealTrunks;
+  if (IsItemWord(field)) return kept_if(current != nullptr ? current_not_real : flag);
+  if (IsRowWord(field) || is_word(field, "{") || is_word(field, " {")) return kept_if(current_not_real);
   if (is_word(field, "}") || is_word(field, " }")) {
-    const XTrunk* block = view.block_stack.empty() ? nullptr : view.block_stack.back().trunk;
-    return current != nullptr && block != nullptr && block->not_real != 0;
+    if (current == nullptr || view.block_stack.empty()) return LineSaving::kWithTheTree;
+    const ReaderBlock& block = view.block_stack.back();
+    return kept_if(block.trunk != nullptr && block.trunk->not_real != 0 && !block.closed_among_kept_lines);
   }
-  return false;
+  return LineSaving::kWithTheTree;
 }
 
 }  // namespace
@@ -153,13 +156,24 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
     if (zero_in_line) break;
     if (len > 0) {
       line.assign(text + pos, static_cast<std::size_t>(len));
-      if (MakesOnlyNotReal(*this, line.c_str())) {
-        std::string as_read = line;
-        const std::size_t waiting = pending_lines.size();
-        ParseModelLine(line.data(), line_number);
-        KeepNotRealLine(std::move(as_read), waiting);
-      } else {
-        ParseModelLine(line.data(), line_number);
+      const LineWord cut = line_word(line.c_str());
+      switch (SavingOf(*this, cut.word)) {
+        case LineSaving::kKeptAsRead: {
+          std::string as_read = line;
+          const std::size_t waiting = pending_lines.size();
+          ParseCutLine(line.c_str(), cut, line_number);
+          KeepNotRealLine(std::move(as_read), waiting);
+          break;
+        }
+        case LineSaving::kMakesRealTrunks:
+          // The save writes them where the removal of the templates hands
+          // them, outside the templates' blocks.
+          CloseOpenNotRealBlocks();
+          ParseCutLine(line.c_str(), cut, line_number);
+          break;
+        case LineSaving::kWithTheTree:
+          ParseCutLine(line.c_str(), cut, line_number);
+          break;
       }
     }
     pos = next;
@@ -177,13 +191,16 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
 }
 
 int XView::ParseModelLine(char* line, int line_number) {
+  return ParseCutLine(line, line != nullptr ? line_word(line) : LineWord{}, line_number);
+}
+
+int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) {
   if (m_xview_read_limit > 0 && loaded_item_count >= m_xview_read_limit) {
     read_limit_cut = true;
     return -1;
   }
-  if (line == nullptr) return 0;
+  if (cut.start == nullptr) return 0;
   read_session.line = line_number;
-  const LineWord cut = line_word(line);
   const char* start = cut.start;
   if (*start == '\0') return 0;
   const std::string_view field = cut.word;

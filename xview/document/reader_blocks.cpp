@@ -10,7 +10,10 @@
 #include "xview/core/xview.h"
 
 int XView::PushBlock(XTrunk* trunk, const char* name) {
+  const std::size_t below = block_stack.empty() ? 0 : block_stack.back().template_level;
+  const bool not_real = trunk != nullptr && trunk->not_real != 0;
   block_stack.push_back(ReaderBlock{trunk, name != nullptr ? name : "", std::make_unique<COBJECTA>(nullptr, this, trunk)});
+  block_stack.back().template_level = not_real ? block_stack.size() : below;
   current_trunk = trunk != nullptr ? trunk->number : -1;
   return static_cast<int>(block_stack.size()) - 1;
 }
@@ -60,10 +63,15 @@ void XView::KeepNotRealLine(std::string line, std::size_t waiting) {
 }
 
 void XView::CloseOpenNotRealBlocks() {
+  if (block_stack.empty()) return;
   const std::size_t text_level = std::clamp<std::size_t>(block_floor, 1, block_stack.size());
-  for (std::size_t level = block_stack.size(); level > text_level; --level) {
-    const XTrunk* trunk = block_stack[level - 1].trunk;
-    if (trunk != nullptr && trunk->not_real != 0) KeepNotRealLine("}", pending_lines.size());
+  // Each closing closes every open one of the text: those closed before
+  // lie below those still open.
+  std::size_t level = block_stack.back().template_level;
+  while (level > text_level && !block_stack[level - 1].closed_among_kept_lines) {
+    KeepNotRealLine("}", pending_lines.size());
+    block_stack[level - 1].closed_among_kept_lines = true;
+    level = level >= 2 ? block_stack[level - 2].template_level : 0;
   }
 }
 

@@ -376,6 +376,21 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
         {"r1.fig", "trunk,name=in1\r\n" + Box("b")}},
        "in1",
        0},
+      // room outlives A, whose removal hands it to the end of the root's
+      // children; the kept lines close A's block ahead of it.
+      {"a real trunk inside a template's block",
+       {{"main.fig", "notreal\r\ntrunk,name=A\r\n{\r\nreal\r\ntrunk,name=room\r\n}\r\ntrunk,name=hall\r\n" +
+                         Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       0},
+      // r1.fig's own "real" line, which the real reading of it does not
+      // need, is what makes in1 of the template's reading a real trunk.
+      {"a template's file turning the flag off, read by a real reference too",
+       {{"main.fig", "trunk,name=hall\r\nnotreal\r\n" + Refer("P", "r1.fig") + "real\r\n" + Refer("X", "r1.fig")},
+        {"r1.fig", "real\r\ntrunk,name=in1\r\n" + Box("b")}},
+       "hall",
+       0},
       {"a file of templates alone",
        {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")}, {"lib.fig", Template()}},
        "L",
