@@ -148,17 +148,24 @@ struct ReadingWords {
   bool block = false;
   bool grid = false;
   bool rows_ahead = false;  // rows read before the first trunk line
+  bool closes_unopened = false;  // a "}" with no "{" open before it
 };
 
 ReadingWords WordsOf(std::string_view text) {
   ReadingWords words;
   bool trunk_seen = false;
+  int open_blocks = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n\f", at), text.size());
     const std::string_view field = FirstField(text.substr(at, end - at));
     words.not_real = words.not_real || IsWordNoCase(field, "notreal");
     words.copies = words.copies || IsWordNoCase(field, "popref");
     words.block = words.block || field == "{";
+    if (field == "{") ++open_blocks;
+    if (field == "}" && open_blocks-- == 0) {
+      words.closes_unopened = true;
+      open_blocks = 0;
+    }
     words.grid = words.grid || (field.size() >= 3 && IsWordNoCase(field.substr(0, 3), "dup"));
     const bool rows = IsWordNoCase(field, "atr") || IsWordNoCase(field, "pose3") || IsWordNoCase(field, "stage3");
     words.rows_ahead = words.rows_ahead || (rows && !trunk_seen);
@@ -195,10 +202,15 @@ std::string WithFig(const char* path) {
 //   model, which no line keeps); or rows ahead of its first trunk line (as
 //   the model the root's, which a save writes there again; as the part the
 //   reference's, which a save writes after its line in the file holding it,
-//   where the next read gives them to every reading of that reference).
+//   where the next read gives them to every reading of that reference);
+// - a "}" in the model that closes no block: the root is current after it,
+//   so that a "pushref" names the root and an item goes on it, which a save
+//   writes ahead of the first trunk; the lines after it then follow the
+//   trunk before it.
 bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, std::string_view input) {
   const ReadingWords model = WordsOf(model_text);
   const bool not_real = WordsOf(input).not_real;
+  if (model.closes_unopened) return true;
   const bool model_differs = model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead;
   if (!not_real && !model_differs) return false;
   const std::string own = WithFig(view.root->head_record().frefer);
