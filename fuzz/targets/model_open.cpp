@@ -162,9 +162,9 @@ ReadingWords WordsOf(std::string_view text) {
     words.copies = words.copies || IsWordNoCase(field, "popref");
     words.block = words.block || field == "{";
     if (field == "{") ++open_blocks;
-    if (field == "}" && open_blocks-- == 0) {
-      words.closes_unopened = true;
-      open_blocks = 0;
+    if (field == "}") {
+      words.closes_unopened = words.closes_unopened || open_blocks == 0;
+      open_blocks = std::max(open_blocks - 1, 0);
     }
     words.grid = words.grid || (field.size() >= 3 && IsWordNoCase(field.substr(0, 3), "dup"));
     const bool rows = IsWordNoCase(field, "atr") || IsWordNoCase(field, "pose3") || IsWordNoCase(field, "stage3");

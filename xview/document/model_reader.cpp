@@ -103,8 +103,9 @@ LineSaving SavingOf(const XView& view, std::string_view field) {
   const bool flag = view.not_real_reading != 0;
   const XTrunk* current = view.GetTrunk(view.current_trunk);
   const bool current_not_real = current != nullptr && current->not_real != 0;
-  if (is_word(field, "notreal")) return LineSaving::kKeptAsRead;
-  if (is_word(field, "real")) return LineSaving::kKeptAsRead;
+  // A file's own "real" is kept where the flag is off already: read
+  // through a template, the file needs it.
+  if (is_word(field, "notreal") || is_word(field, "real")) return LineSaving::kKeptAsRead;
   if (is_word(field, "trunk") || is_word(field, "refer") || is_word(field, "popref") || HasPrefix(field, "dup"))
     return flag ? LineSaving::kKeptAsRead : LineSaving::kMakesRealTrunks;
   if (IsItemWord(field)) return kept_if(current != nullptr ? current_not_real : flag);
@@ -157,23 +158,17 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
     if (len > 0) {
       line.assign(text + pos, static_cast<std::size_t>(len));
       const LineWord cut = line_word(line.c_str());
-      switch (SavingOf(*this, cut.word)) {
-        case LineSaving::kKeptAsRead: {
-          std::string as_read = line;
-          const std::size_t waiting = pending_lines.size();
-          ParseCutLine(line.c_str(), cut, line_number);
-          KeepNotRealLine(std::move(as_read), waiting);
-          break;
-        }
-        case LineSaving::kMakesRealTrunks:
-          // The save writes them where the removal of the templates hands
-          // them, outside the templates' blocks.
-          CloseOpenNotRealBlocks();
-          ParseCutLine(line.c_str(), cut, line_number);
-          break;
-        case LineSaving::kWithTheTree:
-          ParseCutLine(line.c_str(), cut, line_number);
-          break;
+      const LineSaving saving = SavingOf(*this, cut.word);
+      // The save writes real trunks where the removal of the templates
+      // hands them, outside the templates' blocks.
+      if (saving == LineSaving::kMakesRealTrunks) CloseOpenNotRealBlocks();
+      if (saving == LineSaving::kKeptAsRead) {
+        std::string as_read = line;
+        const std::size_t waiting = pending_lines.size();
+        ParseCutLine(line.c_str(), cut, line_number);
+        KeepNotRealLine(std::move(as_read), waiting);
+      } else {
+        ParseCutLine(line.c_str(), cut, line_number);
       }
     }
     pos = next;
