@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_program, read_line, wait_for  # noqa: E402
+from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_peer, end_program, read_line, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 CABINET = b"trunk,name=cabinet\r\nbox,-400,-250,-900,,,,,,0,,,,800,500,1800,,,,,,1,200,30,30\r\n"
@@ -126,8 +126,7 @@ def type_rows(peer, work):
             x.type_keys(XK_DOWN)
             enter_row(x, "note", paste)
         finally:
-            offer.kill()
-            offer.wait()
+            end_peer(offer)
         x.type_keys(XK_DOWN)
         enter_row(x, "pad", lambda: type_text(x, "  pad  "))
     return edit

@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_program, read_line, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_peer, end_program, read_line, wait_for  # noqa: E402
 
 # Every number finite; points 1e308 apart give a normal that is not.
 EXCHANGE_TEXT = b"!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n"
@@ -54,8 +54,7 @@ def paste_and_save(x, window, peer, work, model):
             return data if b"3Dsub" in data else None
         return wait_for("the pasted part saved", saved)
     finally:
-        offer.kill()
-        offer.wait()
+        end_peer(offer)
 
 
 def main():

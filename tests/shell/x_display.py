@@ -224,6 +224,18 @@ def end_program(program):
         return program.wait()
 
 
+def end_peer(peer):
+    """Closes the input of a peer program, which then ends once it has
+    answered what it was asked: one killed at once may have told of a read
+    whose answer it never sent. One that does not end is killed."""
+    peer.stdin.close()
+    try:
+        peer.wait(DEADLINE)
+    except subprocess.TimeoutExpired:
+        peer.kill()
+        peer.wait()
+
+
 def read_line(process):
     """The process's next line, or None when none comes within the deadline."""
     line = []
