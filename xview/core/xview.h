@@ -173,7 +173,8 @@ struct ReaderBlock {
   std::string label;
   std::unique_ptr<COBJECTA> scratch;
   // A not-real trunk's block the kept lines have closed ahead of a real
-  // trunk read in it: its own "}" is not kept.
+  // trunk read in it: its own "}" is not kept and leaves the current trunk
+  // as it is.
   bool closed_among_kept_lines = false;
   // 1 + the index of the innermost not-real trunk's block at or below this
   // one, 0 for none: what the kept lines close is found without a walk of

@@ -24,17 +24,21 @@ int XView::PopBlock(const char* name) {
     XTrunk* top = block_stack.back().trunk;
     current_trunk = top != nullptr ? top->number : -1;
   };
-  make_top_current();
   // Level 0 is never popped, nor a level open before the text being read.
   const std::size_t lowest = std::max<std::size_t>(block_floor, 1);
-  if (block_stack.size() > lowest) {
-    if (name != nullptr && *name != '\0') {
-      while (block_stack.size() - 1 > lowest && str_compare_nocase(block_stack.back().label.c_str(), name) != 0)
-        block_stack.pop_back();
-    }
+  if (block_stack.size() <= lowest) {
     make_top_current();
-    block_stack.pop_back();
+    return static_cast<int>(block_stack.size()) - 1;
   }
+  if (name != nullptr && *name != '\0') {
+    while (block_stack.size() - 1 > lowest && str_compare_nocase(block_stack.back().label.c_str(), name) != 0)
+      block_stack.pop_back();
+  }
+  // A template's block the kept lines closed ahead of a real trunk ended
+  // there: what follows goes where the saved text puts it, on the trunk
+  // read last, not back on the template.
+  if (!block_stack.back().closed_among_kept_lines) make_top_current();
+  block_stack.pop_back();
   return static_cast<int>(block_stack.size()) - 1;
 }
 

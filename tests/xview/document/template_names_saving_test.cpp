@@ -384,6 +384,20 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
         {"r1.fig", part}},
        "hall",
        0},
+      // Once the kept lines have closed A's block, what follows its own
+      // "}" is read as the saved text reads it: after room, on room.
+      {"an item after a template's block that held a real trunk",
+       {{"main.fig", "notreal\r\ntrunk,name=A\r\n{\r\nreal\r\ntrunk,name=room\r\n}\r\n" + Box("rug") +
+                         "trunk,name=hall\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       0},
+      {"a template after the real trunk in a template's block, an item after the block",
+       {{"main.fig", "notreal\r\ntrunk,name=A\r\n{\r\nreal\r\ntrunk,name=room\r\nnotreal\r\ntrunk,name=B\r\n}\r\n" +
+                         Box("rug") + "real\r\ntrunk,name=hall\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       0},
       // r1.fig's own "real" line, which the real reading of it does not
       // need, is what makes in1 of the template's reading a real trunk.
       {"a template's file turning the flag off, read by a real reference too",
