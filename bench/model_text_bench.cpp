@@ -3,12 +3,18 @@
 // reader beside a plain read of the same bytes from a file. After timing,
 // the model read must hold every trunk with its item and rows. Also models
 // of 10,000 and 100,000 trunks each inside the last, read, placed and
-// written, and one trunk of 10,000 and 100,000 "atr" rows read.
+// written, one trunk of 10,000 and 100,000 "atr" rows read, and models of
+// 1,000 and 10,000 templates, each holding a real trunk, read and written.
 #include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,5 +161,67 @@ void BM_AttributeRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_AttributeRows)->ArgName("rows")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Templates with an item and a row, each holding a real trunk in its
+// block: opened, the templates are gone and their lines kept for the save,
+// which writes them with each block closed ahead of its real trunk.
+std::string make_template_text(int templates) {
+  std::string t;
+  for (int i = 0; i < templates; ++i) {
+    const std::string n = std::to_string(i);
+    t += "notreal\r\ntrunk\tname=tpl" + n + "\r\n{\r\nbox\tname=b" + n + "\tcamera=4\tw=100\td=100\th=100\r\n";
+    t += "atr\tcode\tT-" + n + "\t\t[a]\r\nreal\r\ntrunk\tname=r" + n + "\r\n}\r\n";
+  }
+  return t;
+}
+
+std::string template_fault(const XView& v, const std::string& saved, int templates) {
+  const std::vector<XTrunk*>& real = v.root->children();
+  if (static_cast<int>(real.size()) != templates) return "real trunks " + std::to_string(real.size());
+  if (std::string(real.back()->head_record().name) != "r" + std::to_string(templates - 1)) return "the last real trunk";
+  const std::string last = "\tname=tpl" + std::to_string(templates - 1) + "\r\n";
+  const std::size_t at = saved.find(last);
+  if (at == std::string::npos || saved.find(last, at + 1) != std::string::npos) return "the last template's line";
+  if (std::count(saved.begin(), saved.end(), '}') != templates) return "the templates' closing lines";
+  return {};
+}
+
+// Opened from its file in a new view, as File Open opens it, and saved.
+void BM_TemplateModel(benchmark::State& state) {
+  const int templates = static_cast<int>(state.range(0));
+  const std::string stem = "kobu-templates-" + std::to_string(::getpid());
+  const fs::path model = fs::temp_directory_path() / (stem + ".fig");
+  const fs::path copy = fs::temp_directory_path() / (stem + "-saved.fig");
+  {
+    std::ofstream out(model, std::ios::binary);
+    out << make_template_text(templates);
+  }
+  std::string fault;
+  for (auto _ : state) {
+    bench::OwnedView owned(320, 240);
+    XView& v = owned.view;
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = v.OpenModelFile(model.c_str(), 1) == 1 && v.SaveModel(copy.c_str(), 1) == 1;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const auto saved = platform::read_file(copy, fs::file_size(copy) + 1);
+    fault = !done || !saved ? "not opened and saved" : template_fault(v, *saved, templates);
+    if (!fault.empty()) break;
+  }
+  fs::remove(model);
+  fs::remove(copy);
+  if (!fault.empty()) bench::fail(state, fault.c_str());
+}
+BENCHMARK(BM_TemplateModel)
+    ->ArgName("templates")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
