@@ -91,15 +91,20 @@ Parts split(std::string_view path) {
 
 std::string normalize(std::string_view path) {
   std::string s = to_backslashes(path);
-  for (;;) {
-    const std::size_t p = find_at_char(s, "\\..\\");
-    if (p == std::string::npos || p == 0) break;
+  // A step up with no folder before it (above a root or a relative
+  // path's start, or after another such step) stays, and the search goes
+  // on behind it: the steps after it fold as they would in any path.
+  for (std::size_t from = 0, p; (p = find_at_char(s, "\\..\\", from)) != std::string::npos;) {
     std::size_t before = std::string::npos;
     for (std::size_t i = 0; i < p; i += char_length(s, i)) {
       if (s[i] == '\\' && char_length(s, i) == 1) before = i;
     }
-    if (before == std::string::npos || before < 1) break;
+    if (before == std::string::npos || before < 1 || std::string_view(s).substr(before + 1, p - before - 1) == "..") {
+      from = p + 1;
+      continue;
+    }
     s.erase(before + 1, p + 4 - (before + 1));
+    from = before;
   }
   for (std::size_t p; (p = find_at_char(s, "\\.\\")) != std::string::npos;) s.erase(p, 2);
   if (s.starts_with(".\\")) s.erase(0, 2);

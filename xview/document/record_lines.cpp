@@ -163,6 +163,9 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     if (under != nullptr) PlaceUnder(*this, copy, under);
     copy->lock_holder.clear();
     copy->CopyAttributesFrom(from);
+    // Lines waiting ahead of a copy line read ("real" among them) lead the
+    // copy, which a save writes in that line's place.
+    if (top_copy == nullptr) TakePendingLines(*this, *copy, copy->not_real != 0);
     const bool refer = from->IsRefer() != 0;
     if (refer) {
       const int first_created = indices.first_created;

@@ -122,6 +122,12 @@ TEST(PathText, Normalize) {
       {"C:/a/b/../../c", "C:\\c"},
       {"C:\\a\\.\\.\\b", "C:\\a\\b"},
       {"C:\\a\\..\\..\\x", "C:\\..\\x"},
+      // The steps behind one that cannot fold still fold, as they do in
+      // the relative form a save writes; one after another such step stays.
+      {"C:\\..\\0\\..\\", "C:\\..\\"},
+      {"C:\\..\\..\\a\\b\\..\\x", "C:\\..\\..\\a\\x"},
+      {"..\\a\\..\\b", "..\\b"},
+      {"\\..\\a\\..\\b", "\\..\\b"},
       // "表" followed by "..\" is not a parent step.
       {"C:\\a\\" + kHyo + "..\\b", "C:\\a\\" + kHyo + "..\\b"},
       {"C:\\a\\" + kHyo + "\\..\\b", "C:\\a\\b"},

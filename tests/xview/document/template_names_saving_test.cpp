@@ -405,6 +405,18 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
         {"r1.fig", "real\r\ntrunk,name=in1\r\n" + Box("b")}},
        "hall",
        0},
+      // The model's own "real" leads the copies its copy lines make: read
+      // again through the not-real reference, the file makes them real.
+      {"a copy line behind the file's own \"real\", the file read again as a template",
+       {{"main.fig", "trunk,name=chair\r\n" + Box("seat") + "pushref,Chair\r\nreal\r\n" + PopRef("chair", 600) +
+                         "notreal\r\n" + Refer("loop", "main.fig") + "real\r\ntrunk,name=hall\r\n"}},
+       "hall",
+       3},
+      {"a grid line behind the file's own \"real\", the file read again as a template",
+       {{"main.fig", "trunk,name=chair\r\n" + Box("seat") + "real\r\ndup,0,500,0,0,0,0,1,2,1\r\nnotreal\r\n" +
+                         Refer("loop", "main.fig") + "real\r\ntrunk,name=hall\r\n"}},
+       "hall",
+       3},
       {"a file of templates alone",
        {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")}, {"lib.fig", Template()}},
        "L",
