@@ -203,15 +203,30 @@ std::string WithFig(const char* path) {
 //   the model the root's, which a save writes there again; as the part the
 //   reference's, which a save writes after its line in the file holding it,
 //   where the next read gives them to every reading of that reference);
+//   or a part's rows ahead of its first trunk line, which a save writes
+//   after the line of the model's reference to it, where the model read as
+//   a part gives them to that reference left folded as a loop;
 // - a "}" in the model that closes no block: the root is current after it,
 //   so that a "pushref" names the root and an item goes on it, which a save
 //   writes ahead of the first trunk; the lines after it then follow the
 //   trunk before it.
+// Whether a part's text puts rows ahead of its first trunk line.
+bool PartsPutRowsAhead(std::string_view input) {
+  std::size_t from = 0;
+  for (const char* name : kFiles) {
+    const std::size_t end = std::min(input.find('\f', from), input.size());
+    if (std::string_view(name) != kFiles[0] && WordsOf(input.substr(from, end - from)).rows_ahead) return true;
+    from = std::min(end + 1, input.size());
+  }
+  return false;
+}
+
 bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, std::string_view input) {
   const ReadingWords model = WordsOf(model_text);
   const bool not_real = WordsOf(input).not_real;
   if (model.closes_unopened) return true;
-  const bool model_differs = model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead;
+  const bool model_differs = model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead ||
+                             PartsPutRowsAhead(input);
   if (!not_real && !model_differs) return false;
   const std::string own = WithFig(view.root->head_record().frefer);
   bool folded = false, again = false;
