@@ -68,6 +68,11 @@ void append_text_field(std::string& out, std::string_view text, FieldLevel level
   }
 }
 
+std::string path_kept_whole(std::string path) {
+  if (path.starts_with(' ') || path.starts_with('\t')) path.insert(0, ".\\");
+  return path;
+}
+
 void append_quoted_field(std::string& out, std::string_view text) {
   const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
   const std::string copy = breaks ? line_safe(text, false) : std::string();

@@ -33,5 +33,9 @@ void append_quoted_field(std::string& out, std::string_view text);
 // other as append_text_field writes it.
 void append_name_field(std::string& out, std::string_view text);
 
+// A stored relative path: the readers trim blanks and TABs at a path's
+// start, and ".\" before such a path keeps them and names the same file.
+std::string path_kept_whole(std::string path);
+
 // Bytes written as blanks since the program started.
 long long blanked_field_bytes();

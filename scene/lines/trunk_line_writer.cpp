@@ -1,7 +1,10 @@
 #include "scene/lines/trunk_line_writer.h"
 
+#include <utility>
+
 #include "common/text/heap_string.h"
 #include "scene/host/scene_host.h"
+#include "scene/lines/field_writer.h"
 #include "scene/lines/leading_lines.h"
 #include "scene/lines/line_builder.h"
 #include "scene/lines/shared_columns.h"
@@ -12,16 +15,13 @@ namespace {
 bool present(const char* text) { return text != nullptr && *text != '\0'; }
 
 // The reference path as stored: relative to the folder of the file that
-// holds the line when the view keeps paths relative. The reader trims
-// blanks and TABs at a path's start, as stored files need: ".\" before
-// such a path keeps them and names the same file.
+// holds the line when the view keeps paths relative.
 std::string stored_reference(const COBJECTA& head) {
   if (head.view == nullptr) return head.frefer;
   char* relative = head.view->RelativeReferencePath(nullptr, head.frefer, head.trunk);
   std::string path = relative != nullptr ? relative : "";
   free_null(relative);
-  if (path.starts_with(' ') || path.starts_with('\t')) path.insert(0, ".\\");
-  return path;
+  return path_kept_whole(std::move(path));
 }
 
 // Column 31: the trunk attributes as "|"-ended entries.

@@ -1,5 +1,6 @@
 // Writing a paste list back to its text form.
 #include <string>
+#include <utility>
 
 #include "common/text/heap_string.h"
 #include "common/text/number_text.h"
@@ -38,7 +39,7 @@ std::string stored_text(const COBJECTA& record, const char* text) {
   char* relative = record.view->RelativeAttributePath(nullptr, text, record.trunk);
   std::string stored = relative != nullptr ? relative : "";
   free_null(relative);
-  return stored;
+  return path_kept_whole(std::move(stored));
 }
 
 void append_colour(std::string& out, int colour) {

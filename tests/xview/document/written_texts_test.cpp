@@ -335,6 +335,15 @@ TEST_F(WrittenTexts, AReferenceInAFolderNamedWithALeadingBlankKeepsItsFile) {
   }
 }
 
+// The file an item's paste entry names, in a folder whose name starts with
+// a blank: saved, it keeps its file, as a reference path does.
+TEST_F(WrittenTexts, AnItemsFileInAFolderNamedWithALeadingBlankKeepsItsFile) {
+  const std::string path = Write("main.fig", "trunk,name=room\r\nbox,0,0,0,,,,,,,,,,100,100,100,,,,,,1,,,,,,,,near,,"
+                                             "R;;.\\ m\\cloth.bmp;0;0;;;;0;0;0;0;0;0;|\r\n");
+  const std::string first = KeptBySaves(path, [](const std::string&) {});
+  EXPECT_NE(first.find("R;;.\\ m\\cloth.bmp;"), std::string::npos) << first;
+}
+
 // The text system keys, as typed in the attribute window with blanks or
 // TABs at an end: saved, opened and saved again, each comes back as
 // entered and both saves write the same bytes. A value without them is
