@@ -8,17 +8,16 @@
 #include "bench/checked_run.h"
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/model_files.h"
 #include "bench/model_reads.h"
 #include "bench/owned_view.h"
 #include "platform/files.h"
@@ -162,12 +161,6 @@ void BM_AttributeRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AttributeRows)->ArgName("rows")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
-
-namespace {
-
-namespace fs = std::filesystem;
-
 // Templates with an item and a row, each holding a real trunk in its
 // block: opened, the templates are gone and their lines kept for the save,
 // which writes them with each block closed ahead of its real trunk.
@@ -195,13 +188,9 @@ std::string template_fault(const XView& v, const std::string& saved, int templat
 // Opened from its file in a new view, as File Open opens it, and saved.
 void BM_TemplateModel(benchmark::State& state) {
   const int templates = static_cast<int>(state.range(0));
-  const std::string stem = "kobu-templates-" + std::to_string(::getpid());
-  const fs::path model = fs::temp_directory_path() / (stem + ".fig");
-  const fs::path copy = fs::temp_directory_path() / (stem + "-saved.fig");
-  {
-    std::ofstream out(model, std::ios::binary);
-    out << make_template_text(templates);
-  }
+  const bench::ModelFolder folder("kobu-templates");
+  const std::filesystem::path model = folder.write("model.fig", make_template_text(templates));
+  const std::filesystem::path copy = folder.root() / "saved.fig";
   std::string fault;
   for (auto _ : state) {
     bench::OwnedView owned(320, 240);
@@ -209,12 +198,11 @@ void BM_TemplateModel(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const bool done = v.OpenModelFile(model.c_str(), 1) == 1 && v.SaveModel(copy.c_str(), 1) == 1;
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    const auto saved = platform::read_file(copy, fs::file_size(copy) + 1);
-    fault = !done || !saved ? "not opened and saved" : template_fault(v, *saved, templates);
+    std::optional<std::string> saved;
+    if (done) saved = platform::read_file(copy, std::filesystem::file_size(copy) + 1);
+    fault = !saved ? "not opened and saved" : template_fault(v, *saved, templates);
     if (!fault.empty()) break;
   }
-  fs::remove(model);
-  fs::remove(copy);
   if (!fault.empty()) bench::fail(state, fault.c_str());
 }
 BENCHMARK(BM_TemplateModel)

@@ -44,6 +44,21 @@ constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", 
 constexpr int kReadLimit = 1200;
 constexpr long long kReadBudget = 4000;
 
+// The input's text of each file: its pieces between form feeds, in the
+// order of kFiles; missing pieces are empty.
+using FileTextArray = std::array<std::string_view, kFiles.size()>;
+
+FileTextArray FileTexts(std::string_view input) {
+  FileTextArray texts;
+  std::size_t from = 0;
+  for (std::string_view& text : texts) {
+    const std::size_t end = std::min(input.find('\f', from), input.size());
+    text = input.substr(from, end - from);
+    from = std::min(end + 1, input.size());
+  }
+  return texts;
+}
+
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 // The file that holds a trunk's line: a reference's own file holds the
@@ -210,23 +225,17 @@ std::string WithFig(const char* path) {
 //   so that a "pushref" names the root and an item goes on it, which a save
 //   writes ahead of the first trunk; the lines after it then follow the
 //   trunk before it.
-// Whether a part's text puts rows ahead of its first trunk line.
-bool PartsPutRowsAhead(std::string_view input) {
-  std::size_t from = 0;
-  for (const char* name : kFiles) {
-    const std::size_t end = std::min(input.find('\f', from), input.size());
-    if (std::string_view(name) != kFiles[0] && WordsOf(input.substr(from, end - from)).rows_ahead) return true;
-    from = std::min(end + 1, input.size());
-  }
-  return false;
-}
-
-bool FirstSaveChangesTheReading(const XView& view, std::string_view model_text, std::string_view input) {
-  const ReadingWords model = WordsOf(model_text);
-  const bool not_real = WordsOf(input).not_real;
+bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts) {
+  const ReadingWords model = WordsOf(texts[0]);
   if (model.closes_unopened) return true;
-  const bool model_differs = model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead ||
-                             PartsPutRowsAhead(input);
+  bool not_real = model.not_real, part_rows_ahead = false;
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    const ReadingWords part = WordsOf(texts[i]);
+    not_real = not_real || part.not_real;
+    part_rows_ahead = part_rows_ahead || part.rows_ahead;
+  }
+  const bool model_differs =
+      model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead || part_rows_ahead;
   if (!not_real && !model_differs) return false;
   const std::string own = WithFig(view.root->head_record().frefer);
   bool folded = false, again = false;
@@ -269,21 +278,15 @@ bool OpenAndSave(XView& view, bool with_parts) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string_view made_prefix = fuzz::stop_clock();
   XView& view = fuzz::fresh_view();
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::size_t from = 0;
-  std::string_view model_text;
-  for (const char* name : kFiles) {
-    const std::size_t end = std::min(bytes.find('\f', from), size);
-    if (std::string_view(name) == kFiles[0]) model_text = bytes.substr(0, end);
-    fuzz::write_scratch(name, data + from, end - from);
-    from = std::min(end + 1, size);
-  }
+  const FileTextArray texts = FileTexts({reinterpret_cast<const char*>(data), size});
+  for (std::size_t i = 0; i < kFiles.size(); ++i)
+    fuzz::write_scratch(kFiles[i], reinterpret_cast<const std::uint8_t*>(texts[i].data()), texts[i].size());
   // The model alone first, where a record that leaves its file is lost;
   // then with its parts.
   for (const bool with_parts : {false, true}) {
     if (!OpenAndSave(view, with_parts) || !ReadInFull(view)) return 0;
     // Where the reading itself changes the model, from the second save.
-    if (FirstSaveChangesTheReading(view, model_text, bytes) && (!OpenAndSave(view, with_parts) || !ReadInFull(view)))
+    if (FirstSaveChangesTheReading(view, texts) && (!OpenAndSave(view, with_parts) || !ReadInFull(view)))
       return 0;
     const fuzz::SavedModel first{TreeOf(view), Files()};
     fuzz::require_finite_model(view);
