@@ -162,13 +162,11 @@ struct ReadingWords {
   bool copies = false;
   bool block = false;
   bool grid = false;
-  bool rows_ahead = false;  // rows read before the first trunk line
   bool closes_unopened = false;  // a "}" with no "{" open before it
 };
 
 ReadingWords WordsOf(std::string_view text) {
   ReadingWords words;
-  bool trunk_seen = false;
   int open_blocks = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n\f", at), text.size());
@@ -182,9 +180,6 @@ ReadingWords WordsOf(std::string_view text) {
       open_blocks = std::max(open_blocks - 1, 0);
     }
     words.grid = words.grid || (field.size() >= 3 && IsWordNoCase(field.substr(0, 3), "dup"));
-    const bool rows = IsWordNoCase(field, "atr") || IsWordNoCase(field, "pose3") || IsWordNoCase(field, "stage3");
-    words.rows_ahead = words.rows_ahead || (rows && !trunk_seen);
-    trunk_seen = trunk_seen || IsWordNoCase(field, "trunk") || IsWordNoCase(field, "refer");
     at = end + 1;
   }
   return words;
@@ -214,13 +209,7 @@ std::string WithFig(const char* path) {
 //   the root is current names the root, so a "popref" that places no copy
 //   as the model places one as the part, and a "{" after it opens the
 //   copy's block there but opens again the block already open as the
-//   model, which no line keeps); or rows ahead of its first trunk line (as
-//   the model the root's, which a save writes there again; as the part the
-//   reference's, which a save writes after its line in the file holding it,
-//   where the next read gives them to every reading of that reference);
-//   or a part's rows ahead of its first trunk line, which a save writes
-//   after the line of the model's reference to it, where the model read as
-//   a part gives them to that reference left folded as a loop;
+//   model, which no line keeps);
 // - a "}" in the model that closes no block: the root is current after it,
 //   so that a "pushref" names the root and an item goes on it, which a save
 //   writes ahead of the first trunk; the lines after it then follow the
@@ -228,14 +217,9 @@ std::string WithFig(const char* path) {
 bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts) {
   const ReadingWords model = WordsOf(texts[0]);
   if (model.closes_unopened) return true;
-  bool not_real = model.not_real, part_rows_ahead = false;
-  for (std::size_t i = 1; i < texts.size(); ++i) {
-    const ReadingWords part = WordsOf(texts[i]);
-    not_real = not_real || part.not_real;
-    part_rows_ahead = part_rows_ahead || part.rows_ahead;
-  }
-  const bool model_differs =
-      model.not_real || model.grid || (model.copies && model.block) || model.rows_ahead || part_rows_ahead;
+  bool not_real = model.not_real;
+  for (std::size_t i = 1; i < texts.size(); ++i) not_real = not_real || WordsOf(texts[i]).not_real;
+  const bool model_differs = model.not_real || model.grid || (model.copies && model.block);
   if (!not_real && !model_differs) return false;
   const std::string own = WithFig(view.root->head_record().frefer);
   bool folded = false, again = false;

@@ -37,6 +37,7 @@ int XTrunk::StorePoseRow(int row, int mode, const char* name, double duration, d
   if (again) {
     const PoseRow& old = pose_rows.at(row);
     fresh.name = old.name;
+    fresh.from_own_file = old.from_own_file;
     if (duration <= 0) fresh.duration = old.duration;
     if (curve <= 0) fresh.curve = old.curve;
   } else {

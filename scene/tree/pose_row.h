@@ -14,6 +14,7 @@ struct PoseEntry {
   std::string name;
   double position[3] = {};
   double rotation[3] = {};  // degrees
+  bool operator==(const PoseEntry&) const = default;
 };
 
 struct PoseRow {
@@ -23,6 +24,10 @@ struct PoseRow {
   int kind = kPoseKind;
   double duration = 0.5;  // seconds
   double curve = 0;       // 0 ease-out, 1 constant, 2 ease-in
+  // Put on a reference by its own file, ahead of the file's first trunk:
+  // written back there, not after the reference's line, as its items are.
+  bool from_own_file = false;
+  bool operator==(const PoseRow&) const = default;
 };
 
 // The rows in order; the array grows by 10 rows whenever count + 2 reaches

@@ -88,7 +88,10 @@ int XTrunk::CopyPoseRowsFrom(const XTrunk* source) {
     const PoseRow& row = source->pose_rows.at(i);
     int target = FindPoseRow(row.kind, row.name.c_str());
     if (target < 0) target = pose_rows.Append();
+    // The row stays where this trunk's rows are written.
+    const bool from_own_file = pose_rows.at(target).from_own_file;
     pose_rows.at(target) = row;
+    pose_rows.at(target).from_own_file = from_own_file;
   }
   return source->pose_rows.count();
 }

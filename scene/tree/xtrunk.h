@@ -246,6 +246,16 @@ class XTrunk {
   std::vector<std::string> ending_lines;
   AttributeRows attributes;
   PoseRows pose_rows;
+  // What a reference's own file put on it ahead of its first trunk: the
+  // "atr" lines as read, which a save writes back there, and the rows they
+  // left, which its line then carries only where they differ; the pose and
+  // stage rows as the file holds them, which tell a change to them.
+  struct OwnFileRows {
+    std::vector<std::string> attribute_lines;
+    AttributeRows attributes;
+    std::vector<PoseRow> pose_rows;
+  };
+  OwnFileRows own_file_rows;
   char number_text[20] = {};
 
  private:

@@ -24,6 +24,7 @@
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/model_text.h"
+#include "xview/document/own_file_rows.h"
 
 namespace {
 
@@ -188,7 +189,11 @@ void XView::LoadReferFile(XTrunk* trunk) {
     // trunk of this file never takes them, nor its end.
     std::vector<std::string> waiting = std::exchange(pending_lines, {});
     const bool waiting_not_real = std::exchange(pending_not_real, false);
-    ParseTextUnder(trunk, text);
+    {
+      std::optional<OwnFileRowsRead> own_rows;
+      if (trunk != root) own_rows.emplace(*trunk);
+      ParseTextUnder(trunk, text);
+    }
     pending_lines = std::move(waiting);
     pending_not_real = waiting_not_real;
     file_in_read = outer;

@@ -233,6 +233,9 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
   }
   if (is_word(field, "atr")) {
     if (current == nullptr) return 0;
+    // A reference's own file keeps these as it holds them.
+    if (current == file_in_read && current != root && current->not_real == 0)
+      current->own_file_rows.attribute_lines.emplace_back(start);
     for_each_marked_entry(after, kAttributeMarkers, [&](const char* piece) {
       RowFields fields(piece);
       const std::string name = fields.Text();

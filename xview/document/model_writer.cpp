@@ -28,6 +28,7 @@
 #include "xview/document/line_word.h"
 #include "xview/document/marker_split.h"
 #include "xview/document/model_text.h"
+#include "xview/document/own_file_rows.h"
 #include "xview/document/row_fields.h"
 
 namespace {
@@ -59,29 +60,30 @@ void AppendPlacement(std::string& text, const PoseEntry& entry, const std::strin
   for (double value : entry.rotation) text.append(Number(value)).append(sep);
 }
 
-void AppendAttributeRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
-  const AttributeRows& rows = trunk.attributes;
+void AppendAttributeRows(std::string& text, const std::vector<const AttributeRow*>& rows, const std::string& sep) {
   int on_line = 0;
-  for (int i = 0; i < rows.count(); ++i) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     if (on_line == 0) text.append("atr");
-    const AttributeRow& row = rows.at(i);
+    const AttributeRow& row = *rows[i];
     for (const std::string* field : {&row.name, &row.value, &row.formula}) append_row_text(text.append(sep), *field);
     if (!row.trailing.empty()) text.append(sep).append(row.trailing);
     text.append(sep).append("[a]");
     // Kept fields that leave a quote open were read so only because nothing
     // after them on their line closed it: a later row's quoted text would,
     // and hide its marker, so such a row ends its line.
-    if (++on_line == kAttributesPerLine || leaves_literal_open(row.trailing) || i + 1 == rows.count()) {
+    if (++on_line == kAttributesPerLine || leaves_literal_open(row.trailing) || i + 1 == rows.size()) {
       text.append("\r\n");
       on_line = 0;
     }
   }
 }
 
-void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+// Pose and stage rows are written where they were read: with the trunk's
+// line, or in its own file for a reference's own rows.
+void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& sep, bool own_file) {
   for (int r = 0; r < trunk.pose_rows.count(); ++r) {
     const PoseRow& row = trunk.pose_rows.at(r);
-    if (row.kind != kPoseKind) continue;
+    if (row.kind != kPoseKind || row.from_own_file != own_file) continue;
     int written = 0;
     for (const PoseEntry& entry : row.entries) {
       if (entry.skip == 1) continue;
@@ -100,11 +102,11 @@ void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& s
   }
 }
 
-void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& sep, bool own_file) {
   int written = 0;
   for (int r = 0; r < trunk.pose_rows.count(); ++r) {
     const PoseRow& row = trunk.pose_rows.at(r);
-    if (row.kind != kStageKind) continue;
+    if (row.kind != kStageKind || row.from_own_file != own_file) continue;
     for (const PoseEntry& entry : row.entries) {
       if (entry.skip == 1) continue;
       if (written % kEntriesPerLine == 0) {
@@ -121,12 +123,26 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
   if (written > 0) text.append("\r\n");
 }
 
-// The rows that follow a trunk's lines, and that stand ahead of a file's
-// first trunk for the trunk the file is read into.
+// The rows that follow a trunk's lines, and that stand ahead of the model
+// file's first trunk for the root.
 void AppendTrunkRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
-  AppendAttributeRows(text, trunk, sep);
-  AppendPoseRows(text, trunk, sep);
-  AppendStageRows(text, trunk, sep);
+  std::vector<const AttributeRow*> rows;
+  rows.reserve(static_cast<std::size_t>(trunk.attributes.count()));
+  for (int i = 0; i < trunk.attributes.count(); ++i)
+    if (line_carries_row(trunk, trunk.attributes.at(i))) rows.push_back(&trunk.attributes.at(i));
+  const std::vector<AttributeRow> erased = own_rows_erased(trunk);
+  for (const AttributeRow& row : erased) rows.push_back(&row);
+  AppendAttributeRows(text, rows, sep);
+  AppendPoseRows(text, trunk, sep, false);
+  AppendStageRows(text, trunk, sep, false);
+}
+
+// The rows a reference's own file put on it, ahead of the file's first
+// trunk: its "atr" lines as they stood, its pose and stage rows as they are.
+void AppendOwnFileRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
+  for (const std::string& line : trunk.own_file_rows.attribute_lines) text.append(line).append("\r\n");
+  AppendPoseRows(text, trunk, sep, true);
+  AppendStageRows(text, trunk, sep, true);
 }
 
 // The "pushref" lines of the trunk's names written at that place.
@@ -167,7 +183,7 @@ bool HasOwnRecords(const XTrunk& file) {
     if (!InBlockOfParent(*file.child(i))) return true;
   for (int i = 1; i < file.item_count(); ++i)
     if (file.item(i) != nullptr && FromOwnFile(*file.item(i), file)) return true;
-  return false;
+  return has_own_file_rows(file);
 }
 
 }  // namespace
@@ -219,10 +235,13 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     }
     // The root has no line of its own: its rows follow its items (a pose
     // row needs them), where the reader sets them on the root again. A
-    // reference's rows follow its line in the file above.
+    // reference's rows follow its line in the file above, but those its
+    // own file put there.
     if (trunk == root) {
       trunk->TotalSumRows();
       AppendTrunkRows(*text, *trunk, "\t");
+    } else {
+      AppendOwnFileRows(*text, *trunk, "\t");
     }
     AppendPushedNames(*text, *trunk, PushedName::Place::kOwnFile);
   }
@@ -293,6 +312,9 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     return 0;
   }
   if (trunk == root) unwritten_parts.clear();
+  // A change to the pose rows a reference's own file gave it is a change
+  // to that file, whatever edit made it.
+  if (trunk != root && own_pose_rows_changed(*trunk)) trunk->modified = 1;
   std::string text;
   // A file read under another's lock is never written over.
   std::string* target = trunk->modified != 0 && !IsFileHeldByOther(trunk) ? &text : nullptr;
@@ -321,6 +343,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (const auto now = platform::file_id(*host)) RetakeFileKeys(replaced, *now);
   trunk->modified = 0;
   trunk->change_kept_back = false;
+  note_own_pose_rows_written(*trunk);
   if (trunk != root) NoteWritten(*trunk);
   return 1;
 }

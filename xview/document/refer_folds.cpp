@@ -10,6 +10,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/own_file_rows.h"
 
 void XView::FoldRefer(XTrunk* trunk, int recursive) {
   if (trunk == nullptr) return;
@@ -31,6 +32,7 @@ void XView::FoldRefer(XTrunk* trunk, int recursive) {
   }
   if (selection[0] == trunk->number && selection[1] >= trunk->item_count()) selection[1] = selection[2] = 0;
   trunk->ending_lines.clear();  // the file's, read again on expanding
+  drop_own_file_rows(*trunk);
   std::erase_if(trunk->pushed_names, [](const PushedName& pushed) { return pushed.place == PushedName::Place::kOwnFile; });
   trunk->expanded = 0;
 }
