@@ -96,6 +96,21 @@ int XTrunk::CopyPoseRowsFrom(const XTrunk* source) {
   return source->pose_rows.count();
 }
 
+void XTrunk::ReplaceLinePoseRows(const XTrunk* source, bool with_source_own) {
+  for (int r = pose_rows.count() - 1; r >= 0; --r)
+    if (!pose_rows.at(r).from_own_file) DeletePoseRow(r);
+  if (source == nullptr || source == this) return;
+  for (int i = 0; i < source->pose_rows.count(); ++i) {
+    const PoseRow& row = source->pose_rows.at(i);
+    if (row.from_own_file && !with_source_own) continue;
+    // Rows of one name merge, as a copy merges them; never into an own row.
+    int target = FindPoseRow(row.kind, row.name.c_str());
+    if (target < 0 || pose_rows.at(target).from_own_file) target = pose_rows.Append();
+    pose_rows.at(target) = row;
+    pose_rows.at(target).from_own_file = false;
+  }
+}
+
 void XTrunk::DeletePoseRow(int index) { pose_rows.Erase(index); }
 
 void XTrunk::FreePoseRow(int index) {

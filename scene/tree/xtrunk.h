@@ -177,6 +177,10 @@ class XTrunk {
   int MakeUniquePoseRowName(int kind, char* buffer, int size) const;
   void RenamePoseRow(const char* name, const char* new_name, int recursive);
   int CopyPoseRowsFrom(const XTrunk* source);
+  // The rows the trunk's line carries become copies of the source's (not
+  // those the source's own file gave it, unless with_source_own); those its
+  // own file gave it stay.
+  void ReplaceLinePoseRows(const XTrunk* source, bool with_source_own);
   void DeletePoseRow(int index);
   void FreePoseRow(int index);
   void ClearPoseRows();

@@ -2,6 +2,7 @@
 // "dup" line makes.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,22 @@ void TakePendingLines(XView& view, Holder& holder, bool not_real) {
   view.ClearPendingLines();
 }
 
+// A block's ending lines are written after all its children: lines that
+// ended a block of the parent before this trunk was read (a block the
+// parent opened again, or one inside another of its own still open, in
+// the text being read) were read ahead of it, and lead it. A reference's
+// are its own file's last, and a text's last lines end it for good.
+void TakeParentsEndingLines(XView& view, const XTrunk& trunk) {
+  XTrunk* parent = trunk.parent;
+  const bool in_block_of_this_text = view.block_stack.size() > view.block_floor && view.block_stack.back().trunk == parent;
+  if (parent == nullptr || !in_block_of_this_text || trunk.not_real != 0 || parent->IsRefer() != 0 ||
+      parent->ending_lines.empty())
+    return;
+  view.pending_lines.insert(view.pending_lines.begin(), std::make_move_iterator(parent->ending_lines.begin()),
+                            std::make_move_iterator(parent->ending_lines.end()));
+  parent->ending_lines.clear();
+}
+
 }  // namespace
 
 const XTrunk* XView::BlockOfReferInRead(const XTrunk* parent) const {
@@ -64,6 +81,7 @@ int XView::ReadTrunkLine(const char* line) {
   trunk->in_block_of = BlockOfReferInRead(parent);
   PlaceUnder(*this, trunk, parent);
   // Taken before the trunk's own file is read.
+  TakeParentsEndingLines(*this, *trunk);
   TakePendingLines(*this, *trunk, trunk->not_real != 0);
   const int first_created = indices.first_created;
   ++trunk_lines_reading;
@@ -86,6 +104,7 @@ XLeaves* XView::ReadItemRecord(const char* line, int tag) {
       fresh->in_block_of = BlockOfReferInRead(block_stack.back().trunk);
       PlaceUnder(*this, fresh, block_stack.back().trunk);
     }
+    TakeParentsEndingLines(*this, *fresh);
     TakePendingLines(*this, *fresh, fresh->not_real != 0);
   }
   XTrunk* trunk = GetTrunk(current_trunk);
@@ -165,7 +184,10 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     copy->CopyAttributesFrom(from);
     // Lines waiting ahead of a copy line read ("real" among them) lead the
     // copy, which a save writes in that line's place.
-    if (top_copy == nullptr) TakePendingLines(*this, *copy, copy->not_real != 0);
+    if (top_copy == nullptr) {
+      TakeParentsEndingLines(*this, *copy);
+      TakePendingLines(*this, *copy, copy->not_real != 0);
+    }
     const bool refer = from->IsRefer() != 0;
     if (refer) {
       const int first_created = indices.first_created;
@@ -176,8 +198,7 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     }
     copy->CopyItemsFrom(from, 1, refer);
     loaded_item_count += from->item_count();
-    copy->ClearPoseRows();
-    copy->CopyPoseRowsFrom(from);
+    copy->ReplaceLinePoseRows(from, !refer);
     if (top_copy == nullptr) top_copy = copy;
     if (!NoteReadMade(copy->item_count(), copy_bytes(*from)) || with_children != 1) return false;
     copies.push_back(copy);

@@ -77,8 +77,7 @@ int XView::ReplaceTrunkByModel(int trunk_index, const char* path) {
     head.rotation[k] = own.rotation[k];
   }
   fresh->CopyAttributesFrom(trunk);
-  fresh->ClearPoseRows();
-  fresh->CopyPoseRowsFrom(trunk);
+  fresh->ReplaceLinePoseRows(trunk, true);
   if (!is_empty(own.elder_name)) head.elder_name = str_set(head.elder_name, own.elder_name);
   DeleteTrunkAt(trunk->number, 1);
   return fresh->number;

@@ -136,6 +136,32 @@ TEST_F(OwnFileRows, ChangesOnTheReferenceAreWrittenWhereTheyAreReadAgain) {
   EXPECT_EQ(Rows(), "#77 maker=Other pose:swing");
 }
 
+// A copy of the reference reads the part as the reference does: the part
+// gives it its own rows, and keeps them when a save writes it.
+TEST_F(OwnFileRows, ACopyOfTheReferenceHasThePartsRowsOnce) {
+  const std::string room = kRoom + "dup,0,500,0,0,0,0,1,2,1\r\n";
+  Write("room.fig", room);
+  Open();
+  const auto chairs_rows = [&] {
+    std::string rows;
+    for (int i = 0; i < view.trunk_count; ++i) {
+      const XTrunk& t = *view.GetTrunk(i);
+      if (t.head_record().name == nullptr || std::string(t.head_record().name) != "chair") continue;
+      rows += "[";
+      for (int r = 0; r < t.pose_rows.count(); ++r) rows += t.pose_rows.at(r).name + " ";
+      rows += "]";
+    }
+    return rows;
+  };
+  ASSERT_EQ(chairs_rows(), "[wave ][wave ]");
+  for (int i = 0; i < view.trunk_count; ++i) view.GetTrunk(i)->modified = 1;
+  Save();
+  EXPECT_NE(Read("part.fig").find("pose3"), std::string::npos) << Read("part.fig");
+  EXPECT_EQ(Read("room.fig").find("pose3"), std::string::npos) << Read("room.fig");
+  Open();
+  EXPECT_EQ(chairs_rows(), "[wave ][wave ]");
+}
+
 // Folded, the reference drops what its file gave, as it drops the file's
 // items; expanded, the file gives it once again.
 TEST_F(OwnFileRows, FoldingAndExpandingGivesThePartsRowsOnce) {

@@ -417,6 +417,21 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
                          Refer("loop", "main.fig") + "real\r\ntrunk,name=hall\r\n"}},
        "hall",
        3},
+      // Lines ending a block of hall were read ahead of the trunks its
+      // other block (open around it, or opened again) holds: the template
+      // after them stays one.
+      {"a template after the \"}\" of a block inside another of the same trunk",
+       {{"main.fig", "trunk,name=hall\r\n{\r\n{\r\nnotreal\r\n}\r\ntrunk,name=chair\r\n" + Box("seat") +
+                         "pushref,Chair\r\nreal\r\ntrunk,name=room\r\n}\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       1},
+      {"a template in a block opened again after a \"}\"",
+       {{"main.fig", "trunk,name=hall\r\n{\r\ntrunk,name=desk\r\nnotreal\r\n}\r\n{\r\ntrunk,name=chair\r\n" +
+                         Box("seat") + "pushref,Chair\r\nreal\r\ntrunk,name=room\r\n}\r\n" + Refer("R1", "r1.fig")},
+        {"r1.fig", part}},
+       "hall",
+       1},
       {"a file of templates alone",
        {{"main.fig", "trunk,name=hall\r\n" + Refer("L", "lib.fig") + Refer("R1", "r1.fig")}, {"lib.fig", Template()}},
        "L",
