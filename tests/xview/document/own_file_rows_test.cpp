@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -58,23 +59,28 @@ class OwnFileRows : public xview_test::DriveKFixture {
     view.SetRootModified();
     ASSERT_EQ(view.SaveModel("K:\\main.fig", 1), 1);
   }
-  XTrunk& Named(const char* name) const {
+  std::vector<XTrunk*> AllNamed(const char* name) const {
+    std::vector<XTrunk*> found;
     for (int i = 0; i < view.trunk_count; ++i) {
       const char* own = view.GetTrunk(i)->head_record().name;
-      if (own != nullptr && std::string(own) == name) return *view.GetTrunk(i);
+      if (own != nullptr && std::string(own) == name) found.push_back(view.GetTrunk(i));
     }
+    return found;
+  }
+  XTrunk& Named(const char* name) const {
+    const std::vector<XTrunk*> found = AllNamed(name);
+    if (!found.empty()) return *found.front();
     ADD_FAILURE() << "no trunk " << name;
     return *view.root;
   }
-  // The reference's id, attribute and pose rows.
-  std::string Rows() const {
-    const XTrunk& chair = Named("chair");
-    std::string rows = "#" + std::to_string(chair.id);
-    for (int i = 0; i < chair.attributes.count(); ++i)
-      rows += " " + chair.attributes.at(i).name + "=" + chair.attributes.at(i).value;
-    for (int i = 0; i < chair.pose_rows.count(); ++i) rows += " pose:" + chair.pose_rows.at(i).name;
+  // The trunk's id, attribute and pose rows.
+  static std::string Rows(const XTrunk& t) {
+    std::string rows = "#" + std::to_string(t.id);
+    for (int i = 0; i < t.attributes.count(); ++i) rows += " " + t.attributes.at(i).name + "=" + t.attributes.at(i).value;
+    for (int i = 0; i < t.pose_rows.count(); ++i) rows += " pose:" + t.pose_rows.at(i).name;
     return rows;
   }
+  std::string Rows() const { return Rows(Named("chair")); }
   void MoveLeg() { view.MoveItemBy(Named("leg").item(1), 0, 0, 50); }
 
   SilentPrompter prompts;
@@ -142,13 +148,12 @@ TEST_F(OwnFileRows, ACopyOfTheReferenceHasThePartsRowsOnce) {
   const std::string room = kRoom + "dup,0,500,0,0,0,0,1,2,1\r\n";
   Write("room.fig", room);
   Open();
+  // The reference and its copy, each with the part's pose row once.
   const auto chairs_rows = [&] {
     std::string rows;
-    for (int i = 0; i < view.trunk_count; ++i) {
-      const XTrunk& t = *view.GetTrunk(i);
-      if (t.head_record().name == nullptr || std::string(t.head_record().name) != "chair") continue;
+    for (const XTrunk* chair : AllNamed("chair")) {
       rows += "[";
-      for (int r = 0; r < t.pose_rows.count(); ++r) rows += t.pose_rows.at(r).name + " ";
+      for (int r = 0; r < chair->pose_rows.count(); ++r) rows += chair->pose_rows.at(r).name + " ";
       rows += "]";
     }
     return rows;
