@@ -248,6 +248,12 @@ class XTrunk {
   // Lines of unknown kind that closed the trunk's block of children (for a
   // file's trunk, the file's last lines): written back before its "}".
   std::vector<std::string> ending_lines;
+  // A kept reference among those lines whose file's read turned the
+  // reader's not-real flag off after their last "notreal": the lines as
+  // read leave it off, and a save adds no "real" that the file, read
+  // again through the reference, would read too.
+  bool leading_lines_turn_real = false;
+  bool ending_lines_turn_real = false;
   AttributeRows attributes;
   PoseRows pose_rows;
   // What a reference's own file put on it ahead of its first trunk: the

@@ -1241,6 +1241,8 @@ class XView : public scene::SceneHost {
   // leaves them for a trunk, since read again ahead of an item they would
   // make the current trunk a not-real one.
   bool pending_not_real = false;
+  // Kept among them, a reference whose file turned the not-real flag off.
+  bool pending_lines_turn_real = false;
   std::int32_t last_pose_row = 2147483647;
   std::int32_t shadow_accuracy = 0;
   double file_lens = 55;

@@ -3,8 +3,10 @@
 // trunk.
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/text/heap_string.h"
@@ -14,6 +16,7 @@
 #include "scene/bridge/cbusmdl.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_word.h"
 
 namespace {
 
@@ -99,6 +102,8 @@ int XView::PasteModelText() {
   XTrunk* target = GetTrunk(current_trunk);
   const std::size_t target_lines = target != nullptr ? target->ending_lines.size() : 0;
   const int target_children = target != nullptr ? target->child_count() : 0;
+  // The text's closing lines are told apart from the target's own.
+  const bool target_turn_real = target != nullptr && std::exchange(target->ending_lines_turn_real, false);
   // Clipboard text ends at its first zero byte: the program's own copies
   // carry zero bytes after the text.
   ParseTextUnder(target, text.substr(0, text.find('\0')));
@@ -112,8 +117,15 @@ int XView::PasteModelText() {
     std::vector<std::string>& from = target->ending_lines;
     std::vector<std::string>& to = last->ending_lines;
     const auto first = from.begin() + static_cast<std::ptrdiff_t>(target_lines);
+    last->ending_lines_turn_real = turn_real_after(last->ending_lines_turn_real, std::span(first, from.end()),
+                                                   std::exchange(target->ending_lines_turn_real, false));
     to.insert(to.end(), std::make_move_iterator(first), std::make_move_iterator(from.end()));
     from.erase(first, from.end());
+  }
+  if (target != nullptr) {
+    const std::span text_lines(target->ending_lines.begin() + static_cast<std::ptrdiff_t>(target_lines),
+                               target->ending_lines.end());
+    target->ending_lines_turn_real = turn_real_after(target_turn_real, text_lines, target->ending_lines_turn_real);
   }
   LoadRefers(target, 1);
   RemoveNotRealTrunks();

@@ -1,5 +1,6 @@
 #include "xview/document/line_word.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text/heap_string.h"
@@ -35,4 +36,12 @@ bool not_real_after(bool before, std::span<const std::string> lines) {
     if (is_word(word, "real")) on = false;
   }
   return on;
+}
+
+bool turn_real_after(bool earlier_turn_real, std::span<const std::string> later, bool later_turn_real) {
+  const bool flag_word_later = std::any_of(later.begin(), later.end(), [](const std::string& line) {
+    const std::string_view word = line_word(line.c_str()).word;
+    return is_word(word, "notreal") || is_word(word, "real");
+  });
+  return later_turn_real || (earlier_turn_real && !flag_word_later);
 }

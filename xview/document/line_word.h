@@ -27,3 +27,9 @@ bool is_word(std::string_view word, std::string_view keyword);
 // last "notreal" or "real" line decides. References among them, whose
 // files may turn it as well, are not followed.
 bool not_real_after(bool before, std::span<const std::string> lines);
+
+// Kept lines may hold a reference whose file, read among them, turned the
+// flag off: read again, they leave it off though their last "notreal"
+// says on. Whether the earlier lines followed by the later ones still do
+// so: a "notreal" or "real" among the later ones decides afresh.
+bool turn_real_after(bool earlier_turn_real, std::span<const std::string> later, bool later_turn_real);

@@ -189,6 +189,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
     // trunk of this file never takes them, nor its end.
     std::vector<std::string> waiting = std::exchange(pending_lines, {});
     const bool waiting_not_real = std::exchange(pending_not_real, false);
+    const bool waiting_turn_real = std::exchange(pending_lines_turn_real, false);
     {
       std::optional<OwnFileRowsRead> own_rows;
       if (trunk != root) own_rows.emplace(*trunk);
@@ -196,6 +197,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
     }
     pending_lines = std::move(waiting);
     pending_not_real = waiting_not_real;
+    pending_lines_turn_real = waiting_turn_real;
     file_in_read = outer;
     trunk->not_real_after_file = not_real_reading;
   }

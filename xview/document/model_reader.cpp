@@ -165,8 +165,11 @@ int XView::ParseModelLines(const char* text, std::size_t size) {
       if (saving == LineSaving::kKeptAsRead) {
         std::string as_read = line;
         const std::size_t waiting = pending_lines.size();
+        const bool was_not_real = not_real_reading != 0;
         ParseCutLine(line.c_str(), cut, line_number);
         KeepNotRealLine(std::move(as_read), waiting);
+        // A reference's file did it: the line, read again, does it again.
+        if (was_not_real && not_real_reading == 0 && !is_word(cut.word, "real")) pending_lines_turn_real = true;
       } else {
         ParseCutLine(line.c_str(), cut, line_number);
       }
@@ -372,10 +375,12 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
   }
   if (is_word(field, "notreal")) {
     not_real_reading = 1;
+    pending_lines_turn_real = false;
     return 0;
   }
   if (is_word(field, "real")) {
     not_real_reading = 0;
+    pending_lines_turn_real = false;
     return 0;
   }
   AddPendingLine(line);

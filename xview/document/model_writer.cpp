@@ -269,7 +269,8 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     }
     // A file holds its sums as they stand, not as they were last read.
     if (text != nullptr) child->TotalSumRows();
-    WriteTrunkBlock(text, child, "\t", not_real_after(not_real, child->leading_lines));
+    WriteTrunkBlock(text, child, "\t",
+                    not_real_after(not_real, child->leading_lines) && !child->leading_lines_turn_real);
     const bool refer = IsReferTrunk(*child);
     if (refer && CanSaveTrunk(child)) WriteModelFile(child, 0);
     not_real = refer && child->not_real_after_file != 0;
@@ -287,7 +288,7 @@ void XView::WriteSubtree(XTrunk* trunk, std::string* text) {
     // A reference's closing lines are its own file's.
     if (block == trunk || !IsReferTrunk(*block)) {
       append_leading_lines(*text, block->ending_lines);
-      not_real = not_real_after(not_real, block->ending_lines);
+      not_real = not_real_after(not_real, block->ending_lines) && !block->ending_lines_turn_real;
     }
     if (block == trunk) return;
     text->append("}\r\n");

@@ -8,6 +8,7 @@
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_word.h"
 
 int XView::PushBlock(XTrunk* trunk, const char* name) {
   const std::size_t below = block_stack.empty() ? 0 : block_stack.back().template_level;
@@ -56,6 +57,7 @@ int XView::AddPendingLine(const char* line) {
 void XView::ClearPendingLines() {
   pending_lines.clear();
   pending_not_real = false;
+  pending_lines_turn_real = false;
 }
 
 void XView::KeepNotRealLine(std::string line, std::size_t waiting) {
@@ -91,8 +93,10 @@ XTrunk* XView::EndingLinesHolder() const {
 }
 
 void XView::EndPendingLinesAt(XTrunk* trunk) {
-  if (trunk != nullptr)
+  if (trunk != nullptr) {
+    trunk->ending_lines_turn_real = turn_real_after(trunk->ending_lines_turn_real, pending_lines, pending_lines_turn_real);
     trunk->ending_lines.insert(trunk->ending_lines.end(), std::make_move_iterator(pending_lines.begin()),
                                std::make_move_iterator(pending_lines.end()));
+  }
   ClearPendingLines();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/geometry/small_geometry.h"
@@ -14,6 +15,7 @@
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 #include "xview/document/copy_price.h"
+#include "xview/document/line_word.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ template <class Holder>
 void TakePendingLines(XView& view, Holder& holder, bool not_real) {
   if (not_real) return;
   for (const std::string& pending : view.pending_lines) holder.AddLeadingLine(pending.c_str());
+  if constexpr (std::is_same_v<Holder, XTrunk>) holder.leading_lines_turn_real = view.pending_lines_turn_real;
   view.ClearPendingLines();
 }
 
@@ -46,6 +49,9 @@ void TakeParentsEndingLines(XView& view, const XTrunk& trunk) {
   if (parent == nullptr || !in_block_of_this_text || trunk.not_real != 0 || parent->IsRefer() != 0 ||
       parent->ending_lines.empty())
     return;
+  view.pending_lines_turn_real =
+      turn_real_after(parent->ending_lines_turn_real, view.pending_lines, view.pending_lines_turn_real);
+  parent->ending_lines_turn_real = false;
   view.pending_lines.insert(view.pending_lines.begin(), std::make_move_iterator(parent->ending_lines.begin()),
                             std::make_move_iterator(parent->ending_lines.end()));
   parent->ending_lines.clear();

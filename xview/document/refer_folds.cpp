@@ -32,6 +32,7 @@ void XView::FoldRefer(XTrunk* trunk, int recursive) {
   }
   if (selection[0] == trunk->number && selection[1] >= trunk->item_count()) selection[1] = selection[2] = 0;
   trunk->ending_lines.clear();  // the file's, read again on expanding
+  trunk->ending_lines_turn_real = false;
   drop_own_file_rows(*trunk);
   std::erase_if(trunk->pushed_names, [](const PushedName& pushed) { return pushed.place == PushedName::Place::kOwnFile; });
   trunk->expanded = 0;

@@ -417,6 +417,19 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
                          Refer("loop", "main.fig") + "real\r\ntrunk,name=hall\r\n"}},
        "hall",
        3},
+      // Read through Q, the model's own last "real" turns the flag off for
+      // the trunk after Q's line: a "real" written ahead of it would make
+      // that trunk real in Q's reading too, and hand it up a second time.
+      {"a trunk after a template whose file reads the model again",
+       {{"main.fig", "notreal\r\n" + Refer("Q", "r2.fig") + "trunk,name=hall\r\nreal\r\n"},
+        {"r2.fig", Refer("loop", "main.fig")}},
+       "hall",
+       0},
+      {"a trunk after a block ended by a template whose file reads the model again",
+       {{"main.fig", "trunk,name=hall\r\n{\r\nnotreal\r\n" + Refer("Q", "r2.fig") + "}\r\ntrunk,name=room\r\nreal\r\n"},
+        {"r2.fig", Refer("loop", "main.fig")}},
+       "room",
+       0},
       // Lines ending a block of hall were read ahead of the trunks its
       // other block (open around it, or opened again) holds: the template
       // after them stays one.
