@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
@@ -49,7 +50,7 @@ int XView::PopRef(const char* line) {
   });
   if (found == pushed_references.end()) return -1;
   const int copy = InstantiatePushedRef(found->trunk, record.position, record.rotation,
-                                        static_cast<int>(std::floor(record.div + 0.5)));
+                                        double_to_int_saturated(std::floor(record.div + 0.5)));
   if (copy >= 0) current_trunk = copy;
   return copy;
 }

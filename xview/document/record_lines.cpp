@@ -9,6 +9,7 @@
 
 #include "common/geometry/small_geometry.h"
 #include "common/text/heap_string.h"
+#include "scene/tree/system_keys.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/trunk_walk.h"
@@ -55,6 +56,12 @@ void TakeParentsEndingLines(XView& view, const XTrunk& trunk) {
   view.pending_lines.insert(view.pending_lines.begin(), std::make_move_iterator(parent->ending_lines.begin()),
                             std::make_move_iterator(parent->ending_lines.end()));
   parent->ending_lines.clear();
+}
+
+// The keys a copy's file is found and read by, its path and mode among
+// them, stand before the read; its rows after it.
+void CopySystemKeys(XTrunk& copy, const XTrunk& from) {
+  for (int key = 0; key < kSystemKeyCount; ++key) system_key_store(copy, key, system_key_value(from, key).c_str());
 }
 
 }  // namespace
@@ -187,7 +194,6 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     copy->in_block_of = copies.empty() ? BlockOfReferInRead(parent) : (under->IsRefer() != 0 ? under : nullptr);
     if (under != nullptr) PlaceUnder(*this, copy, under);
     copy->lock_holder.clear();
-    copy->CopyAttributesFrom(from);
     // Lines waiting ahead of a copy line read ("real" among them) lead the
     // copy, which a save writes in that line's place.
     if (top_copy == nullptr) {
@@ -196,12 +202,17 @@ XTrunk* XView::CopyTrunkUnder(XTrunk* source, XTrunk* parent, int with_children,
     }
     const bool refer = from->IsRefer() != 0;
     if (refer) {
+      CopySystemKeys(*copy, *from);
       const int first_created = indices.first_created;
       const int current = current_trunk;
       LoadRefers(copy, 0);
       indices.first_created = first_created;
       current_trunk = current;
     }
+    // After the file's read: the file gives the copy its own rows as it
+    // gave the source, and the source's rows, its line's among them, stand
+    // over them as they stand over the source's.
+    copy->CopyAttributesFrom(from);
     copy->CopyItemsFrom(from, 1, refer);
     loaded_item_count += from->item_count();
     copy->ReplaceLinePoseRows(from, !refer);

@@ -143,7 +143,8 @@ TEST_F(OwnFileRows, ChangesOnTheReferenceAreWrittenWhereTheyAreReadAgain) {
 }
 
 // A copy of the reference reads the part as the reference does: the part
-// gives it its own rows, and keeps them when a save writes it.
+// gives it its own rows, the room's override stands over them as on the
+// reference, and a save writes the part's rows in the part alone.
 TEST_F(OwnFileRows, ACopyOfTheReferenceHasThePartsRowsOnce) {
   const std::string room = kRoom + "dup,0,500,0,0,0,0,1,2,1\r\n";
   Write("room.fig", room);
@@ -151,20 +152,19 @@ TEST_F(OwnFileRows, ACopyOfTheReferenceHasThePartsRowsOnce) {
   // The reference and its copy, each with the part's pose row once.
   const auto chairs_rows = [&] {
     std::string rows;
-    for (const XTrunk* chair : AllNamed("chair")) {
-      rows += "[";
-      for (int r = 0; r < chair->pose_rows.count(); ++r) rows += chair->pose_rows.at(r).name + " ";
-      rows += "]";
-    }
+    for (const XTrunk* chair : AllNamed("chair")) rows += "[" + Rows(*chair) + "]";
     return rows;
   };
-  ASSERT_EQ(chairs_rows(), "[wave ][wave ]");
+  const std::string both = "[#77 maker=ACME color=blue pose:wave][#77 maker=ACME color=blue pose:wave]";
+  ASSERT_EQ(chairs_rows(), both);
   for (int i = 0; i < view.trunk_count; ++i) view.GetTrunk(i)->modified = 1;
   Save();
   EXPECT_NE(Read("part.fig").find("pose3"), std::string::npos) << Read("part.fig");
-  EXPECT_EQ(Read("room.fig").find("pose3"), std::string::npos) << Read("room.fig");
+  const std::string saved_room = Read("room.fig");
+  EXPECT_EQ(saved_room.find("pose3"), std::string::npos) << saved_room;
+  EXPECT_EQ(saved_room.find("maker"), std::string::npos) << saved_room;
   Open();
-  EXPECT_EQ(chairs_rows(), "[wave ][wave ]");
+  EXPECT_EQ(chairs_rows(), both);
 }
 
 // Folded, the reference drops what its file gave, as it drops the file's
