@@ -266,6 +266,9 @@ int XView::RemoveNotRealTrunks() {
     forget_trunk(*this, trunk);
     // Children deleted before it no longer hang on it.
     trunk->DropChildrenIf(is_deleted);
+    // Handed to a reference, they stay in the file that held the trunk's
+    // line: in the reference's block after its line, or in its own file.
+    for (int c = 0; c < trunk->child_count(); ++c) trunk->child(c)->in_block_of = trunk->in_block_of;
     trunk->MoveChildrenToParent(1);
     deleted[static_cast<std::size_t>(i)] = 1;
     doomed.push_back(trunk);

@@ -417,6 +417,14 @@ TEST_F(TemplateNamesSaving, TemplatesOfAFileStayForThePartsThatCopyThem) {
                          Refer("loop", "main.fig") + "real\r\ntrunk,name=hall\r\n"}},
        "hall",
        3},
+      // room, handed to R1 from the block after R1's line, stays in the
+      // model, which holds that block.
+      {"a real trunk in a template's block inside the block after a reference's line",
+       {{"main.fig", "trunk,name=hall\r\n" + Refer("R1", "r1.fig") +
+                         "{\r\nnotreal\r\ntrunk,name=A\r\n{\r\nreal\r\ntrunk,name=room\r\n}\r\n}\r\n"},
+        {"r1.fig", "trunk,name=in1\r\n" + Box("b")}},
+       "hall",
+       0},
       // Read through Q, the model's own last "real" turns the flag off for
       // the trunk after Q's line: a "real" written ahead of it would make
       // that trunk real in Q's reading too, and hand it up a second time.
