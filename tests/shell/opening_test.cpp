@@ -496,9 +496,11 @@ TEST_F(SelfDrops, APlainDropOfAFileThatReadsTheModelIsRefused) {
     const std::size_t said = prompts.seen().size();
     if (c.refused) prompts.expect(caption, (temp.path() / folder / "main.fig").string(), platform::kIdOk);
     drop_on_frame({stored_path(temp.path() / folder / c.dropped)}, *at, c.keys);
-    ASSERT_EQ(prompts.seen().size(), said + (c.refused ? 1 : 0));
+    EXPECT_EQ(prompts.seen().size(), said + (c.refused ? 1 : 0));
     if (c.refused) {
-      EXPECT_NE(prompts.seen().back().text.find(reads_itself), std::string::npos);
+      if (prompts.seen().size() > said) {
+        EXPECT_NE(prompts.seen().back().text.find(reads_itself), std::string::npos);
+      }
       EXPECT_EQ(xview().trunk_count, trunks);
       EXPECT_FALSE(view().HasModifiedRefers());
     }
