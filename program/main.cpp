@@ -13,12 +13,14 @@
 #include "platform/window/qt_message_pump.h"
 #include "shell/goods/goods_install.h"
 #include "shell/first_frame_report.h"
+#include "shell/drive_settings.h"
 #include "shell/kobu_app.h"
 #include "shell/main_frame.h"
 #include "shell/program_paths.h"
 #include "shell/qt_prompter.h"
 #include "shell/qt_translation.h"
 #include "shell/quit_signals.h"
+#include "shell/settings_file.h"
 
 int main(int argc, char** argv) {
   platform::restart_with_large_heap_pages(argv);
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
   platform::set_desktop_shell(&opener);
   platform::qt::MediaSound sound;
   platform::set_sound_player(&sound);
+  {
+    // A file on the command line is named as models name it, through the
+    // [drives] map, so the map is read first.
+    SettingsFile settings;
+    load_drive_map(settings.ini);
+  }
   std::vector<std::string> args;
   // The bytes as given (Qt has taken its own options out): a file name
   // that is not UTF-8 is carried whole, where a QString would lose it.

@@ -7,9 +7,11 @@ README shows. The first frame holds the model's box and the three parts;
 the model is opened and saved with Ctrl+S, nothing edited, twice. After
 each save the first frame holds the same items, the refer lines name the
 share and the drive as they did, and the second save writes the bytes of
-the first.
+the first. The same model opened from the share's folder takes the share
+as its place: the references to the share are written relative to it.
 
-usage (under xvfb-run): program_share_paths.py <kobu>
+usage (under xvfb-run): program_share_paths.py <kobu> home|share
+(the model in a home folder, or in the mapped share's folder)
 """
 import os
 import subprocess
@@ -22,6 +24,9 @@ from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, end_program, wait_f
 OLD = 1_000_000_000  # a file time no write of this run gives
 BOX = b"box,0,0,0,,,,,,0,,,,100,100,100\r\n"
 REFERENCES = {"p": b"\\\\srv\\share\\p.fig", "r": b"\\\\srv\\share\\models\\r.fig", "q": b"S:\\q.fig"}
+# Where the model lies below the work folder, and what its saves write.
+CASES = {"home": (("home", "me", "w", "x", "y", "z"), list(REFERENCES.values())),
+         "share": (("mnt", "share", "models"), [b"..\\p.fig", b"r.fig", b"S:\\q.fig"])}
 
 
 def refer(name, path):
@@ -62,7 +67,8 @@ def refer_paths(saved):
             if line.startswith(b"refer")]
 
 
-def main(kobu):
+def main(kobu, case):
+    place, written = CASES[case]
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
@@ -76,8 +82,8 @@ def main(kobu):
         for part in (os.path.join(share, "p.fig"), os.path.join(share, "models", "r.fig"), os.path.join(drive, "q.fig")):
             with open(part, "wb") as f:
                 f.write(b"trunk,name=part\r\n" + BOX)
-        folder = os.path.join(work, "home", "me", "w", "x", "y", "z")
-        os.makedirs(folder)
+        folder = os.path.join(work, *place)
+        os.makedirs(folder, exist_ok=True)
         model = os.path.join(folder, "main.fig")
         with open(model, "wb") as f:
             f.write(b"trunk,name=base\r\n" + BOX + b"".join(refer(n, p) for n, p in REFERENCES.items()))
@@ -91,11 +97,11 @@ def main(kobu):
             items = first_frame_items(kobu, env, model)
             if items != 4:
                 sys.exit(f"the first frame holds {items} items after save {turn}:\n{saves[-1].decode(errors='replace')}")
-            if refer_paths(saves[-1]) != list(REFERENCES.values()):
+            if refer_paths(saves[-1]) != written:
                 sys.exit(f"the refer lines of save {turn} name {refer_paths(saves[-1])}")
         if saves[0] != saves[1]:
             sys.exit("the second save wrote other bytes than the first")
         print(f"first frame: 4 items before and after two saves; refer lines {refer_paths(saves[1])}")
 
 
-main(sys.argv[1])
+main(sys.argv[1], sys.argv[2])
