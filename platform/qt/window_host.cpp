@@ -27,6 +27,7 @@
 #include "platform/input_state.h"
 #include "platform/path_map.h"
 #include "platform/qt/key_codes.h"
+#include "platform/qt/key_state_tracking.h"
 #include "platform/window/dropped_files.h"
 #include "platform/window/window_drawing.h"
 #include "platform/window/window_opacity.h"
@@ -365,7 +366,7 @@ void WindowHost::dropEvent(QDropEvent* e) {
     dropped.paths.push_back(stored_place(file));
   }
   // The keys held at the drop choose what the window does with the files.
-  note_modifiers(e->modifiers());
+  note_modifiers(drop_modifiers(*e));
   e->acceptProposedAction();
   send_message(window_, wm::drop_files, to_wparam(dropped), packed(e->position()));
 }

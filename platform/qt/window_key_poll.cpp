@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "platform/input_state.h"
 #include "platform/key_poll.h"
+#include "platform/qt/x11_connection.h"
 
 namespace platform::qt {
 namespace {
@@ -53,13 +53,6 @@ std::vector<KeyCode> key_codes(xcb_connection_t* connection) {
     for (const KeyName& key : kPolledKeys)
       if (syms[i] == key.keysym) codes.push_back({key.virtual_key, static_cast<xcb_keycode_t>(first + i / per_code)});
   return codes;
-}
-
-xcb_connection_t* x11_connection() {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (app == nullptr) return nullptr;
-  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/file_uri.h"
 #include "platform/prompts.h"
 #include "platform/qt/key_codes.h"
+#include "platform/qt/key_state_tracking.h"
 #include "platform/qt/window_host.h"
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
@@ -394,7 +395,7 @@ void MainFrame::dragEnterEvent(QDragEnterEvent* e) {
 
 void MainFrame::dropEvent(QDropEvent* e) {
   // The keys held at the drop choose what becomes of each file.
-  platform::qt::note_modifiers(e->modifiers());
+  platform::qt::note_modifiers(platform::qt::drop_modifiers(*e));
   drop_point = mapToGlobal(e->position().toPoint());
   const OneDrop drop(view_);
   for (const QUrl& url : e->mimeData()->urls()) {

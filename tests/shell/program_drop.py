@@ -7,13 +7,17 @@ holds two refer lines, and neither dropped file is written. Dropped onto a
 part read from one of them, they stand on the model all the same: the part's
 file is not written either. A file dragged with Ctrl held onto a top-level
 trunk becomes the model: Ctrl+S writes that file and leaves the model's.
+A Ctrl+S typed at once after a plain drop, while kobu is still busy, is no
+Ctrl of the drop: the drop stands on the model and the model is saved.
 
-usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig> model|part|ctrl
-(one run of kobu each: onto the model, onto the part, with Ctrl)
+usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig> model|part|ctrl|late
+(one run of kobu each: onto the model, onto the part, with Ctrl, Ctrl+S
+typed before kobu handles the drop)
 """
 import os
 import queue
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -52,18 +56,25 @@ def expect(lines, line):
         sys.exit(f"the dragging program said {said} for {line}")
 
 
+def program_state(program):
+    status = program.poll()
+    return "still runs" if status is None else f"ended with {status}"
+
+
 def refer_lines(path):
     with open(path, "rb") as f:
         return [line for line in f.read().split(b"\r\n") if line.startswith(b"refer")]
 
 
-def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_name=None):
+def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_name=None, late=False):
     """kobu started on a copy of the model takes the dropped files, dragged
     onto the middle of its window (with Ctrl held when asked), and saves; the
     saved file's refer lines and text. files (bytes by the path in the work
     folder: "model" holds the model) are written first, and none of them may
     be written again but saved_name, the file the save writes (the model's
-    when none is named; when one is, the model's may not be written)."""
+    when none is named; when one is, the model's may not be written). late:
+    kobu, held still from before the drop, goes on once the Ctrl of the
+    Ctrl+S is down, and S follows once kobu fetches the files' names."""
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
@@ -107,6 +118,8 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
                 x.key(XK_CONTROL_L, True)
             x.move_pointer(left + width // 2, top + height // 2)
             expect(said, "accepted")
+            if late:
+                os.kill(program.pid, signal.SIGSTOP)
             x.left_button(False)
             ended = next_line(said)
             if ended is None or not ended.startswith("dropped"):
@@ -122,8 +135,21 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             # Keys typed while the drag still holds the keyboard go to drag_peer.
             wait_for("the drag's grabs let go", x.grabs_free)
             x.focus(window)
-            x.type_keys(XK_CONTROL_L, XK_S)
-            wait_for("the file saved", lambda: os.stat(saved_path).st_mtime != OLD)
+            wait_for("the keyboard at kobu's window", lambda: x.focused() == window, seen=x.described)
+            if late:
+                # The drop message is on its way to kobu (drag_peer said
+                # "dropped" once it was): Ctrl goes down after it.
+                x.key(XK_CONTROL_L, True)
+                os.kill(program.pid, signal.SIGCONT)
+                expect(said, "fetched")
+                x.type_keys(XK_S)
+                x.key(XK_CONTROL_L, False)
+            else:
+                x.type_keys(XK_CONTROL_L, XK_S)
+            # Whichever file the save writes first: one it must not write
+            # fails at once below.
+            wait_for("a file saved", lambda: any(os.stat(path).st_mtime != OLD for path in (saved_path, *kept)),
+                     seen=lambda: f"{x.described()}; kobu {program_state(program)}")
             for path, data in kept.items():
                 with open(path, "rb") as f:
                     if f.read() != data or os.stat(path).st_mtime != OLD:
@@ -131,6 +157,8 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             with open(saved_path, "rb") as f:
                 saved = f.read()
         finally:
+            if late and program.poll() is None:
+                os.kill(program.pid, signal.SIGCONT)
             if source is not None and source.poll() is None:
                 source.kill()
             status = end_program(program)
@@ -139,9 +167,9 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
         return refer_lines(saved_path), saved.decode(errors="replace")
 
 
-def onto_model(kobu, peer, sample):
+def onto_model(kobu, peer, sample, late=False):
     dropped = {"dropped/one.fig": ONE, "dropped/two.fig": TWO}
-    refers, saved = drop_and_save(kobu, peer, sample, dropped, list(dropped))
+    refers, saved = drop_and_save(kobu, peer, sample, dropped, list(dropped), late=late)
     if len(refers) != 2 or not any(b"PasteF one" in r for r in refers) \
             or not any(b"PasteF two" in r for r in refers):
         sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
@@ -176,7 +204,14 @@ def with_ctrl(kobu, peer, _):
         sys.exit(f"two.fig as saved: {saved}")
 
 
-CASES = {"model": onto_model, "part": onto_part, "ctrl": with_ctrl}
+def ctrl_after_drop(kobu, peer, sample):
+    """The drop onto the model, then Ctrl+S with its Ctrl down before kobu
+    has handled the drop: the files stand on the model and the model is
+    saved, not replaced by a dropped file."""
+    onto_model(kobu, peer, sample, late=True)
+
+
+CASES = {"model": onto_model, "part": onto_part, "ctrl": with_ctrl, "late": ctrl_after_drop}
 
 kobu, peer, sample, case = sys.argv[1:5]
 CASES[case](kobu, peer, sample)

@@ -179,6 +179,14 @@ class Display:
         self.x.XGetInputFocus(self.d, ctypes.byref(window), ctypes.byref(revert))
         return window.value
 
+    def described(self):
+        """Where the keyboard is and the windows shown, by title: what a
+        wait that ran out saw on the screen."""
+        focused = self.focused()
+        shown = [(window, self.title(window), self.geometry(window)) for window in self.shown()]
+        at = next((f"{title!r}" for window, title, _ in shown if window == focused), f"window {focused:#x}")
+        return f"the keyboard at {at}; shown: " + ", ".join(f"{title!r} {place}" for _, title, place in shown)
+
     def type_keys(self, *keysyms):
         codes = [self.x.XKeysymToKeycode(self.d, k) for k in keysyms]
         for code in codes:
@@ -201,14 +209,16 @@ class Display:
         self.x.XSync(self.d, 0)
 
 
-def wait_for(what, test, seconds=DEADLINE):
+def wait_for(what, test, seconds=DEADLINE, seen=None):
+    """test's first true result; one that does not come within the time
+    fails the test, saying what seen() tells of the state it ran out in."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         result = test()
         if result:
             return result
         time.sleep(0.25)
-    sys.exit(f"{what} within {seconds} s: no")
+    sys.exit(f"{what} within {seconds} s: no" + (f" ({seen()})" if seen else ""))
 
 
 def end_program(program):
