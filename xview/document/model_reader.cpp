@@ -298,6 +298,9 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
       const double duration = header.Number();
       const double curve = header.Number();
       const std::string row_name = header.Text();
+      // A name whose quote the tokenizer pairs across separators may take in
+      // the fields written behind it: such a line is kept as it stood, as
+      // lines of unknown kind are, rather than read into a row the save drops.
       bool splits = !header.Spanned() || (header.position() >= 0 && !holds_row_mark(row_name));
       const char* pieces = header.position() >= 0 ? after + header.position() : "";
       std::vector<RowEntry> entries;
@@ -325,6 +328,7 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
         const double duration = fields.Number();
         const double curve = fields.Number();
         const std::string row_name = fields.Text();
+        // Such a stage row is kept alone on a line of its own.
         if (fields.Spanned() && SwallowedPlacement(fields)) {
           AddPendingLine(std::string("stage3\t").append(piece).append("[p]").c_str());
           return;
