@@ -12,8 +12,6 @@
 namespace {
 
 constexpr const char* kSection = "Recent File List";
-// Long enough for any path the path functions make.
-constexpr int kValueSize = kPathResultMax + 1;
 
 std::string key_of(int n) {
   char key[16];
@@ -38,12 +36,9 @@ void RecentFiles::Add(const std::string& path) {
 void RecentFiles::Load(Cinirw& settings, const std::string& program_folder) {
   entries_.clear();
   for (int n = kCapacity; n >= 1; --n) {
-    char value[kValueSize] = {};
-    settings.GetString(key_of(n).c_str(), value, kValueSize, kSection, "");
-    if (value[0] == '\0') continue;
-    char absolute[kPathResultMax + 1] = {};
-    path_make_absolute(absolute, program_folder.c_str(), value, 0);
-    Add(absolute);
+    const std::string value = settings.GetText(key_of(n).c_str(), kSection, "");
+    if (value.empty()) continue;
+    Add(path_absolute(program_folder, value.c_str()));
   }
 }
 

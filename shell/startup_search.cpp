@@ -11,20 +11,18 @@
 
 namespace {
 
-constexpr std::size_t kFirstLineMax = 1023;
 constexpr std::uint64_t kStartupFileMax = 64 * 1024;
 
 bool exists(const std::string& path) { return file_exists(path.c_str()) != 0; }
 
-// The first line of the file, cut at CR or LF and at the line limit;
-// nothing when it cannot be read.
+// The first line of the file, whole up to CR or LF; nothing when it cannot
+// be read.
 std::optional<std::string> first_line(const std::string& path) {
   const auto host = platform::find_path(path);
   if (!host) return std::nullopt;
   std::optional<std::string> text = platform::read_file(*host, kStartupFileMax);
   if (!text) return std::nullopt;
-  std::string line = text->substr(0, std::min(text->size(), kFirstLineMax));
-  line = line.substr(0, line.find_first_of("\r\n"));
+  const std::string line = text->substr(0, text->find_first_of("\r\n"));
   return line.substr(0, line.find('\0'));
 }
 
@@ -37,9 +35,7 @@ std::optional<std::string> find_startup_model(const std::string& program_folder,
   }
   const std::optional<std::string> line = first_line(program_folder + "startup.txt");
   if (!line) return std::nullopt;
-  char absolute[kPathResultMax + 1] = {};
-  path_make_absolute(absolute, program_folder.c_str(), line->c_str(), 0);
-  const std::string candidate = absolute;
+  const std::string candidate = path_absolute(program_folder, line->c_str());
   if (str_compare_nocase_n(candidate.c_str(), "http", 4) == 0) return candidate;
   if (!candidate.empty() && exists(candidate) && candidate != program_folder) return candidate;
   return std::nullopt;

@@ -306,20 +306,22 @@ int Cinirw::Write() {
   return 1;
 }
 
-int Cinirw::Lookup(const char* section, const char* key, const char* default_text, char* buffer,
-                   int size) {
-  str_copy_bounded(buffer, default_text == nullptr ? "" : default_text, size);
-  if (section == nullptr || section[0] == '\0' || key == nullptr || key[0] == '\0') return 0;
+const std::string* Cinirw::FindValue(const char* section, const char* key) {
+  if (section == nullptr || section[0] == '\0' || key == nullptr || key[0] == '\0') return nullptr;
   IniSection* s = FindSection(section);
-  if (s == nullptr) return 0;
+  if (s == nullptr) return nullptr;
   for (std::size_t i = 0; i < s->keys.size(); ++i) {
     if (s->held_back[i]) continue;
-    if (same_name(s->keys[i], key)) {
-      str_copy_bounded(buffer, s->values[i].c_str(), size);
-      return 1;
-    }
+    if (same_name(s->keys[i], key)) return &s->values[i];
   }
-  return 0;
+  return nullptr;
+}
+
+int Cinirw::Lookup(const char* section, const char* key, const char* default_text, char* buffer,
+                   int size) {
+  const std::string* value = FindValue(section, key);
+  str_copy_bounded(buffer, value != nullptr ? value->c_str() : default_text == nullptr ? "" : default_text, size);
+  return value != nullptr ? 1 : 0;
 }
 
 const char* Cinirw::SectionOrDefault(const char* section) const {
@@ -330,6 +332,12 @@ char* Cinirw::GetString(const char* key, char* buffer, int size, const char* sec
                         const char* default_text) {
   Lookup(SectionOrDefault(section), key, default_text, buffer, size);
   return buffer;
+}
+
+std::string Cinirw::GetText(const char* key, const char* section, const char* default_text) {
+  const std::string* value = FindValue(SectionOrDefault(section), key);
+  if (value != nullptr) return *value;
+  return default_text != nullptr ? default_text : "";
 }
 
 std::string Cinirw::GetNumberText(const char* key, const char* section, double default_value) {

@@ -108,6 +108,8 @@ class Cinirw {
   // section null: the default section; "": none.
   char* GetString(const char* key, char* buffer, int size, const char* section = nullptr,
                   const char* default_text = nullptr);
+  // GetString with the value whole.
+  std::string GetText(const char* key, const char* section = nullptr, const char* default_text = nullptr);
   int GetInt(const char* key, int* result, const char* section, double default_value);
   double GetDouble(const char* key, double* result, const char* section, double default_value);
   // "left,top,right,bottom"; default "0,0,200,100".
@@ -146,6 +148,8 @@ class Cinirw {
   // The value's text, or the default written as a number.
   std::string GetNumberText(const char* key, const char* section, double default_value);
   IniSection* FindSection(const char* name);
+  // The value of the key in the section; null when it has none.
+  const std::string* FindValue(const char* section, const char* key);
   IniSection& AddSection(std::string_view name, std::string_view header = {});
   void AddKey(int section, std::string_view key, std::string_view value, std::string_view line = {},
               bool held_back = false);

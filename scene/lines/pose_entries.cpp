@@ -1,7 +1,6 @@
 // Entries of the legacy "pose2" and "stage2" lines.
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "scene/record/field_reader.h"
 #include "scene/record/text_fields.h"
@@ -9,16 +8,9 @@
 
 namespace {
 
-// Names longer than this read as empty, as the row buffers held no more.
-constexpr std::size_t kRowNameMax = 254;
-
 const TokSeps& entry_separators() {
   static const TokSeps seps("\t", ",");
   return seps;
-}
-
-std::string_view bounded_name(std::string_view name) {
-  return name.size() > kRowNameMax ? std::string_view() : name;
 }
 
 void read_placement(FieldReader& fields, COBJECTA& record) {
@@ -31,7 +23,7 @@ void read_placement(FieldReader& fields, COBJECTA& record) {
 void COBJECTA::ParsePoseLine(const char* entry) {
   std::string copy(entry != nullptr ? entry : "");
   FieldReader fields(copy.data(), entry_separators());
-  name.SetField(bounded_name(fields.Next()));
+  name.SetField(fields.Next());
   read_placement(fields, *this);
   kind = kObjectPose;
 }
@@ -41,7 +33,7 @@ void COBJECTA::ParseStageLine(const char* entry) {
   FieldReader fields(copy.data(), entry_separators());
   colour.trans = fields.NextDouble();
   colour.specular = fields.NextDouble();
-  elder_name = set_text_field(elder_name, bounded_name(fields.Next()));
+  elder_name = set_text_field(elder_name, fields.Next());
   read_placement(fields, *this);
   kind = kObjectStage;
 }

@@ -56,18 +56,25 @@ int store_row(XTrunk& trunk, int row, const char* name, const char* value, const
 }  // namespace
 
 int XTrunk::GetAttribute(const char* name, char* buffer, int size) {
+  std::string value;
+  const int found = GetAttribute(name, &value);
+  copy_out(buffer, size, value);
+  return found;
+}
+
+int XTrunk::GetAttribute(const char* name, std::string* value) {
   const int key = system_key_index(name);
   if (key >= 0) {
-    copy_out(buffer, size, system_key_value(*this, key));
+    *value = system_key_value(*this, key);
     return -1;
   }
   int row = attributes.Find(name);
   if (row >= 0) row = reevaluate_row(*this, row);
   if (row < 0) {
-    copy_out(buffer, size, "-");
+    *value = "-";
     return -99;
   }
-  copy_out(buffer, size, attributes.at(row).value);
+  *value = attributes.at(row).value;
   return row;
 }
 

@@ -119,6 +119,8 @@ class XTrunk {
   // Copies the value into the buffer: -1 for a system key, the row index of
   // a user attribute (re-evaluated first), -99 and "-" for an unknown name.
   int GetAttribute(const char* name, char* buffer, int size);
+  // The same with the value whole.
+  int GetAttribute(const char* name, std::string* value);
   // The stored value (integers in number_text); null for an unknown name.
   const char* GetAttributeText(const char* name);
   int AttributeEquals(const char* name, const char* value);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/ini/inirw.h"
 #include "platform/path_map.h"
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
@@ -15,6 +16,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "shell/program_paths.h"
+#include "shell/recent_files.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
@@ -186,6 +188,18 @@ TEST_F(ShellTest, TheBuiltInHelpAddressIsUsedAndWrittenWhateverTheFileSays) {
 // Entries are written absolute: the settings file is shared by every copy
 // of the program. Relative entries of older files are read against the
 // program folder.
+// Entries of any length are read whole, relative ones made absolute.
+TEST(RecentFileList, LongEntriesAreReadWhole) {
+  Cinirw settings;
+  const std::string deep = std::string(1500, 'd') + "\\" + std::string(1500, 'e') + "\\a.fig";
+  ASSERT_EQ(settings.Put("Recent File List", "file1", "C:\\" + deep), 1);
+  ASSERT_EQ(settings.Put("Recent File List", "file2", deep), 1);
+  ASSERT_EQ(settings.Put("Recent File List", "file3", "short.fig"), 1);
+  RecentFiles recent;
+  recent.Load(settings, "C:\\prog\\");
+  EXPECT_EQ(recent.entries(), (std::vector<std::string>{"C:\\" + deep, "C:\\prog\\" + deep, "C:\\prog\\short.fig"}));
+}
+
 TEST_F(ShellTest, RecentFilesAreReadAbsoluteFirstKeyFirstAndWrittenAbsolute) {
   temp.write("cfg/kobu/kobu.ini",
              "\r\n[Recent File List]\r\nfile1=models\\a.fig\r\nfile2=..\\other\\b.fig\r\nfile3=\r\n");

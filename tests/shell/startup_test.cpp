@@ -54,6 +54,19 @@ TEST_F(ShellTest, StartupTextNamesAWebModelUncheckedAndALocalOneOnlyWhenItExists
   EXPECT_EQ(*found, named);
 }
 
+// The first line is taken whole: a model below folders of 2,250 bytes is
+// found as one below a single folder is.
+TEST_F(ShellTest, StartupTextNamesAModelAtAnyLength) {
+  const std::string folder = program_paths().folder();
+  for (const int depth : {1, 9}) {
+    std::string relative;
+    for (int i = 0; i < depth; ++i) relative += std::string(250, static_cast<char>('a' + i)) + "/";
+    const std::string named = write_beside_program(relative + "first.fig", kOneTrunk);
+    write_beside_program("startup.txt", relative + "first.fig\r\n");
+    EXPECT_EQ(find_startup_model(folder, "kobu"), named) << depth;
+  }
+}
+
 TEST_F(ShellTest, StartupTextThatIsAPipeIsPassedOverWithoutWaiting) {
   const std::string folder = program_paths().folder();
   std::filesystem::create_directories(program_folder());

@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kJumpFollowUp = "start=start(start)";
 constexpr int kViewLinkValues = 12;
-constexpr int kAttributeValueMax = 1024;
 
 // One hit event's fields; the action field as a range of the text.
 struct HitEvent {
@@ -95,8 +94,7 @@ int XView::RunHitAction(const ScheduledEvent& event) {
     XTrunk* acting = GetTrunk(hit.trunk);
     switch (kind) {
       case kHitJump: {
-        char path[kPathResultMax + 1] = "";
-        path_make_absolute(path, model_folder, argument.c_str(), 0);
+        const std::string path = path_absolute(model_folder, argument.c_str());
         const std::size_t colon = static_cast<std::size_t>(value_start) + argument.size();
         keep_camera = colon < hit.action_end && text[colon] == ':' ? text_to_int(text.c_str() + colon + 1) : 0;
         if (HasModifiedRefers(root) > 0 && m_jump_free == 0) {
@@ -106,13 +104,13 @@ int XView::RunHitAction(const ScheduledEvent& event) {
         }
         const std::string follow_up = ends_field ? std::string(kJumpFollowUp) : trailing;
         SetWaitCursor();
-        const int opened = OpenModelAndShow(path);
+        const int opened = OpenModelAndShow(path.c_str());
         RestoreCursor();
         if (opened == 0) return opened;
         hit.trunk = 0;
         hit.item = 0;
         trailing = follow_up;
-        platform::send_message(owner_window, JCOM_MODEL_PATH_CHANGED, 0, reinterpret_cast<platform::LParam>(path));
+        platform::send_message(owner_window, JCOM_MODEL_PATH_CHANGED, 0, reinterpret_cast<platform::LParam>(path.c_str()));
         NotifyOwner(JCOM_REFRESH_TREE, 0, 2, JCOM_REFRESH_LIGHT, JCOM_REFRESH_SEARCH, JCOM_REFRESH_EXCOM, 0, 0, 0, 0);
         jump_open = 1;
         actions.model_replaced = true;
@@ -163,8 +161,8 @@ int XView::RunHitAction(const ScheduledEvent& event) {
         platform::send_message(owner_window, JCOM_HIT_TEXT, reinterpret_cast<platform::WParam>(argument.c_str()));
         break;
       case kHitAttribute: {
-        char value[kAttributeValueMax] = "";
-        if (acting == nullptr || acting->GetAttribute(argument.c_str(), value, sizeof value) < -1) break;
+        std::string value;
+        if (acting == nullptr || acting->GetAttribute(argument.c_str(), &value) < -1) break;
         const std::string message = "atr:" + argument + "=" + value;
         platform::send_message(owner_window, JCOM_HIT_TEXT, reinterpret_cast<platform::WParam>(message.c_str()));
         break;

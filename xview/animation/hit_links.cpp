@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kActionFileSize = 1024;
-
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -31,15 +29,14 @@ bool is_web(std::string_view text) { return starts_with_nocase(text, "http:") ||
 }  // namespace
 
 std::string XView::ModelFolderPath(std::string_view name) const {
-  char path[kPathResultMax + 1] = "";
-  path_make_absolute(path, model_folder, std::string(name).c_str(), 0);
-  if (is_web(path)) path_to_slashes(path);
+  std::string path = path_absolute(model_folder, std::string(name).c_str());
+  if (is_web(path)) path_to_slashes(path.data());
   return path;
 }
 
-int XView::ResolveActionFile(char* name) {
-  if (name == nullptr || is_web(name) || platform::find_path(name).has_value()) return 1;
-  str_copy_bounded(name, ModelFolderPath(name).c_str(), kActionFileSize);
+int XView::ResolveActionFile(std::string& name) const {
+  if (is_web(name) || platform::find_path(name).has_value()) return 1;
+  name = ModelFolderPath(name);
   return 1;
 }
 
@@ -65,8 +62,7 @@ void XView::OpenActionTarget(int kind, const std::string& argument) {
     case kHitOpen:
     case kHitExplore: platform::shell_open(ModelFolderPath(argument), ModelShellPolicy()); break;
     case kHitWeb: {
-      char name[kActionFileSize] = "";
-      str_copy_bounded(name, argument.c_str(), kActionFileSize);
+      std::string name = argument;
       ResolveActionFile(name);
       platform::shell_open(name, ModelShellPolicy());
       break;

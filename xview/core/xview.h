@@ -1464,9 +1464,9 @@ class XView : public scene::SceneHost {
   int PlayActionSound(const char* name, int mode);
   int PlaySoundFile(const char* name, int mode) { return PlayActionSound(name, mode); }
   // A name that is no existing file nor web address becomes absolute
-  // against the model folder (a 1024-byte buffer, changed in place); 1.
-  int ResolveActionFile(char* name);
-  int ResolveLinkPath(char* name) { return ResolveActionFile(name); }
+  // against the model folder (changed in place, at any length); 1.
+  int ResolveActionFile(std::string& name) const;
+  int ResolveLinkPath(std::string& name) const { return ResolveActionFile(name); }
   // The name made absolute against the model folder, web names with "/".
   std::string ModelFolderPath(std::string_view name) const;
   // The open, exec, web and explore tags through the shell policy.

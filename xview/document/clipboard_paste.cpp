@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kPastedPathMax = 509;
 constexpr const char* kUnknownFormText =  // "クリップボードに上がっているデータは書式不明です。"
     "\x83\x4e\x83\x8a\x83\x62\x83\x76\x83\x7b\x81\x5b\x83\x68\x82\xc9\x8f\xe3\x82\xaa\x82\xc1\x82\xc4\x82\xa2\x82\xe9"
     "\x83\x66\x81\x5b\x83\x5e\x82\xcd\x8f\x91\x8e\xae\x95\x73\x96\xbe\x82\xc5\x82\xb7\x81\x42";
@@ -57,12 +56,11 @@ ClipboardForm TextForm(const std::string& text) {
   return ClipboardForm::kUnknown;
 }
 
-// The field from `start` up to TAB, ",", CR or LF, when 1 to 509 bytes.
+// The field from `start` up to TAB, ",", CR or LF, whole at any length.
 std::string LeadingPath(const std::string& text, std::size_t start) {
   if (start >= text.size()) return {};
   const std::size_t end = text.find_first_of("\t,\r\n", start);
-  const std::string field = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  return static_cast<int>(field.size()) <= kPastedPathMax ? field : std::string{};
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/text/heap_string.h"
 #include "common/text/text_lines.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kFieldMax = 2400;  // block and excom set names: 2,399 bytes
 constexpr int kLastPoseRowReset = 2147483647;
 
 constexpr std::array<const char*, 10> kItemWords = {"box",  "zpoly", "hpoly",   "poly",    "d3poly",
@@ -60,10 +60,33 @@ void SetStoredAttribute(XTrunk& trunk, const std::string& name, const std::strin
   if (added >= 0) trunk.attributes.SetTrailing(added, std::string(trailing));
 }
 
+// The next field whole, as the tokenizer cuts it; "" once none is left.
+std::string WholeField(const char* text, int* pos) {
+  if (*pos < 0) return {};
+  int start = *pos;
+  int len = 0;
+  *pos = tok_next(text, &start, &len, line_field_seps());
+  return std::string(text + start, static_cast<std::size_t>(len));
+}
+
+constexpr int kPlacementFields = 6;
+
 void ReadPlacement(RowFields& fields, ScenePoint* position, ScenePoint* rotation) {
-  double* targets[6] = {&position->x, &position->y, &position->z, &rotation->x, &rotation->y, &rotation->z};
+  double* targets[kPlacementFields] = {&position->x, &position->y, &position->z,
+                                       &rotation->x, &rotation->y, &rotation->z};
   for (double* target : targets) *target = fields.Number();
 }
+
+// A text read over a separator that leaves fewer placement fields than a
+// writer puts behind it took them in: the row cannot be split into the
+// fields it was written with.
+bool SwallowedPlacement(const RowFields& fields) { return fields.FieldsLeft() < kPlacementFields; }
+
+struct RowEntry {
+  std::string name;
+  ScenePoint position{0, 0, 0};
+  ScenePoint rotation{0, 0, 0};
+};
 
 // The levels open when a text's read begins are out of reach of its "}"
 // lines until it ends: a "}" naming no open block would pop the reference
@@ -258,11 +281,9 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
       return 0;
     }
     if (is_word(field, "pose2")) {
-      int p = 0, l = 0;
-      tok_next_int(after, &p, &l, line_field_seps());
-      tok_next_double(after, &p, &l, line_field_seps());
-      char name[256] = {};
-      tok_next_string(after, &p, &l, line_field_seps(), name, sizeof name);
+      // Row number, duration and row name: the entries carry their row.
+      int p = 0;
+      for (int field = 0; field < 3; ++field) WholeField(after, &p);
       const char* pieces = p >= 0 ? after + p : "";
       for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
@@ -277,15 +298,28 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
       const double duration = header.Number();
       const double curve = header.Number();
       const std::string row_name = header.Text();
+      // A name whose quote the tokenizer pairs across separators may take in
+      // the fields written behind it: such a line is kept as it stood, as
+      // lines of unknown kind are, rather than read into a row the save drops.
+      bool splits = !header.Spanned() || (header.position() >= 0 && !holds_row_mark(row_name));
       const char* pieces = header.position() >= 0 ? after + header.position() : "";
+      std::vector<RowEntry> entries;
       for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         RowFields fields(piece);
-        const std::string item_name = fields.Text();
-        ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
-        ReadPlacement(fields, &position, &rotation);
-        current->ReadPoseRowValues(row, duration, curve, row_name.c_str(), item_name.c_str(), position, rotation,
-                                   &last_pose_row);
+        RowEntry& entry = entries.emplace_back();
+        entry.name = fields.Text();
+        // A row name run into the entry leaves it short as well.
+        if ((fields.Spanned() || (entries.size() == 1 && header.Spanned())) && SwallowedPlacement(fields))
+          splits = false;
+        ReadPlacement(fields, &entry.position, &entry.rotation);
       });
+      if (!splits) {
+        AddPendingLine(line);
+        return 0;
+      }
+      for (const RowEntry& entry : entries)
+        current->ReadPoseRowValues(row, duration, curve, row_name.c_str(), entry.name.c_str(), entry.position,
+                                   entry.rotation, &last_pose_row);
       return 0;
     }
     if (is_word(field, "stage3")) {
@@ -294,6 +328,11 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
         const double duration = fields.Number();
         const double curve = fields.Number();
         const std::string row_name = fields.Text();
+        // Such a stage row is kept alone on a line of its own.
+        if (fields.Spanned() && SwallowedPlacement(fields)) {
+          AddPendingLine(std::string("stage3\t").append(piece).append("[p]").c_str());
+          return;
+        }
         ScenePoint position{0, 0, 0}, rotation{0, 0, 0};
         ReadPlacement(fields, &position, &rotation);
         current->ReadStageRowValues(duration, curve, row_name.c_str(), position, rotation);
@@ -311,25 +350,23 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
   }
   if (IsBlockWord(field)) {
     if (current == nullptr) return 0;
-    char name[kFieldMax] = {};
-    int p = 0, l = 0;
-    tok_next_string(after, &p, &l, line_field_seps(), name, kFieldMax);
+    int p = 0;
+    const std::string name = WholeField(after, &p);
     if (field.back() == '{') {
-      PushBlock(current, name);
+      PushBlock(current, name.c_str());
     } else {
       // The block of a reference is written into the reference's own file,
       // and a not-real block goes: lines that end either wait for the next
       // record of this file.
       XTrunk* block = block_stack.empty() ? nullptr : block_stack.back().trunk;
       if (block == nullptr || (block->IsRefer() == 0 && block->not_real == 0)) EndPendingLinesAt(block);
-      PopBlock(name);
+      PopBlock(name.c_str());
     }
     return 0;
   }
   if (is_word(field, "excoms")) {
-    std::string name(kFieldMax, '\0');
     int p = 0, l = 0;
-    tok_next_string(after, &p, &l, line_field_seps(), name.data(), kFieldMax);
+    const std::string name = WholeField(after, &p);
     const double start_delay = tok_next_double(after, &p, &l, line_field_seps());
     const double duration = tok_next_double(after, &p, &l, line_field_seps());
     CreateExcomSet(name.c_str(), start_delay, duration);

@@ -6,19 +6,19 @@
 
 namespace {
 
-bool HoldsMark(std::string_view text) {
-  for (const EntryMarkers* marks : {&kAttributeMarkers, &kPoseMarkers})
-    if (find_first_marker(text, *marks).at != std::string_view::npos) return true;
-  return false;
-}
-
 // The tokenizer trims the blanks at a field's ends.
 bool BlankAtEnd(std::string_view text) { return !text.empty() && (text.front() == ' ' || text.back() == ' '); }
 
 }  // namespace
 
+bool holds_row_mark(std::string_view text) {
+  for (const EntryMarkers* marks : {&kAttributeMarkers, &kPoseMarkers})
+    if (find_first_marker(text, *marks).at != std::string_view::npos) return true;
+  return false;
+}
+
 void append_row_text(std::string& out, std::string_view text) {
-  if (text.find_first_of("\t,\"\r\n") == std::string_view::npos && !BlankAtEnd(text) && !HoldsMark(text))
+  if (text.find_first_of("\t,\"\r\n") == std::string_view::npos && !BlankAtEnd(text) && !holds_row_mark(text))
     out.append(text);
   else
     append_row_literal(out, text);
@@ -43,11 +43,22 @@ bool RowFields::Literal(std::string* text) {
 
 std::string RowFields::Text() {
   std::string text;
+  spanned_ = false;
   if (pos_ < 0 || Literal(&text)) return text;
   int start = pos_, len = 0;
   pos_ = tok_next(text_, &start, &len, line_field_seps());
   text.assign(text_ + start, static_cast<std::size_t>(len));
+  spanned_ = text.find_first_of("\t,") != std::string::npos;
   return text;
+}
+
+int RowFields::FieldsLeft() const {
+  int count = 0;
+  for (int pos = pos_; pos >= 0; ++count) {
+    int len = 0;
+    pos = tok_next_span(text_, &pos, &len, line_field_seps());
+  }
+  return count;
 }
 
 double RowFields::Number() {

@@ -29,9 +29,18 @@ class RowFields {
   int Integer();
   // Where the next field starts; -1 when none is left.
   int position() const { return pos_; }
+  // Whether the last text read ran over a separator: a quote in it paired
+  // with one in a later field, as no writer of rows puts it.
+  bool Spanned() const { return spanned_; }
+  // How many fields are left to read.
+  int FieldsLeft() const;
 
  private:
   bool Literal(std::string* text);
   const char* text_;
   int pos_ = 0;
+  bool spanned_ = false;
 };
+
+// Whether a text holds one of the row marks.
+bool holds_row_mark(std::string_view text);

@@ -11,8 +11,6 @@ namespace script {
 
 namespace {
 
-constexpr int kHitTextLimit = 2398;
-
 void ScheduleNow(XView& view, const std::string& action) {
   view.ScheduleAction(action.c_str(), view.GetNow(), 0);
   view.StartAnimationTimer();
@@ -28,9 +26,8 @@ double RunJimaku(Statement& statement) {
 double RunHit(Statement& statement) {
   XView& view = statement.view;
   if (view.actions_off != 0) return statement.offset;
-  const std::string text = statement.fields.Text(kHitTextLimit);
-  char delay[64];
-  num_to_text(statement.fields.Double(0), 1, delay);
+  const std::string text = statement.fields.Text();
+  const std::string delay = num_text(statement.fields.Double(0), 1);
   if (statement.fields.Refused()) return statement.offset;
   ScheduleNow(view, "H;0;0;" + text + ";" + delay + ";");
   return statement.offset;
@@ -54,8 +51,10 @@ double RunEye(Statement& statement) {
     XTrunk* trunk = view.GetTrunk(i);
     if (trunk == nullptr || trunk->MatchConditions(&condition.list) == 0) continue;
     if (trunk->ResolveItemSelector(&condition.list) == -1) continue;
-    char action[128];
-    std::snprintf(action, sizeof action, "C;%d;%d;;0;%f;%f", i, 0, seconds, link);
+    // "%f" of a large time writes hundreds of digits: the text is sized to them.
+    const char* format = "C;%d;%d;;0;%f;%f";
+    std::string action(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, i, 0, seconds, link)), '\0');
+    std::snprintf(action.data(), action.size() + 1, format, i, 0, seconds, link);
     ScheduleNow(view, action);
     break;
   }

@@ -11,7 +11,6 @@ namespace script {
 
 namespace {
 
-constexpr int kColourFieldLimit = 2398;
 constexpr int kItemMaterialWithoutOpacity = kMaterialAll & ~kMaterialOpacity;
 
 struct Rgb {
@@ -64,7 +63,7 @@ double RunChcol(Statement& statement) {
   statement.fields.ConditionField(&condition, statement.context);
   if (statement.fields.AtEnd()) return statement.offset;
   Rgb colour;
-  if (!ReadColour(statement.fields.Text(kColourFieldLimit), &colour)) return statement.offset;
+  if (!ReadColour(statement.fields.Text(), &colour)) return statement.offset;
   const int redraw = statement.fields.Int(-1);
   for (int i = 1; i < view.trunk_count; ++i) {
     XTrunk* trunk = view.GetTrunk(i);

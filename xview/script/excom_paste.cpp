@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kHeader = "excoms";
 constexpr std::string_view kCommand = "excom;";
-constexpr int kSetNameLimit = 2399;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void XView::ReadExcomLine(const char* line) {
   if (length == static_cast<int>(kHeader.size()) &&
       str_compare_nocase_n(line + position, kHeader.data(), static_cast<int>(kHeader.size())) == 0) {
     script::StatementFields fields(next < 0 ? std::string_view{} : std::string_view(line + next), separators);
-    const std::string name = fields.Text(kSetNameLimit);
+    const std::string name = fields.Text();
     const int delay = fields.Int();
     const int duration = fields.Int();
     CreateExcomSet(name.c_str(), delay, duration);

@@ -10,9 +10,6 @@ namespace script {
 
 namespace {
 
-constexpr int kRowNameLimit = 510;
-constexpr int kTimeFieldLimit = 62;
-
 // Empty: the running offset; "+n" or "-n": the offset moved by n; any other
 // number: seconds from now.
 double StartTime(StatementFields& fields, const std::string& field, double offset) {
@@ -26,8 +23,8 @@ double PlayRows(Statement& statement, int kind) {
   StatementFields& fields = statement.fields;
   Condition condition;
   fields.ConditionField(&condition, statement.context);
-  const std::string name = fields.Text(kRowNameLimit);
-  const double start = StartTime(fields, fields.Text(kTimeFieldLimit), statement.offset);
+  const std::string name = fields.Text();
+  const double start = StartTime(fields, fields.Text(), statement.offset);
   const double duration = fields.Double(0);
   const double second = fields.Double(-1);
   if (fields.Refused()) return statement.offset;

@@ -14,9 +14,6 @@ namespace script {
 
 namespace {
 
-constexpr int kRowFieldLimit = 2398;
-constexpr int kValueFieldLimit = 2558;
-constexpr int kAttributeFieldLimit = 2398;
 // A row number that turns the transform update back on.
 constexpr int kTransformsOnRow = 676;
 
@@ -52,9 +49,9 @@ double RunChpara(Statement& statement) {
   std::vector<RowChange> changes;
   while (!fields.AtEnd()) {
     std::string triple[3];
-    triple[0] = fields.Text(kRowFieldLimit);
-    triple[1] = fields.Text(kValueFieldLimit);
-    triple[2] = fields.Text(kValueFieldLimit);
+    triple[0] = fields.Text();
+    triple[1] = fields.Text();
+    triple[2] = fields.Text();
     bool switched = false;
     for (const std::string& field : triple) {
       if (str_compare_nocase_n(field.c_str(), "no m", 4) == 0) update_transforms = false, switched = true;
@@ -91,9 +88,9 @@ double RunMkitem(Statement& statement) {
   StatementFields& fields = statement.fields;
   Condition condition;
   fields.ConditionField(&condition, statement.context);
-  const std::string name = fields.Text(kAttributeFieldLimit);
-  const std::string value = fields.Text(kAttributeFieldLimit);
-  const std::string formula = fields.Text(kAttributeFieldLimit);
+  const std::string name = fields.Text();
+  const std::string value = fields.Text();
+  const std::string formula = fields.Text();
   const int mode = fields.Int();
   Condition subtree;
   fields.ConditionField(&subtree, ScriptContext{});

@@ -81,14 +81,13 @@ StatementWord ReadWord(const std::string& statement) {
 StatementFields::StatementFields(std::string_view arguments, const TokSeps& separators)
     : text_(arguments), separators_(separators), cursor_(text_.empty() ? -1 : 0) {}
 
-std::string StatementFields::Text(int limit, const char* default_text) {
+std::string StatementFields::Text(const char* default_text) {
   if (cursor_ < 0) return default_text;
-  std::string buffer(static_cast<std::size_t>(limit) + 1, '\0');
   int position = cursor_;
   int length = 0;
-  cursor_ = tok_next(text_.c_str(), &position, &length, separators_, buffer.data(), limit + 1, default_text);
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
+  cursor_ = tok_next(text_.c_str(), &position, &length, separators_);
+  if (length == 0) return default_text;
+  return text_.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
 int StatementFields::Int(int default_value) {

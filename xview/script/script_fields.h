@@ -39,7 +39,7 @@ struct ScriptContext {
 ScriptContext MakeContext(const XView& view, int trunk, int item);
 
 // The fields of one statement after its word, read in order. A missing or
-// empty field gives the default; a text longer than its limit reads empty.
+// empty field gives the default; texts of any length read whole.
 // A number that is not finite ("nan", "inf", 1e309) refuses the statement:
 // it would fly the camera nowhere and reach the written model.
 class StatementFields {
@@ -47,7 +47,7 @@ class StatementFields {
   StatementFields(std::string_view arguments, const TokSeps& separators);
 
   bool AtEnd() const { return cursor_ < 0; }
-  std::string Text(int limit, const char* default_text = "");
+  std::string Text(const char* default_text = "");
   int Int(int default_value = 0);
   // The default too for a number that is not finite, which refuses.
   double Double(double default_value = 0);

@@ -333,15 +333,16 @@ TEST(LineParser, LegacyPoseAndStageEntries) {
   EXPECT_EQ(r.colour.specular, 1.5);
   EXPECT_STREQ(r.elder_name, "row:a");
   EXPECT_EQ(r.rotation[0], 4);
-  const std::string longest(254, 'n');
-  r.ParsePoseLine((longest + ",1").c_str());
-  EXPECT_EQ(r.name.get(), longest);
-  r.ParsePoseLine((longest + "n,1").c_str());
-  EXPECT_EQ(r.name.get(), nullptr);
-  EXPECT_EQ(r.position[0], 1);
-  r.ParseStageLine(("1,2," + longest + "n,7").c_str());
-  EXPECT_EQ(r.elder_name, nullptr);
-  EXPECT_EQ(r.position[0], 7);
+  // Names of any length read whole.
+  for (const std::size_t length : {254u, 255u, 300u, 5000u}) {
+    const std::string name(length, 'n');
+    r.ParsePoseLine((name + ",1").c_str());
+    EXPECT_EQ(std::string(r.name.get() != nullptr ? r.name.get() : ""), name) << length;
+    EXPECT_EQ(r.position[0], 1);
+    r.ParseStageLine(("1,2," + name + ",7").c_str());
+    EXPECT_EQ(std::string(r.elder_name != nullptr ? r.elder_name : ""), name) << length;
+    EXPECT_EQ(r.position[0], 7);
+  }
 }
 
 }  // namespace

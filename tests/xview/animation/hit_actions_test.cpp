@@ -229,6 +229,38 @@ TEST_F(HitJump, DocumentsPagesAndSoundsGoThroughTheDesktop) {
   EXPECT_TRUE(desktop.started.empty());
 }
 
+// Names and values past the old fixed buffers are taken whole: a document
+// below folders of 2,250 bytes opened or shown as a web page, and an
+// attribute value of 3,000 bytes; the short ones are the controls.
+TEST_F(HitJump, LongNamesAndValuesAreTakenWhole) {
+  test_support::RecordingDesktop desktop;
+  const int a = box_with_actions("");
+  for (const int depth : {1, 9}) {
+    SCOPED_TRACE(depth);
+    desktop.opened.clear();
+    std::string stored, host;
+    for (int i = 0; i < depth; ++i) {
+      const std::string folder(250, static_cast<char>('a' + i));
+      stored += folder + "\\";
+      host += folder + "/";
+    }
+    temp.write(host + "doc.txt", "text");
+    hit(a, "[open=" + stored + "doc.txt]");
+    hit(a, "[web=" + stored + "doc.txt]");
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    for (const std::string& opened : desktop.opened)
+      EXPECT_EQ(std::filesystem::path(opened), temp.path() / (host + "doc.txt"));
+  }
+  owner.received.clear();
+  for (const std::size_t length : {100u, 3000u}) {
+    const std::string value(length, 'v');
+    view.GetTrunk(a)->PutAttribute("long", value.c_str(), nullptr, 1);
+    hit(a, "[atrtovb=long]");
+  }
+  EXPECT_EQ(hit_texts(), (std::vector<std::string>{"atr:long=" + std::string(100, 'v'),
+                                                   "atr:long=" + std::string(3000, 'v')}));
+}
+
 TEST_F(HitJump, ProgramsFromTheModelNeedTheSettingAndAConfirmation) {
   test_support::RecordingDesktop desktop;
   temp.write("tool", "#!/bin/sh\n");

@@ -145,6 +145,30 @@ TEST_F(Clipboard, ABarePathBecomesAReferenceUnderTheCurrentTrunk) {
   EXPECT_EQ(refs[2]->child_count(), 0);
 }
 
+// A pasted path and a project folder are taken whole at any length: the
+// part below folders of 600 bytes is referred to and read, and a relative
+// path resolves in the long project folder; the short ones are controls.
+TEST_F(Clipboard, LongPastedPathsAreTakenWhole) {
+  for (const std::size_t length : {100u, 600u}) {
+    SCOPED_TRACE(length);
+    const std::string a(length / 3, 'a'), b(length / 3, 'b'), c(length - 2 * (length / 3), 'c');
+    fs::create_directories(folder / a / b / c);
+    std::ofstream(folder / a / b / c / "part.fig") << TrunkLine("deep") << "\r\n";
+    const std::string deep = "K:\\" + a + "\\" + b + "\\" + c + "\\";
+    XView view{owner.handle(), nullptr};
+    Put(deep + "part.fig");
+    EXPECT_EQ(view.LoadClipboardModel(), 1);
+    const auto refs = Named(view, "ReferF clip");
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_EQ(std::string(refs[0]->head_record().frefer), deep + "part.fig");
+    EXPECT_EQ(Named(view, "deep").size(), 1u);
+    Put("ProjectSet\t" + deep + "main.fig\r\nrefer" + std::string(29, ',') + "p,,R;;part.fig\r\n");
+    view.current_trunk = 0;
+    EXPECT_EQ(view.LoadClipboardModel(), 1);
+    EXPECT_EQ(Named(view, "deep").size(), 2u);  // the relative path resolved in the project folder
+  }
+}
+
 TEST_F(Clipboard, ScrambledTextReadsLikeThePlainOne) {
   std::string text = TrunkLine("secret") + "\r\nbox,0,0,0,,,,,,,,,,1,1,1\r\n";
   std::string scrambled = text;

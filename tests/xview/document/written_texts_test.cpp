@@ -561,6 +561,73 @@ TEST_F(WrittenTexts, RowsAfterKeptFieldsAndQuotesInsideFieldsAreKeptByASave) {
   }
 }
 
+// Stored texts past the lengths of fixed buffers: a command set's name and
+// the entry and row names of the legacy pose and stage lines. Each reads
+// whole and is kept by two saves; the short ones are the controls.
+TEST_F(WrittenTexts, LongStoredNamesAreKeptBySaves) {
+  const std::string set_name(3000, 's');
+  const std::string entry(300, 'n');
+  const std::string stage(300, 'r');
+  const std::string path = Write("main.fig",
+                                 "excoms\t" + set_name + "\t 0\t 1\r\n{\r\nexcom;\tcam 1,2\r\n}\r\n"
+                                 "excoms\tshow\t 0\t 1\r\n{\r\nexcom;\tvw\r\n}\r\n"
+                                 "trunk,name=t,camera=4\r\n"
+                                 "box,name=" + entry + ",camera=4\r\n"
+                                 "box,name=arm,camera=4\r\n"
+                                 "pose2\t0\t1\tlegacy\t[p]" + entry + "\t0\t0\t5\t0\t0\t0\t[p]arm\t0\t0\t6\t0\t0\t0\r\n"
+                                 "stage2\t[p]3\t1.5\t" + stage + "\t1\t2\t3\t4\t5\t6\t[p]3\t1.5\tup\t1\t2\t3\t4\t5\t6\r\n");
+  KeptBySaves(path, [&](const std::string& saved) {
+    const std::string start = saved.substr(0, 200);
+    ASSERT_EQ(view.excom_sets.size(), 2u) << start;
+    EXPECT_TRUE(view.excom_sets[0].name == set_name) << view.excom_sets[0].name.substr(0, 80);
+    EXPECT_EQ(view.excom_sets[1].name, "show");
+    ASSERT_EQ(view.root->child_count(), 1) << start;
+    const XTrunk& t = *view.root->child(0);
+    EXPECT_EQ(RowsOf(t), "pose  [" + entry + "] [arm]; stage " + stage + " [trunk]; stage up [trunk]; ") << start;
+    if (t.pose_rows.count() == 3) {
+      EXPECT_EQ(t.pose_rows.at(0).entries[0].skip, 0) << start;
+      EXPECT_DOUBLE_EQ(t.pose_rows.at(0).entries[0].position[2], 5) << start;
+      EXPECT_DOUBLE_EQ(t.pose_rows.at(0).entries[1].position[2], 6) << start;
+    }
+  });
+}
+
+// Pose and stage rows whose stored name holds an odd count of double
+// quotes: the tokenizer pairs the quote with one in a later field, or runs
+// to the line's end, so the row cannot be split into the fields it was
+// written with. Each such row is kept as it stood and written back; the
+// rows around it (and a name whose quotes pair within its own fields) read
+// and save as they always have.
+TEST_F(WrittenTexts, RowsThatCannotBeSplitIntoTheirFieldsAreKeptByASave) {
+  const std::vector<std::string> odd = {"\"", "\"x\"y\"", "end\"", "\"start"};
+  std::string rows;
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < odd.size(); ++i) {
+    kept.push_back("pose3\t" + std::to_string(i + 1) + "\t1\t0\t" + odd[i] + "\tdoor\t0\t0\t5\t0\t0\t0\t[p]");
+    rows += "pose3\t" + std::to_string(10 + i) + "\t1\t0\tok\tdoor\t0\t0\t4\t0\t0\t0\t[p]\r\n" + kept.back() + "\r\n";
+  }
+  rows += "pose3\t9\t1\t0\tlast\tdoor\t0\t0\t3\t0\t0\t0\t[p]\r\n";
+  kept.push_back("stage3\t2\t1\t\"x\"y\"\t0\t0\t9\t0\t0\t0\t[p]");
+  rows += "stage3\t3\t0\tup\t0\t0\t8\t0\t0\t0\t[p]\t2\t1\t\"x\"y\"\t0\t0\t9\t0\t0\t0\t[p]\t"
+          "3\t0\ts\"\t\"x\t0\t0\t7\t0\t0\t0\t[p]\r\n";
+  const std::string path = Write("main.fig", "trunk,name=t,camera=4\r\nbox,name=door,camera=4\r\n" + rows);
+  const std::string saved = KeptBySaves(path, [&](const std::string& bytes) {
+    ASSERT_EQ(view.root->child_count(), 1) << bytes;
+    const XTrunk& t = *view.root->child(0);
+    EXPECT_EQ(RowsOf(t),
+              "pose ok [door]; pose ok [door]; pose ok [door]; pose ok [door]; pose last [door]; "
+              "stage up [trunk]; stage s\"\t\"x [trunk]; ")
+        << bytes;
+    for (int i = 0; i < t.pose_rows.count(); ++i) {
+      const PoseRow& row = t.pose_rows.at(i);
+      const double z = row.kind == kStageKind ? (row.name == "up" ? 8 : 7) : (row.name == "ok" ? 4 : 3);
+      ASSERT_EQ(row.entries.size(), 1u) << i;
+      EXPECT_DOUBLE_EQ(row.entries[0].position[2], z) << i << " " << row.name;
+    }
+  });
+  for (const std::string& row : kept) EXPECT_NE(saved.find(row + "\r\n"), std::string::npos) << row << "\n" << saved;
+}
+
 // A kept model and its parts, opened and saved: every file keeps its
 // bytes.
 TEST_F(WrittenTexts, AKeptModelIsWrittenAsItStood) {

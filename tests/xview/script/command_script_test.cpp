@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/files/calendar.h"
 #include "common/geometry/scene_vectors.h"
@@ -154,6 +156,24 @@ TEST_F(CommandScript, MkitemSetsAnAttributeOverTheSubtreeOfTheSecondCondition) {
   EXPECT_EQ(door1()->GetAttribute("state", value, sizeof value), 0);
 }
 
+// Statement texts past the old field buffers are read whole: an attribute
+// name and value, and a pasted command set's name; short ones are the
+// controls.
+TEST_F(CommandScript, LongFieldsAreReadWhole) {
+  for (const std::size_t length : {100u, 3000u}) {
+    const std::string name(length, 'n'), value(length, 'v'), set(length, 's');
+    Run(("mkitem,#name=wall," + name + "," + value + ",,0,").c_str());
+    std::string found;
+    EXPECT_EQ(wall()->GetAttribute(name.c_str(), &found), 0) << length;
+    EXPECT_TRUE(found == value) << length << ": " << found.size() << " bytes";
+    wall()->attributes.Clear();
+    view.PasteExcomText(("excoms\t" + set + "\t0\t0\r\nexcom;\tvw\r\n").c_str());
+    ASSERT_FALSE(view.excom_sets.empty());
+    EXPECT_TRUE(view.excom_sets.back().name == set) << length;
+    EXPECT_EQ(view.excom_sets.back().lines, std::vector<std::string>{"\tvw"});
+  }
+}
+
 TEST_F(CommandScript, MkitemFallsBackToTheContextTrunk) {
   Run("mkitem,#name=handle,tag,1,,0,#name=nothing", 0, 2, -1);
   char value[64];
@@ -281,6 +301,22 @@ TEST_F(ScheduledActions, EyeSchedulesACameraEventForTheFirstSelectedTrunk) {
   EXPECT_DOUBLE_EQ(DueMs(events[0]), 0);
   Run("eye,#name=door,5");
   EXPECT_EQ(events.back().text, "1;0;;0;0.000000;-1.000000");
+}
+
+// A hit text of any length, and a time written with hundreds of digits,
+// are scheduled whole.
+TEST_F(ScheduledActions, LongHitTextsAndTimesAreScheduledWhole) {
+  const std::string text(3000, 'b');
+  Run(("hit," + text + ",1").c_str());
+  const std::vector<ScheduledEvent>& events = view.actions.scheduled_events;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(events[0].text == "0;0;" + text + ";1;") << events[0].text.size() << " bytes";
+  Run("eye,#name=wall,0,1e300");
+  ASSERT_EQ(events.size(), 2u);
+  const int length = std::snprintf(nullptr, 0, "%f", 1e300);
+  std::string seconds(static_cast<std::size_t>(length), '\0');
+  std::snprintf(seconds.data(), seconds.size() + 1, "%f", 1e300);
+  EXPECT_EQ(events[1].text, "4;0;;0;" + seconds + ";-1.000000");
 }
 
 TEST_F(ScheduledActions, EyeMinusOneUnlinksTheEye) {
@@ -412,9 +448,19 @@ TEST_F(PoseStatements, TheTimeFieldSetsTheStartAndTheResultIsTheEnd) {
       {"pose,#name=B,open", 10, 0},        {"stage,#name=A,up;pose,#name=A,open", 1, 4.5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Run(c.script, c.offset), c.result) << c.script;
-  // The time field holds at most 62 bytes; a longer one reads empty.
-  EXPECT_DOUBLE_EQ(Run(("pose,#name=A,open," + std::string(61, '0') + "5").c_str(), 10), 6.5);
-  EXPECT_DOUBLE_EQ(Run(("pose,#name=A,open," + std::string(62, '0') + "5").c_str(), 10), 11.5);
+  // The time field is read whole at any length.
+  for (const std::size_t zeros : {61u, 62u, 3000u})
+    EXPECT_DOUBLE_EQ(Run(("pose,#name=A,open," + std::string(zeros, '0') + "5").c_str(), 10), 6.5) << zeros;
+}
+
+// A row name of any length plays its row; the short one is the control.
+TEST_F(PoseStatements, RowNamesOfAnyLengthPlayTheirRows) {
+  for (const std::size_t length : {100u, 600u}) {
+    const std::string trunk = "L" + std::to_string(length), name(length, 'p');
+    Read("trunk,name=" + trunk + ",camera=4\r\n{\r\nbox,name=arm,camera=4\r\n"
+         "pose3\t0\t1.5\t1\t" + name + "\tarm\t1\t2\t3\t4\t5\t6\t[p]\r\n}\r\n");
+    EXPECT_DOUBLE_EQ(Run(("pose,#name=" + trunk + "," + name).c_str(), 10), 11.5) << length;
+  }
 }
 
 TEST_F(PoseStatements, APlayStartsTheTimer) {
