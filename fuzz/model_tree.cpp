@@ -1,11 +1,8 @@
 #include "fuzz/model_tree.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
@@ -57,38 +54,8 @@ std::string TreeReader::FileOfLine(const XTrunk* trunk) const {
   return Place(file);
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-// The words that begin the lines the reader knows, whole or as a prefix.
-bool IsReaderWord(const std::string& word) {
-  for (const char* whole : {"trunk", "refer", "set", "atr", "pose", "pose2", "pose3", "stage2", "stage3", "{", "}",
-                            "excoms", "excomsend", "excom;", "pushref", "popref", "notreal", "real"})
-    if (word == whole) return true;
-  for (const char* prefix : {"box", "zpoly", "hpoly", "poly", "d3poly", "cylinder", "ball", "sui", "hankyuu", "kaiten",
-                             "dup"})
-    if (word.starts_with(prefix)) return true;
-  return false;
-}
-
-// A line kept to be written back as read. One of a word the reader knows
-// (the lines of a template) counts by its word alone: where the model's
-// own file is read again as a template, those lines are the first save's
-// text of them at the next open. Any other is compared whole.
-std::string KeptLine(std::string_view line) {
-  std::string_view field = line.substr(std::min(line.find_first_not_of("\t ,"), line.size()));
-  field = field.substr(0, field.find_first_of("\t,"));
-  while (!field.empty() && (field.back() == ' ' || field.back() == '"')) field.remove_suffix(1);
-  while (!field.empty() && field.front() == '"') field.remove_prefix(1);
-  const std::string word = Lower(field);
-  return IsReaderWord(word) ? word + " ..." : std::string(line);
-}
-
 void AddLines(std::vector<TreeText>& texts, const std::string& label, std::span<const std::string> lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) texts.push_back({label + " " + std::to_string(i), KeptLine(lines[i])});
+  for (std::size_t i = 0; i < lines.size(); ++i) texts.push_back({label + " " + std::to_string(i), lines[i]});
 }
 
 // The texts of a record's line, trunk or item, but its name and what a
