@@ -25,7 +25,7 @@ class TreeReader {
  private:
   std::string Place(const char* path) const;
   std::string FileOfLine(const XTrunk* trunk) const;
-  void AddRecordTexts(std::vector<TreeText>& texts, const COBJECTA& record) const;
+  void AddItemTexts(std::vector<TreeText>& texts, const COBJECTA& record) const;
   std::vector<TreeText> TextsOf(const XTrunk& trunk) const;
   std::vector<TreeText> TextsOf(const XLeaves& item) const;
 
@@ -58,9 +58,8 @@ void AddLines(std::vector<TreeText>& texts, const std::string& label, std::span<
   for (std::size_t i = 0; i < lines.size(); ++i) texts.push_back({label + " " + std::to_string(i), lines[i]});
 }
 
-// The texts of a record's line, trunk or item, but its name and what a
-// trunk's system keys hold.
-void TreeReader::AddRecordTexts(std::vector<TreeText>& texts, const COBJECTA& record) const {
+// The texts of an item's line but its name.
+void TreeReader::AddItemTexts(std::vector<TreeText>& texts, const COBJECTA& record) const {
   texts.push_back({"elder name", Text(record.elder_name)});
   for (int i = 0; i < record.paste_count; ++i) {
     const PasteItem& entry = record.paste_items[i];
@@ -84,7 +83,12 @@ std::vector<TreeText> TreeReader::TextsOf(const XTrunk& trunk) const {
     const std::string value = system_key_value(trunk, key);
     texts.push_back({system_key_name(key), key == kKeyFrefer ? Place(value.c_str()) : value});
   }
-  AddRecordTexts(texts, trunk.head_record());
+  // A trunk line leaves the columns of an item's polygon data and action
+  // empty; those its reader takes are no trunk's.
+  const COBJECTA& head = trunk.head_record();
+  texts.push_back({"elder name", Text(head.elder_name)});
+  texts.push_back({"limit", Text(head.limit)});
+  texts.push_back({"comment", Text(head.comment)});
   AddLines(texts, "leading line", trunk.leading_lines);
   AddLines(texts, "ending line", trunk.ending_lines);
   for (const PushedName& pushed : trunk.pushed_names) texts.push_back({"pushref", pushed.name});
@@ -108,7 +112,7 @@ std::vector<TreeText> TreeReader::TextsOf(const XTrunk& trunk) const {
 
 std::vector<TreeText> TreeReader::TextsOf(const XLeaves& item) const {
   std::vector<TreeText> texts;
-  AddRecordTexts(texts, item.record());
+  AddItemTexts(texts, item.record());
   AddLines(texts, "leading line", item.leading_lines());
   return texts;
 }
