@@ -6,7 +6,9 @@
 #include "platform/sjis.h"
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -35,6 +37,10 @@ std::vector<std::string> split_names(std::string_view s) {
   return names;
 }
 
+bool is_drive_at(std::string_view s, std::size_t at) {
+  return s.size() >= at + 2 && s[at + 1] == ':' && std::isalpha(static_cast<unsigned char>(s[at])) != 0;
+}
+
 // "file:///C:/x", "file://srv/share/x", "file:C:\\x" -> the plain path.
 std::string strip_file_scheme(std::string_view s) {
   if (s.size() < 5) return std::string(s);
@@ -42,9 +48,24 @@ std::string strip_file_scheme(std::string_view s) {
   for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (head != "file:") return std::string(s);
   std::string rest = percent_decode(s.substr(5));
-  if (rest.starts_with("///")) return rest.substr(3);
-  if (rest.starts_with("//")) return "\\\\" + rest.substr(2);
+  const auto separators = [&rest](std::size_t count) {
+    return rest.size() >= count && std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(count), is_separator);
+  };
+  // "///C:/x" names the drive's file, "///home/x" the host's.
+  if (separators(3)) rest.erase(0, is_drive_at(rest, 3) ? 3 : 2);
   return rest;
+}
+
+// "\\\\?\\C:\\x" is "C:\\x" and "\\\\?\\UNC\\srv\\share\\x" is
+// "\\\\srv\\share\\x": the prefix only asks the system to take the path as
+// it stands.
+std::string without_verbatim_prefix(std::string path) {
+  if (path.size() < 4 || !is_separator(path[0]) || !is_separator(path[1]) || path[2] != '?' || !is_separator(path[3]))
+    return path;
+  std::string unc = path.substr(4, 3);
+  for (char& c : unc) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (path.size() >= 8 && is_separator(path[7]) && unc == "UNC") return path.erase(2, 6);
+  return path.erase(0, 4);
 }
 
 void fold_dots(std::vector<std::string>& names, std::vector<std::string> more) {
@@ -86,7 +107,7 @@ void PathMap::map_unc(std::string_view share, fs::path host_root) {
   std::vector<std::string> names = split_names(share);
   if (names.size() != 2) return;
   std::lock_guard lock(mutex_);
-  shares_[share_key(names[0], names[1])] = std::move(host_root);
+  shares_[share_key(names[0], names[1])] = {std::move(host_root), "\\\\" + names[0] + "\\" + names[1]};
 }
 
 void PathMap::clear() {
@@ -96,7 +117,7 @@ void PathMap::clear() {
 }
 
 std::optional<PathMap::Split> PathMap::split(std::string_view stored, const fs::path& base) const {
-  const std::string path = strip_file_scheme(stored);
+  const std::string path = without_verbatim_prefix(strip_file_scheme(stored));
   if (path.empty()) return std::nullopt;
   Split out;
   std::string_view rest = path;
@@ -106,7 +127,7 @@ std::optional<PathMap::Split> PathMap::split(std::string_view stored, const fs::
     if (names.size() < 2) return std::nullopt;
     const auto it = shares_.find(share_key(names[0], names[1]));
     if (it == shares_.end()) return std::nullopt;
-    out.root = it->second;
+    out.root = it->second.root;
     names.erase(names.begin(), names.begin() + 2);
     for (auto& n : names) n = host_name_from_stored(n);
     fold_dots(out.names, std::move(names));
@@ -190,6 +211,43 @@ std::optional<fs::path> PathMap::host_form(std::string_view stored, const fs::pa
   return at;
 }
 
+std::string PathMap::stored_form(const fs::path& host) const {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(host, ec).lexically_normal();
+  // Folders reached through links are compared where they lead.
+  const auto real = [](const fs::path& path) {
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+  };
+  const fs::path file = real(absolute);
+  std::size_t best_depth = 0;
+  std::string best;
+  fs::path rest;
+  // Folders deeper than the best so far win; at one depth the first seen.
+  const auto consider = [&](const fs::path& root, const std::string& stored) {
+    const fs::path folder = real(fs::absolute(root, ec).lexically_normal());
+    if (folder == folder.root_path()) return;  // the host's own form names it
+    const fs::path inside = file.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..") return;
+    const auto depth = static_cast<std::size_t>(std::distance(folder.begin(), folder.end()));
+    if (depth <= best_depth) return;
+    best_depth = depth;
+    best = stored;
+    rest = inside;
+  };
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, share] : shares_) consider(share.root, share.stored);
+    for (const auto& [letter, root] : drives_) consider(root, std::string{letter, ':'});
+  }
+  std::string text = best.empty() ? stored_from_host_name(absolute.string()) : best + "\\";
+  if (!best.empty() && rest != ".") text += stored_from_host_name(rest.string());
+  // "/" is never the second byte of a Shift-JIS character.
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
 PathMap& path_map() {
   static PathMap map;
   return map;
@@ -215,5 +273,7 @@ std::optional<fs::path> host_form(std::string_view stored) {
 }
 
 std::string host_to_stored(const fs::path& host) { return stored_from_host_name(host.string()); }
+
+std::string stored_place(const fs::path& host) { return path_map().stored_form(host); }
 
 }  // namespace platform

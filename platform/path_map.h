@@ -44,6 +44,17 @@ class PathMap {
   // for a root with no entry in the table.
   std::optional<std::filesystem::path> host_form(std::string_view stored, const std::filesystem::path& base) const;
 
+  // The stored path that names a host file or folder: the table read
+  // backwards, so that a file below a mapped folder is named by its share
+  // ("\\\\srv\\share\\m\\a.fig") or drive ("S:\\a.fig"), and any other by
+  // the host path rooted without a drive ("\\home\\me\\a.fig"); Shift-JIS
+  // with "\\" separators. Where folders of the table hold one another the
+  // deepest wins; where two entries name one folder a share wins over a
+  // drive (a share names the place on every machine, a letter on one),
+  // shares in the order of their names, drives of their letters. A folder
+  // that is the host's root ("Z=/") is never used backwards.
+  std::string stored_form(const std::filesystem::path& host) const;
+
  private:
   struct Split {
     std::filesystem::path root;       // existing host folder to start from
@@ -53,7 +64,11 @@ class PathMap {
 
   mutable std::mutex mutex_;
   std::map<char, std::filesystem::path> drives_;
-  std::map<std::string, std::filesystem::path> shares_;  // lower-case "server\\share" in UTF-8
+  struct Share {
+    std::filesystem::path root;
+    std::string stored;  // "\\\\server\\share" as the table was given it
+  };
+  std::map<std::string, Share> shares_;  // by lower-case "server\\share" in UTF-8
 };
 
 // The process-wide table, filled from the settings at start.
@@ -69,6 +84,10 @@ std::optional<std::filesystem::path> writable_path(std::string_view stored, std:
 
 // The host form of a stored path against the current folder.
 std::optional<std::filesystem::path> host_form(std::string_view stored);
+
+// The stored path by which models name a host file: PathMap::stored_form
+// of the process-wide table.
+std::string stored_place(const std::filesystem::path& host);
 
 // Host file name to Shift-JIS text for the program's own use; any bytes
 // of the name come back through find_path.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -24,8 +25,6 @@
 #include "xview/core/xview.h"
 
 namespace {
-
-constexpr std::size_t kChosenPathMax = 511;
 
 // The model's current file as an absolute path; empty when it has none.
 std::string current_file(const XView& view) {
@@ -55,6 +54,13 @@ int save_whole_model(XView& view, const std::string& path) {
   return saved;
 }
 
+// A path, as the save writes it, that the view can hold and so open again.
+bool opens_again(const std::string& chosen) {
+  std::vector<char> written(chosen.size() + 8, '\0');
+  path_default_ext(written.data(), chosen.c_str(), ".fig");
+  return std::string_view(written.data()).size() < static_cast<std::size_t>(kModelPathSize);
+}
+
 std::optional<std::string> ask_save_path(const XView& view) {
   FileDialogRequest request;
   request.proposed =
@@ -62,7 +68,12 @@ std::optional<std::string> ask_save_path(const XView& view) {
   request.default_ext = ".fig";
   request.filter = model_file_filter();
   std::optional<std::string> chosen = file_dialogs().save_file(request);
-  if (chosen && chosen->size() > kChosenPathMax) chosen->resize(kChosenPathMax);
+  if (chosen && !opens_again(*chosen)) {
+    platform::message_box(platform::utf8_to_cp932("パスが長すぎるため、このファイルには保存できません。\r\n") +
+                              platform::shown_path(*chosen),
+                          platform::utf8_to_cp932("ＫＯＢＵ"));
+    return std::nullopt;
+  }
   return chosen;
 }
 

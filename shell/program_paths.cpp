@@ -19,9 +19,7 @@ std::string host_text(const std::filesystem::path& path) { return platform::host
 }  // namespace
 
 std::string stored_path(const std::filesystem::path& host, bool folder) {
-  std::string text = host_text(host.lexically_normal());
-  for (char& c : text)
-    if (c == '/') c = '\\';
+  std::string text = platform::stored_place(host);
   if (folder && (text.empty() || text.back() != '\\')) text.push_back('\\');
   return text;
 }

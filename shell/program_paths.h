@@ -11,8 +11,9 @@
 
 inline constexpr char kHostDrive = 'Z';
 
-// The stored (Shift-JIS, rooted) form of an absolute host path; folders
-// get a trailing "\".
+// The stored (Shift-JIS) form of an absolute host path as models name it,
+// through a share or drive of the [drives] map when one holds it
+// (platform::stored_place), else rooted; folders get a trailing "\".
 std::string stored_path(const std::filesystem::path& host, bool folder = false);
 // Maps the host drive to the root of the file system when the table has
 // no entry for it yet.

@@ -1,7 +1,9 @@
 #include "common/files/path_resolve.h"
 
 #include "common/files/path_text.h"
+#include "platform/file_uri.h"
 
+#include <cctype>
 #include <string>
 
 using namespace path_text;
@@ -31,6 +33,47 @@ bool is_kept_absolute(std::string_view p) {
   return is_unc(p) || is_rooted(p) || starts_with_nocase(p, "file:") || is_drive_path(p);
 }
 
+bool is_file_name(std::string_view p) { return starts_with_nocase(p, "file:"); }
+
+// Position just behind the separator that ends the name starting at from,
+// or the text's end.
+std::size_t behind_name(std::string_view p, std::size_t from) {
+  for (std::size_t i = from; i < p.size(); i += char_length(p, i))
+    if (is_separator_at(p, i)) return i + 1;
+  return p.size();
+}
+
+// The place a path's file lies in, which its relative forms never leave:
+// "\\server\share\" (a "\\?\" prefix with the name behind it,
+// "\\?\C:\"), "X:\", the host's root "\", or "" for a relative path, a
+// web address or a "file:" name. Two paths of different places have
+// nothing in common: the host's root is not a folder of a share.
+std::string_view place_of(std::string_view p) {
+  if (is_unc(p)) return p.substr(0, behind_name(p, behind_name(p, 2)));
+  if (is_drive_path(p)) return p.substr(0, 3);
+  if (is_rooted(p)) return p.substr(0, 1);
+  return {};
+}
+
+// The path a "file:" name names, in the stored form (p has "\"
+// separators): "file:\\\C:\x" (from file:///C:/x) is "C:\x",
+// "file:\\\home\x" and "file:\\localhost\home\x" are "\home\x",
+// "file:\\srv\share\x" is "\\srv\share\x", "file:x" is "x"; escapes
+// ("%20") are the bytes they stand for, but a "%00", which no name holds.
+std::string named_by_file_name(std::string_view p) {
+  std::string rest(p.substr(5));
+  if (const std::string decoded = platform::percent_decode(rest); decoded.find('\0') == std::string::npos)
+    rest = to_backslashes(decoded);
+  if (rest.starts_with("\\\\\\")) rest.erase(0, 2);
+  else if (starts_with_nocase(rest, "\\\\localhost\\")) rest.erase(0, 11);
+  // "\C:\x": a drive behind the root of a URI's path.
+  if (rest.size() >= 4 && rest[0] == '\\' && std::isalpha(static_cast<unsigned char>(rest[1])) && rest[2] == ':' &&
+      rest[3] == '\\')
+    rest.erase(0, 1);
+  upper_drive(rest);
+  return rest;
+}
+
 void write_result(std::string_view result, char* out) {
   copy_out(result.size() <= static_cast<std::size_t>(kPathResultMax) ? result : std::string_view(), out);
 }
@@ -40,8 +83,12 @@ std::string absolute_of(std::string_view base, const char* path, int length) {
   if (!path) return normalize(b);
   std::string_view raw(path);
   if (length > 0 && static_cast<std::size_t>(length) < raw.size()) raw = raw.substr(0, static_cast<std::size_t>(length));
-  const std::string p = prepared_path(raw);
+  std::string p = prepared_path(raw);
   if (is_web(p)) return to_slashes(p);
+  // Read as the file it names, a "file:" name keeps its server and drive
+  // through every later step (the collapse of doubled backslashes in a
+  // reference would take "file:\\srv" for "file:\srv").
+  if (is_file_name(p) && p.size() > 5) p = named_by_file_name(p);
   // Its written form is normalised: read so, its text survives a save.
   if (is_kept_absolute(p)) return normalize(p);
   std::string joined = normalize(b + p);
@@ -54,20 +101,24 @@ std::string relative_of(std::string_view base_text, std::string_view path_text) 
   const std::string b = prepared_base(base_text);
   std::string rel;
   bool below_base = true;
-  if (starts_with_nocase(p, b)) {
+  const std::string_view place = place_of(b);
+  if (!equal_nocase(place, place_of(p))) {
+    rel = p;
+    below_base = false;
+  } else if (starts_with_nocase(p, b)) {
     rel = p.substr(b.size());
   } else {
-    // Last "\" that both hold at the same place within their common start.
-    std::size_t common_sep = std::string::npos;
-    std::size_t i = 0;
+    // Last "\" that both hold at the same place within their common start,
+    // which holds their place whatever the case of its letters.
+    std::size_t common_sep = !place.empty() ? place.size() - 1 : std::string::npos;
+    std::size_t i = place.size();
     while (i < b.size() && i < p.size()) {
       const std::size_t len = char_length(b, i);
       if (b.compare(i, len, p, i, len) != 0) break;
       if (len == 1 && b[i] == '\\') common_sep = i;
       i += len;
     }
-    const bool only_unc_start = common_sep == 1 && is_unc(b) && is_unc(p);
-    if (common_sep == std::string::npos || only_unc_start) {
+    if (common_sep == std::string::npos) {
       rel = p;
       below_base = false;
     } else {

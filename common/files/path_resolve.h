@@ -12,17 +12,21 @@
 inline constexpr int kPathResultMax = 2047;
 
 // The absolute form of path (its first length bytes when length > 0)
-// against base. Web paths are kept; UNC, "file:", drive and host-rooted
-// paths ("/home/a.fig", read as \home\a.fig) keep their root and are
-// normalised; other paths are joined to the base and normalised. With no
-// path the result is the base folder.
+// against base. Web paths are kept; a "file:" name is the path it names
+// ("file:///C:/x" is C:\x, "file://srv/share/x" \\srv\share\x); UNC, drive
+// and host-rooted paths ("/home/a.fig", read as \home\a.fig) keep their
+// root and are normalised; other paths are joined to the base and
+// normalised. With no path the result is the base folder.
 void path_make_absolute(char* out, const char* base, const char* path, int length);
 std::string path_absolute(std::string_view base, const char* path);
 
 // The form of path relative to base: the rest behind the base when the
 // base is its prefix, "..\" steps up to the last common folder, or the path
-// itself when nothing is shared; a rest that would read as absolute ("x:\",
-// "file:", "\") starts with ".\". An absent or empty path gives "".
+// itself when nothing is shared. Only paths of one place have anything in
+// common: one share ("\\srv\share\"; "\\?\C:\" is a place of its own),
+// one drive, or the host's root; a path of another place stays absolute. A
+// rest that would read as absolute ("x:\", "file:", "\") starts with ".\".
+// An absent or empty path gives "".
 void path_make_relative(const char* base, const char* path, char* out);
 std::string path_relative(std::string_view base, const char* path);
 

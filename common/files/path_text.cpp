@@ -27,7 +27,8 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 
 // Letters fold, second bytes of two-byte characters never do.
 bool equal_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && str_compare_nocase_n(a.data(), b.data(), static_cast<int>(a.size())) == 0;
+  // An empty view may hold no pointer, which the comparison takes for no text.
+  return a.size() == b.size() && (a.empty() || str_compare_nocase_n(a.data(), b.data(), static_cast<int>(a.size())) == 0);
 }
 
 namespace {
@@ -99,7 +100,11 @@ std::string normalize(std::string_view path) {
     for (std::size_t i = 0; i < p; i += char_length(s, i)) {
       if (s[i] == '\\' && char_length(s, i) == 1) before = i;
     }
-    if (before == std::string::npos || before < 1 || std::string_view(s).substr(before + 1, p - before - 1) == "..") {
+    // The root of a host path (rooted without a drive) ends a folder as a
+    // drive's "C:\" does; a UNC path's "\\" does not.
+    const bool host_root = before == 0 && s.size() > 1 && s[1] != '\\';
+    if (before == std::string::npos || (before < 1 && !host_root) ||
+        std::string_view(s).substr(before + 1, p - before - 1) == "..") {
       from = p + 1;
       continue;
     }

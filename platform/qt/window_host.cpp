@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -362,10 +361,8 @@ void WindowHost::dropEvent(QDropEvent* e) {
   }
   DroppedFiles dropped;
   for (const std::string& file : files) {
-    // Written as the model files write paths; '/' is never a Shift-JIS trail byte.
-    std::string stored = host_to_stored(file);
-    std::replace(stored.begin(), stored.end(), '/', '\\');
-    dropped.paths.push_back(std::move(stored));
+    // Named as the model files name it.
+    dropped.paths.push_back(stored_place(file));
   }
   // The keys held at the drop choose what the window does with the files.
   note_modifiers(e->modifiers());

@@ -34,9 +34,12 @@ void XTrunk::UpdateComputedAttributes() {
   if (view != nullptr) view->SetMarkSuppressed(suppressed);
 
   for (int row = 0; row < attributes.count(); ++row) {
+    // Each share of a total comes here: rows of other kinds are not split.
+    const std::string_view kind = formula_kind(attributes.at(row).formula);
+    if (kind.size() != 5 || str_compare_nocase_n(kind.data(), "=calc", 5) != 0) continue;
     const std::string formula = attributes.at(row).formula;
     const std::vector<std::string> fields = formula_fields(formula);
-    if (fields.size() < 2 || !is(fields[0], "=calc")) continue;
+    if (fields.size() < 2) continue;
     if (formula.size() > kAreaFormulaMax) {
       std::fprintf(stderr, "formula of \"%s\" refused: longer than %zu bytes\n", attributes.at(row).name.c_str(),
                    kAreaFormulaMax);

@@ -40,12 +40,17 @@ TEST_F(PathMapTest, RootsResolveOnlyThroughTheTable) {
   map.map_drive('c', dir.path() / "share");
   map.map_unc("\\\\SRV\\Share", dir.path() / "share");
   for (const char* stored : {"C:\\data\\x.fig", "c:/DATA/X.FIG", "\\\\srv\\share\\data\\x.fig",
-                             "file:///C:/data/x.fig", "file://srv/share/data/x.fig", "file:C:\\data\\x%2Efig"}) {
+                             "file:///C:/data/x.fig", "file://srv/share/data/x.fig", "file:C:\\data\\x%2Efig",
+                             "\\\\?\\C:\\data\\x.fig", "\\\\?\\unc\\srv\\share\\data\\x.fig"}) {
     const auto found = map.find_existing(stored, "/nonexistent");
     ASSERT_TRUE(found) << stored;
     EXPECT_EQ(*found, dir.path() / "share" / "data" / "x.fig") << stored;
   }
   EXPECT_FALSE(map.find_existing("D:\\data\\x.fig", dir.path()));
+  EXPECT_FALSE(map.find_existing("\\\\?\\D:\\data\\x.fig", dir.path()));
+  // A "file:" name of a host path names it from the host's root.
+  EXPECT_EQ(map.find_existing("file://" + (dir.path() / "share/data/x.fig").string(), "/nonexistent"),
+            dir.path() / "share" / "data" / "x.fig");
   map.clear();
   EXPECT_FALSE(map.find_existing("C:\\data\\x.fig", dir.path()));
 }
@@ -101,6 +106,52 @@ TEST_F(PathMapTest, TheHostFormNeedsOnlyAMappedRoot) {
   }
   EXPECT_FALSE(map.host_form("D:\\data\\x.fig", dir.path()));
   EXPECT_FALSE(map.host_form("", dir.path()));
+}
+
+// The table read backwards: a host file below a mapped folder is named by
+// its share or drive, the deepest such folder winning; of entries naming
+// one folder a share wins, then the first share by name or drive by
+// letter; the host's root is no one's; any other file is named rooted.
+TEST_F(PathMapTest, AHostFileIsNamedByTheShareOrDriveThatHoldsIt) {
+  const fs::path share = dir.path() / "share";
+  map.map_drive('T', share);
+  map.map_unc("\\\\Srv\\Share", share);
+  map.map_drive('D', share / "data");
+  map.map_unc("\\\\b\\same", dir.path() / "same");
+  map.map_unc("\\\\a\\same", dir.path() / "same");
+  map.map_drive('V', dir.path() / "two");
+  map.map_drive('U', dir.path() / "two");
+  map.map_drive('Z', "/");
+  std::filesystem::create_directory_symlink(share, dir.path() / "link");
+  const auto rooted = [](const fs::path& host) {
+    std::string text = platform::host_to_stored(host);
+    for (char& c : text)
+      if (c == '/') c = '\\';
+    return text;
+  };
+  const struct {
+    fs::path host;
+    std::string stored;
+  } cases[] = {
+      {share / "p.fig", "\\\\Srv\\Share\\p.fig"},
+      {share / "models" / "r.fig", "\\\\Srv\\Share\\models\\r.fig"},
+      {share / "sub" / ".." / "p.fig", "\\\\Srv\\Share\\p.fig"},
+      {share, "\\\\Srv\\Share\\"},
+      {share / "data" / "x.fig", "D:\\x.fig"},
+      {dir.path() / "link" / "data" / "x.fig", "D:\\x.fig"},
+      {dir.path() / "same" / "x.fig", "\\\\a\\same\\x.fig"},
+      {dir.path() / "two" / "x.fig", "U:\\x.fig"},
+      {share / "\xE9\x83\xA8\xE5\x93\x81", "\\\\Srv\\Share\\\x95\x94\x95\x69"},  // 部品
+      {dir.path() / "shared" / "x.fig", rooted(dir.path() / "shared" / "x.fig")},
+      {dir.path() / "parts" / "a.fig", rooted(dir.path() / "parts" / "a.fig")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host.string());
+    EXPECT_EQ(map.stored_form(c.host), c.stored);
+  }
+  // Each names its file again.
+  for (const fs::path& existing : {share / "data" / "x.fig", dir.path() / "parts" / "a.fig"})
+    EXPECT_EQ(map.find_existing(map.stored_form(existing), "/nonexistent"), existing);
 }
 
 }  // namespace

@@ -345,8 +345,7 @@ TEST_F(Drops, ModelsDroppedTogetherEachStandOnTheFaceAndSavingLeavesThem) {
 // copies hang on the nearest part around whose file none of the dropped
 // files reads (the model's at the top), so every dropped file stays as it
 // came and the model read again shows every copy. Dropped onto a part of
-// a file it does not read, a file hangs where it was dropped; the model
-// dropped onto its own part is read once more, as before.
+// a file it does not read, a file hangs where it was dropped.
 struct SelfDrop {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // name and text; "main.fig" is the model
@@ -374,16 +373,24 @@ class SelfDrops : public Opening {
         return xview().GetTrunk(i);
     return nullptr;
   }
-  // A point of the main 3D window over a box of the trunk.
-  std::optional<QPoint> over(const XTrunk* trunk) const {
+  // The first point of the main 3D window whose pick (0: none) is taken.
+  template <class Takes>
+  std::optional<QPoint> point_where(Takes takes) const {
     const platform::WindowRect r = platform::window_rect(xview().main_window);
     for (int y = 2; y < r.height; y += 4)
       for (int x = 2; x < r.width; x += 4) {
         int k = 0;
         xview().PickAt(pick_point_of(platform::pack_point(x, y)), &k, nullptr, nullptr, 1, 0, nullptr);
-        if (k > 0 && xview().GetTrunk(k) == trunk) return QPoint(x, y);
+        if (takes(k)) return QPoint(x, y);
       }
     return std::nullopt;
+  }
+  // A point over a box of the trunk.
+  std::optional<QPoint> over(const XTrunk* trunk) const {
+    return point_where([&](int k) { return k > 0 && xview().GetTrunk(k) == trunk; });
+  }
+  std::optional<QPoint> nowhere() const {
+    return point_where([](int k) { return k <= 0; });
   }
 };
 
@@ -410,8 +417,6 @@ TEST_F(SelfDrops, NoDropWritesAReferLineIntoAFileTheDroppedFilesRead) {
       {"onto a part of a file it does not read",
        {{"main.fig", refer_line("p1ref", "p1.fig", 0)}, {"p1.fig", p1}, {"two.fig", two}},
        {"two.fig"}, "p1box", "p1box", {"two.fig"}, {{"p1box", 1}, {"twobox", 1}}, 0},
-      {"the model onto its own part", {{"main.fig", box_trunk("mainbox", 0)}},
-       {"main.fig"}, "mainbox", "mainbox", {}, {{"mainbox", 2}}, 1},
   };
   for (std::size_t row = 0; row < cases.size(); ++row) {
     const SelfDrop& c = cases[row];
@@ -451,6 +456,58 @@ TEST_F(SelfDrops, NoDropWritesAReferLineIntoAFileTheDroppedFilesRead) {
     int folded = 0;
     for (int i = 1; i < xview().trunk_count; ++i) folded += xview().GetTrunk(i)->IsRefer() != 0 && xview().GetTrunk(i)->expanded == 0;
     EXPECT_EQ(folded, c.folded);
+  }
+}
+
+// The model's own file, or a file that reads it, dropped without Ctrl: the
+// copy's line would go into the model's file, which would then read itself,
+// and the next read would fold the copy without a word. The drop is refused
+// with the replace's box naming the model's file, and leaves no mark: a save
+// writes no line of it. A file that does not read the model is placed.
+TEST_F(SelfDrops, APlainDropOfAFileThatReadsTheModelIsRefused) {
+  const std::string caption = platform::utf8_to_cp932("置き換え");
+  const std::string reads_itself = platform::utf8_to_cp932("自分自身を読む");
+  struct Row {
+    const char* name;
+    const char* dropped;
+    const char* onto;  // null: a point where no part is
+    Qt::KeyboardModifiers keys;
+    bool refused;
+  };
+  const std::vector<Row> cases = {
+      {"the model where no part is", "main.fig", nullptr, Qt::NoModifier, true},
+      {"the model onto its own part", "main.fig", "mainbox", Qt::NoModifier, true},
+      {"the model with Shift", "main.fig", nullptr, Qt::ShiftModifier, true},
+      {"a file that reads the model", "reader.fig", "mainbox", Qt::NoModifier, true},
+      {"a file that does not read the model", "other.fig", nullptr, Qt::NoModifier, false},
+  };
+  for (std::size_t row = 0; row < cases.size(); ++row) {
+    const Row& c = cases[row];
+    SCOPED_TRACE(c.name);
+    const std::string folder = "plain" + std::to_string(row) + "/";
+    const std::string model = stored_path(temp.write(folder + "main.fig", box_trunk("mainbox", 0)));
+    temp.write(folder + "reader.fig", refer_line("mainref", "main.fig", 0));
+    temp.write(folder + "other.fig", box_trunk("otherbox", 0));
+    xview().ClearModifiedFlags(xview().root);
+    ASSERT_EQ(app->OpenDocumentFile(model), 1);
+    const int trunks = xview().trunk_count;
+    const std::optional<QPoint> at = c.onto != nullptr ? over(named(c.onto)) : nowhere();
+    ASSERT_TRUE(at.has_value());
+    const std::size_t said = prompts.seen().size();
+    if (c.refused) prompts.expect(caption, (temp.path() / folder / "main.fig").string(), platform::kIdOk);
+    drop_on_frame({stored_path(temp.path() / folder / c.dropped)}, *at, c.keys);
+    EXPECT_EQ(prompts.seen().size(), said + (c.refused ? 1 : 0));
+    if (c.refused) {
+      if (prompts.seen().size() > said) {
+        EXPECT_NE(prompts.seen().back().text.find(reads_itself), std::string::npos);
+      }
+      EXPECT_EQ(xview().trunk_count, trunks);
+      EXPECT_FALSE(view().HasModifiedRefers());
+    }
+    view().OnFileSave();
+    const std::string saved = file_text(model);
+    if (c.refused) EXPECT_EQ(saved.find("Paste"), std::string::npos) << saved;
+    else EXPECT_NE(saved.find("other.fig"), std::string::npos) << saved;
   }
 }
 

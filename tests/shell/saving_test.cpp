@@ -7,7 +7,10 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -122,6 +125,65 @@ TEST_F(Saving, SaveAsWritesTheModelAndTheCaptionAndRecentFilesFollow) {
   view().OnFileSave();
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_FALSE(view().HasModifiedRefers());
+}
+
+// A path chosen in Save As or the gathered save is written whole up to the
+// longest a model opens from (2,047 bytes, ".fig" included); a longer one
+// is refused with a box, and nothing is written.
+TEST_F(Saving, AChosenPathIsWrittenWholeOrRefused) {
+  // A path in its own folder of the test's whose stored form is `size`
+  // bytes long; no name is longer than a file system takes.
+  const auto long_target = [this](const std::string& top, std::size_t size) {
+    std::filesystem::path folder = temp.path() / top;
+    while (size - stored_path(folder).size() - 1 > 250) folder /= std::string(200, 'd');
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path target = folder / (std::string(size - stored_path(folder).size() - 5, 'm') + ".fig");
+    EXPECT_EQ(stored_path(target).size(), size);
+    return target;
+  };
+  // Every file written under the folder, without its extension: the model
+  // and its picture are one.
+  const auto files_under = [this](const std::string& top) {
+    std::set<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path() / top))
+      if (entry.is_regular_file()) files.insert(entry.path().parent_path() / entry.path().stem());
+    return files;
+  };
+  const std::string too_long = platform::utf8_to_cp932("パスが長すぎる");
+  struct Row {
+    const char* top;
+    std::size_t size;
+    bool gathered;
+    bool written;
+  };
+  for (const Row& c : {Row{"as589", 589, false, true}, Row{"gathered589", 589, true, true},
+                       Row{"as2047", 2047, false, true}, Row{"as2048", 2048, false, false},
+                       Row{"gathered2048", 2048, true, false}}) {
+    SCOPED_TRACE(c.top);
+    app.reset();
+    open_modified_sample();
+    const std::filesystem::path target = long_target(c.top, c.size);
+    const std::set<std::filesystem::path> written{target.parent_path() / target.stem()};
+    dialogs.answer(stored_path(target));
+    if (!c.written) prompts.expect(kNewCaption, too_long, platform::kIdOk);
+    if (c.gathered) view().OnSaveGathered();
+    else EXPECT_EQ(view().SaveAs(), c.written ? 1 : 0);
+    if (!c.written) {
+      EXPECT_TRUE(files_under(c.top).empty());
+      EXPECT_STREQ(xview().model_file_name, "block.fig");
+      EXPECT_TRUE(view().HasModifiedRefers());
+      continue;
+    }
+    EXPECT_NE(file_text(target).find("box"), std::string::npos);
+    EXPECT_EQ(files_under(c.top), written);
+    EXPECT_EQ(std::string(xview().model_folder) + xview().model_file_name, stored_path(target));
+    // A later save goes to the same file.
+    xview().MarkModified(xview().GetTrunk(1));
+    std::filesystem::remove(target);
+    view().OnFileSave();
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(files_under(c.top), written);
+  }
 }
 
 TEST_F(Saving, ExitQuestionCancelKeepsTheProgramAndNoEndsItWithoutSaving) {

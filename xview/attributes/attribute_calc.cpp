@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/files/path_text.h"
 #include "common/text/heap_string.h"
 #include "platform/prompts.h"
 #include "platform/window/message_queue.h"
@@ -50,17 +49,16 @@ FormulaRead::Row row_of(const FormulaRead::Total& total, std::size_t name_max) {
 }
 
 // A reference read inside a reading of its own file: the model's, or a
-// reference's above it.
+// reference's above it, by whatever path or link each names the file.
 bool rereads_a_file_above(const XTrunk& trunk, const XTrunk* root) {
-  if (trunk.IsRefer() == 0 || trunk.expanded == 0) return false;
-  const char* own = trunk.head_record().frefer;
-  if (own == nullptr || *own == '\0') return false;
-  // The model's path may be given with "/", a reference's is made with "\".
-  const std::string file = path_text::to_backslashes(own);
+  if (trunk.expanded == 0 || trunk.IsRefer() == 0) return false;
+  // Looked for once a reading above is met: most references have none.
+  std::optional<FileKey> file;
   for (const XTrunk* up = trunk.parent; up != nullptr; up = up->parent) {
     if (up != root && up->IsRefer() == 0) continue;
-    const char* above = up->head_record().frefer;
-    if (above != nullptr && str_compare_nocase(path_text::to_backslashes(above).c_str(), file.c_str()) == 0) return true;
+    if (!file) file = XView::ReadOnlyFileKey(trunk);
+    if (file->empty()) return false;
+    if (XView::ReadOnlyFileKey(*up) == *file) return true;
   }
   return false;
 }

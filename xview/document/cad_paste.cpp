@@ -2,6 +2,7 @@
 // view, and the clipboard's model or exchange text pasted at a window point
 // or under a trunk. The modifier keys held at that moment choose the form.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,7 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
   } else if (shift || drop_replaces_references == 0) {
     // The name and path are set on the record, not written into the line,
     // so that a comma or quote in a file name cannot shift its fields.
+    const std::int32_t model_marked = root != nullptr ? root->modified : 0;
     XTrunk* trunk = AddCarrierTrunk(shift ? "PasteFG" : "PasteF");
     if (trunk == nullptr) return 0;
     COBJECTA& head = trunk->head_record();
@@ -60,11 +62,19 @@ int XView::PasteCadFile(const char* path, std::int64_t point) {
     head.name.Set(name.c_str());
     head.frefer = AbsoluteAttributePath(head.frefer, path, trunk);
     LoadRefers(trunk, 1);
-    if (!shift && drop_group.open)
-      drop_group.unplaced.emplace_back(trunk, point);
-    else if (!shift)
-      PutTrunkOnPickedFace(trunk->number, point);
-    placed(trunk->number);
+    // Its line goes into the model's file: a dropped file that reads that
+    // file, or is it, would have it read itself, and the next read would
+    // fold the reference without a word. Refused, the drop leaves no mark.
+    if (RefusesReferLoop(FindFileHolder(trunk), ReferFileKeys(trunk))) {
+      DeleteTrunkTree(trunk, 1);
+      if (root != nullptr) root->modified = model_marked;
+    } else {
+      if (!shift && drop_group.open)
+        drop_group.unplaced.emplace_back(trunk, point);
+      else if (!shift)
+        PutTrunkOnPickedFace(trunk->number, point);
+      placed(trunk->number);
+    }
   } else {
     std::string base_name;
     if (RepointReferFiles(path, &base_name) != 0) {

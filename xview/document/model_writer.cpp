@@ -60,23 +60,30 @@ void AppendPlacement(std::string& text, const PoseEntry& entry, const std::strin
   for (double value : entry.rotation) text.append(Number(value)).append(sep);
 }
 
-void AppendAttributeRows(std::string& text, const std::vector<const AttributeRow*>& rows, const std::string& sep) {
-  int on_line = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (on_line == 0) text.append("atr");
-    const AttributeRow& row = *rows[i];
-    for (const std::string* field : {&row.name, &row.value, &row.formula}) append_row_text(text.append(sep), *field);
-    if (!row.trailing.empty()) text.append(sep).append(row.trailing);
-    text.append(sep).append("[a]");
+// "atr" lines of the rows added, kAttributesPerLine rows a line.
+class AttributeLines {
+ public:
+  AttributeLines(std::string& text, const std::string& sep) : text_(text), sep_(sep) {}
+  void Add(const AttributeRow& row) {
+    if (on_line_ == 0) text_.append("atr");
+    for (const std::string* field : {&row.name, &row.value, &row.formula}) append_row_text(text_.append(sep_), *field);
+    if (!row.trailing.empty()) text_.append(sep_).append(row.trailing);
+    text_.append(sep_).append("[a]");
     // Kept fields that leave a quote open were read so only because nothing
     // after them on their line closed it: a later row's quoted text would,
     // and hide its marker, so such a row ends its line.
-    if (++on_line == kAttributesPerLine || leaves_literal_open(row.trailing) || i + 1 == rows.size()) {
-      text.append("\r\n");
-      on_line = 0;
-    }
+    if (++on_line_ == kAttributesPerLine || leaves_literal_open(row.trailing)) EndLine();
   }
-}
+  void EndLine() {
+    if (on_line_ > 0) text_.append("\r\n");
+    on_line_ = 0;
+  }
+
+ private:
+  std::string& text_;
+  const std::string& sep_;
+  int on_line_ = 0;
+};
 
 // Pose and stage rows are written where they were read: with the trunk's
 // line, or in its own file for a reference's own rows.
@@ -126,13 +133,11 @@ void AppendStageRows(std::string& text, const XTrunk& trunk, const std::string& 
 // The rows that follow a trunk's lines, and that stand ahead of the model
 // file's first trunk for the root.
 void AppendTrunkRows(std::string& text, const XTrunk& trunk, const std::string& sep) {
-  std::vector<const AttributeRow*> rows;
-  rows.reserve(static_cast<std::size_t>(trunk.attributes.count()));
+  AttributeLines lines(text, sep);
   for (int i = 0; i < trunk.attributes.count(); ++i)
-    if (line_carries_row(trunk, trunk.attributes.at(i))) rows.push_back(&trunk.attributes.at(i));
-  const std::vector<AttributeRow> erased = own_rows_erased(trunk);
-  for (const AttributeRow& row : erased) rows.push_back(&row);
-  AppendAttributeRows(text, rows, sep);
+    if (line_carries_row(trunk, trunk.attributes.at(i))) lines.Add(trunk.attributes.at(i));
+  for (const AttributeRow& row : own_rows_erased(trunk)) lines.Add(row);
+  lines.EndLine();
   AppendPoseRows(text, trunk, sep, false);
   AppendStageRows(text, trunk, sep, false);
 }

@@ -58,6 +58,8 @@ void note_row_set_by_line(XTrunk& trunk, const std::string& name) {
 
 bool line_carries_row(const XTrunk& trunk, const AttributeRow& row) {
   const AttributeRows& own = trunk.own_file_rows.attributes;
+  // Most trunks are no reference's: no name to look up.
+  if (own.count() == 0) return true;
   const int at = own.Find(row.name.c_str());
   return at < 0 || !SameTexts(own.at(at), row) || SetByLine(trunk, row.name);
 }

@@ -128,6 +128,11 @@ TEST(PathText, Normalize) {
       {"C:\\..\\..\\a\\b\\..\\x", "C:\\..\\..\\a\\x"},
       {"..\\a\\..\\b", "..\\b"},
       {"\\..\\a\\..\\b", "\\..\\b"},
+      // A host path's root ends a folder as a drive's does; a UNC path's
+      // doubled backslash does not.
+      {"\\home\\..\\srv\\p.fig", "\\srv\\p.fig"},
+      {"\\home\\me\\..\\..\\..\\p.fig", "\\..\\p.fig"},
+      {"\\\\..\\x", "\\\\..\\x"},
       // "表" followed by "..\" is not a parent step.
       {"C:\\a\\" + kHyo + "..\\b", "C:\\a\\" + kHyo + "..\\b"},
       {"C:\\a\\" + kHyo + "\\..\\b", "C:\\a\\b"},
@@ -157,7 +162,16 @@ TEST(PathResolve, MakeAbsolute) {
       {"C:\\data\\models\\", "D:\\y.fig", 0, "D:\\y.fig"},
       {"C:\\data\\models\\", "d:/y.fig", 0, "D:\\y.fig"},
       {"C:\\data\\models\\", "\\\\srv\\s\\y.fig", 0, "\\\\srv\\s\\y.fig"},
-      {"C:\\data\\models\\", "file:C:\\y.fig", 0, "file:C:\\y.fig"},
+      // A "file:" name reads as the path it names.
+      {"C:\\data\\models\\", "file:C:\\y.fig", 0, "C:\\y.fig"},
+      {"C:\\data\\models\\", "file:///c:/x/p.fig", 0, "C:\\x\\p.fig"},
+      {"C:\\data\\models\\", "file://srv/share/p.fig", 0, "\\\\srv\\share\\p.fig"},
+      {"C:\\data\\models\\", "FILE:///home/me/p.fig", 0, "\\home\\me\\p.fig"},
+      {"C:\\data\\models\\", "file://localhost/home/me/p.fig", 0, "\\home\\me\\p.fig"},
+      {"C:\\data\\models\\", "file:/C:/my%20docs/p.fig", 0, "C:\\my docs\\p.fig"},
+      {"C:\\data\\models\\", "file:///C:/a%00b.fig", 0, "C:\\a%00b.fig"},
+      {"C:\\data\\models\\", "file:sub/p.fig", 0, "C:\\data\\models\\sub\\p.fig"},
+      {"C:\\data\\models\\", "file:", 0, "file:"},
       {"C:\\data\\models\\", "HTTP://h/a/../b.fig", 0, "HTTP://h/a/../b.fig"},
       {"http://h/models/", "parts/../a.fig", 0, "http://h/models/a.fig"},
       {"c:/data/", nullptr, 0, "C:\\data\\"},
@@ -167,6 +181,9 @@ TEST(PathResolve, MakeAbsolute) {
       {"C:\\data\\", "/home/u/a.fig", 0, "\\home\\u\\a.fig"},
       {"\\home\\u\\models\\", "\\srv\\x.fig", 0, "\\srv\\x.fig"},
       {"\\home\\u\\models\\", "../parts/b.fig", 0, "\\home\\u\\parts\\b.fig"},
+      {"\\home\\u\\models\\", "..\\..\\..\\srv\\x.fig", 0, "\\srv\\x.fig"},
+      // As an earlier program wrote a share's path from a host folder.
+      {"\\home\\me\\w\\", "..\\..\\..\\\\srv\\share\\p.fig", 0, "\\\\srv\\share\\p.fig"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path ? c.path : "(none)");
@@ -218,6 +235,46 @@ TEST(PathResolve, MakeRelative) {
   EXPECT_STREQ(out, "");
 }
 
+// A share, a drive and the host's root are places with nothing in common:
+// a path of another place than the base's stays absolute and names its
+// server, prefix or drive; within one place it is relative. Each form
+// reads back as the path, and a second save writes it again.
+TEST(PathResolve, OnlyPathsOfTheBasesPlaceAreMadeRelative) {
+  const struct {
+    const char* base;
+    const char* path;
+    const char* out;
+  } cases[] = {
+      {"\\home\\me\\w\\x\\y\\z\\", "\\\\srv\\share\\p.fig", "\\\\srv\\share\\p.fig"},
+      {"\\home\\me\\w\\x\\y\\z\\", "//srv/share/models/r.fig", "\\\\srv\\share\\models\\r.fig"},
+      {"\\home\\me\\w\\x\\y\\z\\", "\\\\?\\C:\\long\\p.fig", "\\\\?\\C:\\long\\p.fig"},
+      {"\\home\\me\\w\\x\\y\\z\\", "S:\\q.fig", "S:\\q.fig"},
+      {"\\home\\me\\w\\x\\y\\z\\", "\\opt\\p.fig", "..\\..\\..\\..\\..\\..\\opt\\p.fig"},
+      {"\\home\\me\\w\\x\\y\\z\\", "\\home\\me\\w\\x\\y\\z\\sub\\p.fig", "sub\\p.fig"},
+      {"\\\\srv\\share\\models\\", "\\\\srv\\share\\p.fig", "..\\p.fig"},
+      {"\\\\srv\\share\\models\\", "\\\\SRV\\Share\\p.fig", "..\\p.fig"},
+      {"\\\\srv\\share\\models\\", "\\\\srv\\share\\models\\sub\\r.fig", "sub\\r.fig"},
+      {"\\\\srv\\share\\models\\", "\\\\srv\\other\\p.fig", "\\\\srv\\other\\p.fig"},
+      {"\\\\srv\\share\\models\\", "\\\\srv\\shared\\p.fig", "\\\\srv\\shared\\p.fig"},
+      {"\\\\srv\\share\\models\\", "\\home\\me\\p.fig", "\\home\\me\\p.fig"},
+      {"\\\\srv\\share\\models\\", "S:\\q.fig", "S:\\q.fig"},
+      {"S:\\m\\", "S:\\q.fig", "..\\q.fig"},
+      {"S:\\m\\", "\\\\srv\\share\\p.fig", "\\\\srv\\share\\p.fig"},
+      {"S:\\m\\", "\\home\\p.fig", "\\home\\p.fig"},
+      {"\\\\?\\C:\\a\\", "\\\\?\\C:\\b\\p.fig", "..\\b\\p.fig"},
+      {"\\\\?\\C:\\a\\", "\\\\?\\D:\\p.fig", "\\\\?\\D:\\p.fig"},
+      {"\\\\?\\C:\\a\\", "C:\\a\\p.fig", "C:\\a\\p.fig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " | " + c.path);
+    const std::string read = path_absolute(c.base, c.path);
+    const std::string written = path_relative(c.base, read.c_str());
+    EXPECT_EQ(written, c.out);
+    EXPECT_TRUE(path_text::equal_nocase(path_absolute(c.base, written.c_str()), read)) << written;
+    EXPECT_EQ(path_relative(c.base, path_absolute(c.base, written.c_str()).c_str()), written);
+  }
+}
+
 TEST(PathResolve, RelativeThenAbsoluteGivesThePathBack) {
   const std::string base = "C:\\data\\models\\";
   // The last rows are folders below the base whose names start like a
@@ -252,7 +309,7 @@ TEST(PathResolve, AStoredAbsolutePathReadsAsItsWrittenFormReadsBack) {
       {"D:\\.\\y\\.\\z.fig", "D:\\y\\z.fig"},
       {"\\.\\.\\.\\t\\x.fig", "\\t\\x.fig"},
       {"\\\\srv\\s\\.\\x.fig", "\\\\srv\\s\\x.fig"},
-      {"file:C:\\.\\y.fig", "file:C:\\y.fig"},
+      {"file:C:\\.\\y.fig", "C:\\y.fig"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -164,28 +164,34 @@ TEST(SavedLoopTotals, ALoopIsSavedAsStoredWhateverWasReadBefore) {
 }
 
 // A reference cycle: model.fig refers to r1.fig, which refers to model.fig
-// again. The sum w of the part totals a second reading of model.fig, the
-// file its own row is written to, so a total would feed on the last save:
-// it keeps its stored value, and two saves write the same.
+// again, by its path or through a link to its folder. The sum w of the part
+// totals a second reading of model.fig, the file its own row is written to,
+// so a total would feed on the last save: it keeps its stored value, on the
+// part's own rows and on the reference's line, and two saves write the same.
 TEST(SavedCycleTotals, ATotalInsideAReferenceCycleKeepsItsStoredValue) {
-  test_support::TempDir folder;
-  const std::string refer = "refer" + std::string(29, ',');
-  const std::filesystem::path main = folder.write(
-      "model.fig", "atr\tw\t1\t=sum;;w\t[a]\r\ntrunk,name=t\r\natr\tw\t1\t\t[a]\r\n" + refer + "Sub,,R;;r1.fig\r\n");
-  folder.write("r1.fig", "},x\r\natr\tw\t1\t=sum;;w\t[a]\r\n" + refer + "Sub,,R;;model.fig\r\n");
-  test_support::ScriptedPrompter script;
-  std::string saves[2];
-  for (std::string& saved : saves) {
-    AttributeTree t;
-    ASSERT_EQ(t.view.OpenModelFile(main.string().c_str(), 1), 1);
-    t.view.ClearModifiedFlags(t.view.root);
-    t.view.SetRootModified();
-    ASSERT_EQ(t.view.SaveModel(main.string().c_str(), 0), 1);
-    platform::pump_messages();
-    saved = platform::read_file(main).value_or("");
+  for (const char* back : {"model.fig", "lnk\\model.fig"}) {
+    SCOPED_TRACE(back);
+    test_support::TempDir folder;
+    std::filesystem::create_directory_symlink(folder.path(), folder.path() / "lnk");
+    const std::string refer = "refer" + std::string(29, ',');
+    const std::filesystem::path main = folder.write(
+        "model.fig", "atr\tw\t1\t=sum;;w\t[a]\r\ntrunk,name=t\r\natr\tw\t1\t\t[a]\r\n" + refer + "Sub,,R;;r1.fig\r\n");
+    folder.write("r1.fig", "},x\r\natr\tw\t1\t=sum;;w\t[a]\r\n" + refer + "Sub,,R;;" + back + "\r\n");
+    test_support::ScriptedPrompter script;
+    std::string saves[2];
+    for (std::string& saved : saves) {
+      AttributeTree t;
+      ASSERT_EQ(t.view.OpenModelFile(main.string().c_str(), 1), 1);
+      t.view.ClearModifiedFlags(t.view.root);
+      t.view.SetRootModified();
+      ASSERT_EQ(t.view.SaveModel(main.string().c_str(), 0), 1);
+      platform::pump_messages();
+      saved = platform::read_file(main).value_or("");
+    }
+    EXPECT_NE(saves[0].find("\tw\t1\t=sum;;w\t"), std::string::npos) << saves[0];
+    EXPECT_EQ(saves[0].find("=sum;;w"), saves[0].rfind("=sum;;w")) << "a total on the reference's line: " << saves[0];
+    EXPECT_EQ(saves[0], saves[1]);
   }
-  EXPECT_NE(saves[0].find("\tw\t1\t=sum;;w\t"), std::string::npos) << saves[0];
-  EXPECT_EQ(saves[0], saves[1]);
 }
 
 }  // namespace
