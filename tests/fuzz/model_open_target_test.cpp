@@ -39,6 +39,19 @@ const std::string kTrunkOnAnItemOfItsParent =
     "box,0\r\n"
     "}\r\n";
 
+// A model referring to a part on the mapped share, which the part refers
+// to again.
+const std::string kModelWithPartOnTheShare =
+    "trunk\tname=t\r\n"
+    "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,unc,,R;;\\\\srv\\share\\r1.fig\r\n"
+    "\f"
+    "trunk\tname=in1\r\n"
+    "box,0\r\n"
+    "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,back,,R;;\\\\srv\\share\\r2.fig\r\n"
+    "\f"
+    "trunk\tname=in2\r\n"
+    "box,0\r\n";
+
 // A trunk whose name holds a double quote, with its boxes.
 std::string QuotedNameWithBoxes(int boxes) {
   std::string model = "trunk,,,,,,,,,,,,,,,,,,,,,,,,,,,,,a\"b,c\r\n";
@@ -80,6 +93,8 @@ TEST(ModelOpenTarget, PassesALargeModelWhoseSavesAgree) { RunTarget(QuotedNameWi
 
 TEST(ModelOpenTarget, PassesAModelOfEveryKindOfText) { RunTarget(kTrunkOnAnItemOfItsParent); }
 
+TEST(ModelOpenTarget, PassesAModelWithAPartOnTheShare) { RunTarget(kModelWithPartOnTheShare); }
+
 // The limit cuts the read, which a save would then write shorter: no
 // comparison, whatever the writer does.
 TEST(ModelOpenTarget, LetsPassAReadItsLimitCut) {
@@ -104,6 +119,9 @@ TEST(ModelOpenTargetDeathTest, AbortsOnAWriterFault) {
       {"an item's comment", kTrunkOnAnItemOfItsParent, "note", "nope"},
       {"a pose entry's item name", kTrunkOnAnItemOfItsParent, "\twave\tarm\t", "\twave\tfoot\t"},
       {"a comment line", kTrunkOnAnItemOfItsParent, "// legs", "// arms"},
+      // As a save climbing from the model's folder to the host's root wrote it.
+      {"a share's path written relative", kModelWithPartOnTheShare, "\"\\\\srv\\share\\r1.fig\"",
+       "\"..\\..\\..\\..\\..\\..\\..\\..\\\\srv\\share\\r1.fig\""},
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(
