@@ -28,14 +28,14 @@ std::string rooted(const std::filesystem::path& host) {
 
 struct Folders {
   Folders() {
-    const std::filesystem::path drive_k = made_folder("k");
+    const std::filesystem::path drive_d = made_folder("d");
     const std::filesystem::path deep = made_folder("home/me/w/x/y/z");
     const std::filesystem::path share = made_folder("share");
     const std::filesystem::path drive_s = made_folder("s");
-    platform::path_map().map_drive('K', drive_k);
+    platform::path_map().map_drive('D', drive_d);
     platform::path_map().map_unc("\\\\srv\\share", share);
     platform::path_map().map_drive('S', drive_s);
-    opened = {{"K:\\", drive_k}, {rooted(deep), deep}};
+    opened = {{"D:\\", drive_d}, {rooted(deep), deep}};
     all = opened;
     all.push_back({"\\\\srv\\share\\", share});
     all.push_back({"S:\\", drive_s});

@@ -1,6 +1,6 @@
 #pragma once
 // The folders the model_open target writes an input's files into and opens
-// its model from. A model is opened from the drive K: and from a folder
+// its model from. A model is opened from the drive D: and from a folder
 // rooted on the host eight folders deep, which no drive or share names; the
 // settings' [drives] map names the share \\srv\share and the drive S:, whose
 // folders hold the input's files too, so that the references a model makes

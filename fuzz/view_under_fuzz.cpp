@@ -11,6 +11,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/clock.h"
 #include "platform/memory_blocks.h"
+#include "platform/path_map.h"
 #include "platform/prompts.h"
 #include "platform/window/window.h"
 #include "xview/core/xview.h"
@@ -82,6 +83,12 @@ void put_clipboard_text(const std::uint8_t* data, std::size_t size) {
   platform::clipboard_empty();
   if (!platform::clipboard_set_data(platform::kClipText, block)) std::abort();
   platform::clipboard_close();
+}
+
+std::string on_scratch_drive(std::string_view name) {
+  static const bool mapped = (platform::path_map().map_drive('K', scratch_folder()), true);
+  static_cast<void>(mapped);
+  return "K:\\" + std::string(name);
 }
 
 }  // namespace fuzz

@@ -21,5 +21,8 @@ std::string_view stop_clock();
 // Puts the bytes on the clipboard as its plain text, as another program
 // would: the block is as long as the bytes, with no terminating NUL.
 void put_clipboard_text(const std::uint8_t* data, std::size_t size);
+// The stored path of a name in the scratch folder, which the drive K:
+// stands for.
+std::string on_scratch_drive(std::string_view name);
 
 }  // namespace fuzz

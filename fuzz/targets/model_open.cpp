@@ -2,7 +2,7 @@
 // input is up to four files separated by form feeds, "model.fig" and the
 // "r1.fig" to "r3.fig" its refer, pushref and popref lines may name. They
 // are written into every folder of fuzz/model_places.h, and the model is
-// opened from the drive K: and again from a folder rooted on the host
+// opened from the drive D: and again from a folder rooted on the host
 // eight folders deep; its references reach the other folders through the
 // share and drive the [drives] map names, in any spelling. A read limit
 // and budget keep each open short, as each input opens and saves up to
