@@ -3,12 +3,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "scene/bridge/cbusmdl.h"
-#include "scene/record/object_type.h"
 #include "scene/bridge/sub_modelar.h"
+#include "scene/record/object_type.h"
+#include "scene/tree/trunk_walk.h"
+#include "scene/tree/xleaves.h"
+#include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
 namespace fuzz {
@@ -129,6 +134,37 @@ bool LineHasNotFinite(std::string_view line, const WrittenFrom& from) {
          SpellsNotFinite(columns[kPolygonDataColumn]);
 }
 
+using LineSet = std::set<std::string, std::less<>>;
+
+LineSet KeptLines(const XView& view) {
+  LineSet kept;
+  kept.insert(view.pending_lines.begin(), view.pending_lines.end());
+  walk_trunks(view.root, [&](XTrunk* t) {
+    kept.insert(t->leading_lines.begin(), t->leading_lines.end());
+    kept.insert(t->ending_lines.begin(), t->ending_lines.end());
+    kept.insert(t->own_file_rows.attribute_lines.begin(), t->own_file_rows.attribute_lines.end());
+    for (int i = 1; i < t->item_count(); ++i)
+      if (const XLeaves* item = t->item(i)) kept.insert(item->leading_lines().begin(), item->leading_lines().end());
+    return true;
+  });
+  return kept;
+}
+
+void require_finite_lines(std::string_view model_text, const WrittenFrom& from, const LineSet& kept) {
+  std::size_t start = 0;
+  while (start < model_text.size()) {
+    std::size_t end = model_text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = model_text.size();
+    const std::string_view line = model_text.substr(start, end - start);
+    if (!kept.contains(line) && LineHasNotFinite(line, from)) {
+      std::fprintf(stderr, "a number that is not finite was written: %.*s\n", static_cast<int>(line.size()),
+                   line.data());
+      std::abort();
+    }
+    start = end + 1;
+  }
+}
+
 bool CameraIsFinite(const _R3idCamera& c) {
   for (double v : {c.eye.x, c.eye.y, c.eye.z, c.target.x, c.target.y, c.target.z, c.fieldOfView, c.nearClip,
                    c.farClip, c.aspect})
@@ -139,25 +175,14 @@ bool CameraIsFinite(const _R3idCamera& c) {
 }  // namespace
 
 void require_finite_numbers(std::string_view model_text, const WrittenFrom& from) {
-  std::size_t start = 0;
-  while (start < model_text.size()) {
-    std::size_t end = model_text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = model_text.size();
-    const std::string_view line = model_text.substr(start, end - start);
-    if (LineHasNotFinite(line, from)) {
-      std::fprintf(stderr, "a number that is not finite was written: %.*s\n", static_cast<int>(line.size()),
-                   line.data());
-      std::abort();
-    }
-    start = end + 1;
-  }
+  require_finite_lines(model_text, from, {});
 }
 
 void require_finite_model(XView& view, const WrittenFrom& from) {
   std::string written;
   view.WriteSettingLines(&written, "\t");
   view.WriteTrunkTreeText(view.root, &written, 1, 1);
-  require_finite_numbers(written, from);
+  require_finite_lines(written, from, KeptLines(view));
   if (!view.bridge || view.bridge->Modelar() == nullptr) return;
   view.ApplyCameraToModel(0);
   _R3idCamera camera;

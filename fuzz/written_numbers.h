@@ -27,8 +27,10 @@ struct WrittenFrom {
 // Aborts, with the line on stderr, when a number field of the model text
 // spells an infinity or NaN.
 void require_finite_numbers(std::string_view model_text, const WrittenFrom& from = {});
-// The view's settings and whole tree as a save writes them, checked so;
-// then the camera as the next drawing hands it to the 3D container.
+// The view's settings and whole tree as a save writes them, checked so
+// but for the lines the view keeps to write back as they were read (those
+// that made only templates, lines of unknown kind): their words and
+// numbers are the outside text's. Then the camera as the next drawing hands it to the 3D container.
 void require_finite_model(XView& view, const WrittenFrom& from = {});
 // The whole tree's exchange text as the TOB-CAD send writes it, every
 // field of its "!color" and "!poly" lines a number: aborts, with the line

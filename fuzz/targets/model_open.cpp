@@ -1,38 +1,48 @@
 // Whole model files opened through a view with their references: the
 // input is up to four files separated by form feeds, "model.fig" and the
-// "r1.fig" to "r3.fig" its refer, pushref and popref lines may name, all on
-// the scratch drive K:. A read limit and budget keep each open short, as
-// each input opens and saves up to eight times.
+// "r1.fig" to "r3.fig" its refer, pushref and popref lines may name. They
+// are written into every folder of fuzz/model_places.h, and the model is
+// opened from the drive D: and again from a folder rooted on the host
+// eight folders deep; its references reach the other folders through the
+// share and drive the [drives] map names, in any spelling. A read limit
+// and budget keep each open short, as each input opens and saves up to
+// sixteen times.
 //
 // What is opened is saved as a user saves it (the model alone, then with
 // each part read once in full as if changed), opened again and saved
 // again: the save reads back as the input read, the same trunks and items
-// in the same order, each in the file it came from, with the same texts
-// (system keys, reference paths, attribute rows, pose and stage names),
-// and the second save writes the same bytes in every file; else the
-// target aborts (fuzz/round_trip.h). The clock stands still, so that trunks without a
-// name are named alike in every run. What is saved, and the exchange
-// text the TOB-CAD send writes of it, hold only finite numbers.
+// in the same order, each in the file it came from, with every text a save
+// writes of them (fuzz/model_tree.h), and the second save writes the same
+// bytes in every file; else the target aborts (fuzz/round_trip.h). The
+// clock stands still, so that trunks without a name are named alike in
+// every run. What is saved, and the exchange text the TOB-CAD send writes
+// of it, hold only finite numbers.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/files/path_text.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/model_places.h"
+#include "fuzz/model_tree.h"
 #include "fuzz/round_trip.h"
 #include "fuzz/view_under_fuzz.h"
 #include "fuzz/written_numbers.h"
 #include "platform/files.h"
+#include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
-#include "scene/tree/system_keys.h"
 #include "scene/tree/trunk_walk.h"
-#include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
 
@@ -40,7 +50,7 @@ namespace {
 
 constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", "r3.fig"};
 // A read of more items is cut, and its input let pass after the first
-// open: the limit bounds an input's time, as it opens up to eight times.
+// open: the limit bounds an input's time, as it opens up to sixteen times.
 constexpr int kReadLimit = 1200;
 constexpr long long kReadBudget = 4000;
 
@@ -61,69 +71,52 @@ FileTextArray FileTexts(std::string_view input) {
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
-// The file that holds a trunk's line: a reference's own file holds the
-// trunks below it, but those its holder put in the block after its line.
-std::string FileOfLine(const XView& view, const XTrunk* trunk) {
-  std::string file = Text(view.root->head_record().frefer);
-  std::vector<const XTrunk*> chain;
-  for (const XTrunk* t = trunk; t != nullptr && t != view.root; t = t->parent) chain.push_back(t);
-  for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
-    const XTrunk* parent = (*t)->parent;
-    if (parent != view.root && parent->IsRefer() != 0 && (*t)->in_block_of != parent)
-      file = Text(parent->head_record().frefer);
-  }
-  return file;
+void WriteFile(const std::filesystem::path& host, std::string_view bytes) {
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::abort();
 }
 
-// What a save writes of a trunk but its name and items.
-std::vector<fuzz::TreeText> TextsOf(const XTrunk& trunk) {
-  std::vector<fuzz::TreeText> texts;
-  for (int key = 0; key < kSystemKeyCount; ++key)
-    if (key != kKeyName) texts.push_back({system_key_name(key), system_key_value(trunk, key)});
-  for (int i = 0; i < trunk.attributes.count(); ++i) {
-    const AttributeRow& row = trunk.attributes.at(i);
-    const std::string label = "atr " + std::to_string(i);
-    texts.push_back({label + " name", row.name});
-    texts.push_back({label + " value", row.value});
-    texts.push_back({label + " formula", row.formula});
-  }
-  for (int i = 0; i < trunk.pose_rows.count(); ++i) {
-    const PoseRow& row = trunk.pose_rows.at(i);
-    texts.push_back({(row.kind == kStageKind ? "stage " : "pose ") + std::to_string(i), row.name});
-  }
-  return texts;
+// The host file of each of the input's files, by the stored path that
+// names it.
+std::vector<std::pair<std::string, std::filesystem::path>> InputFiles() {
+  std::vector<std::pair<std::string, std::filesystem::path>> files;
+  for (const fuzz::ModelFolder& folder : fuzz::input_folders())
+    for (const char* name : kFiles) files.emplace_back(folder.stored + name, folder.host / name);
+  return files;
 }
 
-// Every trunk and item with its depth, name and the file holding its line;
-// each trunk with its texts.
-std::vector<fuzz::TreeEntry> TreeOf(const XView& view) {
-  std::vector<fuzz::TreeEntry> tree;
-  int depth = 0;
-  walk_trunks(
-      view.root,
-      [&](XTrunk* t) {
-        const std::string file = FileOfLine(view, t);
-        tree.push_back({depth, true, Text(t->head_record().name), file, TextsOf(*t)});
-        for (int i = 1; i < t->item_count(); ++i) {
-          const XLeaves* item = t->item(i);
-          if (item == nullptr || item->record().kind == 0) continue;
-          // The root's own box is the program's, never written.
-          if (t == view.root && item->from_file_of != t) continue;
-          const std::string own = item->from_file_of == t ? Text(t->head_record().frefer) : file;
-          tree.push_back({depth, false, Text(item->record().name), own, {}});
-        }
-        ++depth;
-        return true;
-      },
-      [&](XTrunk*) { --depth; });
-  return tree;
+void WriteInputFiles(const FileTextArray& texts) {
+  for (const fuzz::ModelFolder& folder : fuzz::input_folders())
+    for (std::size_t i = 0; i < kFiles.size(); ++i) WriteFile(folder.host / kFiles[i], texts[i]);
 }
 
 std::map<std::string, std::string> Files() {
   std::map<std::string, std::string> bytes;
-  for (const char* name : kFiles)
-    bytes[name] = platform::read_file(fuzz::scratch_folder() + name).value_or(std::string(1, '\0'));
+  for (const auto& [stored, host] : InputFiles()) bytes[stored] = platform::read_file(host).value_or(std::string(1, '\0'));
   return bytes;
+}
+
+// References name files without ".fig" too.
+std::string WithFig(const char* path) {
+  const std::string text = Text(path);
+  std::string out(text.size() + 8, '\0');
+  path_default_ext(out.data(), text.c_str(), ".fig");
+  return std::string(out.c_str());
+}
+
+// The input's file a reference reads, however its path spells it; nothing
+// for a file of another folder.
+std::optional<std::filesystem::path> InputFileOf(const XTrunk& trunk) {
+  const char* reference = trunk.head_record().frefer;
+  if (reference == nullptr || *reference == '\0') return std::nullopt;
+  const std::optional<std::filesystem::path> host = platform::find_path(WithFig(reference));
+  if (!host) return std::nullopt;
+  for (const auto& file : InputFiles()) {
+    std::error_code error;
+    if (std::filesystem::equivalent(*host, file.second, error)) return file.second;
+  }
+  return std::nullopt;
 }
 
 // Whether the read limit left the open whole. It cuts a read as it cuts a
@@ -132,18 +125,18 @@ std::map<std::string, std::string> Files() {
 bool ReadInFull(const XView& view) { return !view.read_limit_cut; }
 
 // Marks the parts read once and in full as changed, so that the save
-// writes them too; a part read twice may differ between its reads.
-void MarkWholeParts(XView& view) {
+// writes them too; a part read twice may differ between its reads. Only
+// the input's files are written: a rooted path may name any host file.
+void MarkWholeParts(XView& view, const std::filesystem::path& model) {
   if (!ReadInFull(view)) return;
-  std::map<std::string, std::vector<XTrunk*>> parts;
+  std::map<std::filesystem::path, std::vector<XTrunk*>> parts;
   walk_trunks(view.root, [&](XTrunk* t) {
-    if (t != view.root && t->IsRefer() != 0 && t->expanded != 0) parts[Text(t->head_record().frefer)].push_back(t);
+    if (t == view.root || t->IsRefer() == 0 || t->expanded == 0) return true;
+    if (const auto file = InputFileOf(*t); file && *file != model) parts[*file].push_back(t);
     return true;
   });
-  for (const char* name : kFiles) {
-    const auto found = parts.find(fuzz::on_scratch_drive(name));
-    if (std::string_view(name) != kFiles[0] && found != parts.end() && found->second.size() == 1) found->second[0]->modified = 1;
-  }
+  for (const auto& [file, trunks] : parts)
+    if (trunks.size() == 1) trunks[0]->modified = 1;
 }
 
 std::string_view FirstField(std::string_view line) {
@@ -185,12 +178,16 @@ ReadingWords WordsOf(std::string_view text) {
   return words;
 }
 
-// References name files without ".fig" too.
-std::string WithFig(const char* path) {
-  const std::string text = Text(path);
-  std::string out(text.size() + 8, '\0');
-  path_default_ext(out.data(), text.c_str(), ".fig");
-  return std::string(out.c_str());
+// Whether a reference may name the model's own file: its name, in any
+// case, stands in every path that does. (The template such a reference
+// makes is gone after the read, and with it what tells of it.)
+bool MayReadTheModelAgain(const FileTextArray& texts) {
+  const std::string_view name = "model";
+  for (std::string_view text : texts)
+    if (std::search(text.begin(), text.end(), name.begin(), name.end(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }) != text.end())
+      return true;
+  return false;
 }
 
 // Whether the first save writes another model than the one the reading
@@ -210,24 +207,26 @@ std::string WithFig(const char* path) {
 //   as the model places one as the part, and a "{" after it opens the
 //   copy's block there but opens again the block already open as the
 //   model, which no line keeps);
+// - the model's own file read again as a template, after a "notreal": it
+//   keeps the lines of the file as read, which at the next open are the
+//   first save's text of the model;
 // - a "}" in the model that closes no block: the root is current after it,
 //   so that a "pushref" names the root and an item goes on it, which a save
 //   writes ahead of the first trunk; the lines after it then follow the
 //   trunk before it.
-bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts) {
-  const ReadingWords model = WordsOf(texts[0]);
-  if (model.closes_unopened) return true;
-  bool not_real = model.not_real;
+bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts, const std::filesystem::path& model) {
+  const ReadingWords words = WordsOf(texts[0]);
+  if (words.closes_unopened) return true;
+  bool not_real = words.not_real;
   for (std::size_t i = 1; i < texts.size(); ++i) not_real = not_real || WordsOf(texts[i]).not_real;
-  const bool model_differs = model.not_real || model.grid || (model.copies && model.block);
+  if (not_real && MayReadTheModelAgain(texts)) return true;
+  const bool model_differs = words.not_real || words.grid || (words.copies && words.block);
   if (!not_real && !model_differs) return false;
-  const std::string own = WithFig(view.root->head_record().frefer);
   bool folded = false, again = false;
   walk_trunks(view.root, [&](XTrunk* t) {
     if (t == view.root) return true;
-    const std::string file = WithFig(t->head_record().frefer);
     folded = folded || (t->expanded == 0 && !Text(t->head_record().frefer).empty());
-    again = again || (t->expanded != 0 && file == own);
+    again = again || (t->expanded != 0 && InputFileOf(*t) == model);
     return true;
   });
   return (not_real && folded) || (again && model_differs);
@@ -236,25 +235,48 @@ bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts) {
 // Opens the model and saves it as a user does, with the parts read once
 // and in full as if changed too when asked; false when nothing was saved
 // (a read refused makes the model read-only).
-bool OpenAndSave(XView& view, bool with_parts) {
+bool OpenAndSave(XView& view, const fuzz::ModelFolder& folder, bool with_parts) {
+  const std::string model = folder.stored + kFiles[0];
   fuzz::fresh_view();
   view.m_xview_read_limit = kReadLimit;
   // A grid of references at the other targets' budget took seconds.
   view.read_session.budget = kReadBudget;
-  view.OpenModelFile(fuzz::on_scratch_drive(kFiles[0]).c_str(), 1);
+  view.OpenModelFile(model.c_str(), 1);
   view.ClearModifiedFlags(view.root);
-  if (with_parts) MarkWholeParts(view);
+  if (with_parts) MarkWholeParts(view, folder.host / kFiles[0]);
   view.SetRootModified();
-  if (view.SaveModel(fuzz::on_scratch_drive(kFiles[0]).c_str(), 0) != 1) return false;
+  if (view.SaveModel(model.c_str(), 0) != 1) return false;
   if (const fuzz::WriterFault& fault = fuzz::planted_writer_fault()) {
-    for (const char* name : kFiles) {
-      std::optional<std::string> bytes = platform::read_file(fuzz::scratch_folder() + name);
+    for (const auto& file : InputFiles()) {
+      std::optional<std::string> bytes = platform::read_file(file.second);
       if (!bytes) continue;
       fault(*bytes);
-      fuzz::write_scratch(name, reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+      WriteFile(file.second, *bytes);
     }
   }
   return true;
+}
+
+// The model alone first, where a record that leaves its file is lost; then
+// with its parts. Returns at a read its limit cut.
+void RoundTrip(XView& view, const fuzz::ModelFolder& folder, const FileTextArray& texts,
+               std::string_view made_prefix) {
+  const std::filesystem::path model = folder.host / kFiles[0];
+  for (const bool with_parts : {false, true}) {
+    if (!OpenAndSave(view, folder, with_parts) || !ReadInFull(view)) return;
+    // Where the reading itself changes the model, from the second save.
+    if (FirstSaveChangesTheReading(view, texts, model) && (!OpenAndSave(view, folder, with_parts) || !ReadInFull(view)))
+      return;
+    const fuzz::SavedModel first{fuzz::tree_of(view, folder.host), Files()};
+    fuzz::require_finite_model(view);
+    fuzz::require_finite_exchange_text(view);
+    std::string copied;
+    view.WriteTrunkTreeText(view.root, &copied, 1, 1);
+    if (!OpenAndSave(view, folder, with_parts)) fuzz::differs_after_save("the save", "written", "refused");
+    // A save of more items than the limit reads, which "dup" lines make.
+    if (!ReadInFull(view)) return;
+    fuzz::require_same_save(first, {fuzz::tree_of(view, folder.host), Files()}, made_prefix);
+  }
 }
 
 }  // namespace
@@ -263,24 +285,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string_view made_prefix = fuzz::stop_clock();
   XView& view = fuzz::fresh_view();
   const FileTextArray texts = FileTexts({reinterpret_cast<const char*>(data), size});
-  for (std::size_t i = 0; i < kFiles.size(); ++i)
-    fuzz::write_scratch(kFiles[i], reinterpret_cast<const std::uint8_t*>(texts[i].data()), texts[i].size());
-  // The model alone first, where a record that leaves its file is lost;
-  // then with its parts.
-  for (const bool with_parts : {false, true}) {
-    if (!OpenAndSave(view, with_parts) || !ReadInFull(view)) return 0;
-    // Where the reading itself changes the model, from the second save.
-    if (FirstSaveChangesTheReading(view, texts) && (!OpenAndSave(view, with_parts) || !ReadInFull(view)))
-      return 0;
-    const fuzz::SavedModel first{TreeOf(view), Files()};
-    fuzz::require_finite_model(view);
-    fuzz::require_finite_exchange_text(view);
-    std::string copied;
-    view.WriteTrunkTreeText(view.root, &copied, 1, 1);
-    if (!OpenAndSave(view, with_parts)) fuzz::differs_after_save("the save", "written", "refused");
-    // A save of more items than the limit reads, which "dup" lines make.
-    if (!ReadInFull(view)) return 0;
-    fuzz::require_same_save(first, {TreeOf(view), Files()}, made_prefix);
+  for (const fuzz::ModelFolder& folder : fuzz::model_folders()) {
+    WriteInputFiles(texts);
+    RoundTrip(view, folder, texts, made_prefix);
   }
   return 0;
 }

@@ -265,6 +265,9 @@ class XTrunk {
   struct OwnFileRows {
     std::vector<std::string> attribute_lines;
     AttributeRows attributes;
+    // Names of those rows the file holding the line sets after the read:
+    // the line carries them, also where they equal the file's.
+    std::vector<std::string> set_by_line;
     std::vector<PoseRow> pose_rows;
   };
   OwnFileRows own_file_rows;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/model_places.h"
 #include "fuzz/round_trip.h"
 #include "platform/clock.h"
 
@@ -24,6 +25,32 @@ constexpr std::string_view kModelWithUnnamedPartTrunk =
     "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,S,,R;;r1.fig\r\n"
     "\f"
     "trunk\r\n";
+
+// A trunk hung on an item of its parent, an item hung on another, a pose
+// of an item, a comment line and an item's comment.
+const std::string kTrunkOnAnItemOfItsParent =
+    "trunk\tname=p\r\n"
+    "box\tname=arm\tcamera=4\r\n"
+    "box\tname=foot\telder=arm\tcomment=note\r\n"
+    "pose3\t0\t1\t0\twave\tarm\t7\t0\t0\t0\t0\t0\t[p]\r\n"
+    "{\r\n"
+    "// legs\r\n"
+    "trunk\tname=c\telder=arm\r\n"
+    "box,0\r\n"
+    "}\r\n";
+
+// A model referring to a part on the mapped share, which the part refers
+// to again.
+const std::string kModelWithPartOnTheShare =
+    "trunk\tname=t\r\n"
+    "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,unc,,R;;\\\\srv\\share\\r1.fig\r\n"
+    "\f"
+    "trunk\tname=in1\r\n"
+    "box,0\r\n"
+    "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,back,,R;;\\\\srv\\share\\r2.fig\r\n"
+    "\f"
+    "trunk\tname=in2\r\n"
+    "box,0\r\n";
 
 // A trunk whose name holds a double quote, with its boxes.
 std::string QuotedNameWithBoxes(int boxes) {
@@ -56,12 +83,17 @@ class RunningClock : public platform::Clock {
 
 TEST(ModelOpenTarget, PassesAModelWhoseSavesAgree) {
   RunTarget(kModelWithUnnamedPartTrunk);
-  const std::filesystem::path scratch = fuzz::scratch_folder();
-  EXPECT_TRUE(std::filesystem::exists(scratch / "model.fig"));
-  EXPECT_FALSE(std::filesystem::exists(scratch / "model.png"));
+  for (const fuzz::ModelFolder& folder : fuzz::model_folders()) {
+    EXPECT_TRUE(std::filesystem::exists(folder.host / "model.fig")) << folder.stored;
+    EXPECT_FALSE(std::filesystem::exists(folder.host / "model.png")) << folder.stored;
+  }
 }
 
 TEST(ModelOpenTarget, PassesALargeModelWhoseSavesAgree) { RunTarget(QuotedNameWithBoxes(1101)); }
+
+TEST(ModelOpenTarget, PassesAModelOfEveryKindOfText) { RunTarget(kTrunkOnAnItemOfItsParent); }
+
+TEST(ModelOpenTarget, PassesAModelWithAPartOnTheShare) { RunTarget(kModelWithPartOnTheShare); }
 
 // The limit cuts the read, which a save would then write shorter: no
 // comparison, whatever the writer does.
@@ -82,6 +114,14 @@ TEST(ModelOpenTargetDeathTest, AbortsOnAWriterFault) {
       {"an attribute value", "trunk,name=t\r\nbox,0\r\natr\tw\tv1\r\n", "v1", "v2"},
       {"a name's quotes undoubled, 998 boxes", QuotedNameWithBoxes(998), "\"\"", "\""},
       {"a name's quotes undoubled, 1,101 boxes", QuotedNameWithBoxes(1101), "\"\"", "\""},
+      {"a trunk's elder name", kTrunkOnAnItemOfItsParent, "\tc\tarm\t", "\tc\t\t"},
+      {"an item's elder name", kTrunkOnAnItemOfItsParent, "\tfoot\tarm\t", "\tfoot\tleg\t"},
+      {"an item's comment", kTrunkOnAnItemOfItsParent, "note", "nope"},
+      {"a pose entry's item name", kTrunkOnAnItemOfItsParent, "\twave\tarm\t", "\twave\tfoot\t"},
+      {"a comment line", kTrunkOnAnItemOfItsParent, "// legs", "// arms"},
+      // As a save climbing from the model's folder to the host's root wrote it.
+      {"a share's path written relative", kModelWithPartOnTheShare, "\"\\\\srv\\share\\r1.fig\"",
+       "\"..\\..\\..\\..\\..\\..\\..\\..\\\\srv\\share\\r1.fig\""},
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(

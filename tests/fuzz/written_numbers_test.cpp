@@ -87,6 +87,27 @@ PoseRow& RowOfKind(XTrunk& trunk, int kind) {
   return trunk.pose_rows.at(0);
 }
 
+// Lines that made only templates are kept as read and written back so: a
+// trunk line of a template spelling "naN" where a number stands is the
+// reader's text, read as 0 where it made the template.
+TEST(FiniteRowsCheck, PassesRecordLinesKeptAsRead) {
+  constexpr std::string_view kTemplates =
+      "notreal\r\n"
+      "box\r\n"
+      "trunk,naN,,,,,,,,,,,,,,,,,,,x,,,,,,x,,\r\n"
+      "box,inf,,,,,,,,,,,,,,,,,,,,,,,,,,,,b\r\n";
+  XView& view = fuzz::fresh_view();
+  view.ReleaseBlockStack(1);
+  view.load_mode = 1;
+  view.ParseTextUnder(view.root, std::string(kTemplates));
+  view.RemoveNotRealTrunks();
+  std::string written;
+  view.WriteTrunkTreeText(view.root, &written, 1, 1);
+  ASSERT_NE(written.find("trunk,naN,"), std::string::npos) << written;
+  ASSERT_NE(written.find("box,inf,"), std::string::npos) << written;
+  fuzz::require_finite_model(view);
+}
+
 TEST(FiniteRowsCheckDeathTest, AbortsOnRowsTheViewWritesFromValuesNotFinite) {
   const fuzz::WrittenFrom from{fuzz::PolygonData::kText, kModel};
   fuzz::require_finite_model(ModelView(), from);

@@ -18,6 +18,7 @@
 #include "xview/core/xview.h"
 #include "xview/document/line_word.h"
 #include "xview/document/marker_split.h"
+#include "xview/document/own_file_rows.h"
 #include "xview/document/row_fields.h"
 
 namespace {
@@ -259,9 +260,10 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
   }
   if (is_word(field, "atr")) {
     if (current == nullptr) return 0;
-    // A reference's own file keeps these as it holds them.
-    if (current == file_in_read && current != root && current->not_real == 0)
-      current->own_file_rows.attribute_lines.emplace_back(start);
+    // A reference's own file keeps these as it holds them; the file that
+    // holds its line carries its own.
+    const bool own_file_line = current == file_in_read && current != root && current->not_real == 0;
+    if (own_file_line) current->own_file_rows.attribute_lines.emplace_back(start);
     for_each_marked_entry(after, kAttributeMarkers, [&](const char* piece) {
       RowFields fields(piece);
       const std::string name = fields.Text();
@@ -269,6 +271,7 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
       const std::string formula = fields.Text();
       if (name.empty()) return;
       SetStoredAttribute(*current, name, value, formula, TrailingFields(piece, fields.position()));
+      if (!own_file_line) note_row_set_by_line(*current, name);
       MarkModified(current);
     });
     return 0;

@@ -1,7 +1,9 @@
 #include "xview/document/own_file_rows.h"
 
+#include <algorithm>
 #include <string>
 
+#include "common/text/heap_string.h"
 #include "scene/tree/pose_row.h"
 #include "scene/tree/xtrunk.h"
 
@@ -20,6 +22,12 @@ AttributeRows RowsSetSince(const AttributeRows& before, const AttributeRows& aft
     if (was < 0 || !SameTexts(before.at(was), row)) set.Append(row);
   }
   return set;
+}
+
+bool SetByLine(const XTrunk& trunk, const std::string& name) {
+  const auto& names = trunk.own_file_rows.set_by_line;
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& set) { return str_compare_nocase(set.c_str(), name.c_str()) == 0; });
 }
 
 std::vector<PoseRow> OwnPoseRows(const XTrunk& trunk) {
@@ -43,12 +51,17 @@ OwnFileRowsRead::~OwnFileRowsRead() {
     trunk_.own_file_rows.attributes = RowsSetSince(before_, trunk_.attributes);
 }
 
+void note_row_set_by_line(XTrunk& trunk, const std::string& name) {
+  auto& own = trunk.own_file_rows;
+  if (own.attributes.Find(name.c_str()) >= 0 && !SetByLine(trunk, name)) own.set_by_line.push_back(name);
+}
+
 bool line_carries_row(const XTrunk& trunk, const AttributeRow& row) {
   const AttributeRows& own = trunk.own_file_rows.attributes;
   // Most trunks are no reference's: no name to look up.
   if (own.count() == 0) return true;
   const int at = own.Find(row.name.c_str());
-  return at < 0 || !SameTexts(own.at(at), row);
+  return at < 0 || !SameTexts(own.at(at), row) || SetByLine(trunk, row.name);
 }
 
 std::vector<AttributeRow> own_rows_erased(const XTrunk& trunk) {

@@ -9,6 +9,7 @@
 // Pose and stage rows are not: a change to an own one is written into the
 // file.
 
+#include <string>
 #include <vector>
 
 #include "scene/tree/attribute_rows.h"
@@ -29,6 +30,9 @@ class OwnFileRowsRead {
   int pose_rows_before_;
 };
 
+// A row the file holding the trunk's line sets after the trunk's own file
+// was read: the line carries it, also where it equals what the file holds.
+void note_row_set_by_line(XTrunk& trunk, const std::string& name);
 // Whether the line of the trunk carries the row.
 bool line_carries_row(const XTrunk& trunk, const AttributeRow& row);
 // The rows the trunk's own file gave it that are gone since: its line

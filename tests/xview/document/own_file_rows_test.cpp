@@ -118,6 +118,24 @@ TEST_F(OwnFileRows, ASaveOfTheRoomCarriesOnlyWhatTheRoomSets) {
   EXPECT_EQ(Read("room.fig"), room);
 }
 
+// A row the room sets after the reference's line is the room's, also
+// where it equals the part's: the part may change its own later, and the
+// room's stands over it.
+TEST_F(OwnFileRows, ARowTheRoomSetsAsThePartDoesStaysInTheRoom) {
+  Write("room.fig", kRoom + "atr\tmaker\tACME\t\t[a]\r\n");
+  Open();
+  ASSERT_EQ(Rows(), "#77 maker=ACME color=blue pose:wave");
+  view.MoveItemBy(Named("chair").head(), 100, 0, 0);
+  Save();
+  const std::string room = Read("room.fig");
+  EXPECT_NE(room.find("atr\tmaker\tACME\t\t[a]"), std::string::npos) << room;
+  std::string part = kPart;
+  part.replace(part.find("ACME"), 4, "Beta");
+  Write("part.fig", part);
+  Open();
+  EXPECT_EQ(Rows(), "#77 maker=ACME color=blue pose:wave");
+}
+
 // Rows changed or erased on the reference are the room's: the part keeps
 // its own for every other file naming it. A pose row the part gave is
 // the part's, and a change to it is written there.
