@@ -437,8 +437,8 @@ TEST(AtomicFile, AFailedWriteInPlaceKeepsTheOldText) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: another reason, 3: the text did not go out";
-  EXPECT_EQ(platform::read_file(target), old_text);
-  EXPECT_EQ(platform::read_file(other), old_text);
+  EXPECT_TRUE(platform::read_file(target) == old_text) << "the file lost its text";
+  EXPECT_TRUE(platform::read_file(other) == old_text) << "the other name lost its text";
   EXPECT_EQ(entries_in(dir.path()), 2u) << "temporary or old text left behind";
 }
 

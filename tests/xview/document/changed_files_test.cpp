@@ -158,7 +158,8 @@ TEST_F(ChangedFiles, AFileChangedSinceTheReadIsWrittenOverOnlyWhenTheUserSays) {
       answers.boxes.clear();
       const int saved = view.SaveModel("K:\\m\\main.fig", 0);
 
-      ASSERT_EQ(answers.boxes.size(), 1u);
+      EXPECT_EQ(answers.boxes.size(), 1u);
+      if (answers.boxes.size() != 1) continue;
       EXPECT_EQ(answers.boxes[0].caption, platform::utf8_to_cp932("上書きの確認"));
       EXPECT_NE(answers.boxes[0].text.find(own ? "main.fig" : "p.fig"), std::string::npos) << answers.boxes[0].text;
       EXPECT_EQ(Read("m/o.fig"), "trunk,name=Qo\r\n");
