@@ -115,8 +115,14 @@ def main():
             question = quit_question()
             x.focus(question)
             x.type_keys(XK_RETURN)
-            box = wait_for("the box at the quit's save",
-                           lambda: x.title(box_over(x, frame) or frame) == "上書きの確認" and box_over(x, frame))
+            # Looked at only once the question is gone: a window going
+            # away while it is asked about is an error of the display.
+            wait_for("the quit question closed", lambda: question not in x.shown())
+            box = wait_for("the box at the quit's save", lambda: box_over(x, frame))
+            title = x.title(box)
+            print(f"box at the quit's save: {title!r}")
+            if title != "上書きの確認":
+                sys.exit(f"the box at the quit's save is {title!r}")
             x.focus(box)
             x.type_keys(XK_ESCAPE)
             wait_for("the box closed", lambda: box_over(x, frame) is None)
