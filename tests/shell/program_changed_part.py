@@ -10,6 +10,7 @@ and left again, the program stays open with the change.
 
 usage (under xvfb-run): program_changed_part.py <kobu>
 """
+import ctypes
 import os
 import signal
 import socket
@@ -40,6 +41,13 @@ def client_request(path, number, text):
                 break
             answer += part
     return struct.unpack("<ii", answer) if len(answer) == 8 else None
+
+
+# A window that goes away while it is looked at (a box just answered) is
+# an error of the display, which would end this script: it is taken as a
+# window no longer shown.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, event: 0)
 
 
 def box_over(x, frame):
@@ -74,6 +82,8 @@ def main():
             remote = os.path.join(work, "run", "kobu", "remote")
             wait_for("the program up", lambda: os.path.exists(remote))
             x = Display()
+            x.x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+            x.x.XSetErrorHandler(IGNORE_X_ERRORS)
             frame = wait_for("a window shown", x.largest_shown)
             wait_for("the model open", lambda: "main.fig" in x.title(frame))
             for n in range(1, 5):
