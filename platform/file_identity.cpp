@@ -15,13 +15,14 @@ FileState state_of(const struct stat& info) {
 }  // namespace
 
 std::optional<FileId> file_id(const std::filesystem::path& host) {
-  if (const auto state = file_state(host)) return state->id;
-  return std::nullopt;
+  struct stat info{};
+  if (::stat(host.c_str(), &info) != 0) return std::nullopt;
+  return state_of(info).id;
 }
 
 std::optional<FileState> file_state(const std::filesystem::path& host) {
   struct stat info{};
-  if (::stat(host.c_str(), &info) != 0) return std::nullopt;
+  if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return state_of(info);
 }
 

@@ -34,7 +34,8 @@ struct FileState {
 // The identity of the file a host path names, links followed; nothing when
 // no file is there.
 std::optional<FileId> file_id(const std::filesystem::path& host);
-// The same, with the file's stamp.
+// The same, with the file's stamp, for a plain file; nothing for anything
+// else (a folder in a file's place is no file a save could write over).
 std::optional<FileState> file_state(const std::filesystem::path& host);
 // The state of an open file.
 std::optional<FileState> file_state(int fd);

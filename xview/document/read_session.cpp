@@ -261,9 +261,10 @@ std::optional<XView::FoundFile> XView::FindReadFile(const std::string& stored) {
   const auto look = [&]() -> std::optional<FoundFile> {
     auto host = platform::find_path(stored);
     if (!host) return std::nullopt;
-    const auto state = platform::file_state(*host);
-    if (!state) return FoundFile{std::move(*host), std::nullopt, {}};
-    return FoundFile{std::move(*host), state->id, state->stamp};
+    if (const auto state = platform::file_state(*host)) return FoundFile{std::move(*host), state->id, state->stamp};
+    // No plain file: never read, still known by what it is.
+    auto id = platform::file_id(*host);
+    return FoundFile{std::move(*host), id, {}};
   };
   if (read_session.depth == 0) return look();
   auto& found = read_session.found_files;
