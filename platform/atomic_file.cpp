@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,25 +27,54 @@ constexpr int kLinkHops = 40;
 // place and two counts it stays within a folder entry's 255.
 constexpr std::size_t kNameKept = 200;
 constexpr std::string_view kMark = ".kobu-save-";
+// The old text of a file written in place: never removed but by its writer.
+constexpr std::string_view kOldMark = ".kobu-old-";
 
-// ".NAME.kobu-save-", NAME cut (at a character's start) when too long.
-std::string temporary_prefix(const fs::path& target) {
+// ".NAME" and the mark, NAME cut (at a character's start) when too long.
+std::string temporary_prefix(const fs::path& target, std::string_view mark = kMark) {
   std::string name = target.filename().string();
   if (name.size() > kNameKept) {
     std::size_t cut = kNameKept;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
   }
-  return "." + name + std::string(kMark);
+  return "." + name + std::string(mark);
 }
 
 // A place that cannot be told is written as one no process ever has, so
 // such a file is never taken for a leftover.
-fs::path temporary_beside(const fs::path& target, std::string_view place) {
+fs::path temporary_beside(const fs::path& target, std::string_view place, std::string_view mark = kMark) {
   static std::atomic<unsigned> counter{0};
-  std::string name = temporary_prefix(target) + std::string(place.empty() ? "unplaced" : place) + "-" +
+  std::string name = temporary_prefix(target, mark) + std::string(place.empty() ? "unplaced" : place) + "-" +
                      std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return target.parent_path() / name;
+}
+
+// A regular file that other names (hard links) read too.
+bool has_other_names(const fs::path& file) {
+  struct stat info{};
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
+// Makes one open file's bytes the same as another's, from the start, and
+// syncs it; false with errno set on any failure.
+bool copy_whole(int from, int to) {
+  char buffer[1 << 16];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::pwrite(to, buffer + done, static_cast<std::size_t>(got - done), at + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return false;
+      done += put;
+    }
+    at += got;
+  }
+  return ::ftruncate(to, at) == 0 && ::fsync(to) == 0;
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is
@@ -122,13 +152,14 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like)
   // process with our id) is skipped: never written over, never removed.
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
     temporary_ = temporary_beside(target_, place);
-    file_ = std::fopen(temporary_.c_str(), "wbx");
+    file_ = std::fopen(temporary_.c_str(), "w+bx");
     if (file_ == nullptr && errno != EEXIST) break;
   }
   if (file_ == nullptr) {
     fail(last_error());
     temporary_.clear();
   }
+  // Readable too: a file of several names takes its bytes from it.
   // Before any byte is written: the temporary file is the target to be.
   if (file_ != nullptr && (like.empty() || !take_access_of(like))) take_access_of(target_);
 }
@@ -169,6 +200,12 @@ bool AtomicFileWriter::commit() {
   // A full disk often shows only when the buffer goes out.
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   if (!flushed) fail(last_error());
+  if (flushed && has_other_names(target_)) {
+    committed_ = write_in_place(::fileno(file_));
+    discard();
+    return committed_;
+  }
+  const std::optional<FileState> state = flushed ? file_state(::fileno(file_)) : std::nullopt;
   const bool closed = std::fclose(file_) == 0;
   if (!closed) fail(last_error());
   file_ = nullptr;
@@ -183,8 +220,44 @@ bool AtomicFileWriter::commit() {
     discard();
     return false;
   }
+  // A rename keeps the file's identity and stamp.
+  written_ = state;
+  temporary_.clear();
   committed_ = true;
   return true;
+}
+
+bool AtomicFileWriter::write_in_place(int from) {
+  const int to = ::open(target_.c_str(), O_RDWR | O_CLOEXEC);
+  if (to < 0) {
+    fail(last_error());
+    return false;
+  }
+  const std::string place = process_place();
+  fs::path old_text;
+  int old = -1;
+  for (int attempt = 0; attempt < kNameAttempts && old < 0; ++attempt) {
+    old_text = temporary_beside(target_, place, kOldMark);
+    old = ::open(old_text.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (old < 0 && errno != EEXIST) break;
+  }
+  bool written = false;
+  bool old_text_back = false;
+  if (old < 0 || !copy_whole(to, old)) {
+    fail(last_error());
+  } else if (copy_whole(from, to)) {
+    written = true;
+  } else {
+    fail(last_error());
+    old_text_back = copy_whole(old, to);
+  }
+  if (written) written_ = file_state(to);
+  ::close(to);
+  if (old >= 0) {
+    ::close(old);
+    if (written || old_text_back) ::unlink(old_text.c_str());
+  }
+  return written;
 }
 
 void AtomicFileWriter::discard() {
@@ -192,11 +265,16 @@ void AtomicFileWriter::discard() {
   file_ = nullptr;
   std::error_code ec;
   if (!temporary_.empty()) fs::remove(temporary_, ec);
+  temporary_.clear();
 }
 
-bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like, std::error_code* why) {
+bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like, std::error_code* why,
+                       FileState* written) {
   AtomicFileWriter writer(target, like);
-  if (writer.write(bytes) && writer.commit()) return true;
+  if (writer.write(bytes) && writer.commit()) {
+    if (written != nullptr && writer.written()) *written = *writer.written();
+    return true;
+  }
   if (why != nullptr) *why = writer.error();
   return false;
 }

@@ -7,6 +7,11 @@
 // The file written keeps the mode of the file it replaces (and its owner
 // and group where the process may set them), or takes those of another
 // file when one is given; a new file otherwise takes the default.
+// A file of more than one name (hard links) stays one file: its bytes are
+// replaced where they are, so that every name reads the new text, while
+// its old text waits beside it, ".NAME.kobu-old-PLACE-PID-N", until the
+// new text is whole on disk. A write that fails part way puts the old
+// text back; where even that fails, the old text stays beside the file.
 //
 // The temporary name is ".NAME.kobu-save-PLACE-PID-N" (PLACE from
 // process_place()); a file of that name that a killed save left, written
@@ -15,8 +20,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "platform/file_identity.h"
 
 namespace platform {
 
@@ -32,16 +40,20 @@ class AtomicFileWriter {
 
   // False once any write has failed; later writes are ignored.
   bool write(std::string_view bytes);
-  // Flushes, syncs and renames over the target; false leaves the target as
-  // it was.
+  // Flushes, syncs and renames over the target (or, for a file of several
+  // names, writes over its bytes); false leaves the target as it was.
   bool commit();
   bool ok() const { return file_ != nullptr && !failed_; }
   // What the system said at the first failure (no permission, a read-only
   // file system, no space, ...); empty while nothing failed.
   std::error_code error() const { return error_; }
+  // The file as the commit left it; nothing before a commit succeeded.
+  const std::optional<FileState>& written() const { return written_; }
 
  private:
   void discard();
+  // Writes the synced temporary file's bytes over the target's own.
+  bool write_in_place(int from);
   // False when the source is no file.
   bool take_access_of(const std::filesystem::path& source);
   // Marks the writer failed; the first reason given is kept.
@@ -53,11 +65,14 @@ class AtomicFileWriter {
   bool failed_ = false;
   bool committed_ = false;
   std::error_code error_;
+  std::optional<FileState> written_;
 };
 
 // False when the file was not written; then `why`, when given, holds the
-// system's reason.
+// system's reason. Written, `written`, when given, holds the file as the
+// write left it.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                       const std::filesystem::path& like = {}, std::error_code* why = nullptr);
+                       const std::filesystem::path& like = {}, std::error_code* why = nullptr,
+                       FileState* written = nullptr);
 
 }  // namespace platform

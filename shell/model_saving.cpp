@@ -182,7 +182,8 @@ int MainView::AskSaveChanges(int force, std::string_view question_sjis) {
       platform::message_box(question_sjis, platform::utf8_to_cp932("ＫＯＢＵ"), platform::kMbYesNoCancel);
   if (answer == platform::kIdNo) return 1;
   if (answer != platform::kIdYes) return 0;
-  return SaveForQuestion();
+  // A change the save left unsaved stops what was to follow, as a failure.
+  return SaveForQuestion() == 1 && !has_modified_refers(*xview_) ? 1 : 0;
 }
 
 int MainView::AskSaveBeforeOpen() {

@@ -199,9 +199,12 @@ class XTrunk {
   // The file this trunk's reference path named when the file was last read
   // or written, and the path as stored then; the path is empty when none
   // was (XView::ReadOnlyFileKey). Taken then, since a file replaced by a
-  // save is another file.
+  // save is another file. Its stamp then tells a save whether the file is
+  // still as the program knows it.
   std::string read_file_path;
   platform::FileId read_file_id;
+  platform::FileStamp read_file_stamp;
+  std::uint64_t read_text_hash = 0;  // FileTextHash of the bytes then
   // The nearest refer ancestor and the trunk whose file holds this trunk's
   // line as last found, with the parent and the view's tree epoch they were
   // found under (XView::FindHolders).

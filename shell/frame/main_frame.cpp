@@ -350,9 +350,10 @@ bool MainFrame::OnClose() {
         return false;
       }
     }
-    // A save that failed or was cancelled keeps the program open, so the
+    // A save that failed, was cancelled or left a change unsaved (a file
+    // left as another program made it) keeps the program open, so the
     // changes are not lost.
-    if (answer == platform::kIdYes && view_->SaveForQuestion() != 1) return false;
+    if (answer == platform::kIdYes && (view_->SaveForQuestion() != 1 || view_->HasModifiedRefers())) return false;
   }
   view_->SaveSettings();
   return true;

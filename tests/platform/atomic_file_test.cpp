@@ -375,3 +375,71 @@ TEST(AtomicFile, MissingFolderFailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file with a second name (hard link): written in place, so that both
+// names read the new text as one file, whose state the writer reports.
+TEST(AtomicFile, AFileOfTwoNamesStaysOneFile) {
+  TempDir dir;
+  const auto target = dir.write("model.fig", "old text");
+  const auto other = dir.path() / "other.fig";
+  std::filesystem::create_hard_link(target, other);
+  const auto before = platform::file_state(target);
+  ASSERT_TRUE(before);
+  for (const std::string text : {"new", "a longer text than before"}) {
+    SCOPED_TRACE(text);
+    platform::FileState written;
+    ASSERT_TRUE(platform::write_file_atomic(other, text, {}, nullptr, &written));
+    EXPECT_EQ(platform::read_file(target), text);
+    EXPECT_EQ(platform::read_file(other), text);
+    EXPECT_EQ(written.id, before->id);
+    EXPECT_EQ(platform::file_state(target), written);
+    EXPECT_EQ(entries_in(dir.path()), 2u) << "temporary or old text left behind";
+  }
+}
+
+// A single name is replaced by a new file; the state given is the new
+// file's as it stands under the name.
+TEST(AtomicFile, WrittenStateIsTheFileUnderTheName) {
+  TempDir dir;
+  const auto target = dir.write("model.fig", "old");
+  const auto before = platform::file_state(target);
+  platform::FileState written;
+  ASSERT_TRUE(platform::write_file_atomic(target, "new text", {}, nullptr, &written));
+  EXPECT_NE(written.id, before->id);
+  EXPECT_EQ(platform::file_state(target), written);
+  EXPECT_EQ(written.stamp.size, 8u);
+}
+
+// A write in place that fails part way (here at the file-size limit, after
+// the new text was whole in the temporary file) puts the old text back: no
+// name reads a cut text, and nothing is left beside the file.
+TEST(AtomicFile, AFailedWriteInPlaceKeepsTheOldText) {
+  TempDir dir;
+  const std::string old_text(8192, 'o');
+  const auto target = dir.write("model.fig", old_text);
+  const auto other = dir.path() / "other.fig";
+  std::filesystem::create_hard_link(target, other);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    platform::AtomicFileWriter writer(target);
+    // Whole blocks go straight to the temporary file, before the limit.
+    const bool written = writer.write(std::string(32768, 'n'));
+    rlimit limit{16384, 16384};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool committed = writer.commit();
+    _exit(!written ? 3 : committed ? 1 : writer.error() == std::errc::file_too_large ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: another reason, 3: the text did not go out";
+  EXPECT_TRUE(platform::read_file(target) == old_text) << "the file lost its text";
+  EXPECT_TRUE(platform::read_file(other) == old_text) << "the other name lost its text";
+  EXPECT_EQ(entries_in(dir.path()), 2u) << "temporary or old text left behind";
+}
+
+}  // namespace

@@ -4,8 +4,11 @@
 // naming it gives one key. A file that is not there is known by the host
 // path its name would have. Keys are only compared; paths stay as stored.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_identity.h"
 
@@ -18,3 +21,7 @@ struct FileKey {
     return a.id || b.id ? a.id == b.id : a.path == b.path;
   }
 };
+
+// What a file's bytes were when read or written, to tell a file merely
+// touched since (its time changed, its text not) from a changed one.
+inline std::uint64_t FileTextHash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }

@@ -938,10 +938,11 @@ class XView : public scene::SceneHost {
   // byte in a file's text (such a text ends there for other readers, and a
   // save would cut the file short).
   enum class ReadStop { kCount, kMemory, kZeroByte };
-  // A file a read found: its host path and what it is.
+  // A file a read found: its host path, what it is and its stamp then.
   struct FoundFile {
     std::filesystem::path host;
     std::optional<platform::FileId> id;
+    platform::FileStamp stamp;
   };
   // One read of model text: an open, a paste or an expansion, with every
   // reference and copy it brings. It makes at most budget trunks and items
@@ -993,9 +994,13 @@ class XView : public scene::SceneHost {
   // written to, as it was when the trunk read it under its path now (or,
   // not read so, as it is); empty when it names none.
   static FileKey ReadOnlyFileKey(const XTrunk& file_trunk);
-  // After a save replaced a file (a new file, so a new identity): the
-  // readings of the file as it was read take the new one.
-  void RetakeFileKeys(const FileKey& replaced, const platform::FileId& now);
+  // After a save wrote a file (replaced by a new one, so a new identity,
+  // or written in place): the readings of the file as the writer knew it
+  // or as it stood there before the write take it as written. Matched by
+  // identity and stamp: a file gone since may have handed its inode on.
+  void RetakeFileKeys(const std::optional<platform::FileState>& known,
+                      const std::optional<platform::FileState>& before, const platform::FileState& now,
+                      std::uint64_t text_hash);
   // Items a read has made but not built: built together at the end of each
   // model text, before any line but an item, trunk or block line, which
   // may read or change what a build makes, and in runs of a bounded length,
@@ -1204,8 +1209,14 @@ class XView : public scene::SceneHost {
       std::string text;
     };
     int depth = 0;
-    std::vector<std::pair<FileKey, const XTrunk*>> written;  // ReadOnlyFileKey, reading
+    struct Written {
+      FileKey key;  // ReadOnlyFileKey
+      std::optional<platform::FileState> known;  // KnownFileState
+      const XTrunk* reading;
+    };
+    std::vector<Written> written;
     std::vector<Later> later;
+    std::vector<platform::FileState> left;  // KnownFileState of files left as another made them
   };
   SaveSession save_session;
   // Held over every write of one save; the outermost settles the later
@@ -1222,6 +1233,15 @@ class XView : public scene::SceneHost {
   };
   // Takes the file as written by this reading in this save.
   void NoteWritten(const XTrunk& file_trunk);
+  // The file the trunk read or last wrote by its path now, as it was then;
+  // nothing when it did neither.
+  static std::optional<platform::FileState> KnownFileState(const XTrunk& file_trunk);
+  // Whether this save may write the trunk's file at host, which is now as
+  // `now` (one look a file): where the path names the file as the trunk
+  // knows it, or no file, it may; a file replaced or changed since is
+  // written only when the user says so, asked once a save for each file.
+  bool MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
+                        const std::optional<platform::FileState>& now);
   // True when this save writes the trunk's file from another reading: the
   // text is then kept aside, not written.
   bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);

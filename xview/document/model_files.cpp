@@ -178,9 +178,11 @@ void XView::LoadReferFile(XTrunk* trunk) {
   if (found && found->id) {
     trunk->read_file_path = stored;
     trunk->read_file_id = *found->id;
+    trunk->read_file_stamp = found->stamp;
   }
   std::optional<std::string> bytes = ReadModelBytes(found ? std::optional(found->host) : std::nullopt);
   if (!bytes) return;
+  trunk->read_text_hash = FileTextHash(*bytes);
   PushFolder(absolute.c_str());
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
   if (!text_is_closed(text)) {

@@ -2,6 +2,8 @@
 // pose and stage rows, the nesting of children, and one file per refer
 // trunk.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -340,13 +342,26 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (WrittenFromOtherReading(*trunk, text)) return 0;
   std::error_code why;
   const auto host = platform::writable_path(path, &why);
-  const FileKey replaced = ReadOnlyFileKey(*trunk);
-  if (!host || !platform::write_file_atomic(*host, text, {}, &why)) {
+  const std::optional<platform::FileState> before = host ? platform::file_state(*host) : std::nullopt;
+  if (host && !MayWriteOverFile(*trunk, *host, before)) {
+    // Left as the user chose: its change stays, marked.
+    unwritten_parts.push_back(trunk);
+    return 0;
+  }
+  const std::optional<platform::FileState> known = KnownFileState(*trunk);
+  platform::FileState written;
+  if (!host || !platform::write_file_atomic(*host, text, {}, &why, &written)) {
     ReportWriteFailure(*trunk, why);
     unwritten_parts.push_back(trunk);
     return 0;
   }
-  if (const auto now = platform::file_id(*host)) RetakeFileKeys(replaced, *now);
+  const std::uint64_t text_hash = FileTextHash(text);
+  RetakeFileKeys(known, before, written, text_hash);
+  // The file is now as this save wrote it, whatever the trunk read before.
+  trunk->read_file_path = stored;
+  trunk->read_file_id = written.id;
+  trunk->read_file_stamp = written.stamp;
+  trunk->read_text_hash = text_hash;
   trunk->modified = 0;
   trunk->change_kept_back = false;
   note_own_pose_rows_written(*trunk);

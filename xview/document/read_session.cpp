@@ -119,13 +119,21 @@ FileKey XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
   return {std::nullopt, host->lexically_normal().string()};
 }
 
-void XView::RetakeFileKeys(const FileKey& replaced, const platform::FileId& now) {
-  if (!replaced.id || *replaced.id == now) return;
+void XView::RetakeFileKeys(const std::optional<platform::FileState>& known,
+                           const std::optional<platform::FileState>& before, const platform::FileState& now,
+                           std::uint64_t text_hash) {
+  if (!known && !before) return;
   // Every reading of the file stays one with the others, whatever path or
-  // link it names the file by.
+  // link it names the file by, and knows it as written: a file written in
+  // place keeps its identity and takes a new stamp.
   for (int i = 0; i < trunk_count; ++i) {
     XTrunk* t = GetTrunk(i);
-    if (t != nullptr && !t->read_file_path.empty() && t->read_file_id == *replaced.id) t->read_file_id = now;
+    if (t == nullptr || t->read_file_path.empty()) continue;
+    const platform::FileState state{t->read_file_id, t->read_file_stamp};
+    if (state != known && state != before) continue;
+    t->read_file_id = now.id;
+    t->read_file_stamp = now.stamp;
+    t->read_text_hash = text_hash;
   }
 }
 
@@ -253,8 +261,10 @@ std::optional<XView::FoundFile> XView::FindReadFile(const std::string& stored) {
   const auto look = [&]() -> std::optional<FoundFile> {
     auto host = platform::find_path(stored);
     if (!host) return std::nullopt;
+    if (const auto state = platform::file_state(*host)) return FoundFile{std::move(*host), state->id, state->stamp};
+    // No plain file: never read, still known by what it is.
     auto id = platform::file_id(*host);
-    return FoundFile{std::move(*host), id};
+    return FoundFile{std::move(*host), id, {}};
   };
   if (read_session.depth == 0) return look();
   auto& found = read_session.found_files;

@@ -1,10 +1,15 @@
 // One save over many files: a file read in two places of the model is
 // written once, and a later reading whose text differs is told of instead
-// of being written over it, at this save and at the saves after it.
+// of being written over it, at this save and at the saves after it; a file
+// another program replaced or changed since the read is written over only
+// when the user says so.
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/text/heap_string.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -38,12 +43,22 @@ std::string LeftText(XView& view, const XTrunk& first, const std::vector<XTrunk*
   return text + platform::shown_path(view.WrittenFilePath(first));
 }
 
+// The question for a file that is no longer as the model read it.
+std::string ChangedText(const std::string& path) {
+  return platform::utf8_to_cp932(
+             "次のファイルは、読み込んだ後にほかのプログラムなどで変更されたか、置き換えられています。"
+             "このモデルの内容で上書きしますか？\r\n"
+             "「いいえ」を選ぶと、ファイルは元のままで、このファイルへの変更は保存されずに残ります。\r\n") +
+         platform::shown_path(path);
+}
+
 }  // namespace
 
 XView::SaveScope::SaveScope(XView& view) : view_(view) {
   if (view_.save_session.depth++ == 0) {
     view_.save_session.written.clear();
     view_.save_session.later.clear();
+    view_.save_session.left.clear();
   }
 }
 
@@ -52,7 +67,36 @@ XView::SaveScope::~SaveScope() {
 }
 
 void XView::NoteWritten(const XTrunk& file_trunk) {
-  save_session.written.emplace_back(ReadOnlyFileKey(file_trunk), &file_trunk);
+  save_session.written.push_back({ReadOnlyFileKey(file_trunk), KnownFileState(file_trunk), &file_trunk});
+}
+
+std::optional<platform::FileState> XView::KnownFileState(const XTrunk& file_trunk) {
+  // A trunk that names another file than it read knows nothing of that one.
+  const char* stored = file_trunk.head_record().frefer;
+  if (file_trunk.read_file_path.empty() || stored == nullptr || file_trunk.read_file_path != stored)
+    return std::nullopt;
+  return platform::FileState{file_trunk.read_file_id, file_trunk.read_file_stamp};
+}
+
+bool XView::MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
+                             const std::optional<platform::FileState>& now) {
+  const std::optional<platform::FileState> known = KnownFileState(file_trunk);
+  // A file gone since is made again.
+  if (!known || !now || *now == *known) return true;
+  // A file merely touched (its time changed, its text not) is as it was.
+  if (now->id == known->id && now->stamp.size == known->stamp.size) {
+    const auto bytes = platform::read_file(host);
+    if (bytes && FileTextHash(*bytes) == file_trunk.read_text_hash) return true;
+  }
+  auto& left = save_session.left;
+  if (std::find(left.begin(), left.end(), *known) != left.end()) return false;
+  // Closed without a button, the box leaves the file.
+  const int answer = platform::message_box(ChangedText(WrittenFilePath(file_trunk)),
+                                           platform::utf8_to_cp932("上書きの確認"),
+                                           platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefaultButton2);
+  if (answer == platform::kIdYes) return true;
+  left.push_back(*known);
+  return false;
 }
 
 const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const FileKey& key) {
@@ -68,11 +112,14 @@ const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const FileKey& key) 
 bool XView::WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text) {
   const FileKey key = ReadOnlyFileKey(file_trunk);
   if (key.empty()) return false;
+  const std::optional<platform::FileState> known = KnownFileState(file_trunk);
+  // Known as read or written, one identity with two stamps is two files:
+  // a file replaced since the read may have handed its inode on.
   const auto first = std::find_if(save_session.written.begin(), save_session.written.end(), [&](const auto& entry) {
-    return entry.first == key && entry.second != &file_trunk;
+    return entry.key == key && entry.reading != &file_trunk && (!known || !entry.known || *known == *entry.known);
   });
   // A change kept back at an earlier save still lacks the one the file holds.
-  const XTrunk* holding = first != save_session.written.end() ? first->second
+  const XTrunk* holding = first != save_session.written.end() ? first->reading
                           : file_trunk.change_kept_back ? OtherReading(file_trunk, key)
                                                         : nullptr;
   if (holding == nullptr) return false;

@@ -54,10 +54,12 @@ class LinkedFiles : public xview_test::SavingViewFixture {
     for (const Kept& file : Files()) fs::last_write_time(dir.path() / file.name, kOld);
   }
   // Saves, and expects the box naming the file and telling that `written`
-  // was written and `left` was not; the file holds written's edit only and
-  // every other file keeps its bytes and time.
+  // was written and `left` was not; the file holds written's edit only,
+  // under its other name too when it has one, and every other file keeps
+  // its bytes and time.
   void ExpectOneWrittenAndTold(const std::string& file, const char* written, const char* left,
-                               const std::string& written_edit, const std::string& left_edit) {
+                               const std::string& written_edit, const std::string& left_edit,
+                               const std::string& other_name = {}) {
     std::vector<Kept> before = Files();
     prompts.shown.clear();
     view.SetRootModified();
@@ -65,8 +67,11 @@ class LinkedFiles : public xview_test::SavingViewFixture {
     const std::string part = Read(file);
     EXPECT_NE(part.find("qedit\t" + written_edit + "\t"), std::string::npos) << part;
     EXPECT_EQ(part.find(left_edit), std::string::npos) << part;
+    if (!other_name.empty()) {
+      EXPECT_EQ(Read(other_name), part);
+    }
     for (const Kept& kept : before) {
-      if (kept.name == file) continue;
+      if (kept.name == file || kept.name == other_name) continue;
       SCOPED_TRACE(kept.name);
       EXPECT_EQ(Read(kept.name), kept.bytes);
       if (kept.name != "m/main.fig") {
@@ -135,10 +140,39 @@ TEST_F(LinkedFiles, BothReadingsEditedTheFirstIsWrittenAndTheOtherTold) {
     ASSERT_NE(InReading("ReadB"), nullptr);
     EditRow(InReading("ReadA"), "edit_a");
     EditRow(InReading("ReadB"), "edit_b");
-    // The first reading is written by its own path: with a hard link the
-    // save's new file stands under that name.
-    ExpectOneWrittenAndTold(c.made == Made::kHardLink ? "m/hard.fig" : "m/sub/p3.fig", "ReadA", "ReadB",
-                            "edit_a", "edit_b");
+    // The first reading is written by its own path; every name of a hard
+    // link reads it.
+    if (c.made == Made::kHardLink) {
+      ExpectOneWrittenAndTold("m/hard.fig", "ReadA", "ReadB", "edit_a", "edit_b", "m/sub/p3.fig");
+    } else {
+      ExpectOneWrittenAndTold("m/sub/p3.fig", "ReadA", "ReadB", "edit_a", "edit_b");
+    }
+  }
+}
+
+// A part with a second name (a hard link outside the model) stays one file
+// at a save through either name, and its readings stay true to it: the
+// next saves ask nothing.
+TEST_F(LinkedFiles, AHardLinkedPartSavedThroughOneNameIsOneFile) {
+  for (const char* by : {"sub/p3.fig", "hard.fig"}) {
+    SCOPED_TRACE(by);
+    fs::remove_all(dir.path() / "m");
+    dir.write("m/sub/p3.fig", kPart);
+    Make(Made::kHardLink);
+    dir.write("m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", by));
+    ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+    for (const char* edit : {"first_edit", "second_edit"}) {
+      prompts.shown.clear();
+      EditRow(InReading("Part"), edit);
+      view.SetRootModified();
+      ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+      EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+      const std::string saved = Read("m/sub/p3.fig");
+      EXPECT_NE(saved.find(std::string("qedit\t") + edit + "\t"), std::string::npos) << saved;
+      EXPECT_EQ(Read("m/hard.fig"), saved);
+      EXPECT_TRUE(fs::equivalent(dir.path() / "m/sub/p3.fig", dir.path() / "m/hard.fig"));
+      EXPECT_EQ(fs::hard_link_count(dir.path() / "m/hard.fig"), 2u);
+    }
   }
 }
 

@@ -123,6 +123,38 @@ TEST_F(TwiceReadFiles, ALaterSaveKeepsTheKeptBackChangeBackToo) {
   EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
 }
 
+// A save replaced the file its readings read; a reading made after the
+// save and one made before are still one file: both changed, the first is
+// written and the other told of, never one silently over the other.
+TEST_F(TwiceReadFiles, AReadingMadeAfterASaveIsOneFileWithOneMadeBefore) {
+  for (const auto& [name, bytes] : kFiles) dir.write(name, bytes);
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  EditRow(InReading("ReadA"), "first_edit");
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+  // A reading of the file as the save made it.
+  view.current_trunk = 0;
+  ASSERT_EQ(view.OpenModelFile("K:\\s\\r1.fig", 0), 1);
+  XTrunk* later = view.GetTrunk(view.trunk_count - 1);
+  ASSERT_TRUE(later != nullptr && later->parent != nullptr);
+  ASSERT_EQ(std::string(later->head_record().name.get()), "Qone003Z");
+  ASSERT_NE(later->parent, InReading("ReadB")->parent);
+  EditRow(InReading("ReadB"), "second_edit");
+  EditRow(later, "third_edit");
+  view.SetRootModified();
+  ASSERT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+
+  const std::string r1 = Read("s/r1.fig");
+  EXPECT_NE(r1.find("qedit\tsecond_edit\t"), std::string::npos) << r1;
+  EXPECT_EQ(r1.find("third_edit"), std::string::npos) << r1;
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  const std::string& box = prompts.shown.front();
+  const std::size_t written = box.find(platform::utf8_to_cp932("保存しました"));
+  EXPECT_LT(box.find(platform::utf8_to_cp932("「ReadB」")), written) << box;
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+}
+
 // A model reading its own file as a part: the save writes the model, and
 // the part's differing change is told of.
 TEST_F(TwiceReadFiles, TheModelsOwnFileTakesTheModel) {

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The program as built does not write over a part another program replaced:
+started on an X display with m/main.fig, which reads parts/p.fig (trunk
+QpartAZ), kobu takes a client's rows editing the model and the part; then
+another program replaces the part by rename (trunk QotherBZ) and the user
+types Ctrl+S. A box 「上書きの確認」 asks before the part is written over;
+Esc leaves it: parts/p.fig still holds QotherBZ, the model's file is saved,
+and the quit question still asks for the part's change; its Yes asks again,
+and left again, the program stays open with the change.
+
+usage (under xvfb-run): program_changed_part.py <kobu>
+"""
+import ctypes
+import os
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_display import DEADLINE, Display, XK_CONTROL_L, XK_ESCAPE, XK_RETURN, XK_S, wait_for  # noqa: E402
+
+BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
+MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
+PART = b"trunk,name=QpartAZ\r\n" + BOX
+OTHER = b"trunk,name=QotherBZ\r\n" + BOX
+
+
+def client_request(path, number, text):
+    """One request through the remote-control socket; its answer."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.settimeout(DEADLINE)
+        s.connect(path)
+        s.sendall(struct.pack("<iI", number, len(text)) + text)
+        answer = b""
+        while len(answer) < 8:
+            part = s.recv(8 - len(answer))
+            if not part:
+                break
+            answer += part
+    return struct.unpack("<ii", answer) if len(answer) == 8 else None
+
+
+# A window that goes away while it is looked at (a box just answered) is
+# an error of the display, which would end this script: it is taken as a
+# window no longer shown.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, event: 0)
+
+
+def box_over(x, frame):
+    """The box shown beside the frame, if any."""
+    for window in x.shown():
+        if window != frame:
+            return window
+    return None
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def main():
+    kobu = sys.argv[1]
+    with tempfile.TemporaryDirectory() as work:
+        os.mkdir(os.path.join(work, "run"), 0o700)
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        os.makedirs(os.path.join(work, "m"))
+        os.makedirs(os.path.join(work, "parts"))
+        model = os.path.join(work, "m", "main.fig")
+        part = os.path.join(work, "parts", "p.fig")
+        with open(model, "wb") as f:
+            f.write(MAIN)
+        with open(part, "wb") as f:
+            f.write(PART)
+        program = subprocess.Popen([kobu, model], env=env)
+        try:
+            remote = os.path.join(work, "run", "kobu", "remote")
+            wait_for("the program up", lambda: os.path.exists(remote))
+            x = Display()
+            x.x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+            x.x.XSetErrorHandler(IGNORE_X_ERRORS)
+            frame = wait_for("a window shown", x.largest_shown)
+            wait_for("the model open", lambda: "main.fig" in x.title(frame))
+            for n in range(1, 5):
+                if client_request(remote, 1, b"Atr,%d,|qedit,E%d,,\r\n" % (n, n)) != (-1, -1):
+                    sys.exit(f"the client's row {n} was not taken")
+            # Another program replaces the part.
+            with open(os.path.join(work, "parts", ".new"), "wb") as f:
+                f.write(OTHER)
+            os.rename(os.path.join(work, "parts", ".new"), part)
+
+            x.focus(frame)
+            x.type_keys(XK_CONTROL_L, XK_S)
+            box = wait_for("a box at Ctrl+S", lambda: box_over(x, frame))
+            title = x.title(box)
+            print(f"box at Ctrl+S: {title!r}")
+            if title != "上書きの確認":
+                sys.exit(f"the box at Ctrl+S is {title!r}")
+            x.focus(box)
+            x.type_keys(XK_ESCAPE)
+            wait_for("the box closed", lambda: box_over(x, frame) is None)
+            wait_for("the model's file saved", lambda: b"qedit" in read(model))
+            if read(part) != OTHER:
+                sys.exit(f"parts/p.fig after Esc: {read(part)!r}")
+            print("parts/p.fig after Esc: QotherBZ kept")
+            if program.poll() is not None:
+                sys.exit("the program ended")
+
+            def quit_question():
+                program.send_signal(signal.SIGTERM)
+                wait_for("the quit question", lambda: program.poll() is not None or box_over(x, frame))
+                if program.poll() is not None:
+                    sys.exit("the program quit without asking for the part's change")
+                question = box_over(x, frame)
+                print(f"quit: {x.title(question)!r}")
+                return question
+
+            # Yes saves, which asks again; left, the change keeps the
+            # program open and the next quit asks for it again.
+            question = quit_question()
+            x.focus(question)
+            x.type_keys(XK_RETURN)
+            # Looked at only once the question is gone: a window going
+            # away while it is asked about is an error of the display.
+            wait_for("the quit question closed", lambda: question not in x.shown())
+            box = wait_for("the box at the quit's save", lambda: box_over(x, frame))
+            title = x.title(box)
+            print(f"box at the quit's save: {title!r}")
+            if title != "上書きの確認":
+                sys.exit(f"the box at the quit's save is {title!r}")
+            x.focus(box)
+            x.type_keys(XK_ESCAPE)
+            wait_for("the box closed", lambda: box_over(x, frame) is None)
+            question = quit_question()
+            x.focus(question)
+            x.type_keys(XK_ESCAPE)
+            wait_for("the quit question answered", lambda: box_over(x, frame) is None)
+            if program.poll() is not None:
+                sys.exit("Cancel ended the program")
+            if read(part) != OTHER:
+                sys.exit("the quit wrote parts/p.fig")
+            print("the quit asked again; parts/p.fig still QotherBZ")
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+
+
+main()
