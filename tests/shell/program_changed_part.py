@@ -13,34 +13,18 @@ usage (under xvfb-run): program_changed_part.py <kobu>
 import ctypes
 import os
 import signal
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_ESCAPE, XK_RETURN, XK_S, wait_for  # noqa: E402
+from remote_client import client_request  # noqa: E402
 
 BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
 PART = b"trunk,name=QpartAZ\r\n" + BOX
 OTHER = b"trunk,name=QotherBZ\r\n" + BOX
-
-
-def client_request(path, number, text):
-    """One request through the remote-control socket; its answer."""
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-        s.settimeout(DEADLINE)
-        s.connect(path)
-        s.sendall(struct.pack("<iI", number, len(text)) + text)
-        answer = b""
-        while len(answer) < 8:
-            part = s.recv(8 - len(answer))
-            if not part:
-                break
-            answer += part
-    return struct.unpack("<ii", answer) if len(answer) == 8 else None
 
 
 # A window that goes away while it is looked at (a box just answered) is

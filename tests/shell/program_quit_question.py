@@ -12,31 +12,15 @@ usage (under xvfb-run): program_quit_question.py <kobu> <model.fig>
 import os
 import shutil
 import signal
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_ESCAPE, XK_RETURN, wait_for  # noqa: E402
+from remote_client import client_request  # noqa: E402
 
 RENAME = b"Atr,1,|#name,renamed,,\r\n"
-
-
-def client_request(path, number, text):
-    """One request through the remote-control socket; its answer."""
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-        s.settimeout(DEADLINE)
-        s.connect(path)
-        s.sendall(struct.pack("<iI", number, len(text)) + text)
-        answer = b""
-        while len(answer) < 8:
-            part = s.recv(8 - len(answer))
-            if not part:
-                break
-            answer += part
-    return struct.unpack("<ii", answer) if len(answer) == 8 else None
 
 
 def reddish(pixel):
