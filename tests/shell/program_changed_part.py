@@ -10,7 +10,6 @@ and left again, the program stays open with the change.
 
 usage (under xvfb-run): program_changed_part.py <kobu>
 """
-import ctypes
 import os
 import signal
 import subprocess
@@ -25,13 +24,6 @@ BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
 PART = b"trunk,name=QpartAZ\r\n" + BOX
 OTHER = b"trunk,name=QotherBZ\r\n" + BOX
-
-
-# A window that goes away while it is looked at (a box just answered) is
-# an error of the display, which would end this script: it is taken as a
-# window no longer shown.
-X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, event: 0)
 
 
 def box_over(x, frame):
@@ -66,8 +58,6 @@ def main():
             remote = os.path.join(work, "run", "kobu", "remote")
             wait_for("the program up", lambda: os.path.exists(remote))
             x = Display()
-            x.x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
-            x.x.XSetErrorHandler(IGNORE_X_ERRORS)
             frame = wait_for("a window shown", x.largest_shown)
             wait_for("the model open", lambda: "main.fig" in x.title(frame))
             for n in range(1, 5):

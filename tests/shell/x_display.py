@@ -58,6 +58,13 @@ class Grab:
         return r, g, b
 
 
+# A window that goes away while it is looked at (a box just answered) is
+# an error of the display, whose default handler would end the script: it
+# is taken as a window no longer shown.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, event: 0)
+
+
 class Display:
     """One connection to the display of $DISPLAY."""
 
@@ -69,6 +76,8 @@ class Display:
         self.d = self.x.XOpenDisplay(None)
         if not self.d:
             sys.exit("no X display")
+        self.x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+        self.x.XSetErrorHandler(IGNORE_X_ERRORS)
         self.x.XDefaultRootWindow.restype = ctypes.c_ulong
         self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         self.x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),

@@ -115,10 +115,12 @@ TEST_F(PreviewTest, APrivateModelAndItsPreviewStayPrivate) {
   const auto mode_of = [](const std::string& file) {
     return static_cast<unsigned>(fs::status(file).permissions() & fs::perms::mask);
   };
+  // Written once: the second save goes over the file the first one wrote,
+  // which a rewrite by another hand would turn into a question.
+  std::ofstream(path("room.fig")) << "trunk\r\n";
+  fs::permissions(path("room.fig"), fs::perms(0600));
   for (const bool older_preview : {false, true}) {
     SCOPED_TRACE(older_preview ? "over an older preview" : "a new preview");
-    std::ofstream(path("room.fig")) << "trunk\r\n";
-    fs::permissions(path("room.fig"), fs::perms(0600));
     fs::remove(path("room.png"));
     if (older_preview) QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(path("room.png")), "PNG");
     ASSERT_EQ(save(), 1);
