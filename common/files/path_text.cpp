@@ -41,12 +41,30 @@ std::string replace_separator(std::string_view path, char from, char to) {
   return out;
 }
 
-// Position of `what` at a character start at or after `from`, or npos.
-std::size_t find_at_char(std::string_view text, std::string_view what, std::size_t from = 0) {
-  for (std::size_t i = 0; i < text.size(); i += char_length(text, i)) {
-    if (i >= from && text.substr(i, what.size()) == what) return i;
+// Position of `what` at a character start at or after `from`, itself a
+// character start, or npos.
+std::size_t find_at_char(std::string_view text, std::string_view what, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); i += char_length(text, i)) {
+    if (text.substr(i, what.size()) == what) return i;
   }
   return std::string_view::npos;
+}
+
+// The text without its "\.\" steps, in one pass: a long run of them
+// costs no more than its length.
+std::string without_dot_steps(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    if (s.substr(i, 3) == "\\.\\") {
+      i += 2;
+      continue;
+    }
+    const std::size_t len = char_length(s, i);
+    out.append(s.substr(i, len));
+    i += len;
+  }
+  return out;
 }
 
 }  // namespace
@@ -111,7 +129,7 @@ std::string normalize(std::string_view path) {
     s.erase(before + 1, p + 4 - (before + 1));
     from = before;
   }
-  for (std::size_t p; (p = find_at_char(s, "\\.\\")) != std::string::npos;) s.erase(p, 2);
+  s = without_dot_steps(s);
   if (s.starts_with(".\\")) s.erase(0, 2);
   return s;
 }

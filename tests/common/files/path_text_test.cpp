@@ -136,6 +136,11 @@ TEST(PathText, Normalize) {
       // "表" followed by "..\" is not a parent step.
       {"C:\\a\\" + kHyo + "..\\b", "C:\\a\\" + kHyo + "..\\b"},
       {"C:\\a\\" + kHyo + "\\..\\b", "C:\\a\\b"},
+      // Runs of ".\" steps; "表" followed by ".\" is not one.
+      {"a\\.\\.\\.\\.\\b", "a\\b"},
+      {"\\.\\", "\\"},
+      {"C:\\a" + kHyo + ".\\b", "C:\\a" + kHyo + ".\\b"},
+      {"C:\\a\\" + kHyo + "\\.\\b", "C:\\a\\" + kHyo + "\\b"},
   };
   for (const auto& c : cases) EXPECT_EQ(path_text::normalize(c.in), c.out) << c.in;
 }
