@@ -139,7 +139,32 @@ void remove_abandoned_temporaries(const fs::path& target, std::string_view place
 // The reason errno holds now.
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
+class TargetChangedCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "kobu.save"; }
+  std::string message(int) const override { return "the file changed while it was being saved"; }
+};
+
+std::function<void(const fs::path&)>& before_replace_hook() {
+  static std::function<void(const fs::path&)> hook;
+  return hook;
+}
+
 }  // namespace
+
+std::error_code target_changed_error() {
+  static const TargetChangedCategory category;
+  return {1, category};
+}
+
+void set_before_replace_hook(std::function<void(const fs::path&)> hook) { before_replace_hook() = std::move(hook); }
+
+bool AtomicFileWriter::may_replace(const StillAsChecked& still_as_checked) {
+  if (before_replace_hook()) before_replace_hook()(target_);
+  if (!still_as_checked || still_as_checked()) return true;
+  fail(target_changed_error());
+  return false;
+}
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like) : target_(file_named_by(target)) {
   if (target_.empty()) {
@@ -195,11 +220,15 @@ bool AtomicFileWriter::write(std::string_view bytes) {
   return !failed_;
 }
 
-bool AtomicFileWriter::commit() {
+bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
   if (!ok() || committed_) return false;
   // A full disk often shows only when the buffer goes out.
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   if (!flushed) fail(last_error());
+  if (flushed && !may_replace(still_as_checked)) {
+    discard();
+    return false;
+  }
   if (flushed && has_other_names(target_)) {
     committed_ = write_in_place(::fileno(file_));
     discard();
@@ -269,9 +298,9 @@ void AtomicFileWriter::discard() {
 }
 
 bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like, std::error_code* why,
-                       FileState* written) {
+                       FileState* written, const StillAsChecked& still_as_checked) {
   AtomicFileWriter writer(target, like);
-  if (writer.write(bytes) && writer.commit()) {
+  if (writer.write(bytes) && writer.commit(still_as_checked)) {
     if (written != nullptr && writer.written()) *written = *writer.written();
     return true;
   }

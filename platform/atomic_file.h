@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -27,6 +28,20 @@
 #include "platform/file_identity.h"
 
 namespace platform {
+
+// Asked once the new text is whole on disk, just before it replaces the
+// target (the rename, or the write over a file of several names): false
+// leaves the target as it is and fails the commit with
+// target_changed_error(). It lets a caller look at the target again at
+// the last moment, not only before the text was written.
+using StillAsChecked = std::function<bool()>;
+
+// The reason of a commit refused by its check.
+std::error_code target_changed_error();
+
+// For tests: called with the target just before the check, so that a test
+// can change the target in that window. An empty hook removes it.
+void set_before_replace_hook(std::function<void(const std::filesystem::path&)> hook);
 
 class AtomicFileWriter {
  public:
@@ -42,7 +57,7 @@ class AtomicFileWriter {
   bool write(std::string_view bytes);
   // Flushes, syncs and renames over the target (or, for a file of several
   // names, writes over its bytes); false leaves the target as it was.
-  bool commit();
+  bool commit(const StillAsChecked& still_as_checked = {});
   bool ok() const { return file_ != nullptr && !failed_; }
   // What the system said at the first failure (no permission, a read-only
   // file system, no space, ...); empty while nothing failed.
@@ -58,6 +73,8 @@ class AtomicFileWriter {
   bool take_access_of(const std::filesystem::path& source);
   // Marks the writer failed; the first reason given is kept.
   void fail(std::error_code reason);
+  // The hook, then the caller's check; false marks the writer failed.
+  bool may_replace(const StillAsChecked& still_as_checked);
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
@@ -73,6 +90,6 @@ class AtomicFileWriter {
 // write left it.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                        const std::filesystem::path& like = {}, std::error_code* why = nullptr,
-                       FileState* written = nullptr);
+                       FileState* written = nullptr, const StillAsChecked& still_as_checked = {});
 
 }  // namespace platform

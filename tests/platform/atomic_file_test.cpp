@@ -442,4 +442,38 @@ TEST(AtomicFile, AFailedWriteInPlaceKeepsTheOldText) {
   EXPECT_EQ(entries_in(dir.path()), 2u) << "temporary or old text left behind";
 }
 
+// The caller's last look at the target comes after the new text is on
+// disk and before anything of the target is touched: a change made in that
+// window (through the hook) is seen, and a refusal leaves every name, and
+// nothing beside them, as it was.
+TEST(AtomicFile, TheLastCheckComesJustBeforeTheReplace) {
+  for (const bool two_names : {false, true}) {
+    for (const bool still : {true, false}) {
+      SCOPED_TRACE(std::string(two_names ? "two names" : "one name") + (still ? ", as checked" : ", changed"));
+      TempDir dir;
+      const auto target = dir.write("model.fig", "old");
+      if (two_names) std::filesystem::create_hard_link(target, dir.path() / "other.fig");
+      bool changed_in_window = false;
+      platform::set_before_replace_hook([&](const std::filesystem::path& at) {
+        EXPECT_EQ(at, target);
+        EXPECT_EQ(entries_in(dir.path()), two_names ? 3u : 2u) << "the new text is not yet beside the file";
+        changed_in_window = !still;
+      });
+      std::error_code why;
+      const bool saved =
+          platform::write_file_atomic(target, "new", {}, &why, nullptr, [&] { return !changed_in_window; });
+      platform::set_before_replace_hook({});
+      EXPECT_EQ(saved, still);
+      EXPECT_EQ(platform::read_file(target), still ? "new" : "old");
+      if (two_names) {
+        EXPECT_EQ(platform::read_file(dir.path() / "other.fig"), still ? "new" : "old");
+      }
+      if (!still) {
+        EXPECT_EQ(why, platform::target_changed_error());
+      }
+      EXPECT_EQ(entries_in(dir.path()), two_names ? 2u : 1u) << "temporary file left behind";
+    }
+  }
+}
+
 }  // namespace
