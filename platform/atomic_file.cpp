@@ -5,14 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/cut_write.h"
+#include "platform/file_size_signal.h"
 #include "platform/process_place.h"
+#include "platform/temporary_names.h"
 
 namespace platform {
 
@@ -23,32 +25,6 @@ namespace {
 constexpr int kNameAttempts = 64;
 // Links followed to the file a target names, as the system's own bound.
 constexpr int kLinkHops = 40;
-// Bytes of the target's name a temporary name keeps: with the mark, the
-// place and two counts it stays within a folder entry's 255.
-constexpr std::size_t kNameKept = 200;
-constexpr std::string_view kMark = ".kobu-save-";
-// The old text of a file written in place: never removed but by its writer.
-constexpr std::string_view kOldMark = ".kobu-old-";
-
-// ".NAME" and the mark, NAME cut (at a character's start) when too long.
-std::string temporary_prefix(const fs::path& target, std::string_view mark = kMark) {
-  std::string name = target.filename().string();
-  if (name.size() > kNameKept) {
-    std::size_t cut = kNameKept;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
-  return "." + name + std::string(mark);
-}
-
-// A place that cannot be told is written as one no process ever has, so
-// such a file is never taken for a leftover.
-fs::path temporary_beside(const fs::path& target, std::string_view place, std::string_view mark = kMark) {
-  static std::atomic<unsigned> counter{0};
-  std::string name = temporary_prefix(target, mark) + std::string(place.empty() ? "unplaced" : place) + "-" +
-                     std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  return target.parent_path() / name;
-}
 
 // A regular file that other names (hard links) read too.
 bool has_other_names(const fs::path& file) {
@@ -56,25 +32,11 @@ bool has_other_names(const fs::path& file) {
   return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
-// Makes one open file's bytes the same as another's, from the start, and
-// syncs it; false with errno set on any failure.
-bool copy_whole(int from, int to) {
-  char buffer[1 << 16];
-  off_t at = 0;
-  for (;;) {
-    const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::pwrite(to, buffer + done, static_cast<std::size_t>(got - done), at + done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return false;
-      done += put;
-    }
-    at += got;
-  }
-  return ::ftruncate(to, at) == 0 && ::fsync(to) == 0;
+// A pipe would block the writer, a device take the text; a socket, or
+// anything else but a file or a folder, is no place for a save either.
+bool is_other_than_file(const fs::path& target) {
+  struct stat info{};
+  return ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is
@@ -111,6 +73,20 @@ std::optional<pid_t> writer_here(std::string_view rest, std::string_view place) 
 
 bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Names of the folder that carry the temporary mark.
+std::vector<std::string> list_marked_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.find(kSaveMark) != std::string::npos) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+thread_local WriteBatch* current_batch = nullptr;
+
 // A save killed part way (SIGKILL, the file-size limit) leaves its
 // temporary file. The next save of the same target removes those that
 // carry this program's mark and this place, whose writer no longer runs.
@@ -119,19 +95,20 @@ bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 // another pid namespace), another user's, and any name a person gave. A
 // reused process id only keeps a leftover longer.
 void remove_abandoned_temporaries(const fs::path& target, std::string_view place) {
-  const std::string prefix = temporary_prefix(target);
+  const std::string prefix = temporary_prefix(target, kSaveMark);
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  std::vector<std::string> own_listing;
+  const std::vector<std::string>& listed = current_batch != nullptr ? current_batch->marked_names(folder)
+                                                                    : (own_listing = list_marked_names(folder));
+  for (const std::string& name : listed) {
     if (!name.starts_with(prefix)) continue;
+    const fs::path path = folder / name;
     const std::optional<pid_t> pid = writer_here(std::string_view(name).substr(prefix.size()), place);
     struct stat info{};
-    if (pid && ::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+    if (pid && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
         process_gone(*pid)) {
       std::error_code removed;
-      fs::remove(it->path(), removed);
+      fs::remove(path, removed);
     }
   }
 }
@@ -145,6 +122,15 @@ class TargetChangedCategory : public std::error_category {
   std::string message(int) const override { return "the file changed while it was being saved"; }
 };
 
+class NotPlainFileCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "kobu.save.target"; }
+  // The user reads it in the box of a failed save.
+  std::string message(int) const override {
+    return "通常のファイルではありません（パイプ、デバイスなど）。そのままにしました。";
+  }
+};
+
 std::function<void(const fs::path&)>& before_replace_hook() {
   static std::function<void(const fs::path&)> hook;
   return hook;
@@ -155,6 +141,25 @@ std::function<void(const fs::path&)>& before_replace_hook() {
 std::error_code target_changed_error() {
   static const TargetChangedCategory category;
   return {1, category};
+}
+
+std::error_code not_plain_file_error() {
+  static const NotPlainFileCategory category;
+  return {1, category};
+}
+
+WriteBatch::WriteBatch() : outer_(current_batch) {
+  if (outer_ == nullptr) current_batch = this;
+}
+
+WriteBatch::~WriteBatch() {
+  if (current_batch == this) current_batch = outer_;
+}
+
+const std::vector<std::string>& WriteBatch::marked_names(const fs::path& folder) {
+  const auto [at, fresh] = folders_.try_emplace(folder);
+  if (fresh) at->second = list_marked_names(folder);
+  return at->second;
 }
 
 void set_before_replace_hook(std::function<void(const fs::path&)> hook) { before_replace_hook() = std::move(hook); }
@@ -171,12 +176,20 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like)
     fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     return;
   }
+  ignore_file_size_signal();
+  if (is_other_than_file(target_)) {
+    fail(not_plain_file_error());
+    return;
+  }
+  // A write of this file cut short is finished before the file is taken
+  // as the old text (a busy or failed repair is met again in place).
+  repair_cut_write(target_);
   const std::string place = process_place();
   remove_abandoned_temporaries(target_, place);
   // A name already taken (a leftover of a live writer, or of an earlier
   // process with our id) is skipped: never written over, never removed.
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    temporary_ = temporary_beside(target_, place);
+    temporary_ = temporary_beside(target_, place, kSaveMark);
     file_ = std::fopen(temporary_.c_str(), "w+bx");
     if (file_ == nullptr && errno != EEXIST) break;
   }
@@ -223,22 +236,30 @@ bool AtomicFileWriter::write(std::string_view bytes) {
 bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
   if (!ok() || committed_) return false;
   // A full disk often shows only when the buffer goes out.
-  const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-  if (!flushed) fail(last_error());
-  if (flushed && !may_replace(still_as_checked)) {
+  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+    fail(last_error());
     discard();
     return false;
   }
-  if (flushed && has_other_names(target_)) {
-    committed_ = write_in_place(::fileno(file_));
+  if (has_other_names(target_)) {
+    committed_ = write_in_place(::fileno(file_), still_as_checked);
     discard();
     return committed_;
   }
-  const std::optional<FileState> state = flushed ? file_state(::fileno(file_)) : std::nullopt;
+  if (!may_replace(still_as_checked)) {
+    discard();
+    return false;
+  }
+  if (is_other_than_file(target_)) {
+    fail(not_plain_file_error());
+    discard();
+    return false;
+  }
+  const std::optional<FileState> state = file_state(::fileno(file_));
   const bool closed = std::fclose(file_) == 0;
-  if (!closed) fail(last_error());
   file_ = nullptr;
-  if (!flushed || !closed) {
+  if (!closed) {
+    fail(last_error());
     discard();
     return false;
   }
@@ -256,36 +277,11 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
   return true;
 }
 
-bool AtomicFileWriter::write_in_place(int from) {
-  const int to = ::open(target_.c_str(), O_RDWR | O_CLOEXEC);
-  if (to < 0) {
-    fail(last_error());
-    return false;
-  }
-  const std::string place = process_place();
-  fs::path old_text;
-  int old = -1;
-  for (int attempt = 0; attempt < kNameAttempts && old < 0; ++attempt) {
-    old_text = temporary_beside(target_, place, kOldMark);
-    old = ::open(old_text.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (old < 0 && errno != EEXIST) break;
-  }
-  bool written = false;
-  bool old_text_back = false;
-  if (old < 0 || !copy_whole(to, old)) {
-    fail(last_error());
-  } else if (copy_whole(from, to)) {
-    written = true;
-  } else {
-    fail(last_error());
-    old_text_back = copy_whole(old, to);
-  }
-  if (written) written_ = file_state(to);
-  ::close(to);
-  if (old >= 0) {
-    ::close(old);
-    if (written || old_text_back) ::unlink(old_text.c_str());
-  }
+bool AtomicFileWriter::write_in_place(int from, const StillAsChecked& still_as_checked) {
+  std::error_code why;
+  const bool written = write_over_in_place(
+      target_, temporary_, from, [&] { return may_replace(still_as_checked); }, why, written_);
+  if (!written && why) fail(why);
   return written;
 }
 

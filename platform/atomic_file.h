@@ -8,22 +8,32 @@
 // and group where the process may set them), or takes those of another
 // file when one is given; a new file otherwise takes the default.
 // A file of more than one name (hard links) stays one file: its bytes are
-// replaced where they are, so that every name reads the new text, while
-// its old text waits beside it, ".NAME.kobu-old-PLACE-PID-N", until the
-// new text is whole on disk. A write that fails part way puts the old
-// text back; where even that fails, the old text stays beside the file.
+// replaced where they are, so that every name reads the new text, with
+// both texts kept whole beside it until the file is whole again (see
+// cut_write.h for the steps, and for the repair of a write cut short). A
+// write that fails part way puts the old text back and leaves nothing
+// beside the file; where even that fails, the next look finishes it.
+// A target (its links followed) that is a pipe, a device or a socket is
+// never written through nor replaced (a folder fails as the system says).
 //
 // The temporary name is ".NAME.kobu-save-PLACE-PID-N" (PLACE from
 // process_place()); a file of that name that a killed save left, written
 // in this place by a process that is gone, goes at the next save of NAME
-// (NAME the linked file's, in its folder). Nothing else is removed.
+// (NAME the linked file's, in its folder). Nothing else is removed. Within
+// a WriteBatch, each folder is listed for such files once.
+//
+// A writer ignores the file-size limit's signal (file_size_signal.h), so
+// that a write past the limit fails rather than ending the process.
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/file_identity.h"
 
@@ -39,9 +49,31 @@ using StillAsChecked = std::function<bool()>;
 // The reason of a commit refused by its check.
 std::error_code target_changed_error();
 
+// The reason of a commit whose target is no regular file.
+std::error_code not_plain_file_error();
+
 // For tests: called with the target just before the check, so that a test
 // can change the target in that window. An empty hook removes it.
 void set_before_replace_hook(std::function<void(const std::filesystem::path&)> hook);
+
+// Held over the writes of one save: a folder is listed for leftovers once
+// while it lives (on its thread), however many files the save writes
+// there. Batches nest; the outermost one counts.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // The names in the folder that carry the temporary mark, as the batch's
+  // first look at the folder found them.
+  const std::vector<std::string>& marked_names(const std::filesystem::path& folder);
+
+ private:
+  WriteBatch* outer_;
+  std::map<std::filesystem::path, std::vector<std::string>> folders_;
+};
 
 class AtomicFileWriter {
  public:
@@ -68,7 +100,7 @@ class AtomicFileWriter {
  private:
   void discard();
   // Writes the synced temporary file's bytes over the target's own.
-  bool write_in_place(int from);
+  bool write_in_place(int from, const StillAsChecked& still_as_checked);
   // False when the source is no file.
   bool take_access_of(const std::filesystem::path& source);
   // Marks the writer failed; the first reason given is kept.

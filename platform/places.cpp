@@ -18,14 +18,23 @@ fs::path home_folder() {
   return home != nullptr ? fs::path(home) : fs::path();
 }
 
-fs::path user_settings_folder() {
-  const char *config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/')
-    return fs::path(config) / "kobu";
+namespace {
+
+// $variable/kobu, else ~/under_home/kobu, absolute names only.
+fs::path user_folder(const char *variable, const char *under_home) {
+  const char *set = std::getenv(variable);
+  if (set != nullptr && set[0] == '/')
+    return fs::path(set) / "kobu";
   const char *home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/')
-    return fs::path(home) / ".config" / "kobu";
+    return fs::path(home) / under_home / "kobu";
   return {};
 }
+
+} // namespace
+
+fs::path user_settings_folder() { return user_folder("XDG_CONFIG_HOME", ".config"); }
+
+fs::path user_state_folder() { return user_folder("XDG_STATE_HOME", ".local/state"); }
 
 } // namespace platform

@@ -17,4 +17,9 @@ std::filesystem::path home_folder();
 // on the working folder); empty when neither is absolute.
 std::filesystem::path user_settings_folder();
 
+// The folder of what the program keeps of its own work between runs:
+// $XDG_STATE_HOME/kobu, else ~/.local/state/kobu; absolute names only, as
+// above; empty when neither is absolute.
+std::filesystem::path user_state_folder();
+
 } // namespace platform

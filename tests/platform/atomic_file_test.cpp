@@ -33,8 +33,8 @@ std::size_t entries_in(const std::filesystem::path& dir) {
 }
 
 // A child process that saved 1 MiB under a 4 KiB file-size limit, with the
-// limit's signal ignored (the write fails) or left to kill it: its pid and
-// wait status, the pid -1 when it could not be run.
+// limit's signal as given: its pid and wait status, the pid -1 when it
+// could not be run.
 struct EndedSave {
   pid_t pid = -1;
   int status = 0;
@@ -49,6 +49,20 @@ EndedSave save_past_size_limit(const std::filesystem::path& target, void (*on_li
     std::error_code why;
     const bool saved = platform::write_file_atomic(target, std::string(1 << 20, 'n'), {}, &why);
     _exit(saved ? 1 : why == std::errc::file_too_large ? 0 : 2);
+  }
+  if (save.pid > 0 && waitpid(save.pid, &save.status, 0) != save.pid) save.pid = -1;
+  return save;
+}
+
+// A child process killed in the middle of a save, its text partly written.
+EndedSave killed_save(const std::filesystem::path& target) {
+  EndedSave save;
+  save.pid = fork();
+  if (save.pid == 0) {
+    platform::AtomicFileWriter writer(target);
+    writer.write(std::string(1 << 20, 'n'));
+    raise(SIGKILL);
+    _exit(1);
   }
   if (save.pid > 0 && waitpid(save.pid, &save.status, 0) != save.pid) save.pid = -1;
   return save;
@@ -74,33 +88,38 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFile) {
   EXPECT_EQ(entries_in(dir.path()), 1u);
 }
 
+// The write fails part-way, as it would for a full disk, whether the
+// limit's signal is ignored or left at its default (a writer ignores it
+// itself); the child exits 0 when the save said so and gave the system's
+// reason.
 TEST(AtomicFile, FailedDiskWriteLeavesTheOldFile) {
-  TempDir dir;
-  const auto target = dir.write("model.fig", "old");
-  // The write fails part-way; the child exits 0 when the save said so and
-  // gave the system's reason, as it would for a full disk.
-  const EndedSave save = save_past_size_limit(target, SIG_IGN);
-  ASSERT_GT(save.pid, 0);
-  ASSERT_TRUE(WIFEXITED(save.status));
-  EXPECT_NE(WEXITSTATUS(save.status), 1) << "the failed save reported success";
-  EXPECT_NE(WEXITSTATUS(save.status), 2) << "the failed save gave another reason";
-  EXPECT_EQ(platform::read_file(target), "old");
-  EXPECT_EQ(entries_in(dir.path()), 1u) << "temporary file left behind";
+  for (void (*on_limit)(int) : {SIG_IGN, SIG_DFL}) {
+    SCOPED_TRACE(on_limit == SIG_IGN ? "signal ignored" : "signal at its default");
+    TempDir dir;
+    const auto target = dir.write("model.fig", "old");
+    const EndedSave save = save_past_size_limit(target, on_limit);
+    ASSERT_GT(save.pid, 0);
+    ASSERT_TRUE(WIFEXITED(save.status)) << "the save ended the process";
+    EXPECT_NE(WEXITSTATUS(save.status), 1) << "the failed save reported success";
+    EXPECT_NE(WEXITSTATUS(save.status), 2) << "the failed save gave another reason";
+    EXPECT_EQ(platform::read_file(target), "old");
+    EXPECT_EQ(entries_in(dir.path()), 1u) << "temporary file left behind";
+  }
 }
 
-// A save killed by the file-size limit leaves its temporary file, as
-// large as what was written, and the old model; the next save removes it.
+// A save killed part way leaves its temporary file and the old model; the
+// next save removes it.
 TEST(AtomicFile, KilledSaveLeftoverGoesWithTheNextSave) {
   TempDir dir;
   const auto target = dir.write("model.fig", "old");
-  const EndedSave save = save_past_size_limit(target, SIG_DFL);
+  const EndedSave save = killed_save(target);
   ASSERT_GT(save.pid, 0);
   ASSERT_TRUE(WIFSIGNALED(save.status)) << "the save should have been killed";
   std::filesystem::path leftover;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     if (e.path().filename().string().starts_with(marked("model.fig", save.pid))) leftover = e.path();
   ASSERT_FALSE(leftover.empty()) << "no leftover of the killed save";
-  EXPECT_EQ(std::filesystem::file_size(leftover), 4096u);
+  EXPECT_GT(std::filesystem::file_size(leftover), 0u);
   EXPECT_EQ(platform::read_file(target), "old");
   ASSERT_TRUE(platform::write_file_atomic(target, "new"));
   EXPECT_FALSE(std::filesystem::exists(leftover));
@@ -195,7 +214,7 @@ TEST(AtomicFile, LongNamesSaveAndLoseTheirLeftovers) {
   for (const std::string& n : {name, kana}) {
     SCOPED_TRACE(n.size());
     const auto target = dir.write(n, "old");
-    const EndedSave save = save_past_size_limit(target, SIG_DFL);
+    const EndedSave save = killed_save(target);
     ASSERT_GT(save.pid, 0);
     ASSERT_TRUE(WIFSIGNALED(save.status));
     EXPECT_EQ(entries_in(dir.path()), 2u) << "no leftover of the killed save";
@@ -456,7 +475,8 @@ TEST(AtomicFile, TheLastCheckComesJustBeforeTheReplace) {
       bool changed_in_window = false;
       platform::set_before_replace_hook([&](const std::filesystem::path& at) {
         EXPECT_EQ(at, target);
-        EXPECT_EQ(entries_in(dir.path()), two_names ? 3u : 2u) << "the new text is not yet beside the file";
+        // Two names: the new text and the old one, whole beside the file.
+        EXPECT_EQ(entries_in(dir.path()), two_names ? 4u : 2u) << "the texts are not yet beside the file";
         changed_in_window = !still;
       });
       std::error_code why;

@@ -50,6 +50,8 @@ class OwnTemporaryFolder {
     maker_ = getpid();
     setenv("TMPDIR", path_.c_str(), 1);
     setenv(kMadeBy, path_.c_str(), 1);
+    // The records of writes in progress too (the user's own stay apart).
+    setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
   }
   OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
   OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
