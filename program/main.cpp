@@ -6,6 +6,7 @@
 
 #include "panels/install/panels_install.h"
 #include "platform/clipboard/qt_clipboard_store.h"
+#include "platform/file_size_signal.h"
 #include "platform/heap_pages.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/desktop_opener.h"
@@ -24,6 +25,8 @@
 
 int main(int argc, char** argv) {
   platform::restart_with_large_heap_pages(argv);
+  // Under a file-size limit a save fails and says so; the edits stay.
+  platform::ignore_file_size_signal();
   QApplication qt(argc, argv);
   install_qt_japanese();
   // Tests, fuzz targets and benchmarks keep the clipboard in the process.

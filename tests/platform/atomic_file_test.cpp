@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -494,6 +495,85 @@ TEST(AtomicFile, TheLastCheckComesJustBeforeTheReplace) {
       EXPECT_EQ(entries_in(dir.path()), two_names ? 2u : 1u) << "temporary file left behind";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe, a device node or a socket where the target should be (or where
+// its link points) is neither written through nor replaced, whether it
+// stood there from the start or came in the last window before the
+// replace; the node stays what it was and nothing is left beside it.
+TEST(AtomicFile, NoPipeDeviceOrSocketIsWrittenThroughOrReplaced) {
+  enum class Node { kPipe, kDevice, kSocket };
+  for (const Node node : {Node::kPipe, Node::kDevice, Node::kSocket}) {
+    for (const bool through_link : {false, true}) {
+      for (const bool in_window : {false, true}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(node)) + (through_link ? " through a link" : "") +
+                     (in_window ? ", come in the last window" : ""));
+        TempDir dir;
+        const auto target = dir.path() / "model.fig";
+        const auto node_path = through_link ? dir.path() / "node" : target;
+        if (through_link) std::filesystem::create_symlink("node", target);
+        if (in_window) dir.write(node_path.filename().string(), "old");
+        const auto make_node = [&] {
+          std::filesystem::remove(node_path);
+          switch (node) {
+            case Node::kPipe: return ::mkfifo(node_path.c_str(), 0600) == 0;
+            // The numbers of the system's null device, made in the test's own folder.
+            case Node::kDevice: return ::mknod(node_path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+            case Node::kSocket: return ::mknod(node_path.c_str(), S_IFSOCK | 0600, 0) == 0;
+          }
+          return false;
+        };
+        if (!in_window && !make_node()) GTEST_SKIP() << "no such node may be made here";
+        bool made = true;
+        if (in_window) platform::set_before_replace_hook([&](const std::filesystem::path&) { made = make_node(); });
+        std::error_code why;
+        const bool saved = platform::write_file_atomic(target, "new", {}, &why);
+        platform::set_before_replace_hook({});
+        if (!made) GTEST_SKIP() << "no such node may be made here";
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(why, platform::not_plain_file_error()) << why.message();
+        struct stat info{};
+        ASSERT_EQ(::lstat(node_path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, node == Node::kPipe     ? S_IFIFO
+                                         : node == Node::kDevice ? S_IFCHR
+                                                                 : S_IFSOCK);
+        EXPECT_EQ(std::filesystem::is_symlink(target), through_link);
+        EXPECT_EQ(entries_in(dir.path()), through_link ? 2u : 1u) << "temporary file left behind";
+      }
+    }
+  }
+}
+
+// Within a batch a folder is listed for leftovers once: those found then go
+// as each of their files is saved, and one that comes later waits for the
+// next batch; outside a batch every save looks again.
+TEST(AtomicFile, ABatchListsAFolderOnce) {
+  TempDir dir;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const auto leftover = [&](const std::string& name) { return dir.write(marked(name, gone) + "0", "killed"); };
+  const auto a = leftover("a.fig");
+  const auto b = leftover("b.fig");
+  {
+    const platform::WriteBatch batch;
+    const platform::WriteBatch inner;
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "a.fig", "a"));
+    EXPECT_FALSE(std::filesystem::exists(a));
+    EXPECT_TRUE(std::filesystem::exists(b)) << "another file's leftover went";
+    const auto late = leftover("c.fig");
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "b.fig", "b"));
+    EXPECT_FALSE(std::filesystem::exists(b));
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "c.fig", "c"));
+    EXPECT_TRUE(std::filesystem::exists(late)) << "the folder was listed again";
+  }
+  ASSERT_TRUE(platform::write_file_atomic(dir.path() / "c.fig", "c"));
+  EXPECT_EQ(entries_in(dir.path()), 3u);
 }
 
 }  // namespace
