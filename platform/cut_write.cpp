@@ -341,6 +341,12 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const Record
     }
     if (!like->new_text && !copy_whole(new_text.get(), file.get(), {})) {
       outcome.why = last_error();
+      // The new text does not fit (a full disk): the old one does, and no
+      // name is left reading a mixed text; the new text stays beside it.
+      if (!old_text || !copy_whole(old_text.get(), file.get(), {})) return outcome;
+      outcome.repair = CutWriteRepair::kUndone;
+      remove_record(record_path);
+      ::unlink(record.old_text.c_str());
       return outcome;
     }
     outcome.repair = CutWriteRepair::kFinished;

@@ -17,9 +17,11 @@
 // save of a file, by whichever of its names, looks up the record of its
 // device and inode (one look-up, no folder listing) and finishes such a
 // write from its new text: the user asked for that save and its text is
-// whole, where an undo would drop it. A file whose bytes are neither of
-// the two texts nor a mix of them (another program changed it since) is
-// left as it is, and so are both copies; its record goes.
+// whole, where an undo would drop it. Only where the new text cannot be
+// written (a full disk) is the old one put back, the new one kept beside
+// it. A file whose bytes are neither of the two texts nor a mix of them
+// (another program changed it since) is left as it is, and so are both
+// copies; its record goes.
 //
 // Another program that reads the file while a write runs may read a mixed
 // text: only this program's own reads and saves wait for the writer.
@@ -38,8 +40,11 @@ enum class CutWriteRepair {
   kNone,      // no write of the file was cut short
   kFinished,  // the file now holds the new text
   kKeptOld,   // the write had not begun: the file keeps its old text
+  kUndone,    // the new text could not be written (why): the file holds
+              // the old one again, the new one stays beside it
   kLeft,      // the file is neither text: it and both copies are left
-  kFailed,    // the finish failed (why); all stays for the next look
+  kFailed,    // neither text could be written (why): all stays for the
+              // next look
   kBusy,      // a writer still holds the file after a long wait
 };
 

@@ -24,9 +24,9 @@
 #include "shell/settings_file.h"
 
 int main(int argc, char** argv) {
-  platform::restart_with_large_heap_pages(argv);
   // Under a file-size limit a save fails and says so; the edits stay.
   platform::ignore_file_size_signal();
+  platform::restart_with_large_heap_pages(argv);
   QApplication qt(argc, argv);
   install_qt_japanese();
   // Tests, fuzz targets and benchmarks keep the clipboard in the process.

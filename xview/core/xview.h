@@ -23,6 +23,7 @@
 #include "common/geometry/small_geometry.h"
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/shell_open.h"
 #include "platform/window/window.h"
@@ -1058,6 +1059,11 @@ class XView : public scene::SceneHost {
   void PopFolder();
   void LoadRefers(XTrunk* trunk, int skip_expand_mode);
   void LoadReferFile(XTrunk* trunk);
+  // Finishes a save of the file cut short (platform/cut_write.h) and tells
+  // the user where its bytes had been touched; true when the file changed.
+  bool RepairCutWrite(const std::filesystem::path& host);
+  // The same for a file about to be read, which is then looked for again.
+  void RepairCutWriteBeforeRead(const std::string& local);
   // The files being read, one inside another, the one read into the root
   // aside (a model naming itself shows itself once more).
   std::vector<FileKey> files_being_read;
@@ -1230,6 +1236,7 @@ class XView : public scene::SceneHost {
 
    private:
     XView& view_;
+    platform::WriteBatch folders_listed_once_;
   };
   // Takes the file as written by this reading in this save.
   void NoteWritten(const XTrunk& file_trunk);

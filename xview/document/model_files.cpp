@@ -103,6 +103,7 @@ bool XView::FileHoldsModel(const std::string& path) {
   std::string local = path;
   if (StartsWithNoCase(path.c_str(), "http:") || StartsWithNoCase(path.c_str(), "https:"))
     FetchModelPath(path.c_str(), local, 0);
+  RepairCutWriteBeforeRead(local);
   std::optional<std::string> bytes = ReadModelBytes(local);
   if (!bytes) return true;
   return text_holds_model(model_text_of(std::move(*bytes), peg_is_peg_path(path.c_str()) != 0));
@@ -169,6 +170,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   if (ResolveModelPath(WrittenFilePath(*trunk).c_str(), local, &absolute, 0) == 0) return;
   // Whatever the blocks of the texts read so far did, a file is never read
   // inside its own read; the reference is left folded.
+  RepairCutWriteBeforeRead(local);
   const auto found = FindReadFile(local);
   const FileInRead file(*this, found, local, trunk == root);
   if (!file.first()) {

@@ -342,6 +342,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (WrittenFromOtherReading(*trunk, text)) return 0;
   std::error_code why;
   const auto host = platform::writable_path(path, &why);
+  if (host) RepairCutWrite(*host);
   const std::optional<platform::FileState> before = host ? platform::file_state(*host) : std::nullopt;
   if (host && !MayWriteOverFile(*trunk, *host, before)) {
     // Left as the user chose: its change stays, marked.

@@ -1,0 +1,166 @@
+// A save of a part of two names (parts/p.fig and other/h.fig) killed while
+// it wrote over the part's bytes: the next open or save of the part, by
+// either name, finds it and finishes it, so that both names read one whole
+// text, and a box names the file where its bytes had been touched.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/cut_write.h"
+#include "platform/host_name.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "tests/xview/document/saving_view_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CutWriteStep;
+
+constexpr std::uint64_t kChunk = 1 << 16;
+
+// A part of the trunk named, with filler lines that make it span chunks
+// (lines of no known kind, kept as the box's leading lines).
+std::string PartText(const std::string& trunk, std::size_t size) {
+  std::string text = "trunk,name=" + trunk + "\r\n";
+  for (int n = 0; text.size() < size; ++n) text += "memo," + trunk + " filler line " + std::to_string(n) + "\r\n";
+  return text + "box,name=b\r\n";
+}
+
+const std::string kOld = PartText("QoldZ", 200'000);
+const std::string kNew = PartText("QnewZ", 300'000);
+
+struct Box {
+  std::string text;
+  std::string caption;
+};
+
+// Keeps every box; a question is answered No, as Escape would.
+struct Boxes : platform::Prompter {
+  int message_box(std::string_view text, std::string_view caption, unsigned style) override {
+    shown.push_back({std::string(text), std::string(caption)});
+    return (style & platform::kMbButtonsMask) == platform::kMbOk ? platform::kIdOk : platform::kIdNo;
+  }
+  std::vector<Box> shown;
+};
+
+class CutWrites : public xview_test::SavingViewFixture {
+ protected:
+  void SetUp() override {
+    SavingViewFixture::SetUp();
+    platform::set_prompter(&boxes);
+    dir.write("m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", "..\\parts\\p.fig"));
+    dir.write("m/other.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", "..\\other\\h.fig"));
+    MakePart();
+  }
+  // The part afresh, with its old text, under both names.
+  void MakePart() {
+    fs::remove_all(dir.path() / "parts");
+    fs::remove_all(dir.path() / "other");
+    dir.write("parts/p.fig", kOld);
+    fs::create_directories(dir.path() / "other");
+    fs::create_hard_link(dir.path() / "parts/p.fig", dir.path() / "other/h.fig");
+  }
+  // The program's save of the new text, killed at the step and offset.
+  void SaveKilledAt(CutWriteStep step, std::uint64_t offset) {
+    const fs::path part = dir.path() / "parts/p.fig";
+    const pid_t child = fork();
+    if (child == 0) {
+      platform::set_cut_write_step_hook([&](CutWriteStep at, std::uint64_t where) {
+        if (at == step && where == offset) raise(SIGKILL);
+      });
+      platform::write_file_atomic(part, kNew);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not stopped";
+  }
+  // Both names read the one text given.
+  void ExpectBothNamesHold(const std::string& text) {
+    EXPECT_TRUE(Read("parts/p.fig") == text) << "parts/p.fig holds no whole text";
+    EXPECT_TRUE(Read("other/h.fig") == text) << "other/h.fig holds no whole text";
+  }
+  // The boxes of the repair, which name the file by the name looked at.
+  std::vector<Box> RepairBoxes() const {
+    std::vector<Box> repairs;
+    for (const Box& box : boxes.shown)
+      if (box.caption == platform::utf8_to_cp932("書き出しの復旧")) repairs.push_back(box);
+    return repairs;
+  }
+  std::string Shown(const std::string& name) const {
+    return platform::stored_from_host_name((dir.path() / name).string());
+  }
+  Boxes boxes;
+};
+
+TEST_F(CutWrites, TheNextOpenByEitherNameReadsOneWholeText) {
+  const struct {
+    CutWriteStep step;
+    std::uint64_t offset;
+    bool other_name;
+    bool finished;  // the new text read, else the old one
+    bool box;       // the file's bytes had been touched
+  } cases[] = {
+      {CutWriteStep::kOldCopy, kChunk, false, false, false},
+      {CutWriteStep::kCopiesWhole, 0, false, true, false},
+      {CutWriteStep::kOverwrite, kChunk, false, true, true},
+      {CutWriteStep::kOverwrite, kChunk, true, true, true},
+      {CutWriteStep::kOverwrite, 4 * kChunk, true, true, true},
+      {CutWriteStep::kFileWhole, 0, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.step)) + " at " + std::to_string(c.offset) +
+                 (c.other_name ? ", opened by other/h.fig" : ", opened by parts/p.fig"));
+    MakePart();
+    SaveKilledAt(c.step, c.offset);
+    boxes.shown.clear();
+    ASSERT_EQ(view.OpenModelAndShow(c.other_name ? "K:\\m\\other.fig" : "K:\\m\\main.fig"), 1);
+    ASSERT_NE(InReading("Part"), nullptr);
+    EXPECT_EQ(std::string(InReading("Part")->head_record().name.get()), c.finished ? "QnewZ" : "QoldZ");
+    ExpectBothNamesHold(c.finished ? kNew : kOld);
+    const std::vector<Box> repairs = RepairBoxes();
+    ASSERT_EQ(repairs.size(), c.box ? 1u : 0u);
+    if (c.box) {
+      EXPECT_NE(repairs[0].text.find(Shown(c.other_name ? "other/h.fig" : "parts/p.fig")), std::string::npos)
+          << "the box does not name the file opened";
+      EXPECT_NE(repairs[0].text.find(platform::utf8_to_cp932("書き出そうとした内容で書き出しを終えました")),
+                std::string::npos);
+    }
+    EXPECT_EQ(platform::repair_cut_write(dir.path() / "parts/p.fig").repair, platform::CutWriteRepair::kNone);
+  }
+}
+
+// The part read whole, edited, and then a save of it by another program
+// of this kind killed in the middle: the view's save finds the cut write
+// by the other name and finishes it before it looks at the file, says so,
+// and then asks before writing over a file that is no longer as it read
+// it. Left, both names hold the finished text and the edit stays.
+TEST_F(CutWrites, TheNextSaveFinishesTheCutWriteFirst) {
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\other.fig"), 1);
+  ASSERT_NE(InReading("Part"), nullptr);
+  EditRow(InReading("Part"), "part_edit");
+  SaveKilledAt(CutWriteStep::kOverwrite, 2 * kChunk);
+  boxes.shown.clear();
+  view.SetRootModified();
+  view.SaveModel("K:\\m\\other.fig", 0);
+  const std::vector<Box> repairs = RepairBoxes();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_NE(repairs[0].text.find(Shown("other/h.fig")), std::string::npos);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown[0].caption, platform::utf8_to_cp932("書き出しの復旧")) << "the repair came after the look";
+  ExpectBothNamesHold(kNew);
+  EXPECT_NE(InReading("Part")->modified, 0) << "the edit was dropped";
+}
+
+}  // namespace

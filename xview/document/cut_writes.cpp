@@ -1,0 +1,71 @@
+// A save of a file of several names cut short (platform/cut_write.h) is
+// finished at the next read or save of the file, by whichever name; where
+// the file's bytes had been touched the user is told what became of it.
+#include <filesystem>
+#include <string>
+
+#include "platform/cut_write.h"
+#include "platform/files.h"
+#include "platform/host_name.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "xview/core/xview.h"
+
+namespace {
+
+std::string Shown(const std::filesystem::path& host) { return platform::stored_from_host_name(host.string()); }
+
+std::string CopiesText(const platform::CutWriteOutcome& outcome) {
+  return platform::utf8_to_cp932("\r\n書き出そうとした内容: ") + Shown(outcome.new_text) +
+         platform::utf8_to_cp932("\r\n元の内容: ") + Shown(outcome.old_text);
+}
+
+// The box for what the repair did; empty where the file was not touched.
+std::string RepairText(const platform::CutWriteOutcome& outcome, const std::filesystem::path& opened) {
+  std::string file = Shown(opened);
+  if (!outcome.file.empty() && outcome.file != opened) file += "\r\n" + Shown(outcome.file);
+  switch (outcome.repair) {
+    case platform::CutWriteRepair::kFinished:
+      if (!outcome.touched) return {};
+      return platform::utf8_to_cp932(
+                 "次のファイルは、前回の書き出しが途中で止まっていました。"
+                 "書き出そうとした内容で書き出しを終えました（どの名前からも同じ内容が読めます）。\r\n") +
+             file;
+    case platform::CutWriteRepair::kUndone:
+      return platform::utf8_to_cp932(
+                 "次のファイルは、前回の書き出しが途中で止まっていましたが、書き出しを終えられなかったため、"
+                 "元の内容に戻しました。書き出そうとした内容は、ファイルの横に残しています。\r\n") +
+             file + "\r\n" + platform::write_failure_text(outcome.why) +
+             platform::utf8_to_cp932("\r\n書き出そうとした内容: ") + Shown(outcome.new_text);
+    case platform::CutWriteRepair::kLeft:
+      return platform::utf8_to_cp932(
+                 "次のファイルは、前回の書き出しが途中で止まった後、ほかのプログラムなどで変更されていました。"
+                 "ファイルはそのままにしました。書き出そうとした内容と元の内容は、ファイルの横に残しています。\r\n") +
+             file + CopiesText(outcome);
+    case platform::CutWriteRepair::kFailed:
+      return platform::utf8_to_cp932(
+                 "次のファイルは、前回の書き出しが途中で止まっていましたが、書き出しを終えられませんでした。"
+                 "ファイルを開くか保存するとき、もう一度試みます。\r\n") +
+             file + "\r\n" + platform::write_failure_text(outcome.why) + CopiesText(outcome);
+    case platform::CutWriteRepair::kNone:
+    case platform::CutWriteRepair::kKeptOld:
+    case platform::CutWriteRepair::kBusy:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+bool XView::RepairCutWrite(const std::filesystem::path& host) {
+  const platform::CutWriteOutcome outcome = platform::repair_cut_write(host);
+  if (const std::string text = RepairText(outcome, host); !text.empty())
+    platform::message_box(text, platform::utf8_to_cp932("書き出しの復旧"), platform::kMbOk | platform::kMbIconWarning);
+  return outcome.repair == platform::CutWriteRepair::kFinished;
+}
+
+void XView::RepairCutWriteBeforeRead(const std::string& local) {
+  const auto found = FindReadFile(local);
+  // The read looks at the file as the repair left it.
+  if (found && RepairCutWrite(found->host)) read_session.found_files.erase(local);
+}
