@@ -26,9 +26,9 @@ from remote_client import client_request  # noqa: E402
 
 TRUNKS = 8
 PART_BYTES = 41 << 20
-# The write over 40 MB in the page cache takes some tens of milliseconds,
-# its sync longer: the kills fall over both.
-KILL_WITHIN = 0.12
+# The kills fall within the time the save to its end took from its first
+# bytes to its last ones, and a little after.
+KILL_SPREAD = 1.25
 REPAIR_CAPTION = "書き出しの復旧"
 
 
@@ -57,9 +57,20 @@ def read(path):
         return f.read()
 
 
-def head(path, size=4096):
+def head(path, size=4096, at=0):
     with open(path, "rb") as f:
+        f.seek(at)
         return f.read(size)
+
+
+def turned_new(path, old, at):
+    """Polls until the file's bytes at the offset are no longer the old
+    text's; the time it took."""
+    start = time.monotonic()
+    while head(path, at=at) == old[at:at + 4096]:
+        if time.monotonic() - start > DEADLINE:
+            sys.exit(f"the part's bytes at {at} never turned new")
+    return time.monotonic()
 
 
 def put_in_place(path, text):
@@ -131,20 +142,21 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     with tempfile.TemporaryDirectory() as root:
         work = Work(kobu, root)
-        old_head = work.old[:4096]
 
         # A save that runs to its end gives the new text.
         program, frame = work.start()
         try:
             work.edit_and_save(frame)
-            wait_for("the save begun", lambda: head(work.part) != old_head)
+            first = turned_new(work.part, work.old, 0)
+            last = turned_new(work.part, work.old, len(work.old) - 4096)
             wait_for("the save ended", lambda: not work.records_left() and not work.beside_part())
             new = read(work.part)
         finally:
             end_program(program)
         if read(work.other) != new or new.count(b"qedit") != TRUNKS:
             sys.exit("the save to its end did not write the part whole under both names")
-        print(f"part: {len(work.old)} bytes old, {len(new)} new")
+        spread = (last - first) * KILL_SPREAD
+        print(f"part: {len(work.old)} bytes old, {len(new)} new, written over in {last - first:.3f} s")
 
         seen = {"old": 0, "new": 0}
         boxes = 0
@@ -153,11 +165,8 @@ def main():
             program, frame = work.start()
             try:
                 work.edit_and_save(frame)
-                end = time.monotonic() + DEADLINE
-                while head(work.part) == old_head:
-                    if time.monotonic() > end or program.poll() is not None:
-                        sys.exit(f"round {n}: the part's first bytes never turned new")
-                time.sleep(random.uniform(0, KILL_WITHIN))
+                turned_new(work.part, work.old, 0)
+                time.sleep(random.uniform(0, spread))
                 program.send_signal(signal.SIGKILL)
                 program.wait()
             finally:
