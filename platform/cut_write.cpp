@@ -1,23 +1,19 @@
 #include "platform/cut_write.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
-#include "platform/places.h"
+#include "platform/cut_write_record.h"
+#include "platform/folder_sync.h"
 #include "platform/process_place.h"
 #include "platform/temporary_names.h"
 
@@ -30,12 +26,6 @@ namespace {
 constexpr std::size_t kCopyChunk = std::size_t{1} << 16;
 constexpr std::size_t kCompareChunk = std::size_t{1} << 20;
 constexpr int kNameAttempts = 64;
-constexpr std::string_view kRecordHead = "kobu cut write 1";
-// A record is a few paths long.
-constexpr std::size_t kRecordMax = std::size_t{1} << 16;
-// How long a read waits for another process's write of its file to end.
-constexpr auto kWriterWait = std::chrono::seconds(10);
-constexpr auto kWriterPoll = std::chrono::milliseconds(10);
 
 std::function<void(CutWriteStep, std::uint64_t)>& step_hook() {
   static std::function<void(CutWriteStep, std::uint64_t)> hook;
@@ -47,31 +37,6 @@ void at_step(CutWriteStep step, std::uint64_t at) {
 }
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-bool sync_folder(const fs::path& folder) {
-  const Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return fd && ::fsync(fd.get()) == 0;
-}
 
 // Makes one open file's bytes the same as another's, from the start, and
 // syncs it; false with errno set on any failure.
@@ -106,152 +71,9 @@ bool read_at(int fd, char* into, std::size_t size, off_t at) {
   return true;
 }
 
-struct Record {
-  fs::path file;
-  fs::path old_text;
-  fs::path new_text;
-  std::uint64_t old_size = 0;
-  std::uint64_t new_size = 0;
-};
-
-// Fields ended by NUL, which no path holds.
-std::string record_bytes(const Record& record) {
-  std::string bytes;
-  for (const std::string& field : {std::string(kRecordHead), record.file.string(), record.old_text.string(),
-                                   record.new_text.string(), std::to_string(record.old_size),
-                                   std::to_string(record.new_size)})
-    bytes.append(field).push_back('\0');
-  return bytes;
-}
-
-std::optional<std::uint64_t> size_field(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<Record> parse_record(std::string_view bytes) {
-  std::vector<std::string_view> fields;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\0');
-    if (end == std::string_view::npos) return std::nullopt;
-    fields.push_back(bytes.substr(0, end));
-    bytes.remove_prefix(end + 1);
-  }
-  if (fields.size() != 6 || fields[0] != kRecordHead) return std::nullopt;
-  const auto old_size = size_field(fields[4]);
-  const auto new_size = size_field(fields[5]);
-  if (!old_size || !new_size) return std::nullopt;
-  return Record{fs::path(fields[1]), fs::path(fields[2]), fs::path(fields[3]), *old_size, *new_size};
-}
-
-fs::path records_folder() {
-  const fs::path state = user_state_folder();
-  return state.empty() ? fs::path() : state / "cut-writes";
-}
-
-// Private: the records name the user's files.
-bool make_records_folder(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder.parent_path().parent_path(), ec);
-  for (const fs::path& level : {folder.parent_path(), folder})
-    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return true;
-}
-
-std::string record_name(const struct stat& file) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%llx-%llx", static_cast<unsigned long long>(file.st_dev),
-                static_cast<unsigned long long>(file.st_ino));
-  return name;
-}
-
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Whether the open file is still the one the path names.
-bool still_named(int fd, const fs::path& path) {
-  struct stat held{}, named{};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && same_file(held, named);
-}
-
-void remove_record(const fs::path& path) {
-  ::unlink(path.c_str());
-  sync_folder(path.parent_path());
-}
-
 void remove_copies(const fs::path& old_text, const fs::path& new_text) {
   ::unlink(old_text.c_str());
   ::unlink(new_text.c_str());
-}
-
-// The record of a running write, locked while its writer lives.
-class HeldRecord {
- public:
-  HeldRecord(Fd fd, fs::path path) : fd_(std::move(fd)), path_(std::move(path)) {}
-  void release() const { remove_record(path_); }
-
- private:
-  Fd fd_;
-  fs::path path_;
-};
-
-// The record is written as NAME.part, locked, synced and then linked to
-// NAME, which fails when a record of the file is there already. A part
-// file a killed writer left is taken over by the next writer of the file.
-std::optional<HeldRecord> hold_record(const struct stat& file, const Record& record, std::error_code& why) {
-  const fs::path folder = records_folder();
-  if (folder.empty()) {
-    why = std::make_error_code(std::errc::no_such_file_or_directory);
-    return std::nullopt;
-  }
-  if (!make_records_folder(folder)) {
-    why = last_error();
-    return std::nullopt;
-  }
-  const fs::path path = folder / record_name(file);
-  const fs::path part = folder / (record_name(file) + ".part");
-  Fd fd(::open(part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!fd) {
-    why = last_error();
-    return std::nullopt;
-  }
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !still_named(fd.get(), part)) {
-    why = std::make_error_code(std::errc::device_or_resource_busy);
-    return std::nullopt;
-  }
-  const std::string bytes = record_bytes(record);
-  const bool written = ::ftruncate(fd.get(), 0) == 0 &&
-                       ::pwrite(fd.get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
-                       ::fsync(fd.get()) == 0;
-  if (!written) {
-    why = last_error();
-    ::unlink(part.c_str());
-    return std::nullopt;
-  }
-  if (::link(part.c_str(), path.c_str()) != 0) {
-    why = errno == EEXIST ? std::make_error_code(std::errc::device_or_resource_busy) : last_error();
-    ::unlink(part.c_str());
-    return std::nullopt;
-  }
-  ::unlink(part.c_str());
-  if (!sync_folder(folder)) {
-    why = last_error();
-    remove_record(path);
-    return std::nullopt;
-  }
-  return HeldRecord(std::move(fd), path);
-}
-
-// Waits a while for a running writer to let go of its record.
-bool lock_record(int fd) {
-  const auto until = std::chrono::steady_clock::now() + kWriterWait;
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(kWriterPoll);
-  }
 }
 
 // What a file's bytes are against the two texts of its cut write.
@@ -289,30 +111,31 @@ std::optional<Likeness> compare(int file, std::uint64_t size, int old_text, std:
 }
 
 // A copy as the record gives it: a regular file of the size written.
-Fd open_copy(const fs::path& path, std::uint64_t size) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+UniqueFd open_copy(const fs::path& path, std::uint64_t size) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   struct stat info{};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != size)
-    return Fd();
+    return UniqueFd();
   return fd;
 }
 
 // The repair itself, under the record's lock.
-CutWriteOutcome finish(const fs::path& host, const struct stat& id, const Record& record, const fs::path& record_path) {
+CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWriteRecord& record,
+                       const LockedCutWriteRecord& lock) {
   CutWriteOutcome outcome{CutWriteRepair::kFailed, false, record.file, record.old_text, record.new_text, {}};
   // A file this user may not write is still compared: it may need nothing.
-  Fd file(::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd file(::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   const std::error_code unwritable = file ? std::error_code() : last_error();
-  if (!file) file = Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file) file = UniqueFd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info{};
   if (!file || ::fstat(file.get(), &info) != 0) {
     outcome.why = last_error();
     return outcome;
   }
   // Another file took the name since it was looked at: its own look comes.
-  if (!same_file(info, id) || !S_ISREG(info.st_mode)) return {};
-  const Fd old_text = open_copy(record.old_text, record.old_size);
-  const Fd new_text = open_copy(record.new_text, record.new_size);
+  if (info.st_dev != id.st_dev || info.st_ino != id.st_ino || !S_ISREG(info.st_mode)) return {};
+  const UniqueFd old_text = open_copy(record.old_text, record.old_size);
+  const UniqueFd new_text = open_copy(record.new_text, record.new_size);
   const auto like = compare(file.get(), static_cast<std::uint64_t>(info.st_size), old_text.get(), record.old_size,
                             new_text.get(), record.new_size);
   if (!like) {
@@ -323,7 +146,7 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const Record
   // a whole new text it never began, and the file is as it found it
   // unless another program changed it.
   if (!new_text) {
-    remove_record(record_path);
+    lock.remove();
     if (old_text && !like->old_text) {
       outcome.repair = CutWriteRepair::kLeft;
       outcome.touched = true;
@@ -345,16 +168,16 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const Record
       // name is left reading a mixed text; the new text stays beside it.
       if (!old_text || !copy_whole(old_text.get(), file.get(), {})) return outcome;
       outcome.repair = CutWriteRepair::kUndone;
-      remove_record(record_path);
+      lock.remove();
       ::unlink(record.old_text.c_str());
       return outcome;
     }
     outcome.repair = CutWriteRepair::kFinished;
-    remove_record(record_path);
+    lock.remove();
     remove_copies(record.old_text, record.new_text);
     return outcome;
   }
-  remove_record(record_path);
+  lock.remove();
   outcome.repair = CutWriteRepair::kLeft;
   return outcome;
 }
@@ -365,28 +188,17 @@ void set_cut_write_step_hook(std::function<void(CutWriteStep, std::uint64_t)> ho
 
 CutWriteOutcome repair_cut_write(const fs::path& host) {
   struct stat id{};
-  const fs::path folder = records_folder();
-  if (folder.empty() || ::stat(host.c_str(), &id) != 0 || !S_ISREG(id.st_mode)) return {};
-  const fs::path path = folder / record_name(id);
-  // A writer that ends while the lock is awaited removes its record: the
-  // look then starts again, and finds none or a newer one.
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const Fd record(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!record) return {};
-    if (!lock_record(record.get())) return {CutWriteRepair::kBusy, false, host, {}, {}, {}};
-    if (!still_named(record.get(), path)) continue;
-    std::string bytes(kRecordMax, '\0');
-    const ssize_t got = ::pread(record.get(), bytes.data(), bytes.size(), 0);
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    const std::optional<Record> parsed = parse_record(bytes);
-    // A record this program cannot read names nothing it could repair.
-    if (!parsed) {
-      remove_record(path);
-      return {};
-    }
-    return finish(host, id, *parsed, path);
+  if (::stat(host.c_str(), &id) != 0 || !S_ISREG(id.st_mode)) return {};
+  bool busy = false;
+  const std::optional<FoundCutWriteRecord> found = find_cut_write_record(id, busy);
+  if (busy) return {CutWriteRepair::kBusy, false, host, {}, {}, {}};
+  if (!found) return {};
+  // A record this program cannot read names nothing it could repair.
+  if (!found->record) {
+    found->lock.remove();
+    return {};
   }
-  return {CutWriteRepair::kBusy, false, host, {}, {}, {}};
+  return finish(host, id, *found->record, found->lock);
 }
 
 namespace {
@@ -416,13 +228,13 @@ fs::path whole_path(const fs::path& path) {
 }
 
 // A new file beside the target, under a leftover's name until whole.
-Fd open_part(const fs::path& target, std::string_view place, fs::path& name) {
+UniqueFd open_part(const fs::path& target, std::string_view place, fs::path& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = temporary_beside(target, place, kSaveMark);
-    Fd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd || errno != EEXIST) return fd;
   }
-  return Fd();
+  return UniqueFd();
 }
 
 }  // namespace
@@ -437,7 +249,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
     why = earlier.why ? earlier.why : std::make_error_code(std::errc::device_or_resource_busy);
     return false;
   }
-  const Fd to(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+  const UniqueFd to(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   struct stat id{}, from{};
   if (!to || ::fstat(to.get(), &id) != 0 || ::fstat(text_fd, &from) != 0) {
     why = last_error();
@@ -449,7 +261,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   }
   const std::string place = process_place();
   fs::path old_part;
-  const Fd old = open_part(target, place, old_part);
+  const UniqueFd old = open_part(target, place, old_part);
   if (!old) {
     why = last_error();
     return false;
@@ -464,10 +276,10 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   // such a name is whole, and is never without the record naming it.
   const fs::path old_text = free_name(target, place, kOldTextMark);
   const fs::path new_text = free_name(target, place, kNewTextMark);
-  const Record record{whole_path(target), whole_path(old_text), whole_path(new_text),
+  const CutWriteRecord record{whole_path(target), whole_path(old_text), whole_path(new_text),
                       static_cast<std::uint64_t>(old_info.st_size), static_cast<std::uint64_t>(from.st_size)};
-  const std::optional<HeldRecord> held =
-      old_text.empty() || new_text.empty() ? std::nullopt : hold_record(id, record, why);
+  const std::optional<LockedCutWriteRecord> held =
+      old_text.empty() || new_text.empty() ? std::nullopt : put_cut_write_record(id, record, why);
   if (!held) {
     if (!why) why = std::make_error_code(std::errc::file_exists);
     ::unlink(old_part.c_str());
@@ -475,7 +287,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   }
   at_step(CutWriteStep::kRecorded, 0);
   const auto undo = [&] {
-    held->release();
+    held->remove();
     remove_copies(old_text, new_text);
     ::unlink(old_part.c_str());
   };
@@ -498,7 +310,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   }
   written = file_state(to.get());
   at_step(CutWriteStep::kFileWhole, 0);
-  held->release();
+  held->remove();
   at_step(CutWriteStep::kRecordRemoved, 0);
   remove_copies(old_text, new_text);
   return true;
