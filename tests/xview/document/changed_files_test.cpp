@@ -363,13 +363,6 @@ TEST_F(ChangedFiles, APathNoLongerAPlainFileOrNotWritableIsLeftWithABox) {
     answers.boxes.clear();
     EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
     platform::set_before_replace_hook({});
-    ASSERT_EQ(answers.boxes.size(), 1u);
-    EXPECT_EQ(answers.boxes[0].caption, c.caption);
-    EXPECT_NE(answers.boxes[0].text.find(c.text), std::string::npos) << answers.boxes[0].text;
-    EXPECT_NE(answers.boxes[0].text.find("p.fig"), std::string::npos) << answers.boxes[0].text;
-    if (c.caption == changed) {
-      EXPECT_EQ(answers.boxes[0].style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
-    }
     if (at_replace) {
       EXPECT_EQ(Read("m/A/p.fig"), kOtherPart);
     } else {
@@ -378,6 +371,14 @@ TEST_F(ChangedFiles, APathNoLongerAPlainFileOrNotWritableIsLeftWithABox) {
     EXPECT_TRUE(Holds("m/main.fig", "floor_edit")) << Read("m/main.fig");
     EXPECT_NE(Named("Part")->modified, 0);
     EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+    EXPECT_EQ(answers.boxes.size(), 1u);
+    if (answers.boxes.size() != 1) continue;
+    EXPECT_EQ(answers.boxes[0].caption, c.caption);
+    EXPECT_NE(answers.boxes[0].text.find(c.text), std::string::npos) << answers.boxes[0].text;
+    EXPECT_NE(answers.boxes[0].text.find("p.fig"), std::string::npos) << answers.boxes[0].text;
+    if (c.caption == changed) {
+      EXPECT_EQ(answers.boxes[0].style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
+    }
   }
 }
 
