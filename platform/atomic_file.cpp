@@ -276,8 +276,10 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
     discard();
     return false;
   }
-  // A rename keeps the file's identity and stamp.
-  written_ = state;
+  // A rename keeps the file's identity, size and time, but sets its change
+  // time: taken again, unless another file took the name meanwhile.
+  const std::optional<FileState> renamed = file_state(target_);
+  written_ = renamed && state && renamed->id == state->id ? renamed : state;
   temporary_.clear();
   committed_ = true;
   return true;

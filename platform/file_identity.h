@@ -3,24 +3,28 @@
 // Two paths name one file exactly when their identities are equal (hard
 // links, symbolic links to the file or to a folder above it, and spellings
 // alike). A file replaced by another (as a save through a temporary file
-// replaces it) is a new file with a new identity. Its stamp (size and last
-// modification) tells whether a file kept its identity but not its text.
+// replaces it) is a new file with a new identity. Its stamp (size, last
+// modification and last change) tells whether a file kept its identity but
+// not its text: the change time is the system's own, which no program can
+// set back as it can the modification time.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform {
 
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  bool operator==(const FileId&) const = default;
+  auto operator<=>(const FileId&) const = default;
 };
 
 struct FileStamp {
   std::uint64_t size = 0;
   std::int64_t modified_ns = 0;  // since the epoch
+  std::int64_t changed_ns = 0;   // since the epoch: text, name or mode
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -39,5 +43,22 @@ std::optional<FileId> file_id(const std::filesystem::path& host);
 std::optional<FileState> file_state(const std::filesystem::path& host);
 // The state of an open file.
 std::optional<FileState> file_state(int fd);
+
+// What one look at a path saw: the path itself (a symbolic link's text)
+// as well as what it names.
+struct PathLook {
+  enum class Kind {
+    kNothing,  // no entry at the path
+    kFile,     // a plain file, itself or through links
+    kFolder,
+    kDangling,  // a link that names nothing
+    kSpecial,   // a FIFO, a device or a socket, itself or through links
+  };
+  Kind kind = Kind::kNothing;
+  std::optional<std::string> link;  // the path's own link text
+  std::optional<FileState> file;    // for kFile
+  bool operator==(const PathLook&) const = default;
+};
+PathLook look_at_path(const std::filesystem::path& host);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -200,10 +201,12 @@ class XTrunk {
   // or written, and the path as stored then; the path is empty when none
   // was (XView::ReadOnlyFileKey). Taken then, since a file replaced by a
   // save is another file. Its stamp then tells a save whether the file is
-  // still as the program knows it.
+  // still as the program knows it, and the path's own link text then
+  // (none when the path was no link) whether the path itself still is.
   std::string read_file_path;
   platform::FileId read_file_id;
   platform::FileStamp read_file_stamp;
+  std::optional<std::string> read_link_text;
   std::uint64_t read_text_hash = 0;  // FileTextHash of the bytes then
   // The nearest refer ancestor and the trunk whose file holds this trunk's
   // line as last found, with the parent and the view's tree epoch they were

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "common/draw/desktop.h"
 #include "common/geometry/scene_matrix.h"
@@ -183,6 +184,34 @@ TEST_F(OpenOverModified, YesSavesFirstAndAFailedSaveKeepsTheModel) {
   open_by(Route::recent);
   EXPECT_STREQ(xview().model_file_name, "other.fig");
   EXPECT_NE(file_text(current).find("renamed"), std::string::npos) << "saved before the open";
+}
+
+// A Yes whose save left a part (another program replaced it, and the user
+// kept that file) keeps the model: opened over, the part's change would
+// be lost.
+TEST_F(Opening, ASaveThatLeavesAChangedPartStopsTheOpen) {
+  const std::string box = "box,0,0,0,,,,,,0,,,,50,50,50\r\n";
+  temp.write("m/p.fig", "trunk,name=Qpart\r\n" + box);
+  const std::string main = stored_path(
+      temp.write("m/main.fig", "trunk,name=T\r\n" + box + "refer" + std::string(29, ',') + "P,,R;;p.fig\r\n"));
+  const std::string other = stored_path(temp.write("other/other.fig", "trunk,name=O\r\n" + box));
+  ASSERT_EQ(start({main}), 1);
+  XTrunk* part = nullptr;
+  for (int i = 0; i < xview().trunk_count; ++i) {
+    const char* name = xview().GetTrunk(i)->head_record().name.get();
+    if (name != nullptr && std::string_view(name) == "Qpart") part = xview().GetTrunk(i);
+  }
+  ASSERT_NE(part, nullptr);
+  xview().MarkModified(part);
+  const std::string others = "trunk,name=Qother\r\n" + box;
+  temp.write("m/.new", others);
+  std::filesystem::rename(temp.path() / "m" / ".new", temp.path() / "m" / "p.fig");
+  prompts.expect(kKobuCaption, kOpenQuestion, platform::kIdYes)
+      .expect(platform::utf8_to_cp932("上書きの確認"), "", platform::kIdNo);
+  EXPECT_EQ(app->OpenDocumentFile(other), 0);
+  EXPECT_STREQ(xview().model_file_name, "main.fig");
+  EXPECT_TRUE(view().HasModifiedRefers());
+  EXPECT_EQ(file_text(stored_path(temp.path() / "m" / "p.fig")), others);
 }
 
 TEST_F(Opening, AFileThatReadsAsNoModelKeepsTheModelAndItsMarks) {

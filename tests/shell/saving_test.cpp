@@ -128,8 +128,8 @@ TEST_F(Saving, SaveAsWritesTheModelAndTheCaptionAndRecentFilesFollow) {
 }
 
 // A path chosen in Save As or the gathered save is written whole up to the
-// longest a model opens from (2,047 bytes, ".fig" included); a longer one
-// is refused with a box, and nothing is written.
+// longest a model opens from (2,047 bytes, ".fig" included, also where the
+// save adds it); a longer one is refused with a box, and nothing is written.
 TEST_F(Saving, AChosenPathIsWrittenWholeOrRefused) {
   // A path in its own folder of the test's whose stored form is `size`
   // bytes long; no name is longer than a file system takes.
@@ -152,19 +152,23 @@ TEST_F(Saving, AChosenPathIsWrittenWholeOrRefused) {
   const std::string too_long = platform::utf8_to_cp932("パスが長すぎる");
   struct Row {
     const char* top;
-    std::size_t size;
+    std::size_t size;  // as written, ".fig" included
     bool gathered;
     bool written;
+    bool bare = false;  // chosen without the ".fig" the save adds
   };
   for (const Row& c : {Row{"as589", 589, false, true}, Row{"gathered589", 589, true, true},
                        Row{"as2047", 2047, false, true}, Row{"as2048", 2048, false, false},
-                       Row{"gathered2048", 2048, true, false}}) {
+                       Row{"gathered2048", 2048, true, false}, Row{"bare2047", 2047, false, true, true},
+                       Row{"bare2048", 2048, false, false, true}, Row{"gatheredbare2048", 2048, true, false, true}}) {
     SCOPED_TRACE(c.top);
     app.reset();
     open_modified_sample();
     const std::filesystem::path target = long_target(c.top, c.size);
     const std::set<std::filesystem::path> written{target.parent_path() / target.stem()};
-    dialogs.answer(stored_path(target));
+    const std::string whole = stored_path(target);
+    const std::string chosen = c.bare ? whole.substr(0, whole.size() - 4) : whole;
+    dialogs.answer(chosen);
     if (!c.written) prompts.expect(kNewCaption, too_long, platform::kIdOk);
     if (c.gathered) view().OnSaveGathered();
     else EXPECT_EQ(view().SaveAs(), c.written ? 1 : 0);
@@ -176,7 +180,7 @@ TEST_F(Saving, AChosenPathIsWrittenWholeOrRefused) {
     }
     EXPECT_NE(file_text(target).find("box"), std::string::npos);
     EXPECT_EQ(files_under(c.top), written);
-    EXPECT_EQ(std::string(xview().model_folder) + xview().model_file_name, stored_path(target));
+    EXPECT_EQ(std::string(xview().model_folder) + xview().model_file_name, chosen);
     // A later save goes to the same file.
     xview().MarkModified(xview().GetTrunk(1));
     std::filesystem::remove(target);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -939,11 +940,13 @@ class XView : public scene::SceneHost {
   // byte in a file's text (such a text ends there for other readers, and a
   // save would cut the file short).
   enum class ReadStop { kCount, kMemory, kZeroByte };
-  // A file a read found: its host path, what it is and its stamp then.
+  // A file a read found: its host path, what it is and its stamp then, and
+  // the path's own link text when the path is a symbolic link.
   struct FoundFile {
     std::filesystem::path host;
     std::optional<platform::FileId> id;
     platform::FileStamp stamp;
+    std::optional<std::string> link;
   };
   // One read of model text: an open, a paste or an expansion, with every
   // reference and copy it brings. It makes at most budget trunks and items
@@ -999,7 +1002,8 @@ class XView : public scene::SceneHost {
   // or written in place): the readings of the file as the writer knew it
   // or as it stood there before the write take it as written. Matched by
   // identity and stamp: a file gone since may have handed its inode on.
-  void RetakeFileKeys(const std::optional<platform::FileState>& known,
+  // The writer's own state is the caller's to set.
+  void RetakeFileKeys(XTrunk& writer, const std::optional<platform::FileState>& known,
                       const std::optional<platform::FileState>& before, const platform::FileState& now,
                       std::uint64_t text_hash);
   // Items a read has made but not built: built together at the end of each
@@ -1195,6 +1199,12 @@ class XView : public scene::SceneHost {
   // True when a top-level trunk of the trunk's file was read under a lock
   // this view does not own, or a read stopped short in the file.
   bool IsFileHeldByOther(const XTrunk* file_trunk) const;
+  // The same against the files held by another as HeldFileKeys found them:
+  // a save asks for every file it writes, and finds them once.
+  bool IsFileHeldByOther(const XTrunk* file_trunk, const std::vector<FileKey>& held) const;
+  // The files (ReadOnlyFileKey) of the file trunks with a top-level trunk
+  // read under another's lock, from one walk of the trunks.
+  std::vector<FileKey> HeldFileKeys() const;
   // Why the trunk's file is not written when a read stopped short in it
   // (Shift-JIS); empty when none did.
   std::string ReadStopSaveText(const XTrunk& file_trunk) const;
@@ -1221,8 +1231,15 @@ class XView : public scene::SceneHost {
       const XTrunk* reading;
     };
     std::vector<Written> written;
+    // The entries of written by their key's text (FileKeyText).
+    std::unordered_map<std::string, std::vector<std::size_t>> written_by_key;
     std::vector<Later> later;
     std::vector<platform::FileState> left;  // KnownFileState of files left as another made them
+    // HeldFileKeys, taken at the save's first question.
+    mutable std::optional<std::vector<FileKey>> held;
+    // The trunks that know each file as read or written, by its identity
+    // then; made at the save's first write (RetakeFileKeys).
+    std::optional<std::map<platform::FileId, std::vector<XTrunk*>>> readings;
   };
   SaveSession save_session;
   // Held over every write of one save; the outermost settles the later
@@ -1245,10 +1262,13 @@ class XView : public scene::SceneHost {
   static std::optional<platform::FileState> KnownFileState(const XTrunk& file_trunk);
   // Whether this save may write the trunk's file at host, which is now as
   // `now` (one look a file): where the path names the file as the trunk
-  // knows it, or no file, it may; a file replaced or changed since is
-  // written only when the user says so, asked once a save for each file.
-  bool MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
-                        const std::optional<platform::FileState>& now);
+  // knows it, or no file, it may; a file replaced or changed since, or a
+  // path turned into a link since, is written only when the user says so,
+  // asked once a save for each file. A path that names no plain file (a
+  // link to nothing but the one the read went through, a FIFO, a device)
+  // and a file this process may not write are left as they are, with a
+  // box.
+  bool MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host, const platform::PathLook& now);
   // True when this save writes the trunk's file from another reading: the
   // text is then kept aside, not written.
   bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);

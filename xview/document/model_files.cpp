@@ -181,6 +181,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
     trunk->read_file_path = stored;
     trunk->read_file_id = *found->id;
     trunk->read_file_stamp = found->stamp;
+    trunk->read_link_text = found->link;
   }
   std::optional<std::string> bytes = ReadModelBytes(found ? std::optional(found->host) : std::nullopt);
   if (!bytes) return;

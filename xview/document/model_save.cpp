@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "common/text/heap_string.h"
 #include "scene/record/cobjecta.h"
@@ -25,6 +27,13 @@ bool HasReference(const XTrunk& trunk) {
   return path != nullptr && *path != '\0';
 }
 
+// A top-level trunk of the file was read under another's lock.
+bool HoldsHeldTrunk(const XTrunk& file_trunk) {
+  for (int i = 0; i < file_trunk.child_count(); ++i)
+    if (!file_trunk.child(i)->lock_holder.empty()) return true;
+  return false;
+}
+
 }  // namespace
 
 bool XView::CanSaveTrunk(const XTrunk* trunk) const {
@@ -39,26 +48,33 @@ bool XView::CanEditTrunkAt(int index) const {
   return trunk != nullptr && trunk->lock_holder.empty();
 }
 
+std::vector<FileKey> XView::HeldFileKeys() const {
+  std::vector<FileKey> held;
+  for (int i = 0; i < trunk_count; ++i) {
+    const XTrunk* t = GetTrunk(i);
+    if (t == nullptr || (t != root && !HasReference(*t)) || !HoldsHeldTrunk(*t)) continue;
+    if (FileKey key = ReadOnlyFileKey(*t); !key.empty()) held.push_back(std::move(key));
+  }
+  return held;
+}
+
 bool XView::IsFileHeldByOther(const XTrunk* file_trunk) const {
+  if (save_session.depth == 0) return IsFileHeldByOther(file_trunk, HeldFileKeys());
+  // A save's writes change no lock, nor the file of a held trunk.
+  if (!save_session.held) save_session.held = HeldFileKeys();
+  return IsFileHeldByOther(file_trunk, *save_session.held);
+}
+
+bool XView::IsFileHeldByOther(const XTrunk* file_trunk, const std::vector<FileKey>& held) const {
   if (file_trunk == nullptr) return false;
   // What a read left unread of the file is held back from the write.
   if (!ReadStopSaveText(*file_trunk).empty()) return true;
-  const auto held = [](const XTrunk& t) {
-    for (int i = 0; i < t.child_count(); ++i)
-      if (!t.child(i)->lock_holder.empty()) return true;
-    return false;
-  };
-  if (held(*file_trunk)) return true;
+  if (HoldsHeldTrunk(*file_trunk)) return true;
+  if (held.empty()) return false;
   // Read under a lock by one path, the file is held by every other path
   // or link naming it.
-  std::optional<FileKey> file;
-  for (int i = 0; i < trunk_count; ++i) {
-    const XTrunk* t = GetTrunk(i);
-    if (t == nullptr || t == file_trunk || (t != root && !HasReference(*t)) || !held(*t)) continue;
-    if (!file) file = ReadOnlyFileKey(*file_trunk);
-    if (!file->empty() && ReadOnlyFileKey(*t) == *file) return true;
-  }
-  return false;
+  const FileKey file = ReadOnlyFileKey(*file_trunk);
+  return !file.empty() && std::find(held.begin(), held.end(), file) != held.end();
 }
 
 int XView::SaveModel(const char* path, int with_settings) {
@@ -80,10 +96,11 @@ int XView::SaveModel(const char* path, int with_settings) {
 }
 
 void XView::ClearSavedMarks(XTrunk* trunk) {
-  walk_trunks(trunk, [this](XTrunk* t) {
+  const std::vector<FileKey> held = HeldFileKeys();
+  const std::unordered_set<const XTrunk*> unwritten(unwritten_parts.begin(), unwritten_parts.end());
+  walk_trunks(trunk, [&](XTrunk* t) {
     if (t != root && HasReference(*t) && t->modified != 0 &&
-        (!t->lock_holder.empty() || IsFileHeldByOther(t) ||
-         std::find(unwritten_parts.begin(), unwritten_parts.end(), t) != unwritten_parts.end()))
+        (!t->lock_holder.empty() || IsFileHeldByOther(t, held) || unwritten.contains(t)))
       return false;
     t->modified = 0;
     return true;

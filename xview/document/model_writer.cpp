@@ -37,6 +37,9 @@ namespace {
 
 constexpr int kAttributesPerLine = 50;
 constexpr int kEntriesPerLine = 30;
+// Looks at a file changed again and again while it is being saved, before
+// the save gives up on it.
+constexpr int kTargetLooks = 4;
 constexpr const char* kWriteFailedText =
     "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"
     "\x81\x42\r\n\x81\x40(1)\x96\xbc\x91\x4f\x82\xaa\x88\xab\x82\xa2\r\n\x81\x40(2)\x83\x8d\x83\x62\x83\x4e"
@@ -343,25 +346,36 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   std::error_code why;
   const auto host = platform::writable_path(path, &why);
   if (host) RepairCutWrite(*host);
-  const std::optional<platform::FileState> before = host ? platform::file_state(*host) : std::nullopt;
-  if (host && !MayWriteOverFile(*trunk, *host, before)) {
-    // Left as the user chose: its change stays, marked.
-    unwritten_parts.push_back(trunk);
-    return 0;
-  }
   const std::optional<platform::FileState> known = KnownFileState(*trunk);
+  platform::PathLook looked;
   platform::FileState written;
-  if (!host || !platform::write_file_atomic(*host, text, {}, &why, &written)) {
+  bool saved = false;
+  // The path is looked at again just before the replace: a file changed
+  // since the question is asked about again.
+  for (int look = 0; host && look < kTargetLooks; ++look) {
+    looked = platform::look_at_path(*host);
+    if (!MayWriteOverFile(*trunk, *host, looked)) {
+      // Left as the user chose, or as it must be: its change stays, marked.
+      unwritten_parts.push_back(trunk);
+      return 0;
+    }
+    why.clear();
+    const auto still_as_looked = [&host, &looked] { return platform::look_at_path(*host) == looked; };
+    saved = platform::write_file_atomic(*host, text, {}, &why, &written, still_as_looked);
+    if (saved || why != platform::target_changed_error()) break;
+  }
+  if (!saved) {
     ReportWriteFailure(*trunk, why);
     unwritten_parts.push_back(trunk);
     return 0;
   }
   const std::uint64_t text_hash = FileTextHash(text);
-  RetakeFileKeys(known, before, written, text_hash);
+  RetakeFileKeys(*trunk, known, looked.file, written, text_hash);
   // The file is now as this save wrote it, whatever the trunk read before.
   trunk->read_file_path = stored;
   trunk->read_file_id = written.id;
   trunk->read_file_stamp = written.stamp;
+  trunk->read_link_text = looked.link;
   trunk->read_text_hash = text_hash;
   trunk->modified = 0;
   trunk->change_kept_back = false;

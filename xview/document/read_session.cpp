@@ -119,22 +119,42 @@ FileKey XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
   return {std::nullopt, host->lexically_normal().string()};
 }
 
-void XView::RetakeFileKeys(const std::optional<platform::FileState>& known,
+void XView::RetakeFileKeys(XTrunk& writer, const std::optional<platform::FileState>& known,
                            const std::optional<platform::FileState>& before, const platform::FileState& now,
                            std::uint64_t text_hash) {
-  if (!known && !before) return;
+  // Found by identity from one walk a save: a save writes every file of a
+  // model of thousands of parts.
+  auto& readings = save_session.readings;
+  if (!readings) {
+    readings.emplace();
+    for (int i = 0; i < trunk_count; ++i) {
+      XTrunk* t = GetTrunk(i);
+      if (t != nullptr && !t->read_file_path.empty()) (*readings)[t->read_file_id].push_back(t);
+    }
+  }
   // Every reading of the file stays one with the others, whatever path or
   // link it names the file by, and knows it as written: a file written in
   // place keeps its identity and takes a new stamp.
-  for (int i = 0; i < trunk_count; ++i) {
-    XTrunk* t = GetTrunk(i);
-    if (t == nullptr || t->read_file_path.empty()) continue;
-    const platform::FileState state{t->read_file_id, t->read_file_stamp};
-    if (state != known && state != before) continue;
+  std::vector<XTrunk*> retaken;
+  for (const auto& was : {known, before}) {
+    if (!was) continue;
+    const auto same = readings->find(was->id);
+    if (same == readings->end()) continue;
+    std::erase_if(same->second, [&](XTrunk* t) {
+      const platform::FileState state{t->read_file_id, t->read_file_stamp};
+      if (state != known && state != before) return false;
+      retaken.push_back(t);
+      return true;
+    });
+  }
+  for (XTrunk* t : retaken) {
     t->read_file_id = now.id;
     t->read_file_stamp = now.stamp;
     t->read_text_hash = text_hash;
   }
+  auto& under_now = (*readings)[now.id];
+  under_now.insert(under_now.end(), retaken.begin(), retaken.end());
+  if (std::find(under_now.begin(), under_now.end(), &writer) == under_now.end()) under_now.push_back(&writer);
 }
 
 void XView::RefuseRead(ReadStop reason) {
@@ -261,10 +281,11 @@ std::optional<XView::FoundFile> XView::FindReadFile(const std::string& stored) {
   const auto look = [&]() -> std::optional<FoundFile> {
     auto host = platform::find_path(stored);
     if (!host) return std::nullopt;
-    if (const auto state = platform::file_state(*host)) return FoundFile{std::move(*host), state->id, state->stamp};
+    platform::PathLook look = platform::look_at_path(*host);
+    if (look.file) return FoundFile{std::move(*host), look.file->id, look.file->stamp, std::move(look.link)};
     // No plain file: never read, still known by what it is.
     auto id = platform::file_id(*host);
-    return FoundFile{std::move(*host), id, {}};
+    return FoundFile{std::move(*host), id, {}, std::move(look.link)};
   };
   if (read_session.depth == 0) return look();
   auto& found = read_session.found_files;

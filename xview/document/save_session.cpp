@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/text/heap_string.h"
+#include "platform/file_access.h"
 #include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
@@ -43,6 +44,20 @@ std::string LeftText(XView& view, const XTrunk& first, const std::vector<XTrunk*
   return text + platform::shown_path(view.WrittenFilePath(first));
 }
 
+// The box of a path that names no plain file.
+std::string NoPlainFileText(const std::string& path) {
+  return platform::utf8_to_cp932(
+             "次のパスは通常のファイルを指していない（リンク先のないリンク、FIFO、デバイスなど）ため、"
+             "書き出しませんでした。パスは元のままで、このファイルへの変更は保存されずに残ります。\r\n") +
+         platform::shown_path(path);
+}
+
+// A key as text, equal exactly when the keys are.
+std::string FileKeyText(const FileKey& key) {
+  if (!key.id) return "p" + key.path;
+  return "i" + std::to_string(key.id->device) + ":" + std::to_string(key.id->inode);
+}
+
 // The question for a file that is no longer as the model read it.
 std::string ChangedText(const std::string& path) {
   return platform::utf8_to_cp932(
@@ -57,8 +72,11 @@ std::string ChangedText(const std::string& path) {
 XView::SaveScope::SaveScope(XView& view) : view_(view) {
   if (view_.save_session.depth++ == 0) {
     view_.save_session.written.clear();
+    view_.save_session.written_by_key.clear();
     view_.save_session.later.clear();
     view_.save_session.left.clear();
+    view_.save_session.held.reset();
+    view_.save_session.readings.reset();
   }
 }
 
@@ -67,7 +85,9 @@ XView::SaveScope::~SaveScope() {
 }
 
 void XView::NoteWritten(const XTrunk& file_trunk) {
-  save_session.written.push_back({ReadOnlyFileKey(file_trunk), KnownFileState(file_trunk), &file_trunk});
+  FileKey key = ReadOnlyFileKey(file_trunk);
+  save_session.written_by_key[FileKeyText(key)].push_back(save_session.written.size());
+  save_session.written.push_back({std::move(key), KnownFileState(file_trunk), &file_trunk});
 }
 
 std::optional<platform::FileState> XView::KnownFileState(const XTrunk& file_trunk) {
@@ -79,12 +99,29 @@ std::optional<platform::FileState> XView::KnownFileState(const XTrunk& file_trun
 }
 
 bool XView::MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
-                             const std::optional<platform::FileState>& now) {
+                             const platform::PathLook& now) {
+  using Kind = platform::PathLook::Kind;
   const std::optional<platform::FileState> known = KnownFileState(file_trunk);
-  // A file gone since is made again.
-  if (!known || !now || *now == *known) return true;
+  // A link the read itself went through may name a file gone since: the
+  // file is made again where it named it, as a file gone is.
+  const bool link_read_through = known && now.link && now.link == file_trunk.read_link_text;
+  if (now.kind == Kind::kSpecial || (now.kind == Kind::kDangling && !link_read_through)) {
+    // Written through, the text would go where whoever made the path chose.
+    platform::message_box(NoPlainFileText(WrittenFilePath(file_trunk)), platform::utf8_to_cp932("書き出し失敗"));
+    return false;
+  }
+  // Gone since, a file is made again; a folder fails the write.
+  if (now.kind != Kind::kFile) return true;
+  // Renamed over, a file this process may not write would become its own.
+  if (const std::error_code denied = platform::may_write_file(host)) {
+    ReportWriteFailure(file_trunk, denied);
+    return false;
+  }
+  if (!known) return true;
+  const bool turned_link = now.link && !file_trunk.read_link_text;
+  if (!turned_link && *now.file == *known) return true;
   // A file merely touched (its time changed, its text not) is as it was.
-  if (now->id == known->id && now->stamp.size == known->stamp.size) {
+  if (!turned_link && now.file->id == known->id && now.file->stamp.size == known->stamp.size) {
     const auto bytes = platform::read_file(host);
     if (bytes && FileTextHash(*bytes) == file_trunk.read_text_hash) return true;
   }
@@ -115,11 +152,18 @@ bool XView::WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text)
   const std::optional<platform::FileState> known = KnownFileState(file_trunk);
   // Known as read or written, one identity with two stamps is two files:
   // a file replaced since the read may have handed its inode on.
-  const auto first = std::find_if(save_session.written.begin(), save_session.written.end(), [&](const auto& entry) {
-    return entry.key == key && entry.reading != &file_trunk && (!known || !entry.known || *known == *entry.known);
-  });
+  const XTrunk* first = nullptr;
+  if (const auto same = save_session.written_by_key.find(FileKeyText(key)); same != save_session.written_by_key.end()) {
+    for (const std::size_t index : same->second) {
+      const SaveSession::Written& entry = save_session.written[index];
+      if (entry.reading != &file_trunk && (!known || !entry.known || *known == *entry.known)) {
+        first = entry.reading;
+        break;
+      }
+    }
+  }
   // A change kept back at an earlier save still lacks the one the file holds.
-  const XTrunk* holding = first != save_session.written.end() ? first->reading
+  const XTrunk* holding = first != nullptr              ? first
                           : file_trunk.change_kept_back ? OtherReading(file_trunk, key)
                                                         : nullptr;
   if (holding == nullptr) return false;

@@ -1,17 +1,31 @@
 // A file another program replaced or changed between the read and the save
 // is written over only when the user says so; left, it keeps its bytes and
-// time and its change stays in the model. A file gone since, one the
-// program wrote itself and one as it was read are written without a word.
+// time and its change stays in the model. A path that names no plain file
+// any more, and a file the user may not write, are left as they are with a
+// box. A file gone since, one the program wrote itself and one as it was
+// read are written without a word.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/file_identity.h"
+#include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "scene/tree/xtrunk.h"
@@ -37,19 +51,30 @@ enum class Change {
   kRemoved,
   kSavedTwice,
   kTouched,
-  kNone
+  kNone,
+  kLinkedFileRemoved,
+  kDanglingLink,
+  kLinkToFifo,
+  kLinkToDevice,
+  kFifo,
+  kDevice,
+  kReadOnly,
+  kTimePutBack,
+  kReplacedAtRename,
+  kLinkToSameFile,
 };
 enum class Choice { kWriteOver, kLeave, kClose };
 
 struct Box {
   std::string text;
   std::string caption;
+  unsigned style = 0;
 };
 
 // Answers every question as the test chose; a plain message is an error.
 struct Answering : platform::Prompter {
   int message_box(std::string_view text, std::string_view caption, unsigned style) override {
-    boxes.push_back({std::string(text), std::string(caption)});
+    boxes.push_back({std::string(text), std::string(caption), style});
     if ((style & platform::kMbButtonsMask) == platform::kMbOk) return platform::kIdOk;
     if (choice == Choice::kWriteOver) return platform::kIdYes;
     if (choice == Choice::kLeave) return platform::kIdNo;
@@ -68,11 +93,13 @@ class ChangedFiles : public xview_test::SavingViewFixture {
   }
   // The model read, its part and its floor edited, and the files as they
   // are on disk (dated an hour back) before anything else touches them.
-  void OpenAndEdit() {
+  // The part's own path may be a link the read goes through.
+  void OpenAndEdit(bool part_through_link = false) {
     fs::remove_all(dir.path() / "m");
     dir.write("m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", "lnk/p.fig") +
                                 xview_test::Refer("Other", "o.fig"));
-    dir.write("m/A/p.fig", kPart);
+    dir.write(part_through_link ? "m/A/real.fig" : "m/A/p.fig", kPart);
+    if (part_through_link) fs::create_symlink("real.fig", dir.path() / "m/A/p.fig");
     dir.write("m/B/p.fig", kOtherPart);
     dir.write("m/o.fig", "trunk,name=Qo\r\n");
     fs::create_directory_symlink("A", dir.path() / "m/lnk");
@@ -122,8 +149,82 @@ class ChangedFiles : public xview_test::SavingViewFixture {
         return {};
       case Change::kNone:
         return {};
+      case Change::kLinkedFileRemoved:
+        fs::remove(dir.path() / "m/A/real.fig");
+        return {};
+      case Change::kDanglingLink:
+        fs::remove(dir.path() / "m/A/p.fig");
+        fs::create_directory(dir.path() / "m/victim");
+        fs::create_symlink("../victim/new.txt", dir.path() / "m/A/p.fig");
+        return {};
+      case Change::kLinkToFifo:
+      case Change::kFifo:
+        fs::remove(dir.path() / "m/A/p.fig");
+        EXPECT_EQ(::mkfifo(Host(change == Change::kFifo ? "m/A/p.fig" : "m/fifo").c_str(), 0644), 0);
+        if (change == Change::kLinkToFifo) fs::create_symlink("../fifo", dir.path() / "m/A/p.fig");
+        return {};
+      case Change::kLinkToDevice:
+      case Change::kDevice: {
+        fs::remove(dir.path() / "m/A/p.fig");
+        // Of the null device's kind, but the test's own node.
+        const std::string node = Host(change == Change::kDevice ? "m/A/p.fig" : "m/null");
+        if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return "no device";
+        if (change == Change::kLinkToDevice) fs::create_symlink("../null", dir.path() / "m/A/p.fig");
+        return {};
+      }
+      case Change::kReadOnly:
+        fs::permissions(dir.path() / "m/A/p.fig", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return {};
+      case Change::kTimePutBack: {
+        // The system's clock of change times is coarse: the change is made
+        // once it tells a new change from the file's last.
+        while (ChangeTime("m/A/p.fig") == ChangeTime(dir.write("m/probe", "").string())) {
+        }
+        fs::remove(dir.path() / "m/probe");
+        // Written in place to the same size, then touch -r.
+        const auto time = fs::last_write_time(dir.path() / "m/A/p.fig");
+        std::ofstream(dir.path() / "m/A/p.fig", std::ios::binary | std::ios::trunc) << kPartSameSize;
+        fs::last_write_time(dir.path() / "m/A/p.fig", time);
+        return "m/A/p.fig";
+      }
+      case Change::kReplacedAtRename:
+        dir.write("m/A/.new", kOtherPart);
+        // Once, between the last look and the replace.
+        platform::set_before_replace_hook([this, replaced = false](const fs::path& target) mutable {
+          if (replaced || target.filename() != "p.fig") return;
+          replaced = true;
+          fs::rename(dir.path() / "m/A/.new", dir.path() / "m/A/p.fig");
+        });
+        return "m/A/p.fig";
+      case Change::kLinkToSameFile:
+        // The part's file under a name of its own, and the path a link to it.
+        fs::rename(dir.path() / "m/A/p.fig", dir.path() / "m/A/kept.fig");
+        fs::create_symlink("kept.fig", dir.path() / "m/A/p.fig");
+        return "m/A/kept.fig";
     }
     return {};
+  }
+  std::string Host(const std::string& name) const { return (dir.path() / name).string(); }
+  std::int64_t ChangeTime(const std::string& name) const {
+    struct stat info{};
+    EXPECT_EQ(::stat((name.starts_with("/") ? name : Host(name)).c_str(), &info), 0);
+    return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+  }
+  // Every entry below m/ but the model's own file, as lstat and readlink
+  // see it, with a plain file's bytes.
+  std::map<std::string, std::string> Entries() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "m")) {
+      if (entry.path().filename() == "main.fig") continue;
+      struct stat info{};
+      EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+      std::string seen = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " " +
+                         std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+      if (S_ISLNK(info.st_mode)) seen += " -> " + fs::read_symlink(entry.path()).string();
+      if (S_ISREG(info.st_mode)) seen += " " + platform::read_file(entry.path()).value_or("?");
+      entries[fs::relative(entry.path(), dir.path()).string()] = seen;
+    }
+    return entries;
   }
   bool Holds(const std::string& name, const std::string& text) const {
     return Read(name).find(text) != std::string::npos;
@@ -161,6 +262,8 @@ TEST_F(ChangedFiles, AFileChangedSinceTheReadIsWrittenOverOnlyWhenTheUserSays) {
       EXPECT_EQ(answers.boxes.size(), 1u);
       if (answers.boxes.size() != 1) continue;
       EXPECT_EQ(answers.boxes[0].caption, platform::utf8_to_cp932("上書きの確認"));
+      // Enter keeps the other program's file.
+      EXPECT_EQ(answers.boxes[0].style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
       EXPECT_NE(answers.boxes[0].text.find(own ? "main.fig" : "p.fig"), std::string::npos) << answers.boxes[0].text;
       EXPECT_EQ(Read("m/o.fig"), "trunk,name=Qo\r\n");
       EXPECT_EQ(fs::last_write_time(dir.path() / "m/o.fig"), kOld);
@@ -196,24 +299,155 @@ TEST_F(ChangedFiles, FilesAsTheProgramKnowsThemAreWrittenWithoutABox) {
     const char* shape;
     Change change;
     const char* part_edit;
+    bool through_link;
   } cases[] = {
-      {"the part removed since the read", Change::kRemoved, "part_edit"},
-      {"the part saved twice by the program", Change::kSavedTwice, "part_edit2"},
-      {"the part and the model's file touched, their texts unchanged", Change::kTouched, "part_edit"},
-      {"the part unchanged", Change::kNone, "part_edit"},
+      {"the part removed since the read", Change::kRemoved, "part_edit", false},
+      {"the part saved twice by the program", Change::kSavedTwice, "part_edit2", false},
+      {"the part and the model's file touched, their texts unchanged", Change::kTouched, "part_edit", false},
+      {"the part unchanged", Change::kNone, "part_edit", false},
+      {"the file a link the read went through named removed since", Change::kLinkedFileRemoved, "part_edit", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
-    OpenAndEdit();
+    OpenAndEdit(c.through_link);
     Apply(c.change);
     answers.boxes.clear();
     EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
     EXPECT_TRUE(answers.boxes.empty()) << answers.boxes[0].text;
+    EXPECT_EQ(fs::is_symlink(dir.path() / "m/A/p.fig"), c.through_link);
     EXPECT_TRUE(Holds("m/A/p.fig", "QpartAZ") && Holds("m/A/p.fig", c.part_edit)) << Read("m/A/p.fig");
     EXPECT_TRUE(Holds("m/main.fig", "floor_edit")) << Read("m/main.fig");
     EXPECT_EQ(Read("m/B/p.fig"), kOtherPart);
     EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
   }
+}
+
+// A path that is no plain file since the read, or a file the user may not
+// write, is left as it is with a box; so is a file changed unseen (its
+// time put back, or replaced just before the replace) or a path turned
+// into a link, when the user says No. The model's file is written all the
+// same, and the part's change stays for the quit to ask about.
+TEST_F(ChangedFiles, APathNoLongerAPlainFileOrNotWritableIsLeftWithABox) {
+  const std::string failed = platform::utf8_to_cp932("書き出し失敗");
+  const std::string changed = platform::utf8_to_cp932("上書きの確認");
+  const std::string write_over = platform::utf8_to_cp932("上書きしますか");
+  const std::string no_plain_file = platform::utf8_to_cp932("通常のファイルを指していない");
+  const std::string denied = platform::write_failure_text(std::make_error_code(std::errc::permission_denied));
+  const struct {
+    const char* shape;
+    Change change;
+    const std::string& caption;
+    const std::string& text;
+  } cases[] = {
+      {"a link to nothing", Change::kDanglingLink, failed, no_plain_file},
+      {"a link to a FIFO", Change::kLinkToFifo, failed, no_plain_file},
+      {"a link to a device node", Change::kLinkToDevice, failed, no_plain_file},
+      {"a FIFO", Change::kFifo, failed, no_plain_file},
+      {"a device node", Change::kDevice, failed, no_plain_file},
+      {"a file of mode 0444", Change::kReadOnly, failed, denied},
+      {"a same-size change with its time put back", Change::kTimePutBack, changed, write_over},
+      {"a file renamed over the part just before the replace", Change::kReplacedAtRename, changed, write_over},
+      {"a link to the part's own file under another name", Change::kLinkToSameFile, changed, write_over},
+  };
+  ASSERT_FALSE(denied.empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    OpenAndEdit();
+    if (Apply(c.change) == "no device") {
+      std::cout << "[  SKIPPED ] " << c.shape << ": no right to make a device node here\n";
+      continue;
+    }
+    const bool at_replace = c.change == Change::kReplacedAtRename;
+    const auto before = Entries();
+    answers.choice = Choice::kLeave;
+    answers.boxes.clear();
+    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    platform::set_before_replace_hook({});
+    if (at_replace) {
+      EXPECT_EQ(Read("m/A/p.fig"), kOtherPart);
+    } else {
+      EXPECT_EQ(Entries(), before);
+    }
+    EXPECT_TRUE(Holds("m/main.fig", "floor_edit")) << Read("m/main.fig");
+    EXPECT_NE(Named("Part")->modified, 0);
+    EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+    EXPECT_EQ(answers.boxes.size(), 1u);
+    if (answers.boxes.size() != 1) continue;
+    EXPECT_EQ(answers.boxes[0].caption, c.caption);
+    EXPECT_NE(answers.boxes[0].text.find(c.text), std::string::npos) << answers.boxes[0].text;
+    EXPECT_NE(answers.boxes[0].text.find("p.fig"), std::string::npos) << answers.boxes[0].text;
+    if (c.caption == changed) {
+      EXPECT_EQ(answers.boxes[0].style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
+    }
+  }
+}
+
+// A file replaced once more while the user is asked about it, or just
+// before its replace after a Yes, is asked about again: never written
+// over unasked.
+TEST_F(ChangedFiles, AFileReplacedAfterTheYesIsAskedAboutAgain) {
+  OpenAndEdit();
+  Apply(Change::kRenamed);
+  Apply(Change::kReplacedAtRename);
+  answers.choice = Choice::kWriteOver;
+  answers.boxes.clear();
+  EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+  platform::set_before_replace_hook({});
+  EXPECT_EQ(answers.boxes.size(), 2u);
+  EXPECT_TRUE(Holds("m/A/p.fig", "part_edit")) << Read("m/A/p.fig");
+  EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
+}
+
+// Another user's file of mode 0644, in a folder the user may write, is not
+// this user's to replace: the save runs as another user (root may become
+// one) and leaves it, its owner and bytes as they were.
+TEST_F(ChangedFiles, AnotherUsersFileIsLeftWithABox) {
+  constexpr uid_t kOtherUser = 65534;
+  if (::geteuid() != 0) GTEST_SKIP() << "the save must run as another user: only root may switch to one";
+  OpenAndEdit();
+  // The user may go through every folder and write into m/ and m/A; the
+  // part stays root's, the model's file is the user's.
+  // The user may reach the test's folder through the test program's own,
+  // for this test only.
+  const char* own = std::getenv("KOBU_TEST_PROGRAM_TMPDIR");
+  struct Opened {
+    ~Opened() {
+      if (!folder.empty()) fs::permissions(folder, fs::perms::others_exec, fs::perm_options::remove);
+    }
+    fs::path folder;
+  } opened;
+  for (fs::path at = dir.path().parent_path(); at != at.root_path(); at = at.parent_path()) {
+    if ((fs::status(at).permissions() & fs::perms::others_exec) != fs::perms::none) continue;
+    if (own == nullptr || at != fs::path(own) || !opened.folder.empty())
+      GTEST_SKIP() << "another user cannot reach the test's folder through " << at;
+    fs::permissions(at, fs::perms::others_exec, fs::perm_options::add);
+    opened.folder = at;
+  }
+  fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+  for (const char* folder : {"m", "m/A"}) fs::permissions(dir.path() / folder, fs::perms::all);
+  ASSERT_EQ(::chown(Host("m/main.fig").c_str(), kOtherUser, kOtherUser), 0);
+  const auto before = Entries();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child reports by its exit code: 0 when the save left the part
+    // with one box of the system's reason.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(2);
+    answers.boxes.clear();
+    const int saved = view.SaveModel("K:\\m\\main.fig", 0);
+    const std::string denied = platform::write_failure_text(std::make_error_code(std::errc::permission_denied));
+    const bool one_box = answers.boxes.size() == 1 && answers.boxes[0].caption == platform::utf8_to_cp932("書き出し失敗") &&
+                         answers.boxes[0].text.find(denied) != std::string::npos &&
+                         answers.boxes[0].text.find("p.fig") != std::string::npos;
+    ::_exit(saved == 1 && one_box && Named("Part")->modified != 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "could not become user " << kOtherUser;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save wrote the part or did not say so once";
+  EXPECT_EQ(Entries(), before);
+  EXPECT_TRUE(Holds("m/main.fig", "floor_edit")) << Read("m/main.fig");
 }
 
 }  // namespace
