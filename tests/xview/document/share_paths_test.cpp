@@ -53,7 +53,7 @@ const Reference kReferences[] = {
     {"relative", "", kAlways, "parts\\l.fig", {"parts\\l.fig", "parts\\l.fig", "parts\\l.fig"}},
     // Written as stored: a "file:" name of a "file:" name names no file,
     // and the device prefix names the file its path names.
-    {"file_file", "", kNever, "file:file:x", {"file:file:x", "file:file:x", "file:file:x"}},
+    {"file_file", "unread/x.fig", kNever, "file:file:x", {"file:file:x", "file:file:x", "file:file:x"}},
     {"device_drive", "mnt/s/d.fig", kWhereMapped, "\\\\.\\S:\\d.fig",
      {"\\\\.\\S:\\d.fig", "\\\\.\\S:\\d.fig", "\\\\.\\S:\\d.fig"}},
     {"device_unc", "mnt/share/v.fig", kWhereMapped, "\\\\.\\UNC\\srv\\share\\v.fig",
