@@ -111,6 +111,8 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             source = subprocess.Popen([peer, *paths], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
             said = lines_of(source)
             expect(said, "ready")
+            # The windows up to now: kobu's and the dragging program's.
+            shown_before = set(x.shown())
             left, top, width, height = x.geometry(window)
             # From the dragging program's window to the middle of kobu's,
             # each step once the one before is taken: the button once the
@@ -140,7 +142,7 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             # Keys typed while the drag still holds the keyboard go to drag_peer.
             wait_for("the drag's grabs let go", x.grabs_free)
             for title in boxes:
-                box = wait_for(f"the box {title}", lambda: next((w for w in x.shown() if w != window), None),
+                box = wait_for(f"the box {title}", lambda: next((w for w in x.shown() if w not in shown_before), None),
                                seen=x.described)
                 if x.title(box) != title:
                     sys.exit(f"the drop showed the box {x.title(box)!r}, not {title!r}")
