@@ -58,14 +58,17 @@ std::string strip_file_scheme(std::string_view s) {
 
 // "\\\\?\\C:\\x" is "C:\\x" and "\\\\?\\UNC\\srv\\share\\x" is
 // "\\\\srv\\share\\x": the prefix only asks the system to take the path as
-// it stands.
+// it stands; the device prefix "\\\\.\\" names the same files.
 std::string without_verbatim_prefix(std::string path) {
-  if (path.size() < 4 || !is_separator(path[0]) || !is_separator(path[1]) || path[2] != '?' || !is_separator(path[3]))
+  if (path.size() < 4 || !is_separator(path[0]) || !is_separator(path[1]) || (path[2] != '?' && path[2] != '.') ||
+      !is_separator(path[3]))
     return path;
   std::string unc = path.substr(4, 3);
   for (char& c : unc) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (path.size() >= 8 && is_separator(path[7]) && unc == "UNC") return path.erase(2, 6);
-  return path.erase(0, 4);
+  // Behind the prefix only a drive makes a path; any other name is a
+  // device, no file (the path stays, and its root finds nothing).
+  return is_drive_at(path, 4) ? path.erase(0, 4) : path;
 }
 
 void fold_dots(std::vector<std::string>& names, std::vector<std::string> more) {
@@ -118,7 +121,8 @@ void PathMap::clear() {
 
 std::optional<PathMap::Split> PathMap::split(std::string_view stored, const fs::path& base) const {
   const std::string path = without_verbatim_prefix(strip_file_scheme(stored));
-  if (path.empty()) return std::nullopt;
+  // A "file:" name holds a path, never another "file:" name.
+  if (path.empty() || strip_file_scheme(path) != path) return std::nullopt;
   Split out;
   std::string_view rest = path;
   std::lock_guard lock(mutex_);

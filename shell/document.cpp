@@ -19,6 +19,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_view.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_held_names.h"
 #include "xview/input/input_point.h"
 
 namespace {
@@ -125,8 +126,9 @@ int Document::OnOpenDocument(const std::string& path) {
       case kFileKindModel:
         // Ctrl onto a top-level trunk replaces the whole model: an open.
         if (frame->drop_mark != 0 && !alt_held() && !xview.DropReplacesModel(pick_point_of(point))) {
-          // A reference to a file that is not there would be placed empty.
-          if (told_missing(path)) {
+          // A reference to a file that is not there would be placed empty;
+          // one whose name no line holds would name another file once saved.
+          if (told_missing(path) || refuses_name_no_line_holds(path)) {
             result = 0;
             break;
           }
@@ -140,7 +142,7 @@ int Document::OnOpenDocument(const std::string& path) {
         break;
       case kFileKindImage:
       case kFileKindFigure:
-        if (path.size() < sizeof xview.drop_image_file) {
+        if (path.size() < sizeof xview.drop_image_file && !refuses_name_no_line_holds(path)) {
           str_copy_bounded(xview.drop_image_file, path.c_str(), static_cast<int>(sizeof xview.drop_image_file));
           xview.PasteImageAt(point);
         }

@@ -1,6 +1,7 @@
 #include "shell/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "common/files/path_text.h"
 #include "platform/path_map.h"
+#include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "shell/program_paths.h"
 
@@ -47,6 +49,24 @@ std::string default_ext_of(const std::string& path, const std::string& ext) {
   return path + ext;
 }
 
+// Qt's dialog reads a typed name holding a double quote as a list of
+// quoted names and takes another file than the one typed. No file name
+// here holds one (a model's names are Windows names): such a name is told
+// and the dialog stays for another.
+class NameDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (typed != nullptr && typed->text().contains(u'"')) {
+      platform::message_box(platform::utf8_to_cp932("ファイル名に「\"」は使えません。\r\n" + typed->text().toStdString()),
+                            platform::utf8_to_cp932("ＫＯＢＵ"));
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 class QtFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> open_file(const FileDialogRequest& request) override {
@@ -58,7 +78,7 @@ class QtFileDialogs : public FileDialogs {
 
  private:
   std::optional<std::string> run(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(nullptr, QString(), host_proposal(request.proposed),
+    NameDialog dialog(nullptr, QString(), host_proposal(request.proposed),
                        QString::fromStdString(qt_name_filters(platform::cp932_to_utf8(request.filter))));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

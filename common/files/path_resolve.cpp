@@ -74,6 +74,13 @@ std::string named_by_file_name(std::string_view p) {
   return rest;
 }
 
+// A "file:" name holds a path, never another "file:" name: one that does
+// ("file:file:x") names no file, and its text is kept as it stands, read and
+// written, so that no save takes one "file:" off and names another file.
+bool names_no_path(std::string_view path) {
+  return is_file_name(path) && is_file_name(named_by_file_name(to_backslashes(path)));
+}
+
 void write_result(std::string_view result, char* out) {
   copy_out(result.size() <= static_cast<std::size_t>(kPathResultMax) ? result : std::string_view(), out);
 }
@@ -83,6 +90,7 @@ std::string absolute_of(std::string_view base, const char* path, int length) {
   if (!path) return normalize(b);
   std::string_view raw(path);
   if (length > 0 && static_cast<std::size_t>(length) < raw.size()) raw = raw.substr(0, static_cast<std::size_t>(length));
+  if (names_no_path(raw)) return std::string(raw);
   std::string p = prepared_path(raw);
   if (is_web(p)) return to_slashes(p);
   // Read as the file it names, a "file:" name keeps its server and drive
@@ -96,6 +104,7 @@ std::string absolute_of(std::string_view base, const char* path, int length) {
 }
 
 std::string relative_of(std::string_view base_text, std::string_view path_text) {
+  if (names_no_path(path_text)) return std::string(path_text);
   const std::string p = prepared_path(path_text);
   if (base_text.empty()) return p;
   const std::string b = prepared_base(base_text);

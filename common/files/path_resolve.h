@@ -13,10 +13,11 @@ inline constexpr int kPathResultMax = 2047;
 
 // The absolute form of path (its first length bytes when length > 0)
 // against base. Web paths are kept; a "file:" name is the path it names
-// ("file:///C:/x" is C:\x, "file://srv/share/x" \\srv\share\x); UNC, drive
-// and host-rooted paths ("/home/a.fig", read as \home\a.fig) keep their
-// root and are normalised; other paths are joined to the base and
-// normalised. With no path the result is the base folder.
+// ("file:///C:/x" is C:\x, "file://srv/share/x" \\srv\share\x), and one
+// naming another "file:" name is kept as it stands, as path_relative
+// writes it; UNC, drive and host-rooted paths ("/home/a.fig", read as
+// \home\a.fig) keep their root and are normalised; other paths are joined
+// to the base and normalised. With no path the result is the base folder.
 void path_make_absolute(char* out, const char* base, const char* path, int length);
 std::string path_absolute(std::string_view base, const char* path);
 

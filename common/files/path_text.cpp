@@ -3,6 +3,7 @@
 #include "common/text/heap_string.h"
 #include "common/text/sjis_bytes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -50,12 +51,29 @@ std::size_t find_at_char(std::string_view text, std::string_view what, std::size
   return std::string_view::npos;
 }
 
+// Length of a UNC path's root, "\\server\share\" (the whole text when it
+// ends before that), or 0. Its names are the place the path lies in and
+// never fold: "\\.\C:\" is a root of its own, and "\\srv\.\" is no
+// "\\srv\".
+std::size_t unc_root_length(std::string_view s) {
+  if (!s.starts_with("\\\\")) return 0;
+  std::size_t at = 2;
+  for (int names = 0; names < 2 && at < s.size(); ++names) {
+    while (at < s.size() && !is_separator_at(s, at)) at += char_length(s, at);
+    at = std::min(at + 1, s.size());
+  }
+  return at;
+}
+
 // The text without its "\.\" steps, in one pass: a long run of them
 // costs no more than its length.
 std::string without_dot_steps(std::string_view s) {
   std::string out;
+  const std::size_t root = unc_root_length(s);
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
+  // The root's last separator may begin a step.
+  out.append(s.substr(0, root > 0 ? root - 1 : 0));
+  for (std::size_t i = out.size(); i < s.size();) {
     if (s.substr(i, 3) == "\\.\\") {
       i += 2;
       continue;
@@ -113,15 +131,18 @@ std::string normalize(std::string_view path) {
   // A step up with no folder before it (above a root or a relative
   // path's start, or after another such step) stays, and the search goes
   // on behind it: the steps after it fold as they would in any path.
-  for (std::size_t from = 0, p; (p = find_at_char(s, "\\..\\", from)) != std::string::npos;) {
+  const std::size_t unc_root = unc_root_length(s);
+  const std::size_t search_from = unc_root > 0 ? unc_root - 1 : 0;
+  for (std::size_t from = search_from, p; (p = find_at_char(s, "\\..\\", from)) != std::string::npos;) {
     std::size_t before = std::string::npos;
     for (std::size_t i = 0; i < p; i += char_length(s, i)) {
       if (s[i] == '\\' && char_length(s, i) == 1) before = i;
     }
     // The root of a host path (rooted without a drive) ends a folder as a
-    // drive's "C:\" does; a UNC path's "\\" does not.
+    // drive's "C:\" does; a UNC path's "\\server\share\" does too.
     const bool host_root = before == 0 && s.size() > 1 && s[1] != '\\';
-    if (before == std::string::npos || (before < 1 && !host_root) ||
+    const bool below_root = unc_root > 0 ? before >= search_from : before >= 1 || host_root;
+    if (before == std::string::npos || !below_root ||
         std::string_view(s).substr(before + 1, p - before - 1) == "..") {
       from = p + 1;
       continue;

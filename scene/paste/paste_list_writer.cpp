@@ -32,10 +32,15 @@ void append_ranges(std::string& out, const PasteItem& item) {
   out.push_back(';');
 }
 
-// Tags are written as they stand; file names relative to the trunk's folder.
-std::string stored_text(const COBJECTA& record, const char* text) {
+// The file names of figures and images, which the reader made absolute,
+// relative to the trunk's folder; every other text as it stands, as the
+// reader kept it: a name without an extension written relative would be
+// read back against another folder, or as another name.
+std::string stored_text(const COBJECTA& record, const PasteItem& item) {
+  const char* text = item.text;
   if (text == nullptr) return {};
-  if (text[0] == '[' || text[0] == '<' || record.view == nullptr) return text;
+  const bool file_read_absolute = item.kind == 1 || item.kind == 2;
+  if (!file_read_absolute || text[0] == '[' || text[0] == '<' || record.view == nullptr) return text;
   char* relative = record.view->RelativeAttributePath(nullptr, text, record.trunk);
   std::string stored = relative != nullptr ? relative : "";
   free_null(relative);
@@ -63,7 +68,7 @@ const char* COBJECTA::FormatPasteList() {
     text.push_back(static_cast<char>(item.kind_letter));
     text.push_back(';');
     append_ranges(text, item);
-    append_text_field(text, stored_text(*this, item.text), FieldLevel::kListPart);
+    append_text_field(text, stored_text(*this, item), FieldLevel::kListPart);
     text.push_back(';');
     append_snapped(text, item.numbers[0]);
     append_snapped(text, item.numbers[1]);

@@ -5,6 +5,7 @@
 // planted in the bytes each save wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "fuzz/model_places.h"
 #include "fuzz/round_trip.h"
 #include "platform/clock.h"
+#include "platform/path_map.h"
 
 namespace {
 
@@ -51,6 +53,19 @@ const std::string kModelWithPartOnTheShare =
     "\f"
     "trunk\tname=in2\r\n"
     "box,0\r\n";
+
+// A model referring by its host path, rooted without a drive, to a part in
+// the folder D: names: a save from a folder rooted on the host writes it
+// climbing from there, a save from D: as it stands.
+std::string ModelWithPartByItsHostPath() {
+  std::string folder = platform::host_to_stored(fuzz::scratch_folder() + "d");
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  return "trunk\tname=t\r\n"
+         "refer,,,,,,,,,,,,,,,,,,,,,,,,,,,,,host,,R;;" + folder + "\\r1.fig\r\n"
+         "\f"
+         "trunk\tname=in\r\n"
+         "box,0\r\n";
+}
 
 // A trunk whose name holds a double quote, with its boxes.
 std::string QuotedNameWithBoxes(int boxes) {
@@ -122,6 +137,9 @@ TEST(ModelOpenTargetDeathTest, AbortsOnAWriterFault) {
       // As a save climbing from the model's folder to the host's root wrote it.
       {"a share's path written relative", kModelWithPartOnTheShare, "\"\\\\srv\\share\\r1.fig\"",
        "\"..\\..\\..\\..\\..\\..\\..\\..\\\\srv\\share\\r1.fig\""},
+      // Only a model opened from a folder no drive names writes it so.
+      {"a host path written relative from a host folder", ModelWithPartByItsHostPath(), "..\\d\\r1.fig",
+       "..\\e\\r1.fig"},
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(

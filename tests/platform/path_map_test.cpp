@@ -41,13 +41,19 @@ TEST_F(PathMapTest, RootsResolveOnlyThroughTheTable) {
   map.map_unc("\\\\SRV\\Share", dir.path() / "share");
   for (const char* stored : {"C:\\data\\x.fig", "c:/DATA/X.FIG", "\\\\srv\\share\\data\\x.fig",
                              "file:///C:/data/x.fig", "file://srv/share/data/x.fig", "file:C:\\data\\x%2Efig",
-                             "\\\\?\\C:\\data\\x.fig", "\\\\?\\unc\\srv\\share\\data\\x.fig"}) {
+                             "\\\\?\\C:\\data\\x.fig", "\\\\?\\unc\\srv\\share\\data\\x.fig",
+                             "\\\\.\\C:\\data\\x.fig", "//./UNC/srv/share/data/x.fig"}) {
     const auto found = map.find_existing(stored, "/nonexistent");
     ASSERT_TRUE(found) << stored;
     EXPECT_EQ(*found, dir.path() / "share" / "data" / "x.fig") << stored;
   }
   EXPECT_FALSE(map.find_existing("D:\\data\\x.fig", dir.path()));
   EXPECT_FALSE(map.find_existing("\\\\?\\D:\\data\\x.fig", dir.path()));
+  // Behind a prefix only a drive or a share names a file; a "file:" name
+  // holds a path, not another "file:" name.
+  dir.write("file:y.fig", "");
+  for (const char* stored : {"\\\\.\\share\\data\\x.fig", "\\\\?\\share\\data\\x.fig", "file:file:y.fig"})
+    EXPECT_FALSE(map.find_existing(stored, dir.path())) << stored;
   // A "file:" name of a host path names it from the host's root.
   EXPECT_EQ(map.find_existing("file://" + (dir.path() / "share/data/x.fig").string(), "/nonexistent"),
             dir.path() / "share" / "data" / "x.fig");

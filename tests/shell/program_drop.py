@@ -9,10 +9,13 @@ file is not written either. A file dragged with Ctrl held onto a top-level
 trunk becomes the model: Ctrl+S writes that file and leaves the model's.
 A Ctrl+S typed at once after a plain drop, while kobu is still busy, is no
 Ctrl of the drop: the drop stands on the model and the model is saved.
+Files whose names hold a line feed or a carriage return, which no line of
+the model can hold, each get a box naming them and stand nowhere: dropped
+with a plain file, the save holds the plain file's refer line alone.
 
-usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig> model|part|ctrl|late
+usage (under xvfb-run): program_drop.py <kobu> <drag_peer> <model.fig> model|part|ctrl|late|linebreak
 (one run of kobu each: onto the model, onto the part, with Ctrl, Ctrl+S
-typed before kobu handles the drop)
+typed before kobu handles the drop, names holding line breaks)
 """
 import os
 import queue
@@ -24,7 +27,7 @@ import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
+from x_display import DEADLINE, Display, XK_CONTROL_L, XK_RETURN, XK_S, end_program, wait_for  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 ONE = b"trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
@@ -66,7 +69,7 @@ def refer_lines(path):
         return [line for line in f.read().split(b"\r\n") if line.startswith(b"refer")]
 
 
-def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_name=None, late=False):
+def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_name=None, late=False, boxes=()):
     """kobu started on a copy of the model takes the dropped files, dragged
     onto the middle of its window (with Ctrl held when asked), and saves; the
     saved file's refer lines and text. files (bytes by the path in the work
@@ -74,7 +77,9 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
     be written again but saved_name, the file the save writes (the model's
     when none is named; when one is, the model's may not be written). late:
     kobu, held still from before the drop, goes on once the Ctrl of the
-    Ctrl+S is down, and S follows once kobu fetches the files' names."""
+    Ctrl+S is down, and S follows once kobu fetches the files' names.
+    boxes: the titles of the boxes the drop shows, each answered with
+    Return before the save."""
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
@@ -106,6 +111,8 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
             source = subprocess.Popen([peer, *paths], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
             said = lines_of(source)
             expect(said, "ready")
+            # The windows up to now: kobu's and the dragging program's.
+            shown_before = set(x.shown())
             left, top, width, height = x.geometry(window)
             # From the dragging program's window to the middle of kobu's,
             # each step once the one before is taken: the button once the
@@ -134,6 +141,14 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
                 x.key(XK_CONTROL_L, False)
             # Keys typed while the drag still holds the keyboard go to drag_peer.
             wait_for("the drag's grabs let go", x.grabs_free)
+            for title in boxes:
+                box = wait_for(f"the box {title}", lambda: next((w for w in x.shown() if w not in shown_before), None),
+                               seen=x.described)
+                if x.title(box) != title:
+                    sys.exit(f"the drop showed the box {x.title(box)!r}, not {title!r}")
+                x.focus(box)
+                x.type_keys(XK_RETURN)
+                wait_for("the box closed", lambda: box not in x.shown())
             x.focus(window)
             wait_for("the keyboard at kobu's window", lambda: x.focused() == window, seen=x.described)
             if late:
@@ -211,7 +226,17 @@ def ctrl_after_drop(kobu, peer, sample):
     onto_model(kobu, peer, sample, late=True)
 
 
-CASES = {"model": onto_model, "part": onto_part, "ctrl": with_ctrl, "late": ctrl_after_drop}
+def line_breaks(kobu, peer, sample):
+    """l<LF>f.fig and c<CR>r.fig dropped with one.fig: a box for each, and
+    the save refers to one.fig alone."""
+    dropped = {"dropped/l\nf.fig": TWO, "dropped/c\rr.fig": TWO, "dropped/one.fig": ONE}
+    refers, saved = drop_and_save(kobu, peer, sample, dropped, list(dropped), boxes=("開く", "開く"))
+    if len(refers) != 1 or b"PasteF one" not in refers[0] or "PasteF l" in saved or "PasteF c" in saved:
+        sys.exit(f"the refer lines of the saved model: {refers}\n{saved}")
+
+
+CASES = {"model": onto_model, "part": onto_part, "ctrl": with_ctrl, "late": ctrl_after_drop,
+         "linebreak": line_breaks}
 
 kobu, peer, sample, case = sys.argv[1:5]
 CASES[case](kobu, peer, sample)

@@ -117,6 +117,12 @@ char* XView::MadeRelative(char* old, const char* path, const XTrunk* trunk, Fold
 int XView::ResolveModelPath(const char* path, std::string& resolved, std::string* copy, int /*flag*/) {
   const std::string absolute = path_absolute(open_folder, path != nullptr ? path : "");
   if (copy != nullptr) *copy = absolute;
+  // path_absolute reads every "file:" name that holds a path as that path:
+  // one still standing names no file.
+  if (StartsWithNoCase(absolute, "file:")) {
+    resolved.clear();
+    return 0;
+  }
   FetchModelPath(absolute.c_str(), resolved, 0);
   return !resolved.empty() && FindReadFile(resolved).has_value() ? 1 : 0;
 }

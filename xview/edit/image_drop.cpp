@@ -6,6 +6,7 @@
 #include "platform/window/dropped_files.h"
 #include "scene/paste/paste_kind.h"
 #include "xview/core/xview.h"
+#include "xview/document/line_held_names.h"
 
 namespace {
 constexpr int kPasteImage = 2;
@@ -16,6 +17,7 @@ void XView::OnDropFiles(platform::WParam files, platform::LParam point) {
   if (dropped == nullptr) return;
   for (const std::string& path : dropped->paths) {
     if (path.empty() || path.size() >= sizeof drop_image_file || paste_kind_of(path) != kPasteImage) continue;
+    if (refuses_name_no_line_holds(path)) continue;
     std::memcpy(drop_image_file, path.c_str(), path.size() + 1);
     PasteImageAt(point);
   }

@@ -128,11 +128,18 @@ TEST(PathText, Normalize) {
       {"C:\\..\\..\\a\\b\\..\\x", "C:\\..\\..\\a\\x"},
       {"..\\a\\..\\b", "..\\b"},
       {"\\..\\a\\..\\b", "\\..\\b"},
-      // A host path's root ends a folder as a drive's does; a UNC path's
-      // doubled backslash does not.
+      // A host path's root ends a folder as a drive's does, and so does a
+      // UNC path's server and share, whose names never fold.
       {"\\home\\..\\srv\\p.fig", "\\srv\\p.fig"},
       {"\\home\\me\\..\\..\\..\\p.fig", "\\..\\p.fig"},
       {"\\\\..\\x", "\\\\..\\x"},
+      {"\\\\.\\S:\\d.fig", "\\\\.\\S:\\d.fig"},
+      {"\\\\.\\UNC\\srv\\share\\.\\v.fig", "\\\\.\\UNC\\srv\\share\\v.fig"},
+      {"\\\\srsha\\.\\", "\\\\srsha\\.\\"},
+      {"\\\\srv\\share\\..\\x", "\\\\srv\\share\\..\\x"},
+      {"\\\\srv\\..\\share\\x", "\\\\srv\\..\\share\\x"},
+      {"\\\\srv\\share\\a\\..\\..\\x", "\\\\srv\\share\\..\\x"},
+      {"\\\\srv\\share\\a\\.\\b\\..\\x", "\\\\srv\\share\\a\\x"},
       // "表" followed by "..\" is not a parent step.
       {"C:\\a\\" + kHyo + "..\\b", "C:\\a\\" + kHyo + "..\\b"},
       {"C:\\a\\" + kHyo + "\\..\\b", "C:\\a\\b"},
@@ -177,6 +184,11 @@ TEST(PathResolve, MakeAbsolute) {
       {"C:\\data\\models\\", "file:///C:/a%00b.fig", 0, "C:\\a%00b.fig"},
       {"C:\\data\\models\\", "file:sub/p.fig", 0, "C:\\data\\models\\sub\\p.fig"},
       {"C:\\data\\models\\", "file:", 0, "file:"},
+      // One naming another "file:" name names no path: kept as it stands.
+      {"C:\\data\\models\\", "file:file:x", 0, "file:file:x"},
+      {"C:\\data\\models\\", "file:%66ile:/a/../x", 0, "file:%66ile:/a/../x"},
+      // The device prefix is a share's root: its "." stays.
+      {"C:\\data\\models\\", "//./S:/d.fig", 0, "\\\\.\\S:\\d.fig"},
       {"C:\\data\\models\\", "HTTP://h/a/../b.fig", 0, "HTTP://h/a/../b.fig"},
       {"http://h/models/", "parts/../a.fig", 0, "http://h/models/a.fig"},
       {"c:/data/", nullptr, 0, "C:\\data\\"},
@@ -226,6 +238,8 @@ TEST(PathResolve, MakeRelative) {
       {"http://h/models/", "http://h/other/a.fig", "../other/a.fig"},
       {"http://h/models/", "C:\\a.fig", "C:\\a.fig"},
       {"http://h/models/", "p\\a.fig", "p/a.fig"},
+      {"C:\\data\\", "file:file:x", "file:file:x"},
+      {"C:\\data\\", "file:file://a/../x", "file:file://a/../x"},
       // Common start inside "表" must not count its second byte as a folder end.
       {"C:\\" + kHyo + "a\\", "C:\\" + kHyo + "b\\x.fig", "..\\" + kHyo + "b\\x.fig"},
   };

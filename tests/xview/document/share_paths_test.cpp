@@ -24,10 +24,13 @@ namespace fs = std::filesystem;
 // Where the model lies; the folder of main.fig below the test's folder.
 enum Place { kHome, kShare, kDrive };
 
+// Where a reference's part is read.
+enum Reads { kAlways, kWhereMapped, kNever };
+
 struct Reference {
   const char* name;  // the refer trunk's; its part's trunk is "P_" + name
   const char* part;  // the part's file below the test's folder
-  bool mapped;       // read only through the [drives] map
+  Reads reads;       // kWhereMapped: only through the [drives] map
   // The stored text, then the text a save writes with the model in each
   // place (the map in force); "@" stands for the test folder's stored form
   // (rooted, "\tmp\...").
@@ -36,18 +39,36 @@ struct Reference {
 };
 
 const Reference kReferences[] = {
-    {"unc", "mnt/share/p.fig", true, "\\\\srv\\share\\p.fig",
+    {"unc", "mnt/share/p.fig", kWhereMapped, "\\\\srv\\share\\p.fig",
      {"\\\\srv\\share\\p.fig", "..\\p.fig", "\\\\srv\\share\\p.fig"}},
-    {"slashes", "mnt/share/models/r.fig", true, "//srv/share/models/r.fig",
+    {"slashes", "mnt/share/models/r.fig", kWhereMapped, "//srv/share/models/r.fig",
      {"\\\\srv\\share\\models\\r.fig", "r.fig", "\\\\srv\\share\\models\\r.fig"}},
-    {"file_unc", "mnt/share/f.fig", true, "file://srv/share/f.fig",
+    {"file_unc", "mnt/share/f.fig", kWhereMapped, "file://srv/share/f.fig",
      {"\\\\srv\\share\\f.fig", "..\\f.fig", "\\\\srv\\share\\f.fig"}},
-    {"file_drive", "mnt/c/x/c.fig", true, "file:///C:/x/c.fig", {"C:\\x\\c.fig", "C:\\x\\c.fig", "C:\\x\\c.fig"}},
-    {"verbatim", "mnt/c/long/v.fig", true, "\\\\?\\C:\\long\\v.fig",
+    {"file_drive", "mnt/c/x/c.fig", kWhereMapped, "file:///C:/x/c.fig", {"C:\\x\\c.fig", "C:\\x\\c.fig", "C:\\x\\c.fig"}},
+    {"verbatim", "mnt/c/long/v.fig", kWhereMapped, "\\\\?\\C:\\long\\v.fig",
      {"\\\\?\\C:\\long\\v.fig", "\\\\?\\C:\\long\\v.fig", "\\\\?\\C:\\long\\v.fig"}},
-    {"drive", "mnt/s/q.fig", true, "S:\\q.fig", {"S:\\q.fig", "S:\\q.fig", "..\\q.fig"}},
-    {"rooted", "opt/o.fig", false, "@opt\\o.fig", {"..\\..\\..\\..\\..\\..\\opt\\o.fig", "@opt\\o.fig", "@opt\\o.fig"}},
-    {"relative", "", false, "parts\\l.fig", {"parts\\l.fig", "parts\\l.fig", "parts\\l.fig"}},
+    {"drive", "mnt/s/q.fig", kWhereMapped, "S:\\q.fig", {"S:\\q.fig", "S:\\q.fig", "..\\q.fig"}},
+    {"rooted", "opt/o.fig", kAlways, "@opt\\o.fig", {"..\\..\\..\\..\\..\\..\\opt\\o.fig", "@opt\\o.fig", "@opt\\o.fig"}},
+    {"relative", "", kAlways, "parts\\l.fig", {"parts\\l.fig", "parts\\l.fig", "parts\\l.fig"}},
+    // Written as stored: a "file:" name of a "file:" name names no file,
+    // and the device prefix names the file its path names.
+    {"file_file", "unread/x.fig", kNever, "file:file:x", {"file:file:x", "file:file:x", "file:file:x"}},
+    {"device_drive", "mnt/s/d.fig", kWhereMapped, "\\\\.\\S:\\d.fig",
+     {"\\\\.\\S:\\d.fig", "\\\\.\\S:\\d.fig", "\\\\.\\S:\\d.fig"}},
+    {"device_unc", "mnt/share/v.fig", kWhereMapped, "\\\\.\\UNC\\srv\\share\\v.fig",
+     {"\\\\.\\UNC\\srv\\share\\v.fig", "\\\\.\\UNC\\srv\\share\\v.fig", "\\\\.\\UNC\\srv\\share\\v.fig"}},
+    // "file:" with one, four and five slashes (two and three above), the
+    // verbatim prefix of a share and a share named by its address.
+    {"file_one", "mnt/s/f1.fig", kWhereMapped, "file:/S:/f1.fig", {"S:\\f1.fig", "S:\\f1.fig", "..\\f1.fig"}},
+    {"file_four", "mnt/share/f4.fig", kWhereMapped, "file:////srv/share/f4.fig",
+     {"\\\\srv\\share\\f4.fig", "..\\f4.fig", "\\\\srv\\share\\f4.fig"}},
+    {"file_five", "mnt/share/f5.fig", kWhereMapped, "file://///srv/share/f5.fig",
+     {"\\\\srv\\share\\f5.fig", "..\\f5.fig", "\\\\srv\\share\\f5.fig"}},
+    {"verbatim_unc", "mnt/share/u.fig", kWhereMapped, "\\\\?\\UNC\\srv\\share\\u.fig",
+     {"\\\\?\\UNC\\srv\\share\\u.fig", "\\\\?\\UNC\\srv\\share\\u.fig", "\\\\?\\UNC\\srv\\share\\u.fig"}},
+    {"address", "mnt/ip/ip.fig", kWhereMapped, "\\\\192.0.2.7\\pub\\ip.fig",
+     {"\\\\192.0.2.7\\pub\\ip.fig", "\\\\192.0.2.7\\pub\\ip.fig", "\\\\192.0.2.7\\pub\\ip.fig"}},
 };
 
 const char* const kModelFolders[] = {"home/me/w/x/y/z/", "mnt/share/models/", "mnt/s/m/"};
@@ -63,6 +84,7 @@ class SharePaths : public xview_test::SavingViewFixture {
     platform::path_map().map_unc("\\\\srv\\share", dir.path() / "mnt/share");
     platform::path_map().map_drive('S', dir.path() / "mnt/s");
     platform::path_map().map_drive('C', dir.path() / "mnt/c");
+    platform::path_map().map_unc("\\\\192.0.2.7\\pub", dir.path() / "mnt/ip");
   }
   std::string Expanded(const char* text) const {
     const std::string t = text;
@@ -123,7 +145,8 @@ TEST_F(SharePaths, EveryReferenceKeepsItsPlaceAndTextThroughTwoSaves) {
       ASSERT_EQ(view.OpenModelAndShow(model.c_str()), 1);
       const std::set<std::string> read = Read();
       for (const Reference& r : kReferences)
-        EXPECT_EQ(read.count(r.name), mapped || !r.mapped ? 1u : 0u) << r.name << " read at the first open";
+        EXPECT_EQ(read.count(r.name), r.reads == kAlways || (mapped && r.reads == kWhereMapped) ? 1u : 0u)
+            << r.name << " read at the first open";
       const std::vector<std::string> references = References();
 
       const std::string first = Save(model, host);

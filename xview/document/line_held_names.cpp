@@ -1,0 +1,22 @@
+#include "xview/document/line_held_names.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host_name.h"
+#include "platform/prompts.h"
+#include "platform/shown_path.h"
+#include "platform/text_codec.h"
+
+bool name_breaks_a_line(std::string_view stored) { return stored.find_first_of("\r\n") != std::string_view::npos; }
+
+bool refuses_name_no_line_holds(std::string_view stored) {
+  if (!name_breaks_a_line(stored)) return false;
+  const std::string shown = platform::shown_path(stored);
+  std::fprintf(stderr, "kobu: %s cannot be placed: its name holds a line break\n",
+               platform::host_name_from_stored(shown).c_str());
+  platform::message_box(
+      platform::utf8_to_cp932("ファイル名に改行があり、モデルの行に書けないため、このファイルは使えません。\r\n") + shown,
+      platform::utf8_to_cp932("開く"));
+  return true;
+}
