@@ -13,8 +13,11 @@ bool name_breaks_a_line(std::string_view stored) { return stored.find_first_of("
 bool refuses_name_no_line_holds(std::string_view stored) {
   if (!name_breaks_a_line(stored)) return false;
   const std::string shown = platform::shown_path(stored);
-  std::fprintf(stderr, "kobu: %s cannot be placed: its name holds a line break\n",
-               platform::host_name_from_stored(shown).c_str());
+  // The console line stays one line.
+  std::string console;
+  for (const char c : platform::host_name_from_stored(shown))
+    console += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  std::fprintf(stderr, "kobu: %s cannot be placed: its name holds a line break\n", console.c_str());
   platform::message_box(
       platform::utf8_to_cp932("ファイル名に改行があり、モデルの行に書けないため、このファイルは使えません。\r\n") + shown,
       platform::utf8_to_cp932("開く"));
