@@ -6,7 +6,7 @@
 set -u
 rc=$(realpath "$1")
 shift
-exec xvfb-run -a -s "-screen 0 1600x960x24" bash -c '
+exec "$(dirname "$0")/../support/xvfb_run.sh" -a -s "-screen 0 1600x960x24" bash -c '
   rc=$1; shift
   work=$(mktemp -d)
   trap "rm -rf \"$work\"" EXIT

@@ -11,6 +11,7 @@ kobu=$1
 model=$2
 items=$3
 case=$4
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
@@ -25,7 +26,7 @@ report() {
   start=$EPOCHREALTIME
   # The deadline of the scripts that drive the program on X
   # (tests/shell/x_display.py): it only ends a run in vain.
-  KOBU_BENCH_FIRST_FRAME=1 timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" "$kobu" "$1" >"$work/out" 2>"$work/err" ||
+  KOBU_BENCH_FIRST_FRAME=1 timeout 240 "$here/../support/xvfb_run.sh" -a -s "-screen 0 1024x768x24" "$kobu" "$1" >"$work/out" 2>"$work/err" ||
     status=$?
   end=$EPOCHREALTIME
   [ "$status" = 0 ] || { echo "kobu ended with $status on $1" >&2; cat "$work/err" >&2; return 1; }

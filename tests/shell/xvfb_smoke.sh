@@ -29,7 +29,7 @@ limit=$("$python" -c 'import sys; sys.path.insert(0, sys.argv[1]); import x_disp
 run_and_grab() {
   local mode=$1
   shift
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$here/../support/xvfb_run.sh" -a -s "-screen 0 1024x768x24" bash -c '
     mode=$1 out=$2 python=$3 check=$4 limit=$5; shift 5
     "$@" & pid=$!
     until ffmpeg -loglevel error -y -f x11grab -video_size 1024x768 -i "$DISPLAY" -frames:v 1 \
@@ -53,7 +53,7 @@ case $part in
     ;;
   missing)
     status=0
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$here/../support/xvfb_run.sh" -a -s "-screen 0 1024x768x24" bash -c '
       python=$1 answer=$2 limit=$3; shift 3
       "$@" & pid=$!
       "$python" "$answer" "$limit" || kill -TERM $pid
