@@ -22,16 +22,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 from x_display import Display, XK_CONTROL_L, XK_S, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
+from program_run import program_env, read  # noqa: E402
 
 BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 SIZES = (500, 2000)
 RUNS = 3
 LIMIT = 6
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def cpu_seconds(pid):
@@ -54,8 +50,7 @@ def save_cpu(kobu, parts, run):
         model = os.path.join(work, "m", "main.fig")
         with open(model, "wb") as f:
             f.write(main)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        env = program_env(work)
         program = subprocess.Popen([kobu, model], env=env)
         try:
             remote = os.path.join(work, "run", "kobu", "remote")

@@ -19,6 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_ESCAPE, XK_RETURN, XK_S, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
+from program_run import box_over, program_env, read  # noqa: E402
 
 BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
@@ -26,25 +27,11 @@ PART = b"trunk,name=QpartAZ\r\n" + BOX
 OTHER = b"trunk,name=QotherBZ\r\n" + BOX
 
 
-def box_over(x, frame):
-    """The box shown beside the frame, if any."""
-    for window in x.shown():
-        if window != frame:
-            return window
-    return None
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def main():
     kobu = sys.argv[1]
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        env = program_env(work)
         os.makedirs(os.path.join(work, "m"))
         os.makedirs(os.path.join(work, "parts"))
         model = os.path.join(work, "m", "main.fig")

@@ -23,6 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_RETURN, XK_S, end_program, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
+from program_run import program_env, read  # noqa: E402
 
 TRUNKS = 8
 PART_BYTES = 41 << 20
@@ -50,11 +51,6 @@ def part_text():
         size += filled
         lines.append(b"box,name=b,,,,,,,,0,,,,300,300,300\r\n")
     return b"".join(lines)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def head(path, size=4096, at=0):
@@ -85,9 +81,7 @@ class Work:
         self.kobu = kobu
         self.root = root
         os.mkdir(os.path.join(root, "run"), 0o700)
-        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(root, "cfg"),
-                        XDG_RUNTIME_DIR=os.path.join(root, "run"), XDG_STATE_HOME=os.path.join(root, "state"),
-                        HOME=root, TMPDIR=root)
+        self.env = program_env(root, XDG_STATE_HOME=os.path.join(root, "state"))
         for folder in ("m", "parts", "other"):
             os.makedirs(os.path.join(root, folder))
         self.model = os.path.join(root, "m", "main.fig")

@@ -15,22 +15,16 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import Display, XK_CONTROL_L, XK_RETURN, XK_S, end_program, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
+from program_run import program_env, read  # noqa: E402
 
 LIMIT = 64 * 1024
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def main():
     kobu = sys.argv[1]
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), XDG_STATE_HOME=os.path.join(work, "state"),
-                   HOME=work, TMPDIR=work)
+        env = program_env(work, XDG_STATE_HOME=os.path.join(work, "state"))
         os.makedirs(os.path.join(work, "m"))
         model = os.path.join(work, "m", "main.fig")
         text = b"trunk,name=floor\r\n" + b"".join(

@@ -20,23 +20,11 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import Display, XK_CONTROL_L, XK_RETURN, XK_S, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
+from program_run import box_over, program_env, read  # noqa: E402
 
 BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
 PART = b"trunk,name=QpartAZ\r\n" + BOX
-
-
-def box_over(x, frame):
-    """The box shown beside the frame, if any."""
-    for window in x.shown():
-        if window != frame:
-            return window
-    return None
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def save_refused(kobu, work, change, check):
@@ -51,8 +39,7 @@ def save_refused(kobu, work, change, check):
         f.write(MAIN)
     with open(part, "wb") as f:
         f.write(PART)
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-               XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+    env = program_env(work)
     program = subprocess.Popen([kobu, model], env=env)
     try:
         remote = os.path.join(work, "run", "kobu", "remote")
