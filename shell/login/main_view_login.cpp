@@ -52,8 +52,9 @@ void write_modified_parts(XView& view, XTrunk* top) {
 
 // A part opened read-only ("R") is never written back, by design: its
 // mark records only that it was placed anew, which its parent's file holds.
-bool is_read_only_part(const XView& view, const XTrunk& trunk) {
-  return !view.CanSaveTrunk(&trunk) && trunk.lock_holder.empty() && !view.IsFileHeldByOther(&trunk);
+// held: the files held by another, as XView::HeldFileKeys found them.
+bool is_read_only_part(const XView& view, const XTrunk& trunk, const std::vector<FileKey>& held) {
+  return !view.CanSaveTrunk(&trunk) && trunk.lock_holder.empty() && !view.IsFileHeldByOther(&trunk, held);
 }
 
 // Clears the marks of the trunks whose file was written; the root or a
@@ -63,10 +64,12 @@ bool is_read_only_part(const XView& view, const XTrunk& trunk) {
 void settle_marks(const XView& view, XTrunk* top, std::vector<std::string>& unsaved) {
   // Whether the file of each open trunk was written.
   std::vector<bool> written;
+  // Looked for once: the marks are settled for every part of the model.
+  const std::vector<FileKey> held = view.HeldFileKeys();
   const auto enter = [&](XTrunk* trunk) {
     bool file_written = written.empty() || written.back();
     if (trunk->IsRefer() != 0 || trunk == view.root) {
-      file_written = trunk->modified == 0 || (names_a_file(*trunk) && is_read_only_part(view, *trunk));
+      file_written = trunk->modified == 0 || (names_a_file(*trunk) && is_read_only_part(view, *trunk, held));
       if (file_written) {
         trunk->modified = 0;
       } else {
