@@ -1,5 +1,7 @@
 #include "fuzz/model_tree.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,13 +33,17 @@ class TreeReader {
 
   const XView& view_;
   const std::filesystem::path& base_;
+  // Places by path: a model names few files many times over, and each
+  // look-up walks the host's folders.
+  mutable std::map<std::string, std::string, std::less<>> places_;
 };
 
 std::string TreeReader::Place(const char* path) const {
   const std::string text = Text(path);
   if (text.empty()) return text;
+  if (const auto known = places_.find(text); known != places_.end()) return known->second;
   const std::optional<std::filesystem::path> host = platform::path_map().host_form(text, base_);
-  return host ? host->lexically_normal().string() : text;
+  return places_.emplace(text, host ? host->lexically_normal().string() : text).first->second;
 }
 
 // The file that holds a trunk's line: a reference's own file holds the

@@ -57,11 +57,13 @@ std::vector<std::vector<std::string_view>> Entries(std::string_view line, std::s
 // group: the letters of "nan" and "inf" only come from a value that is
 // not finite ("%lf" writes them so).
 bool SpellsNotFinite(std::string_view field) {
-  for (std::size_t i = 0; i + 3 <= field.size(); ++i) {
-    std::string word(field.substr(i, 3));
-    for (char& c : word) c = static_cast<char>(c | 0x20);
-    if (word == "nan" || word == "inf") return true;
-  }
+  const auto spells = [&field](std::size_t at, std::string_view word) {
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if ((field[at + k] | 0x20) != word[k]) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i + 3 <= field.size(); ++i)
+    if (spells(i, "nan") || spells(i, "inf")) return true;
   return false;
 }
 

@@ -6,7 +6,8 @@
 // eight folders deep; its references reach the other folders through the
 // share and drive the [drives] map names, in any spelling. A read limit
 // and budget keep each open short, as each input opens and saves up to
-// sixteen times.
+// sixteen times; an open that read more model text or made more trunks
+// and items than a round trip repeats ends the input after its save.
 //
 // What is opened is saved as a user saves it (the model alone, then with
 // each part read once in full as if changed), opened again and saved
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +30,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "fuzz/round_trip.h"
 #include "fuzz/view_under_fuzz.h"
 #include "fuzz/written_numbers.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "scene/record/cobjecta.h"
@@ -53,6 +55,14 @@ constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", 
 // open: the limit bounds an input's time, as it opens up to sixteen times.
 constexpr int kReadLimit = 1200;
 constexpr long long kReadBudget = 4000;
+// An open that read more model text or made more trunks and items than
+// this is not repeated: the round trip's time grows with what one open
+// reads, times the opens, and a few references to one another in each
+// file make hundreds of part reads (seconds an open). Such an input is
+// saved once and what it wrote checked for finite numbers; inputs of a
+// few files, each read a few times, read far less and go round in full.
+constexpr std::uint64_t kRepeatTextBytes = 16 * 1024;
+constexpr long long kRepeatMade = 500;
 
 // The input's text of each file: its pieces between form feeds, in the
 // order of kFiles; missing pieces are empty.
@@ -106,18 +116,35 @@ std::string WithFig(const char* path) {
 }
 
 // The input's file a reference reads, however its path spells it; nothing
-// for a file of another folder.
-std::optional<std::filesystem::path> InputFileOf(const XTrunk& trunk) {
-  const char* reference = trunk.head_record().frefer;
-  if (reference == nullptr || *reference == '\0') return std::nullopt;
-  const std::optional<std::filesystem::path> host = platform::find_path(WithFig(reference));
-  if (!host) return std::nullopt;
-  for (const auto& file : InputFiles()) {
-    std::error_code error;
-    if (std::filesystem::equivalent(*host, file.second, error)) return file.second;
+// for a file of another folder. The files are known by what they are, and
+// each path looked for once: the trunks of a walk name few files many
+// times over, and the files stay as they are while it walks.
+class InputFileFinder {
+ public:
+  InputFileFinder() {
+    for (const auto& file : InputFiles())
+      if (const auto id = platform::file_id(file.second)) files_.emplace_back(*id, file.second);
   }
-  return std::nullopt;
-}
+
+  std::optional<std::filesystem::path> Of(const XTrunk& trunk) {
+    const std::string reference = Text(trunk.head_record().frefer);
+    if (reference.empty()) return std::nullopt;
+    if (const auto known = found_.find(reference); known != found_.end()) return known->second;
+    return found_.emplace(reference, Find(reference)).first->second;
+  }
+
+ private:
+  std::optional<std::filesystem::path> Find(const std::string& reference) const {
+    const std::optional<std::filesystem::path> host = platform::find_path(WithFig(reference.c_str()));
+    const std::optional<platform::FileId> id = host ? platform::file_id(*host) : std::nullopt;
+    for (const auto& [file_id, file] : files_)
+      if (id == file_id) return file;
+    return std::nullopt;
+  }
+
+  std::vector<std::pair<platform::FileId, std::filesystem::path>> files_;
+  std::map<std::string, std::optional<std::filesystem::path>> found_;
+};
 
 // Whether the read limit left the open whole. It cuts a read as it cuts a
 // preview's, which is never saved; one "dup" line may pass it, and the
@@ -130,9 +157,10 @@ bool ReadInFull(const XView& view) { return !view.read_limit_cut; }
 void MarkWholeParts(XView& view, const std::filesystem::path& model) {
   if (!ReadInFull(view)) return;
   std::map<std::filesystem::path, std::vector<XTrunk*>> parts;
+  InputFileFinder input_files;
   walk_trunks(view.root, [&](XTrunk* t) {
     if (t == view.root || t->IsRefer() == 0 || t->expanded == 0) return true;
-    if (const auto file = InputFileOf(*t); file && *file != model) parts[*file].push_back(t);
+    if (const auto file = input_files.Of(*t); file && *file != model) parts[*file].push_back(t);
     return true;
   });
   for (const auto& [file, trunks] : parts)
@@ -223,25 +251,41 @@ bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts, c
   const bool model_differs = words.not_real || words.grid || (words.copies && words.block);
   if (!not_real && !model_differs) return false;
   bool folded = false, again = false;
+  InputFileFinder input_files;
   walk_trunks(view.root, [&](XTrunk* t) {
     if (t == view.root) return true;
     folded = folded || (t->expanded == 0 && !Text(t->head_record().frefer).empty());
-    again = again || (t->expanded != 0 && InputFileOf(*t) == model);
+    again = again || (t->expanded != 0 && input_files.Of(*t) == model);
     return true;
   });
   return (not_real && folded) || (again && model_differs);
 }
 
+// Whether the open read more than a round trip repeats: the bytes of the
+// files it read, each as often as it read it, or the trunks and items it
+// made.
+bool ReadTooMuchToRepeat(const XView& view) {
+  std::uint64_t text_bytes = 0;
+  walk_trunks(view.root, [&](XTrunk* t) {
+    if (t->expanded != 0 && !t->read_file_path.empty()) text_bytes += t->read_file_stamp.size;
+    return true;
+  });
+  return text_bytes > kRepeatTextBytes || view.read_session.spent > kRepeatMade;
+}
+
 // Opens the model and saves it as a user does, with the parts read once
 // and in full as if changed too when asked; false when nothing was saved
-// (a read refused makes the model read-only).
-bool OpenAndSave(XView& view, const fuzz::ModelFolder& folder, bool with_parts) {
+// (a read refused makes the model read-only). *too_much tells whether the
+// open read too much to be repeated (taken before the save retakes the
+// files it wrote).
+bool OpenAndSave(XView& view, const fuzz::ModelFolder& folder, bool with_parts, bool* too_much = nullptr) {
   const std::string model = folder.stored + kFiles[0];
   fuzz::fresh_view();
   view.m_xview_read_limit = kReadLimit;
   // A grid of references at the other targets' budget took seconds.
   view.read_session.budget = kReadBudget;
   view.OpenModelFile(model.c_str(), 1);
+  if (too_much != nullptr) *too_much = ReadTooMuchToRepeat(view);
   view.ClearModifiedFlags(view.root);
   if (with_parts) MarkWholeParts(view, folder.host / kFiles[0]);
   view.SetRootModified();
@@ -257,26 +301,38 @@ bool OpenAndSave(XView& view, const fuzz::ModelFolder& folder, bool with_parts) 
   return true;
 }
 
+void RequireFiniteNumbers(XView& view) {
+  fuzz::require_finite_model(view);
+  fuzz::require_finite_exchange_text(view);
+}
+
 // The model alone first, where a record that leaves its file is lost; then
-// with its parts. Returns at a read its limit cut.
-void RoundTrip(XView& view, const fuzz::ModelFolder& folder, const FileTextArray& texts,
+// with its parts. Returns at a read its limit cut; false, after checking
+// the save's numbers, at an open that read too much to be repeated.
+bool RoundTrip(XView& view, const fuzz::ModelFolder& folder, const FileTextArray& texts,
                std::string_view made_prefix) {
   const std::filesystem::path model = folder.host / kFiles[0];
+  bool too_much = false;
+  // The open and save to compare with; false when the round trip ends.
+  const auto first_save = [&](bool with_parts) {
+    if (!OpenAndSave(view, folder, with_parts, &too_much) || !ReadInFull(view)) return false;
+    if (too_much) RequireFiniteNumbers(view);
+    return !too_much;
+  };
   for (const bool with_parts : {false, true}) {
-    if (!OpenAndSave(view, folder, with_parts) || !ReadInFull(view)) return;
+    if (!first_save(with_parts)) return !too_much;
     // Where the reading itself changes the model, from the second save.
-    if (FirstSaveChangesTheReading(view, texts, model) && (!OpenAndSave(view, folder, with_parts) || !ReadInFull(view)))
-      return;
+    if (FirstSaveChangesTheReading(view, texts, model) && !first_save(with_parts)) return !too_much;
     const fuzz::SavedModel first{fuzz::tree_of(view, folder.host), Files()};
-    fuzz::require_finite_model(view);
-    fuzz::require_finite_exchange_text(view);
+    RequireFiniteNumbers(view);
     std::string copied;
     view.WriteTrunkTreeText(view.root, &copied, 1, 1);
     if (!OpenAndSave(view, folder, with_parts)) fuzz::differs_after_save("the save", "written", "refused");
     // A save of more items than the limit reads, which "dup" lines make.
-    if (!ReadInFull(view)) return;
+    if (!ReadInFull(view)) return true;
     fuzz::require_same_save(first, {fuzz::tree_of(view, folder.host), Files()}, made_prefix);
   }
+  return true;
 }
 
 }  // namespace
@@ -287,7 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FileTextArray texts = FileTexts({reinterpret_cast<const char*>(data), size});
   for (const fuzz::ModelFolder& folder : fuzz::model_folders()) {
     WriteInputFiles(texts);
-    RoundTrip(view, folder, texts, made_prefix);
+    if (!RoundTrip(view, folder, texts, made_prefix)) break;
   }
   return 0;
 }

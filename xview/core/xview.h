@@ -975,16 +975,20 @@ class XView : public scene::SceneHost {
     ReadStop refused_by = ReadStop::kCount;
     std::vector<std::string> unfetched;
     bool downloads_cancelled = false;
-    // The files the read found, by the stored path looked for.
-    std::map<std::string, FoundFile> found_files;
+    // What the read's look-ups found, by the stored path looked for:
+    // nothing for a file that is not there.
+    std::map<std::string, std::optional<FoundFile>> found_files;
   };
   ReadSession read_session;
-  // The host path of a file a read looks for. Found once per read: a model
-  // may reference one file thousands of times, and each look-up of a name
-  // whose case differs from the file's scans its folder. Only a download
-  // adds a file while a model is read, and a file not found is looked for
+  // The host path of a file a read looks for. Looked for once per read,
+  // found or not: a model may reference one file thousands of times, and
+  // each look-up of a name whose case differs from the file's, or of a file
+  // that is not there, scans its folder. Only a download adds a file while
+  // a model is read, and after one the files not found are looked for
   // again; outside a read, every look-up goes to the file system.
   std::optional<FoundFile> FindReadFile(const std::string& stored);
+  // After a download: the files the read did not find are looked for again.
+  void ForgetFilesNotFound();
   // The files reads stopped short in since the model was cleared (their
   // keys), each with what a save of it says: the first such read's reason
   // and where it stopped, as its box told them. A file read only in part

@@ -181,6 +181,8 @@ int XView::DownloadToCache(const char* address, std::string& local, int /*flag*/
     return true;
   };
   const int fetched = url_download_file(address, cache_name.c_str(), escape);
+  // The download made folders, and may have left a file even where it failed.
+  ForgetFilesNotFound();
   if (fetched == 0 && read_session.depth > 0) read_session.unfetched.push_back(address);
   return fetched;
 }

@@ -1,6 +1,7 @@
 // One read of model text as a whole: the bound on what it may make, and
 // what the user is told at its end.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -290,9 +291,11 @@ std::optional<XView::FoundFile> XView::FindReadFile(const std::string& stored) {
   if (read_session.depth == 0) return look();
   auto& found = read_session.found_files;
   if (const auto known = found.find(stored); known != found.end()) return known->second;
-  auto file = look();
-  if (file) found.emplace(stored, *file);
-  return file;
+  return found.emplace(stored, look()).first->second;
+}
+
+void XView::ForgetFilesNotFound() {
+  std::erase_if(read_session.found_files, [](const auto& entry) { return !entry.second.has_value(); });
 }
 
 std::string XView::ReadStopSaveText(const XTrunk& file_trunk) const {

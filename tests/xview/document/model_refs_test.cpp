@@ -453,6 +453,23 @@ TEST_F(WebCache, WebModelsAndTheirReferencesOpenThroughTheCache) {
   EXPECT_EQ(view.OpenModelFile(server.url("/a/missing.fig").c_str(), 1), 0);
 }
 
+// A read looks for a file not found only once, but a download may bring
+// it: the cache's file, missing for the first reference, is read by the
+// one after the download that made it.
+TEST_F(WebCache, AFileADownloadBringsIsFoundByTheSameRead) {
+  dir.write("www/a/part.fig", "trunk,name=WP\r\n");
+  const std::string cached = work + "\\127.0.0.1_" + std::to_string(server.port()) + "\\a\\part.fig";
+  const fs::path model = dir.write("model.fig", Refer("before", cached) + Refer("web", server.url("/a/part")) +
+                                                    Refer("after", cached));
+  ASSERT_EQ(view.OpenModelFile(model.string().c_str(), 1), 1);
+  std::vector<std::string> read_under;
+  for (int i = 0; i < view.trunk_count; ++i) {
+    const XTrunk* trunk = view.GetTrunk(i);
+    if (std::string(trunk->head_record().name) == "WP") read_under.emplace_back(trunk->parent->head_record().name);
+  }
+  EXPECT_EQ(read_under, (std::vector<std::string>{"web", "after"}));
+}
+
 // A web model's text is judged as a file's: a zero byte stops the read at
 // its line, and what was read stays read-only.
 TEST_F(WebCache, AZeroByteInAWebModelStopsItsRead) {
