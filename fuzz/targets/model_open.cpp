@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,14 +56,13 @@ constexpr std::array<const char*, 4> kFiles = {"model.fig", "r1.fig", "r2.fig", 
 // open: the limit bounds an input's time, as it opens up to sixteen times.
 constexpr int kReadLimit = 1200;
 constexpr long long kReadBudget = 4000;
-// An open that read more model text or made more trunks and items than
-// this is not repeated: the round trip's time grows with what one open
-// reads, times the opens, and a few references to one another in each
-// file make hundreds of part reads (seconds an open). Such an input is
+// An open that read more model text again than this (files read a second
+// time and after) is not repeated: the round trip's time grows with what
+// one open reads, times the opens, and a few references to one another in
+// each file make hundreds of part reads (seconds an open). Such an input is
 // saved once and what it wrote checked for finite numbers; inputs of a
 // few files, each read a few times, read far less and go round in full.
 constexpr std::uint64_t kRepeatTextBytes = 16 * 1024;
-constexpr long long kRepeatMade = 500;
 
 // The input's text of each file: its pieces between form feeds, in the
 // order of kFiles; missing pieces are empty.
@@ -262,15 +262,18 @@ bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts, c
 }
 
 // Whether the open read more than a round trip repeats: the bytes of the
-// files it read, each as often as it read it, or the trunks and items it
-// made.
+// files it read again, each as often as it read it after the first time.
+// A large model read once goes round in full.
 bool ReadTooMuchToRepeat(const XView& view) {
   std::uint64_t text_bytes = 0;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> read_once;
   walk_trunks(view.root, [&](XTrunk* t) {
-    if (t->expanded != 0 && !t->read_file_path.empty()) text_bytes += t->read_file_stamp.size;
+    if (t->expanded == 0 || t->read_file_path.empty()) return true;
+    if (!read_once.insert({t->read_file_id.device, t->read_file_id.inode}).second)
+      text_bytes += t->read_file_stamp.size;
     return true;
   });
-  return text_bytes > kRepeatTextBytes || view.read_session.spent > kRepeatMade;
+  return text_bytes > kRepeatTextBytes;
 }
 
 // Opens the model and saves it as a user does, with the parts read once
