@@ -23,11 +23,9 @@ int row_number_of(double trans) {
 
 }  // namespace
 
-void XTrunk::ReadPoseRowValues(int row_number, double duration, double curve, const char* row_name,
-                               const char* item_name, const ScenePoint& position, const ScenePoint& rotation,
-                               int* last) {
+PoseRow* XTrunk::ReadPoseRowHeader(int row_number, double duration, double curve, const char* row_name, int* last) {
   const int n = CountPoseItems(kPoseKind);
-  if (n < 1 || last == nullptr) return;
+  if (n < 1 || last == nullptr) return nullptr;
   // A negative number continues the last row; with no row yet it starts one.
   const bool continues = (row_number < 0 || row_number == *last) && pose_rows.count() > 0;
   const int index = continues ? pose_rows.count() - 1 : pose_rows.Append();
@@ -43,14 +41,22 @@ void XTrunk::ReadPoseRowValues(int row_number, double duration, double curve, co
       row.entries.push_back(pose_entry_of(r.name, r, 1));
     }
   }
-  for (PoseEntry& e : row.entries) {
+  *last = row_number;
+  return &row;
+}
+
+void XTrunk::ReadPoseRowValues(int row_number, double duration, double curve, const char* row_name,
+                               const char* item_name, const ScenePoint& position, const ScenePoint& rotation,
+                               int* last) {
+  PoseRow* row = ReadPoseRowHeader(row_number, duration, curve, row_name, last);
+  if (row == nullptr) return;
+  for (PoseEntry& e : row->entries) {
     if (str_compare_nocase(e.name.c_str(), item_name != nullptr ? item_name : "") != 0) continue;
     pose_entry_place(e, position, rotation);
     e.skip = 0;
     if (view != nullptr) view->MarkModified(this);
     break;
   }
-  *last = row_number;
 }
 
 void XTrunk::ReadPoseRowRecord(const COBJECTA& record, int* last) {

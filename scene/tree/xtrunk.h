@@ -164,6 +164,9 @@ class XTrunk {
   void StorePoseRowByName(const char* name, double duration, double curve, int recursive, int append, int kind);
   void ReadPoseRowValues(int row_number, double duration, double curve, const char* row_name,
                          const char* item_name, const ScenePoint& position, const ScenePoint& rotation, int* last);
+  // The row an entry of this number goes to, made with every entry skipped
+  // when it starts; nullptr when the trunk has no pose item.
+  PoseRow* ReadPoseRowHeader(int row_number, double duration, double curve, const char* row_name, int* last);
   void ReadPoseRowRecord(const COBJECTA& record, int* last);
   void ReadStageRowValues(double duration, double curve, const char* row_name, const ScenePoint& position,
                           const ScenePoint& rotation);

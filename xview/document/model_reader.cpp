@@ -320,6 +320,8 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
         AddPendingLine(line);
         return 0;
       }
+      // A row that names none of its items stands on a line of its own.
+      if (entries.empty()) current->ReadPoseRowHeader(row, duration, curve, row_name.c_str(), &last_pose_row);
       for (const RowEntry& entry : entries)
         current->ReadPoseRowValues(row, duration, curve, row_name.c_str(), entry.name.c_str(), entry.position,
                                    entry.rotation, &last_pose_row);

@@ -96,21 +96,26 @@ void AppendPoseRows(std::string& text, const XTrunk& trunk, const std::string& s
   for (int r = 0; r < trunk.pose_rows.count(); ++r) {
     const PoseRow& row = trunk.pose_rows.at(r);
     if (row.kind != kPoseKind || row.from_own_file != own_file) continue;
+    const auto header = [&] {
+      text.append("pose3").append(sep).append(std::to_string(r)).append(sep).append(Number(row.duration));
+      append_row_text(text.append(sep).append(Number(row.curve)).append(sep), row.name);
+    };
     int written = 0;
     for (const PoseEntry& entry : row.entries) {
       if (entry.skip == 1) continue;
       if (written % kEntriesPerLine == 0) {
         if (written > 0) text.append("\r\n");
-        text.append("pose3").append(sep).append(std::to_string(r)).append(sep).append(Number(row.duration));
-        append_row_text(text.append(sep).append(Number(row.curve)).append(sep), row.name);
+        header();
       }
-      append_row_text(text.append(sep), entry.name);
+      append_row_piece_text(text.append(sep), entry.name);
       text.append(sep);
       AppendPlacement(text, entry, sep);
       text.append("[p]");
       ++written;
     }
-    if (written > 0) text.append("\r\n");
+    // A row read with none of its items named keeps its line, as its header.
+    if (written == 0) header();
+    text.append("\r\n");
   }
 }
 

@@ -24,6 +24,13 @@ void append_row_text(std::string& out, std::string_view text) {
     append_row_literal(out, text);
 }
 
+void append_row_piece_text(std::string& out, std::string_view text) {
+  if (text.empty())
+    append_row_literal(out, text);
+  else
+    append_row_text(out, text);
+}
+
 bool RowFields::Literal(std::string* text) {
   const char* quote = text_ + pos_;
   while (*quote == ' ') ++quote;

@@ -18,6 +18,10 @@ inline constexpr EntryMarkers kAttributeMarkers = {"[a]", "[A]", "<a>", "<A>"};
 inline constexpr EntryMarkers kPoseMarkers = {"[p]", "[P]", "<p>", "<P>"};
 
 void append_row_text(std::string& out, std::string_view text);
+// The same for the field a row piece starts with: the reader passes over
+// the separators ahead of a piece, so an empty text there is written as an
+// empty literal, which it reads as one.
+void append_row_piece_text(std::string& out, std::string_view text);
 
 // Reads the fields of one row piece (or a row's header) in order.
 class RowFields {

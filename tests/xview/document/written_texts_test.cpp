@@ -592,6 +592,32 @@ TEST_F(WrittenTexts, LongStoredNamesAreKeptBySaves) {
   });
 }
 
+// Pose rows as a file may hold them: an entry of an item without a name
+// (a legacy "pose" line names none), and a row whose one entry names no
+// item of the trunk, which plays nothing but is listed. Both are there
+// after a save, the entry placed, and two saves agree.
+TEST_F(WrittenTexts, PoseRowsOfAnUnnamedItemOrOfNoItemAreKeptByASave) {
+  const std::string path = Write("main.fig",
+                                 "trunk,name=t,camera=4\r\n"
+                                 "box,camera=4\r\n"
+                                 "box,name=door,camera=4\r\n"
+                                 "pose\r\n"
+                                 "pose3\t1\t2\t0\tnobody\tghost\t0\t0\t1\t0\t0\t0\t[p]\r\n"
+                                 "pose3\t2\t1\t0\topen\tdoor\t0\t0\t6\t0\t0\t0\t[p]\r\n");
+  KeptBySaves(path, [&](const std::string& saved) {
+    ASSERT_EQ(view.root->child_count(), 1) << saved;
+    const XTrunk& t = *view.root->child(0);
+    std::string placed;
+    for (int i = 0; i < t.pose_rows.count(); ++i) {
+      placed += t.pose_rows.at(i).name + ":";
+      for (const PoseEntry& entry : t.pose_rows.at(i).entries)
+        if (entry.skip == 0) placed += " [" + entry.name + "] " + std::to_string(int(entry.position[2]));
+      placed += "; ";
+    }
+    EXPECT_EQ(placed, ": [] 0; nobody:; open: [door] 6; ") << saved;
+  });
+}
+
 // Pose and stage rows whose stored name holds an odd count of double
 // quotes: the tokenizer pairs the quote with one in a later field, or runs
 // to the line's end, so the row cannot be split into the fields it was
