@@ -17,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import Display, XK_CONTROL_L, XK_S, XK_V, end_peer, end_program, read_line, wait_for  # noqa: E402
+from program_run import program_env  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 CABINET = b"trunk,name=cabinet\r\nbox,-400,-250,-900,,,,,,0,,,,800,500,1800,,,,,,1,200,30,30\r\n"
@@ -42,8 +43,7 @@ def picture(x, window):
 def saved_once(kobu, work, model, edit):
     """kobu started on the model: once the cabinet is drawn, edit(x, frame,
     attribute window), Ctrl+S; the model as saved."""
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-               XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+    env = program_env(work)
     os.utime(model, (OLD, OLD))
     program = subprocess.Popen([kobu, model], env=env)
     try:

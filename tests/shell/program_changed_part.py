@@ -12,18 +12,13 @@ usage (under xvfb-run): program_changed_part.py <kobu>
 """
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import DEADLINE, Display, XK_CONTROL_L, XK_ESCAPE, XK_RETURN, XK_S, wait_for  # noqa: E402
-from remote_client import client_request  # noqa: E402
-from program_run import box_over, program_env, read  # noqa: E402
+from x_display import XK_CONTROL_L, XK_ESCAPE, XK_RETURN, XK_S, wait_for  # noqa: E402
+from program_run import BOX, answer_box, box_over, edited_model, model_and_part, program_env, read  # noqa: E402
 
-BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
-MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
-PART = b"trunk,name=QpartAZ\r\n" + BOX
 OTHER = b"trunk,name=QotherBZ\r\n" + BOX
 
 
@@ -32,24 +27,8 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
         env = program_env(work)
-        os.makedirs(os.path.join(work, "m"))
-        os.makedirs(os.path.join(work, "parts"))
-        model = os.path.join(work, "m", "main.fig")
-        part = os.path.join(work, "parts", "p.fig")
-        with open(model, "wb") as f:
-            f.write(MAIN)
-        with open(part, "wb") as f:
-            f.write(PART)
-        program = subprocess.Popen([kobu, model], env=env)
-        try:
-            remote = os.path.join(work, "run", "kobu", "remote")
-            wait_for("the program up", lambda: os.path.exists(remote))
-            x = Display()
-            frame = wait_for("a window shown", x.largest_shown)
-            wait_for("the model open", lambda: "main.fig" in x.title(frame))
-            for n in range(1, 5):
-                if client_request(remote, 1, b"Atr,%d,|qedit,E%d,,\r\n" % (n, n)) != (-1, -1):
-                    sys.exit(f"the client's row {n} was not taken")
+        model, part = model_and_part(work)
+        with edited_model(kobu, env, model) as (program, x, frame):
             # Another program replaces the part.
             with open(os.path.join(work, "parts", ".new"), "wb") as f:
                 f.write(OTHER)
@@ -57,14 +36,7 @@ def main():
 
             x.focus(frame)
             x.type_keys(XK_CONTROL_L, XK_S)
-            box = wait_for("a box at Ctrl+S", lambda: box_over(x, frame))
-            title = x.title(box)
-            print(f"box at Ctrl+S: {title!r}")
-            if title != "上書きの確認":
-                sys.exit(f"the box at Ctrl+S is {title!r}")
-            x.focus(box)
-            x.type_keys(XK_ESCAPE)
-            wait_for("the box closed", lambda: box_over(x, frame) is None)
+            answer_box(x, frame, "at Ctrl+S", "上書きの確認", XK_ESCAPE)
             wait_for("the model's file saved", lambda: b"qedit" in read(model))
             if read(part) != OTHER:
                 sys.exit(f"parts/p.fig after Esc: {read(part)!r}")
@@ -89,14 +61,7 @@ def main():
             # Looked at only once the question is gone: a window going
             # away while it is asked about is an error of the display.
             wait_for("the quit question closed", lambda: question not in x.shown())
-            box = wait_for("the box at the quit's save", lambda: box_over(x, frame))
-            title = x.title(box)
-            print(f"box at the quit's save: {title!r}")
-            if title != "上書きの確認":
-                sys.exit(f"the box at the quit's save is {title!r}")
-            x.focus(box)
-            x.type_keys(XK_ESCAPE)
-            wait_for("the box closed", lambda: box_over(x, frame) is None)
+            answer_box(x, frame, "at the quit's save", "上書きの確認", XK_ESCAPE)
             question = quit_question()
             x.focus(question)
             x.type_keys(XK_ESCAPE)
@@ -106,10 +71,6 @@ def main():
             if read(part) != OTHER:
                 sys.exit("the quit wrote parts/p.fig")
             print("the quit asked again; parts/p.fig still QotherBZ")
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
 
 
 main()

@@ -19,6 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_C, XK_CONTROL_L, XK_S, XK_V, end_peer, end_program, read_line, wait_for  # noqa: E402
+from program_run import program_env  # noqa: E402
 
 # Every number finite; points 1e308 apart give a normal that is not.
 EXCHANGE_TEXT = b"!trunk\r\n!poly,4,0,1e308,1,0,0,1,1,0,0,1,0\r\n"
@@ -65,8 +66,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        env = program_env(work)
         os.environ.update(env)
         # The program saves over the model it opened.
         model = os.path.join(work, os.path.basename(sample))

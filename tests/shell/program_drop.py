@@ -28,6 +28,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_RETURN, XK_S, end_program, wait_for  # noqa: E402
+from program_run import program_env  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 ONE = b"trunk,name=one\r\nbox,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
@@ -82,8 +83,7 @@ def drop_and_save(kobu, peer, model_source, files, dropped, ctrl=False, saved_na
     Return before the save."""
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        env = program_env(work)
         os.makedirs(os.path.join(work, "model"))
         os.makedirs(os.path.join(work, "dropped"))
         model = shutil.copy(model_source, os.path.join(work, "model"))

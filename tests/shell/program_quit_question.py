@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_ESCAPE, XK_RETURN, wait_for  # noqa: E402
+from program_run import program_env  # noqa: E402
 from remote_client import client_request  # noqa: E402
 
 RENAME = b"Atr,1,|#name,renamed,,\r\n"
@@ -79,8 +80,7 @@ def main():
     kobu, sample = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        env = program_env(work)
         model = os.path.join(work, os.path.basename(sample))
         shutil.copy(sample, model)
         with open(model, "rb") as f:

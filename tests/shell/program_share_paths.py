@@ -20,6 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, end_program, wait_for  # noqa: E402
+from program_run import program_env  # noqa: E402
 
 OLD = 1_000_000_000  # a file time no write of this run gives
 BOX = b"box,0,0,0,,,,,,0,,,,100,100,100\r\n"
@@ -71,8 +72,7 @@ def main(kobu, case):
     place, written = CASES[case]
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "run"), 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "cfg"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), HOME=work, TMPDIR=work)
+        env = program_env(work)
         share, drive = os.path.join(work, "mnt", "share"), os.path.join(work, "mnt", "s")
         os.makedirs(os.path.join(share, "models"))
         os.makedirs(drive)

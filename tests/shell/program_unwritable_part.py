@@ -13,65 +13,31 @@ usage (under xvfb-run): program_unwritable_part.py <kobu>
 """
 import os
 import stat
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_display import Display, XK_CONTROL_L, XK_RETURN, XK_S, wait_for  # noqa: E402
-from remote_client import client_request  # noqa: E402
-from program_run import box_over, program_env, read  # noqa: E402
-
-BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
-MAIN = b"trunk,name=floor\r\n" + BOX + b"refer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n"
-PART = b"trunk,name=QpartAZ\r\n" + BOX
+from x_display import XK_CONTROL_L, XK_RETURN, XK_S, wait_for  # noqa: E402
+from program_run import PART, answer_box, edited_model, model_and_part, program_env, read  # noqa: E402
 
 
 def save_refused(kobu, work, change, check):
     """One run: the model read, edited, the part changed by `change`, Ctrl+S
     answered by the box's Enter; `check` then tells what is wrong, if
     anything."""
-    for folder in ("m", "parts", "victim"):
-        os.makedirs(os.path.join(work, folder), exist_ok=True)
-    model = os.path.join(work, "m", "main.fig")
-    part = os.path.join(work, "parts", "p.fig")
-    with open(model, "wb") as f:
-        f.write(MAIN)
-    with open(part, "wb") as f:
-        f.write(PART)
-    env = program_env(work)
-    program = subprocess.Popen([kobu, model], env=env)
-    try:
-        remote = os.path.join(work, "run", "kobu", "remote")
-        wait_for("the program up", lambda: os.path.exists(remote))
-        x = Display()
-        frame = wait_for("a window shown", x.largest_shown)
-        wait_for("the model open", lambda: "main.fig" in x.title(frame))
-        for n in range(1, 5):
-            if client_request(remote, 1, b"Atr,%d,|qedit,E%d,,\r\n" % (n, n)) != (-1, -1):
-                sys.exit(f"the client's row {n} was not taken")
+    os.makedirs(os.path.join(work, "victim"))
+    model, part = model_and_part(work)
+    with edited_model(kobu, program_env(work), model) as (program, x, frame):
         change(part)
-
         x.focus(frame)
         x.type_keys(XK_CONTROL_L, XK_S)
-        box = wait_for("a box at Ctrl+S", lambda: box_over(x, frame))
-        title = x.title(box)
-        print(f"box at Ctrl+S: {title!r}")
-        if title != "書き出し失敗":
-            sys.exit(f"the box at Ctrl+S is {title!r}")
-        x.focus(box)
-        x.type_keys(XK_RETURN)
-        wait_for("the box closed", lambda: box_over(x, frame) is None)
+        answer_box(x, frame, "at Ctrl+S", "書き出し失敗", XK_RETURN)
         wait_for("the model's file saved", lambda: b"qedit" in read(model))
         wrong = check(part)
         if wrong:
             sys.exit(wrong)
         if program.poll() is not None:
             sys.exit("the program ended")
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
 
 
 def main():
