@@ -284,12 +284,18 @@ int XView::ParseCutLine(const char* line, const LineWord& cut, int line_number) 
       return 0;
     }
     if (is_word(field, "pose2")) {
-      // Row number, duration and row name: the entries carry their row.
-      int p = 0;
-      for (int field = 0; field < 3; ++field) WholeField(after, &p);
+      // Row number, duration and row name: every entry of the line is of
+      // that row.
+      int p = 0, l = 0;
+      const double row = tok_next_double(after, &p, &l, line_field_seps());
+      const double duration = tok_next_double(after, &p, &l, line_field_seps());
+      const std::string row_name = WholeField(after, &p);
       const char* pieces = p >= 0 ? after + p : "";
       for_each_marked_entry(pieces, kPoseMarkers, [&](const char* piece) {
         COBJECTA record(nullptr, this, current);
+        record.colour.trans = row;
+        record.colour.specular = duration;
+        record.elder_name = str_set(record.elder_name, row_name.c_str());
         record.ParsePoseLine(piece);
         current->ReadPoseRowRecord(record, &last_pose_row);
       });

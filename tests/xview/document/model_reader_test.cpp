@@ -398,4 +398,29 @@ TEST_F(Reader, AttributeAndPoseLines) {
   EXPECT_DOUBLE_EQ(b->pose_rows.at(2).duration, 3);
 }
 
+// Each legacy "pose2" line is a row of its own number, duration and name;
+// a line of the same number continues it.
+TEST_F(Reader, LegacyPoseLinesCarryTheirRowToTheirEntries) {
+  ReadAsFile("trunk,name=A\r\nbox,name=arm,camera=4\r\nbox,name=leg,camera=4\r\n"
+             "pose2\t0\t1.5\topen\t[p]arm\t1\t2\t3\t4\t5\t6\t[p]leg\t0\t0\t7\t0\t0\t0\r\n"
+             "pose2\t1\t2\tclose\t[p]arm\t0\t0\t8\t0\t0\t0\r\n"
+             "pose2\t1\t2\tclose\t[p]leg\t0\t0\t9\t0\t0\t0\r\n");
+  XTrunk* a = Named("A");
+  ASSERT_EQ(a->pose_rows.count(), 2);
+  const PoseRow& open = a->pose_rows.at(0);
+  const PoseRow& close = a->pose_rows.at(1);
+  EXPECT_EQ(open.name, "open");
+  EXPECT_DOUBLE_EQ(open.duration, 1.5);
+  EXPECT_EQ(close.name, "close");
+  EXPECT_DOUBLE_EQ(close.duration, 2);
+  ASSERT_EQ(open.count(), 2);
+  ASSERT_EQ(close.count(), 2);
+  EXPECT_DOUBLE_EQ(open.entries[0].position[2], 3);
+  EXPECT_DOUBLE_EQ(open.entries[1].position[2], 7);
+  EXPECT_DOUBLE_EQ(close.entries[0].position[2], 8);
+  EXPECT_DOUBLE_EQ(close.entries[1].position[2], 9);
+  for (const PoseRow* row : {&open, &close})
+    for (const PoseEntry& entry : row->entries) EXPECT_EQ(entry.skip, 0) << row->name << " " << entry.name;
+}
+
 }  // namespace

@@ -583,7 +583,7 @@ TEST_F(WrittenTexts, LongStoredNamesAreKeptBySaves) {
     EXPECT_EQ(view.excom_sets[1].name, "show");
     ASSERT_EQ(view.root->child_count(), 1) << start;
     const XTrunk& t = *view.root->child(0);
-    EXPECT_EQ(RowsOf(t), "pose  [" + entry + "] [arm]; stage " + stage + " [trunk]; stage up [trunk]; ") << start;
+    EXPECT_EQ(RowsOf(t), "pose legacy [" + entry + "] [arm]; stage " + stage + " [trunk]; stage up [trunk]; ") << start;
     if (t.pose_rows.count() == 3) {
       EXPECT_EQ(t.pose_rows.at(0).entries[0].skip, 0) << start;
       EXPECT_DOUBLE_EQ(t.pose_rows.at(0).entries[0].position[2], 5) << start;
