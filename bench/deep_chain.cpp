@@ -1,9 +1,16 @@
 #include "bench/deep_chain.h"
 
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+
 #include "common/rules/action_group.h"
 #include "common/rules/condition.h"
 #include "common/text/heap_string.h"
 #include "lib3d/model/o3du_modelar.h"
+#include "platform/files.h"
+#include "platform/path_map.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/record/cobjecta.h"
@@ -40,6 +47,18 @@ void make_a_reference(XTrunk* trunk) {
   COBJECTA& head = trunk->head_record();
   head.frefer = str_set(head.frefer, "K:\\part.fig");
   trunk->expanded = 1;
+}
+
+// The file a visit saves the chain's model to, one for each depth, in a
+// folder of the run's own.
+std::filesystem::path saved_model(const Chain& c) {
+  static const std::filesystem::path folder = [] {
+    std::random_device random;
+    std::filesystem::path made = std::filesystem::temp_directory_path() / ("kobu-deep-chain-" + std::to_string(random()));
+    std::filesystem::create_directories(made);
+    return made;
+  }();
+  return folder / ("model-" + std::to_string(c.depth) + ".fig");
 }
 
 void store_stage_rows(Chain& c) { c.view->root->StorePoseRowByName("p", 1, 0, 1, 1, kStageKind); }
@@ -289,6 +308,29 @@ const std::vector<Walk>& visits() {
          return std::string();
        },
        [](Chain& c) { return unless(c.deepest()->pose_rows.count() == 0, "the deepest trunk keeps its row"); }},
+      // Saved as Ctrl+S saves a model of no part: the text, the look at
+      // each file held and the write.
+      {"model saved", nothing,
+       [](Chain& c) {
+         c.view->SetRootModified();
+         const std::string path = platform::stored_place(saved_model(c));
+         return unless(c.view->SaveModel(path.c_str(), 0) == 1, "the save failed");
+       },
+       [](Chain& c) {
+         const std::optional<std::string> text = platform::read_file(saved_model(c));
+         std::error_code gone;
+         std::filesystem::remove(saved_model(c), gone);
+         std::filesystem::remove(saved_model(c).parent_path(), gone);  // once empty
+         if (!text) return std::string("no file saved");
+         // Each trunk's line starts a line of the file.
+         std::size_t trunks = text->starts_with("trunk") ? 1 : 0;
+         for (std::size_t at = text->find("\ntrunk"); at != std::string::npos; at = text->find("\ntrunk", at + 1))
+           ++trunks;
+         const std::size_t box = text->rfind("\nbox");
+         return unless(trunks == static_cast<std::size_t>(c.depth) && box != std::string::npos &&
+                           box > text->rfind("\ntrunk"),
+                       "the file does not hold every trunk, the deepest box last");
+       }},
   };
   return all;
 }
