@@ -52,12 +52,10 @@ void make_a_reference(XTrunk* trunk) {
 // The file a visit saves the chain's model to, one for each depth, in a
 // folder of the run's own.
 std::filesystem::path saved_model(const Chain& c) {
-  static const std::filesystem::path folder = [] {
-    std::random_device random;
-    std::filesystem::path made = std::filesystem::temp_directory_path() / ("kobu-deep-chain-" + std::to_string(random()));
-    std::filesystem::create_directories(made);
-    return made;
-  }();
+  static const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kobu-deep-chain-" + std::to_string(std::random_device()()));
+  // Made again after a check removed it.
+  std::filesystem::create_directories(folder);
   return folder / ("model-" + std::to_string(c.depth) + ".fig");
 }
 
@@ -317,10 +315,11 @@ const std::vector<Walk>& visits() {
          return unless(c.view->SaveModel(path.c_str(), 0) == 1, "the save failed");
        },
        [](Chain& c) {
-         const std::optional<std::string> text = platform::read_file(saved_model(c));
+         const std::filesystem::path file = saved_model(c);
+         const std::optional<std::string> text = platform::read_file(file);
          std::error_code gone;
-         std::filesystem::remove(saved_model(c), gone);
-         std::filesystem::remove(saved_model(c).parent_path(), gone);  // once empty
+         std::filesystem::remove(file, gone);
+         std::filesystem::remove(file.parent_path(), gone);  // once empty
          if (!text) return std::string("no file saved");
          // Each trunk's line starts a line of the file.
          std::size_t trunks = text->starts_with("trunk") ? 1 : 0;

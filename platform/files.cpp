@@ -5,6 +5,7 @@
 #include "platform/path_map.h"
 #include "platform/sjis.h"
 #include "platform/text_codec.h"
+#include "platform/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,28 +50,6 @@ std::optional<FileStatus> link_status(const fs::path& host) {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  void release() { fd_ = -1; }
-  // Closes now; false when the close reports an error (a lost write).
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 bool write_all(int fd, const char* data, ssize_t n) {
   while (n > 0) {
     const ssize_t written = ::write(fd, data, static_cast<std::size_t>(n));
@@ -98,22 +77,20 @@ bool copy_bytes(int in, int out) {
 // told apart before anything waits on it.
 int open_regular(const fs::path& host, std::uint64_t max_bytes, Links links, std::uint64_t& size) {
   const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
-  FileDescriptor in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | no_follow));
+  UniqueFd in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | no_follow));
   if (in.get() < 0) return -1;
   struct stat info{};
   if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return -1;
   size = static_cast<std::uint64_t>(info.st_size);
-  const int fd = in.get();
-  in.release();
-  return fd;
+  return in.release();
 }
 
 }  // namespace
 
 std::FILE* open_regular_file(const fs::path& host, std::uint64_t max_bytes, std::uint64_t* size) {
   std::uint64_t found = 0;
-  FileDescriptor in(open_regular(host, max_bytes, Links::follow, found));
+  UniqueFd in(open_regular(host, max_bytes, Links::follow, found));
   if (in.get() < 0) return nullptr;
   std::FILE* file = ::fdopen(in.get(), "rb");
   if (file == nullptr) return nullptr;
@@ -124,7 +101,7 @@ std::FILE* open_regular_file(const fs::path& host, std::uint64_t max_bytes, std:
 
 std::optional<std::string> read_file(const fs::path& host, std::uint64_t max_bytes, Links links) {
   std::uint64_t size = 0;
-  FileDescriptor in(open_regular(host, max_bytes, links, size));
+  UniqueFd in(open_regular(host, max_bytes, links, size));
   if (in.get() < 0) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t have = 0;
@@ -148,9 +125,9 @@ std::optional<std::string> read_file(const fs::path& host, std::uint64_t max_byt
 bool copy_file_exclusive(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return false;
-  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return false;
-  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (out.get() < 0) return false;
   if (!copy_bytes(in.get(), out.get()) || !out.close()) {
     fs::remove(to, ec);
@@ -160,7 +137,7 @@ bool copy_file_exclusive(const fs::path& from, const fs::path& to) {
 }
 
 bool create_file_exclusive(const fs::path& target, std::string_view bytes, unsigned mode) {
-  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)));
+  UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)));
   if (out.get() < 0) return false;
   if (!write_all(out.get(), bytes.data(), static_cast<ssize_t>(bytes.size())) || !out.close()) {
     std::error_code ec;

@@ -266,10 +266,10 @@ bool FirstSaveChangesTheReading(const XView& view, const FileTextArray& texts, c
 // A large model read once goes round in full.
 bool ReadTooMuchToRepeat(const XView& view) {
   std::uint64_t text_bytes = 0;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> read_once;
+  std::set<platform::FileId> read_once;
   walk_trunks(view.root, [&](XTrunk* t) {
     if (t->expanded == 0 || t->read_file_path.empty()) return true;
-    if (!read_once.insert({t->read_file_id.device, t->read_file_id.inode}).second)
+    if (!read_once.insert(t->read_file_id).second)
       text_bytes += t->read_file_stamp.size;
     return true;
   });

@@ -2,7 +2,8 @@
 // What tells the files of a model apart. A file that is there is known by
 // what it is (platform/file_identity.h): every path, spelling and link
 // naming it gives one key. A file that is not there is known by the host
-// path its name would have. Keys are only compared; paths stay as stored.
+// path its name would have. Keys are only compared and ordered; paths stay
+// as stored.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,10 @@ struct FileKey {
   bool empty() const { return !id && path.empty(); }
   friend bool operator==(const FileKey& a, const FileKey& b) {
     return a.id || b.id ? a.id == b.id : a.path == b.path;
+  }
+  // The order that agrees with ==: keys without an identity first, by path.
+  friend bool operator<(const FileKey& a, const FileKey& b) {
+    return a.id || b.id ? a.id < b.id : a.path < b.path;
   }
 };
 

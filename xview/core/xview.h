@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -1235,8 +1234,8 @@ class XView : public scene::SceneHost {
       const XTrunk* reading;
     };
     std::vector<Written> written;
-    // The entries of written by their key's text (FileKeyText).
-    std::unordered_map<std::string, std::vector<std::size_t>> written_by_key;
+    // The entries of written by their key.
+    std::map<FileKey, std::vector<std::size_t>> written_by_key;
     std::vector<Later> later;
     std::vector<platform::FileState> left;  // KnownFileState of files left as another made them
     // HeldFileKeys, taken at the save's first question.

@@ -8,10 +8,8 @@
 #include "platform/shown_path.h"
 #include "platform/text_codec.h"
 
-bool name_breaks_a_line(std::string_view stored) { return stored.find_first_of("\r\n") != std::string_view::npos; }
-
 bool refuses_name_no_line_holds(std::string_view stored) {
-  if (!name_breaks_a_line(stored)) return false;
+  if (stored.find_first_of("\r\n") == std::string_view::npos) return false;
   const std::string shown = platform::shown_path(stored);
   // The console line stays one line.
   std::string console;

@@ -6,8 +6,6 @@
 
 #include <string_view>
 
-// True when no line could hold the stored path.
-bool name_breaks_a_line(std::string_view stored);
-
-// Refuses such a file with a box naming it (true); false for any other.
+// Refuses a file whose stored path holds a CR or an LF with a box naming
+// it (true); false for any other.
 bool refuses_name_no_line_holds(std::string_view stored);

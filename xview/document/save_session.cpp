@@ -52,12 +52,6 @@ std::string NoPlainFileText(const std::string& path) {
          platform::shown_path(path);
 }
 
-// A key as text, equal exactly when the keys are.
-std::string FileKeyText(const FileKey& key) {
-  if (!key.id) return "p" + key.path;
-  return "i" + std::to_string(key.id->device) + ":" + std::to_string(key.id->inode);
-}
-
 // The question for a file that is no longer as the model read it.
 std::string ChangedText(const std::string& path) {
   return platform::utf8_to_cp932(
@@ -86,7 +80,7 @@ XView::SaveScope::~SaveScope() {
 
 void XView::NoteWritten(const XTrunk& file_trunk) {
   FileKey key = ReadOnlyFileKey(file_trunk);
-  save_session.written_by_key[FileKeyText(key)].push_back(save_session.written.size());
+  save_session.written_by_key[key].push_back(save_session.written.size());
   save_session.written.push_back({std::move(key), KnownFileState(file_trunk), &file_trunk});
 }
 
@@ -153,7 +147,7 @@ bool XView::WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text)
   // Known as read or written, one identity with two stamps is two files:
   // a file replaced since the read may have handed its inode on.
   const XTrunk* first = nullptr;
-  if (const auto same = save_session.written_by_key.find(FileKeyText(key)); same != save_session.written_by_key.end()) {
+  if (const auto same = save_session.written_by_key.find(key); same != save_session.written_by_key.end()) {
     for (const std::size_t index : same->second) {
       const SaveSession::Written& entry = save_session.written[index];
       if (entry.reading != &file_trunk && (!known || !entry.known || *known == *entry.known)) {
