@@ -159,7 +159,7 @@ const fs::path& path_of(const std::optional<OwnCopy>& copy) {
 
 // The repair itself, under the record's lock.
 CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWriteRecord& record,
-                       const LockedCutWriteRecord& lock, CutWriteLook look) {
+                       const LockedCutWriteRecord& lock, bool by_bytes_only, CutWriteLook look) {
   CutWriteOutcome outcome{CutWriteRepair::kFailed, false, record.file, record.old_text, record.new_text, false, false, {}};
   // A file this user may not write is still compared: it may need nothing.
   UniqueFd file(::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
@@ -209,7 +209,9 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWri
     return close(CutWriteRepair::kUndone, {&old_text->path});
   }
   // Nothing is written from what cannot be proven; the copies stay, and
-  // the record stays for a look that says so.
+  // the record stays for a look that says so. A record the bytes alone
+  // were to prove is another file's.
+  if (by_bytes_only) return {};
   outcome.repair = new_text && old_text ? CutWriteRepair::kLeft : CutWriteRepair::kUnproven;
   if (look == CutWriteLook::kTellsUser) lock.remove();
   return outcome;
@@ -234,7 +236,7 @@ CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
     found->lock.remove();
     return {};
   }
-  return finish(host, id, *found->record, found->lock, look);
+  return finish(host, id, *found->record, found->lock, found->proven_by_bytes_only, look);
 }
 
 namespace {

@@ -202,15 +202,21 @@ std::optional<FoundCutWriteRecord> find_cut_write_record(const LastingFileKey& f
   for (std::size_t at = 0; at < paths.size(); ++at) {
     std::optional<FoundCutWriteRecord> found;
     const Look look = take_record(paths[at], found);
-    if (look == Look::kBusy) {
+    if (look == Look::kBusy && at < 2) {
       busy = true;
       return std::nullopt;
     }
-    // The record of a renumbered file system names the path it was
-    // written through; only that path finds it.
-    if (look == Look::kFound && at >= 2 && (!found->record || found->record->file != host)) continue;
+    // A record of a renumbered file system is this file's where it names
+    // the path looked at; else only where the file's bytes prove it.
+    if (look == Look::kFound && at >= 2) {
+      if (!found->record) continue;
+      found->proven_by_bytes_only = found->record->file != host;
+    }
     if (look == Look::kFound && of_this_file(found->record, file)) return found;
-    if (look == Look::kFound) found->lock.remove();
+    // Under the file's own name, a record of another file born on the
+    // inode is stale; under another device number it may be another file
+    // system's, which is not here.
+    if (look == Look::kFound && at < 2) found->lock.remove();
     if (at == 1 && keyed_by_device(file))
       for (fs::path& renumbered : renumbered_records(folder, file)) paths.push_back(std::move(renumbered));
   }

@@ -47,13 +47,17 @@ std::optional<LockedCutWriteRecord> put_cut_write_record(const LastingFileKey& f
 struct FoundCutWriteRecord {
   LockedCutWriteRecord lock;
   std::optional<CutWriteRecord> record;  // nothing when it cannot be read
+  // Found by its inode alone: it is the file's only where the file's
+  // bytes are one of its texts or their mix.
+  bool proven_by_bytes_only = false;
 };
 
 // The file's record, once its writer has let go of it (a running one is
 // waited for a while; `busy` when it still holds it); nothing when the
 // file has none. `host`, the absolute name looked at, finds the record of
 // a file whose file system is known by its device number only after that
-// number changed: a record of the same inode that names this path. A
+// number changed: a record of the same inode under another number, which
+// names this path or else must be proven by the bytes. A
 // record of the inode whose file was born otherwise (the inode given to
 // another file since) is removed, and not returned.
 std::optional<FoundCutWriteRecord> find_cut_write_record(const LastingFileKey& file, const std::filesystem::path& host,

@@ -399,6 +399,8 @@ struct Row {
   std::size_t records;
   // A later look, with its own checks.
   std::function<void(Place&, Cut&)> then = {};
+  // Set up before the cut.
+  std::function<void()> before_cut = {};
 };
 
 bool is_told(CutWriteRepair repair) { return repair == CutWriteRepair::kUnproven || repair == CutWriteRepair::kLeft; }
@@ -416,6 +418,7 @@ bool run_row(const Row& row, Needs needs) {
     for (const fs::path& folder : {fs::temp_directory_path(), place.dir.path()})
       fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
   }
+  if (row.before_cut) row.before_cut();
   Cut cut = cut_two_names(place.root);
   if (needs == Needs::kOtherUser) fs::permissions(cut.part.parent_path(), fs::perms::all);
   const bool set_up = row.between(place, cut);
@@ -456,6 +459,18 @@ TEST(CutWriteLook, MovedRenumberedOrStrippedCutsAreFinishedOrTold) {
     cut.part = cut.part.parent_path().parent_path() / "moved/p.fig";
     return true;
   };
+  // A file system that gives no identity of its own.
+  const auto name_by_device = [] {
+    platform::set_lasting_file_key_hook(
+        [](platform::LastingFileKey& key) { key.file_system = "d" + std::to_string(key.device); });
+  };
+  const auto renumber = [](Place&, Cut&) {
+    platform::set_lasting_file_key_hook([](platform::LastingFileKey& key) {
+      key.device += 0x10000;
+      key.file_system = "d" + std::to_string(key.device);
+    });
+    return true;
+  };
   const Row rows[] = {
       {"the file's folder renamed, looked at there",
        [&](Place& place, Cut& cut) { return rename_part_folder(place, cut) && (cut.look = cut.part, true); },
@@ -475,13 +490,15 @@ TEST(CutWriteLook, MovedRenumberedOrStrippedCutsAreFinishedOrTold) {
        kUnproven, Names::kAsCut, 0},
       {"the file system's device number changed (simulated)",
        [](Place&, Cut&) {
-         platform::set_lasting_file_key_hook([](platform::LastingFileKey& key) {
-           key.device += 0x10000;
-           if (platform::keyed_by_device(key)) key.file_system = "d" + std::to_string(key.device);
-         });
+         platform::set_lasting_file_key_hook([](platform::LastingFileKey& key) { key.device += 0x10000; });
          return true;
        },
        kFinished, Names::kNew, 0},
+      {"a file system named by its device number, renumbered (simulated), looked at by the name written",
+       renumber, kFinished, Names::kNew, 0, {}, name_by_device},
+      {"a file system named by its device number, renumbered (simulated), looked at by the other name",
+       [&](Place& place, Cut& cut) { return renumber(place, cut) && (cut.look = cut.other, true); }, kFinished,
+       Names::kNew, 0, {}, name_by_device},
       {"the new copy replaced by another file of the same size",
        [](Place&, Cut& cut) {
          const fs::path copy = copy_beside(cut, ".kobu-new-");
