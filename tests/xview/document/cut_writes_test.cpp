@@ -217,7 +217,7 @@ TEST_F(CutWrites, AnOpenThatCannotProveTheNewTextSaysThePartMayBeMixed) {
 // file of several names can be saved until it works; the part is as it
 // was. Rows that need a mount of their own are left out where the test
 // may not mount one.
-class RecordsFolderFixture : public CutWrites {
+class CutWriteRecordsFolder : public CutWrites {
  protected:
   void SetUp() override {
     CutWrites::SetUp();
@@ -234,7 +234,7 @@ class RecordsFolderFixture : public CutWrites {
   bool mounted = false;
 };
 
-TEST_F(RecordsFolderFixture, ASaveThatCannotKeepItsRecordNamesTheRecordsFolder) {
+TEST_F(CutWriteRecordsFolder, ASaveThatCannotKeepItsRecordNamesTheRecordsFolder) {
   enum class Way { kPlainFile, kLinkToNothing, kReadOnly, kFull, kUnset };
   const struct {
     const char* what;
