@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "bench/checked_run.h"
 #include "bench/model_files.h"
 #include "bench/owned_view.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "scene/tree/xtrunk.h"
@@ -152,5 +154,37 @@ void BM_SaveEveryPart(benchmark::State& state) {
   else if (cpu_ratio > 5 || wall_ratio > 5) bench::fail(state, "the save of 4,000 parts costs more than 5 times that of 1,000");
 }
 BENCHMARK(BM_SaveEveryPart)->Iterations(kSaves)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+constexpr std::size_t kLinkedPartSize = 95'000'000;
+
+// A part's text of that size, its lines marked by the round.
+std::string LinkedPartText(int round) {
+  const std::string line = "memo,round " + std::to_string(round) + " of the save of a part of two names\r\n";
+  std::string text = "trunk,name=linked\r\n";
+  text.reserve(kLinkedPartSize + line.size());
+  while (text.size() < kLinkedPartSize) text += line;
+  return text;
+}
+
+void BM_SaveLinkedPart(benchmark::State& state) {
+  bench::ModelFolder files("kobu-linked-part-save");
+  const std::string texts[] = {LinkedPartText(1), LinkedPartText(2)};
+  const fs::path part = files.write("p.fig", texts[1]);
+  const fs::path other = files.root() / "h.fig";
+  fs::create_hard_link(part, other);
+  std::vector<double> wall;
+  bool right = true;
+  for (auto _ : state) {
+    const std::string& text = texts[wall.size() % 2];
+    const auto start = std::chrono::steady_clock::now();
+    right = platform::write_file_atomic(part, text) && right;
+    wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(wall.back());
+    right = right && platform::read_file(other) == text && std::distance(fs::directory_iterator(files.root()), {}) == 2;
+  }
+  state.counters["wall_ms"] = Median(wall) * 1000;
+  if (!right) bench::fail(state, "a name does not read the text saved, or something was left beside it");
+}
+BENCHMARK(BM_SaveLinkedPart)->Iterations(kSaves)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

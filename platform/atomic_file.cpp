@@ -189,7 +189,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like)
   }
   // A write of this file cut short is finished before the file is taken
   // as the old text (a busy or failed repair is met again in place).
-  repair_cut_write(target_);
+  repair_cut_write(target_, CutWriteLook::kQuiet);
   const std::string place = process_place();
   remove_abandoned_temporaries(target_, place);
   // A name already taken (a leftover of a live writer, or of an earlier

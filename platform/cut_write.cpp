@@ -5,16 +5,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <cerrno>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/cut_write_copies.h"
 #include "platform/cut_write_record.h"
 #include "platform/folder_sync.h"
+#include "platform/lasting_file_key.h"
 #include "platform/process_place.h"
+#include "platform/sha256.h"
 #include "platform/temporary_names.h"
 
 namespace platform {
@@ -38,8 +43,8 @@ void at_step(CutWriteStep step, std::uint64_t at) {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-// Makes one open file's bytes the same as another's, from the start, and
-// syncs it; false with errno set on any failure.
+// Makes one open file's bytes the same as another's, from the start (not
+// synced); false with errno set on any failure.
 bool copy_whole(int from, int to, std::optional<CutWriteStep> step) {
   std::vector<char> buffer(kCopyChunk);
   off_t at = 0;
@@ -57,7 +62,21 @@ bool copy_whole(int from, int to, std::optional<CutWriteStep> step) {
     }
     at += got;
   }
-  return ::ftruncate(to, at) == 0 && ::fsync(to) == 0;
+  return ::ftruncate(to, at) == 0;
+}
+
+// The file written over is synced before anything that names its texts
+// goes: a power cut must find either the record or the new text on disk.
+bool sync_written(int file) {
+  if (::fsync(file) != 0) return false;
+  at_step(CutWriteStep::kFileSynced, 0);
+  return true;
+}
+
+fs::path whole_path(const fs::path& path) {
+  std::error_code ec;
+  const fs::path whole = fs::absolute(path, ec);
+  return ec ? path : whole;
 }
 
 // Reads the whole range or fails.
@@ -71,9 +90,18 @@ bool read_at(int fd, char* into, std::size_t size, off_t at) {
   return true;
 }
 
-void remove_copies(const fs::path& old_text, const fs::path& new_text) {
-  ::unlink(old_text.c_str());
-  ::unlink(new_text.c_str());
+// The copies go and their folders are synced before the record goes, so
+// that no copy stands without its record.
+void remove_copies(std::initializer_list<const fs::path*> copies) {
+  std::vector<fs::path> folders;
+  for (const fs::path* copy : copies) {
+    if (copy->empty()) continue;
+    ::unlink(copy->c_str());
+    if (std::find(folders.begin(), folders.end(), copy->parent_path()) == folders.end())
+      folders.push_back(copy->parent_path());
+  }
+  for (const fs::path& folder : folders) sync_folder(folder);
+  at_step(CutWriteStep::kCopiesRemoved, 0);
 }
 
 // What a file's bytes are against the two texts of its cut write.
@@ -83,6 +111,7 @@ struct Likeness {
   bool mixed = false;  // each byte the old text's or the new one's there
 };
 
+// Compared with the copies proven (-1 for one that is not).
 std::optional<Likeness> compare(int file, std::uint64_t size, int old_text, std::uint64_t old_size, int new_text,
                                 std::uint64_t new_size) {
   Likeness like{old_text >= 0 && size == old_size, new_text >= 0 && size == new_size,
@@ -110,19 +139,28 @@ std::optional<Likeness> compare(int file, std::uint64_t size, int old_text, std:
   return like;
 }
 
-// A copy as the record gives it: a regular file of the size written.
-UniqueFd open_copy(const fs::path& path, std::uint64_t size) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  struct stat info{};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != size)
-    return UniqueFd();
-  return fd;
+// A file that no proven copy could be compared with is still either text
+// where its digest is the record's.
+bool likeness_by_digest(int file, std::uint64_t size, const CutWriteRecord& record, Likeness& like) {
+  if (like.old_text || like.new_text || !record.old_hash ||
+      (size != record.old_size && size != record.new_size))
+    return true;
+  const std::optional<Sha256Digest> digest = sha256_of_file(file);
+  if (!digest) return false;
+  like.old_text = size == record.old_size && digest == record.old_hash;
+  like.new_text = size == record.new_size && digest == record.new_hash;
+  return true;
+}
+
+const fs::path& path_of(const std::optional<OwnCopy>& copy) {
+  static const fs::path none;
+  return copy ? copy->path : none;
 }
 
 // The repair itself, under the record's lock.
 CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWriteRecord& record,
-                       const LockedCutWriteRecord& lock) {
-  CutWriteOutcome outcome{CutWriteRepair::kFailed, false, record.file, record.old_text, record.new_text, {}};
+                       const LockedCutWriteRecord& lock, bool by_bytes_only, CutWriteLook look) {
+  CutWriteOutcome outcome{CutWriteRepair::kFailed, false, record.file, record.old_text, record.new_text, false, false, {}};
   // A file this user may not write is still compared: it may need nothing.
   UniqueFd file(::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   const std::error_code unwritable = file ? std::error_code() : last_error();
@@ -134,51 +172,48 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWri
   }
   // Another file took the name since it was looked at: its own look comes.
   if (info.st_dev != id.st_dev || info.st_ino != id.st_ino || !S_ISREG(info.st_mode)) return {};
-  const UniqueFd old_text = open_copy(record.old_text, record.old_size);
-  const UniqueFd new_text = open_copy(record.new_text, record.new_size);
-  const auto like = compare(file.get(), static_cast<std::uint64_t>(info.st_size), old_text.get(), record.old_size,
-                            new_text.get(), record.new_size);
-  if (!like) {
+  const std::optional<OwnCopy> old_text = find_own_copy(record.old_text, host, record.old_size, record.old_hash);
+  const std::optional<OwnCopy> new_text = find_own_copy(record.new_text, host, record.new_size, record.new_hash);
+  outcome.old_text_found = old_text.has_value();
+  outcome.new_text_found = new_text.has_value();
+  if (old_text) outcome.old_text = old_text->path;
+  if (new_text) outcome.new_text = new_text->path;
+  const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+  auto like = compare(file.get(), size, old_text ? old_text->fd.get() : -1, record.old_size,
+                      new_text ? new_text->fd.get() : -1, record.new_size);
+  if (!like || !likeness_by_digest(file.get(), size, record, *like)) {
     outcome.why = last_error();
     return outcome;
   }
-  // The writer touches the file only once both copies are whole: without
-  // a whole new text it never began, and the file is as it found it
-  // unless another program changed it.
-  if (!new_text) {
-    lock.remove();
-    if (old_text && !like->old_text) {
-      outcome.repair = CutWriteRepair::kLeft;
-      outcome.touched = true;
-      return outcome;
-    }
-    outcome.repair = CutWriteRepair::kKeptOld;
-    ::unlink(record.old_text.c_str());
-    return outcome;
-  }
   outcome.touched = !like->old_text;
-  if (like->new_text || like->old_text || like->mixed) {
-    if (!like->new_text && unwritable) {
+  // Told or not, a record goes only once the file is proven whole.
+  const auto close = [&](CutWriteRepair repair, std::initializer_list<const fs::path*> copies) {
+    outcome.repair = repair;
+    remove_copies(copies);
+    lock.remove();
+    return outcome;
+  };
+  if (like->new_text) return close(CutWriteRepair::kFinished, {&path_of(old_text), &path_of(new_text)});
+  if (!new_text && like->old_text) return close(CutWriteRepair::kKeptOld, {&path_of(old_text)});
+  if (new_text && (like->old_text || like->mixed)) {
+    if (unwritable) {
       outcome.why = unwritable;
       return outcome;
     }
-    if (!like->new_text && !copy_whole(new_text.get(), file.get(), {})) {
-      outcome.why = last_error();
-      // The new text does not fit (a full disk): the old one does, and no
-      // name is left reading a mixed text; the new text stays beside it.
-      if (!old_text || !copy_whole(old_text.get(), file.get(), {})) return outcome;
-      outcome.repair = CutWriteRepair::kUndone;
-      lock.remove();
-      ::unlink(record.old_text.c_str());
-      return outcome;
-    }
-    outcome.repair = CutWriteRepair::kFinished;
-    lock.remove();
-    remove_copies(record.old_text, record.new_text);
-    return outcome;
+    if (copy_whole(new_text->fd.get(), file.get(), CutWriteStep::kOverwrite) && sync_written(file.get()))
+      return close(CutWriteRepair::kFinished, {&path_of(old_text), &new_text->path});
+    outcome.why = last_error();
+    // The new text does not fit (a full disk): the old one does, and no
+    // name is left reading a mixed text; the new text stays beside it.
+    if (!old_text || !copy_whole(old_text->fd.get(), file.get(), {}) || ::fsync(file.get()) != 0) return outcome;
+    return close(CutWriteRepair::kUndone, {&old_text->path});
   }
-  lock.remove();
-  outcome.repair = CutWriteRepair::kLeft;
+  // Nothing is written from what cannot be proven; the copies stay, and
+  // the record stays for a look that says so. A record the bytes alone
+  // were to prove is another file's.
+  if (by_bytes_only) return {};
+  outcome.repair = new_text && old_text ? CutWriteRepair::kLeft : CutWriteRepair::kUnproven;
+  if (look == CutWriteLook::kTellsUser) lock.remove();
   return outcome;
 }
 
@@ -186,19 +221,22 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWri
 
 void set_cut_write_step_hook(std::function<void(CutWriteStep, std::uint64_t)> hook) { step_hook() = std::move(hook); }
 
-CutWriteOutcome repair_cut_write(const fs::path& host) {
+CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
   struct stat id{};
   if (::stat(host.c_str(), &id) != 0 || !S_ISREG(id.st_mode)) return {};
+  const UniqueFd file(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const std::optional<LastingFileKey> key = file ? lasting_file_key(file.get()) : std::nullopt;
+  if (!key) return {};
   bool busy = false;
-  const std::optional<FoundCutWriteRecord> found = find_cut_write_record(id, busy);
-  if (busy) return {CutWriteRepair::kBusy, false, host, {}, {}, {}};
+  const std::optional<FoundCutWriteRecord> found = find_cut_write_record(*key, whole_path(host), busy);
+  if (busy) return {CutWriteRepair::kBusy, false, host, {}, {}, false, false, {}};
   if (!found) return {};
   // A record this program cannot read names nothing it could repair.
   if (!found->record) {
     found->lock.remove();
     return {};
   }
-  return finish(host, id, *found->record, found->lock);
+  return finish(host, id, *found->record, found->lock, found->proven_by_bytes_only, look);
 }
 
 namespace {
@@ -221,12 +259,6 @@ bool rename_whole(const fs::path& from, const fs::path& to) {
   return true;
 }
 
-fs::path whole_path(const fs::path& path) {
-  std::error_code ec;
-  const fs::path whole = fs::absolute(path, ec);
-  return ec ? path : whole;
-}
-
 // A new file beside the target, under a leftover's name until whole.
 UniqueFd open_part(const fs::path& target, std::string_view place, fs::path& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -243,15 +275,16 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
                          const std::function<bool()>& may_replace, std::error_code& why,
                          std::optional<FileState>& written) {
   // An earlier write cut short is finished first, so that the old text
-  // copied below is a whole text.
-  const CutWriteOutcome earlier = repair_cut_write(target);
+  // copied below is a whole text; one left for the user's look keeps its
+  // record, which refuses this write as busy.
+  const CutWriteOutcome earlier = repair_cut_write(target, CutWriteLook::kQuiet);
   if (earlier.repair == CutWriteRepair::kBusy || earlier.repair == CutWriteRepair::kFailed) {
     why = earlier.why ? earlier.why : std::make_error_code(std::errc::device_or_resource_busy);
     return false;
   }
   const UniqueFd to(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
-  struct stat id{}, from{};
-  if (!to || ::fstat(to.get(), &id) != 0 || ::fstat(text_fd, &from) != 0) {
+  struct stat id{};
+  if (!to || ::fstat(to.get(), &id) != 0) {
     why = last_error();
     return false;
   }
@@ -259,27 +292,46 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
     why = not_plain_file_error();
     return false;
   }
-  const std::string place = process_place();
-  fs::path old_part;
-  const UniqueFd old = open_part(target, place, old_part);
-  if (!old) {
+  const std::optional<LastingFileKey> key = lasting_file_key(to.get());
+  struct stat from{};
+  if (!key || ::fstat(text_fd, &from) != 0) {
     why = last_error();
     return false;
   }
+  // The digests are taken beside the copy of the old text and its sync,
+  // which wait for the disk.
+  auto new_digest = std::async(std::launch::async, [text_fd] { return sha256_of_file(text_fd); });
+  const std::string place = process_place();
+  fs::path old_part;
+  const UniqueFd old = open_part(target, place, old_part);
+  const bool copied = old && copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy);
+  int error = errno;
+  auto old_digest = std::async(std::launch::async, [fd = old.get(), copied] {
+    return copied ? sha256_of_file(fd) : std::nullopt;
+  });
   struct stat old_info{};
-  if (!copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy) || ::fstat(old.get(), &old_info) != 0) {
-    why = last_error();
-    ::unlink(old_part.c_str());
+  const bool synced = copied && ::fsync(old.get()) == 0 && ::fstat(old.get(), &old_info) == 0;
+  if (copied && !synced) error = errno;
+  const std::optional<Sha256Digest> old_hash = old_digest.get(), new_hash = new_digest.get();
+  if (!synced || !old_hash || !new_hash) {
+    why = {synced ? EIO : error, std::generic_category()};
+    if (old) ::unlink(old_part.c_str());
     return false;
   }
   // The record comes before the copies take their final names: a copy of
   // such a name is whole, and is never without the record naming it.
   const fs::path old_text = free_name(target, place, kOldTextMark);
   const fs::path new_text = free_name(target, place, kNewTextMark);
-  const CutWriteRecord record{whole_path(target), whole_path(old_text), whole_path(new_text),
-                      static_cast<std::uint64_t>(old_info.st_size), static_cast<std::uint64_t>(from.st_size)};
+  const CutWriteRecord record{*key,
+                              whole_path(target),
+                              whole_path(old_text),
+                              whole_path(new_text),
+                              static_cast<std::uint64_t>(old_info.st_size),
+                              static_cast<std::uint64_t>(from.st_size),
+                              old_hash,
+                              new_hash};
   const std::optional<LockedCutWriteRecord> held =
-      old_text.empty() || new_text.empty() ? std::nullopt : put_cut_write_record(id, record, why);
+      old_text.empty() || new_text.empty() ? std::nullopt : put_cut_write_record(*key, record, why);
   if (!held) {
     if (!why) why = std::make_error_code(std::errc::file_exists);
     ::unlink(old_part.c_str());
@@ -287,9 +339,8 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   }
   at_step(CutWriteStep::kRecorded, 0);
   const auto undo = [&] {
+    remove_copies({&old_text, &new_text, &old_part});
     held->remove();
-    remove_copies(old_text, new_text);
-    ::unlink(old_part.c_str());
   };
   if (!rename_whole(old_part, old_text) || !rename_whole(text, new_text) || !sync_folder(target.parent_path())) {
     why = last_error();
@@ -301,18 +352,17 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
     undo();
     return false;
   }
-  if (!copy_whole(text_fd, to.get(), CutWriteStep::kOverwrite)) {
+  if (!copy_whole(text_fd, to.get(), CutWriteStep::kOverwrite) || !sync_written(to.get())) {
     why = last_error();
     // Where even the old text cannot be put back, the record stays, for
     // the next look to finish from the new text.
-    if (copy_whole(old.get(), to.get(), {})) undo();
+    if (copy_whole(old.get(), to.get(), {}) && ::fsync(to.get()) == 0) undo();
     return false;
   }
   written = file_state(to.get());
-  at_step(CutWriteStep::kFileWhole, 0);
+  remove_copies({&old_text, &new_text});
   held->remove();
   at_step(CutWriteStep::kRecordRemoved, 0);
-  remove_copies(old_text, new_text);
   return true;
 }
 

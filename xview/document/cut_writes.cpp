@@ -1,10 +1,13 @@
 // A save of a file of several names cut short (platform/cut_write.h) is
 // finished at the next read or save of the file, by whichever name; where
 // the file's bytes had been touched the user is told what became of it.
+#include "xview/document/cut_writes.h"
+
 #include <filesystem>
 #include <string>
 
 #include "platform/cut_write.h"
+#include "platform/cut_write_record.h"
 #include "platform/files.h"
 #include "platform/host_name.h"
 #include "platform/prompts.h"
@@ -15,9 +18,16 @@ namespace {
 
 std::string Shown(const std::filesystem::path& host) { return platform::stored_from_host_name(host.string()); }
 
+// A copy not proven where it was looked for is named where its record
+// said it was.
+std::string CopyText(const std::string& what, const std::filesystem::path& copy, bool found) {
+  return what + Shown(copy) +
+         (found ? std::string() : platform::utf8_to_cp932("（見つからないか、書き出したときの内容ではありません）"));
+}
+
 std::string CopiesText(const platform::CutWriteOutcome& outcome) {
-  return platform::utf8_to_cp932("\r\n書き出そうとした内容: ") + Shown(outcome.new_text) +
-         platform::utf8_to_cp932("\r\n元の内容: ") + Shown(outcome.old_text);
+  return CopyText(platform::utf8_to_cp932("\r\n書き出そうとした内容: "), outcome.new_text, outcome.new_text_found) +
+         CopyText(platform::utf8_to_cp932("\r\n元の内容: "), outcome.old_text, outcome.old_text_found);
 }
 
 // The box for what the repair did; empty where the file was not touched.
@@ -42,6 +52,11 @@ std::string RepairText(const platform::CutWriteOutcome& outcome, const std::file
                  "次のファイルは、前回の書き出しが途中で止まった後、ほかのプログラムなどで変更されていました。"
                  "ファイルはそのままにしました。書き出そうとした内容と元の内容は、ファイルの横に残しています。\r\n") +
              file + CopiesText(outcome);
+    case platform::CutWriteRepair::kUnproven:
+      return platform::utf8_to_cp932(
+                 "次のファイルは、前回の書き出しが途中で止まっていました。書き出そうとした内容を確かめられないため、"
+                 "ファイルはそのままにしました。前後の内容が混ざっているかもしれません。\r\n") +
+             file + CopiesText(outcome);
     case platform::CutWriteRepair::kFailed:
       return platform::utf8_to_cp932(
                  "次のファイルは、前回の書き出しが途中で止まっていましたが、書き出しを終えられませんでした。"
@@ -57,8 +72,22 @@ std::string RepairText(const platform::CutWriteOutcome& outcome, const std::file
 
 }  // namespace
 
+std::string CutWriteRecordsFailureText(std::error_code why, const std::string& file) {
+  if (!platform::is_records_folder_error(why)) return {};
+  const std::filesystem::path folder = platform::cut_write_records_folder();
+  const std::string where =
+      folder.empty() ? platform::utf8_to_cp932("（HOME と XDG_STATE_HOME がどちらも設定されていないため、ありません）")
+                     : Shown(folder);
+  return platform::utf8_to_cp932(
+             "複数の名前（ハードリンク）を持つファイルの書き出しを記録するフォルダーが使えないため、次のファイルを"
+             "保存しませんでした。このフォルダーが使えるようになるまで、複数の名前を持つファイルは保存できません。"
+             "\r\n記録のフォルダー: ") +
+         where + "\r\n" + platform::write_failure_text(why) + platform::utf8_to_cp932("\r\n保存しなかったファイル: ") +
+         file;
+}
+
 bool XView::RepairCutWrite(const std::filesystem::path& host) {
-  const platform::CutWriteOutcome outcome = platform::repair_cut_write(host);
+  const platform::CutWriteOutcome outcome = platform::repair_cut_write(host, platform::CutWriteLook::kTellsUser);
   if (const std::string text = RepairText(outcome, host); !text.empty())
     platform::message_box(text, platform::utf8_to_cp932("書き出しの復旧"), platform::kMbOk | platform::kMbIconWarning);
   return outcome.repair == platform::CutWriteRepair::kFinished;

@@ -27,6 +27,7 @@
 #include "scene/tree/xleaves.h"
 #include "scene/tree/xtrunk.h"
 #include "xview/core/xview.h"
+#include "xview/document/cut_writes.h"
 #include "xview/document/line_word.h"
 #include "xview/document/marker_split.h"
 #include "xview/document/model_text.h"
@@ -396,6 +397,10 @@ void XView::ReportWriteFailure(const XTrunk& file_trunk, std::error_code why) {
     return;
   }
   const std::string file = platform::shown_path(WrittenFilePath(file_trunk));
+  if (const std::string records = CutWriteRecordsFailureText(why, file); !records.empty()) {
+    platform::message_box(records, kWriteFailedCaption);
+    return;
+  }
   // The box's own reasons are guesses; the system's reason is the one.
   std::string text = std::string(kWriteFailedText) + "\r\n" + file;
   if (const std::string reason = platform::write_failure_text(why); !reason.empty()) text += "\r\n" + reason;

@@ -4,14 +4,18 @@
 // text, and a box names the file where its bytes had been touched.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -117,7 +121,7 @@ TEST_F(CutWrites, TheNextOpenByEitherNameReadsOneWholeText) {
       {CutWriteStep::kOverwrite, kChunk, false, true, true},
       {CutWriteStep::kOverwrite, kChunk, true, true, true},
       {CutWriteStep::kOverwrite, 4 * kChunk, true, true, true},
-      {CutWriteStep::kFileWhole, 0, true, true, true},
+      {CutWriteStep::kFileSynced, 0, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.step)) + " at " + std::to_string(c.offset) +
@@ -137,7 +141,7 @@ TEST_F(CutWrites, TheNextOpenByEitherNameReadsOneWholeText) {
       EXPECT_NE(repairs[0].text.find(platform::utf8_to_cp932("書き出そうとした内容で書き出しを終えました")),
                 std::string::npos);
     }
-    EXPECT_EQ(platform::repair_cut_write(dir.path() / "parts/p.fig").repair, platform::CutWriteRepair::kNone);
+    EXPECT_EQ(platform::repair_cut_write(dir.path() / "parts/p.fig", platform::CutWriteLook::kTellsUser).repair, platform::CutWriteRepair::kNone);
   }
 }
 
@@ -161,6 +165,133 @@ TEST_F(CutWrites, TheNextSaveFinishesTheCutWriteFirst) {
   EXPECT_EQ(boxes.shown[0].caption, platform::utf8_to_cp932("書き出しの復旧")) << "the repair came after the look";
   ExpectBothNamesHold(kNew);
   EXPECT_NE(InReading("Part")->modified, 0) << "the edit was dropped";
+}
+
+// A cut whose new text can no longer be proven (the part's folder renamed
+// since, so that the other name finds no copy beside it; both copies
+// removed): the open reads the part as it stands, and a box names the
+// file, says it may hold a mixed text and names where the copies were.
+// The record goes with the box: the next open shows none.
+TEST_F(CutWrites, AnOpenThatCannotProveTheNewTextSaysThePartMayBeMixed) {
+  const struct {
+    const char* what;
+    const char* model;
+    const char* opened;
+  } cases[] = {
+      {"the part's folder renamed, opened by the other name", "K:\\m\\other.fig", "other/h.fig"},
+      {"both copies removed", "K:\\m\\main.fig", "parts/p.fig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakePart();
+    SaveKilledAt(CutWriteStep::kOverwrite, 2 * kChunk);
+    const std::string mixed = Read("parts/p.fig");
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "parts"))
+      if (entry.path().filename() != "p.fig") copies.push_back(Shown("parts/" + entry.path().filename().string()));
+    ASSERT_EQ(copies.size(), 2u);
+    if (std::string_view(c.opened) == "other/h.fig") {
+      fs::rename(dir.path() / "parts", dir.path() / "moved");
+    } else {
+      for (const auto& entry : fs::directory_iterator(dir.path() / "parts"))
+        if (entry.path().filename() != "p.fig") fs::remove(entry.path());
+    }
+    boxes.shown.clear();
+    ASSERT_EQ(view.OpenModelAndShow(c.model), 1);
+    EXPECT_TRUE(Read(c.opened) == mixed) << "the part was written from nothing proven";
+    const std::vector<Box> repairs = RepairBoxes();
+    ASSERT_EQ(repairs.size(), 1u) << "no box says the part may be mixed";
+    EXPECT_NE(repairs[0].text.find(Shown(c.opened)), std::string::npos) << "the box does not name the part";
+    EXPECT_NE(repairs[0].text.find(platform::utf8_to_cp932("混ざっているかもしれません")), std::string::npos);
+    for (const std::string& copy : copies)
+      EXPECT_NE(repairs[0].text.find(copy), std::string::npos) << "the box does not say where the copies were";
+    boxes.shown.clear();
+    ASSERT_EQ(view.OpenModelAndShow(c.model), 1);
+    EXPECT_TRUE(RepairBoxes().empty()) << "the record stayed after its box";
+    fs::remove_all(dir.path() / "moved");
+  }
+}
+
+// The folder of the records cannot be used: the save of the part of two
+// names fails, and its box names that folder and why, and says that no
+// file of several names can be saved until it works; the part is as it
+// was. Rows that need a mount of their own are left out where the test
+// may not mount one.
+class CutWriteRecordsFolder : public CutWrites {
+ protected:
+  void SetUp() override {
+    CutWrites::SetUp();
+    for (const char* name : {"XDG_STATE_HOME", "HOME"})
+      if (const char* value = std::getenv(name)) saved_env.emplace_back(name, value);
+  }
+  void TearDown() override {
+    if (mounted) ::umount2(state.c_str(), MNT_DETACH);
+    for (const auto& [name, value] : saved_env) setenv(name.c_str(), value.c_str(), 1);
+    CutWrites::TearDown();
+  }
+  std::vector<std::pair<std::string, std::string>> saved_env;
+  fs::path state;
+  bool mounted = false;
+};
+
+TEST_F(CutWriteRecordsFolder, ASaveThatCannotKeepItsRecordNamesTheRecordsFolder) {
+  enum class Way { kPlainFile, kLinkToNothing, kReadOnly, kFull, kUnset };
+  const struct {
+    const char* what;
+    Way way;
+  } cases[] = {
+      {"a plain file", Way::kPlainFile},     {"a link to nothing", Way::kLinkToNothing},
+      {"on a read-only mount", Way::kReadOnly}, {"on a full disk", Way::kFull},
+      {"HOME and XDG_STATE_HOME unset", Way::kUnset},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakePart();
+    state = dir.path() / ("state-" + std::to_string(static_cast<int>(c.way)));
+    const fs::path records = state / "kobu/cut-writes";
+    fs::create_directories(records.parent_path());
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    switch (c.way) {
+      case Way::kPlainFile: dir.write(fs::relative(records, dir.path()).string(), "not a folder"); break;
+      case Way::kLinkToNothing: fs::create_directory_symlink(state / "gone", records); break;
+      case Way::kReadOnly:
+      case Way::kFull:
+        fs::create_directories(records);
+        mounted = ::mount("tmpfs", records.c_str(), "tmpfs", c.way == Way::kReadOnly ? MS_RDONLY : 0, "size=4k") == 0;
+        if (!mounted) continue;
+        if (c.way == Way::kFull) {
+          std::FILE* filler = std::fopen((records / "filler").c_str(), "wb");
+          ASSERT_NE(filler, nullptr);
+          const std::string block(4096, 'f');
+          while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+          }
+          std::fclose(filler);
+        }
+        break;
+      case Way::kUnset:
+        unsetenv("XDG_STATE_HOME");
+        unsetenv("HOME");
+        break;
+    }
+    ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+    EditRow(InReading("Part"), "part_edit");
+    boxes.shown.clear();
+    view.SetRootModified();
+    view.SaveModel("K:\\m\\main.fig", 0);
+    if (mounted) ::umount2(records.c_str(), MNT_DETACH);
+    mounted = false;
+    for (const auto& [name, value] : saved_env) setenv(name.c_str(), value.c_str(), 1);
+    ExpectBothNamesHold(kOld);
+    const Box* failed = nullptr;
+    for (const Box& box : boxes.shown)
+      if (box.caption == platform::utf8_to_cp932("書き出し失敗") && box.text.find(Shown("parts/p.fig")) != std::string::npos)
+        failed = &box;
+    ASSERT_NE(failed, nullptr) << "no box of the failed save of the part";
+    const std::string folder = c.way == Way::kUnset ? platform::utf8_to_cp932("HOME と XDG_STATE_HOME")
+                                                    : platform::stored_from_host_name(records.string());
+    EXPECT_NE(failed->text.find(folder), std::string::npos) << "the box does not name the records folder";
+    EXPECT_NE(failed->text.find(platform::utf8_to_cp932("複数の名前を持つファイルは保存できません")), std::string::npos);
+  }
 }
 
 }  // namespace
