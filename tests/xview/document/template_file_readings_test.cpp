@@ -28,6 +28,7 @@ constexpr const char* kNotReal = "notreal\r\ntrunk,name=a\r\n";
 // template, the first is kept as read, ahead of the real trunk b.
 constexpr const char* kTurnsReal = "trunk,name=in\r\nreal\r\ntrunk,name=b\r\n";
 constexpr const char* kNoFlag = "trunk,name=in\r\ntrunk,name=b\r\n";
+constexpr const char* kTurnsOnAndOff = "notreal\r\ntrunk,name=in\r\nreal\r\ntrunk,name=b\r\n";
 
 // Each kept line of the open model, with what holds it: a trunk's leading
 // ("<") or ending (">") line, or an item's leading line.
@@ -78,11 +79,14 @@ TEST_F(TemplateFileReadings, KeptLinesAreWrittenAsReadAndASecondSaveWritesTheSam
       {"by two spellings", inside + Ref("y", "K:\\R1.FIG"), kTurnsReal},
       {"as a part first", Ref("y") + inside, kTurnsReal},
       {"inside a block", "trunk,name=top\r\n{\r\n" + inside + Ref("y") + "}\r\n", kTurnsReal},
-      // Read as a template wholly, and as a part after the holder's "real".
+      // The file leaves the flag as it finds it: read as a template wholly,
+      // then as a part after the holder's "real", or as templates only.
       {"\"real\" in the holder alone", inside + "real\r\n" + Ref("y"), kNoFlag},
       {"\"real\" in neither", "trunk,name=c\r\n" + inside + Ref("y"), kNoFlag},
-      // Read as parts, the file turning the flag on itself.
-      {"\"notreal\" in the file alone", Ref("x") + Ref("y"), "notreal\r\ntrunk,name=in\r\nreal\r\ntrunk,name=b\r\n"},
+      // The file turning the flag on itself, read as parts, or as a
+      // template and a part.
+      {"\"notreal\" in the file alone", Ref("x") + Ref("y"), kTurnsOnAndOff},
+      {"\"notreal\" in the file and the holder", inside + Ref("y"), kTurnsOnAndOff},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
