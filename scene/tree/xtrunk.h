@@ -251,7 +251,7 @@ class XTrunk {
   std::int32_t not_real_after_file = 0;
   // Read from the file of a not-real reference, and handed up when that
   // one went: the kept lines that made the reference read the file again,
-  // so no save writes the trunk's line.
+  // so no save writes the trunk's line, and it holds none of that file's.
   bool read_by_not_real_file = false;
   // In the order read; other files' "popref" lines find the trunk by them.
   std::vector<PushedName> pushed_names;

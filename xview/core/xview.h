@@ -1079,6 +1079,11 @@ class XView : public scene::SceneHost {
   // The trunk whose file is being read (the root's, a reference's); null
   // outside a file's read.
   XTrunk* file_in_read = nullptr;
+  // Whether that file is a not-real reference's: no save writes it from
+  // this reading, so the lines it keeps or leaves pending go with it
+  // rather than onto the real trunks it hands up, which another reading
+  // of the file, by a real reference, writes otherwise.
+  bool ReadingTemplateFile() const;
   // The reference a trunk read under parent stands in the block of, in the
   // file holding its line (XTrunk::in_block_of).
   const XTrunk* BlockOfReferInRead(const XTrunk* parent) const;

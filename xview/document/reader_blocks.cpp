@@ -92,8 +92,10 @@ XTrunk* XView::EndingLinesHolder() const {
   return block_stack[text_level].trunk;
 }
 
+bool XView::ReadingTemplateFile() const { return file_in_read != nullptr && file_in_read->not_real != 0; }
+
 void XView::EndPendingLinesAt(XTrunk* trunk) {
-  if (trunk != nullptr) {
+  if (trunk != nullptr && !ReadingTemplateFile()) {
     trunk->ending_lines_turn_real = turn_real_after(trunk->ending_lines_turn_real, pending_lines, pending_lines_turn_real);
     trunk->ending_lines.insert(trunk->ending_lines.end(), std::make_move_iterator(pending_lines.begin()),
                                std::make_move_iterator(pending_lines.end()));

@@ -30,12 +30,15 @@ void PlaceUnder(XView& view, XTrunk* trunk, XTrunk* parent) {
 }
 
 // The pending lines become the holder's leading lines, written back ahead
-// of it; a not-real holder goes, and leaves them for the next one.
+// of it; a not-real holder goes, and leaves them for the next one. In a
+// template's file they end here too, with no holder.
 template <class Holder>
 void TakePendingLines(XView& view, Holder& holder, bool not_real) {
   if (not_real) return;
-  for (const std::string& pending : view.pending_lines) holder.AddLeadingLine(pending.c_str());
-  if constexpr (std::is_same_v<Holder, XTrunk>) holder.leading_lines_turn_real = view.pending_lines_turn_real;
+  if (!view.ReadingTemplateFile()) {
+    for (const std::string& pending : view.pending_lines) holder.AddLeadingLine(pending.c_str());
+    if constexpr (std::is_same_v<Holder, XTrunk>) holder.leading_lines_turn_real = view.pending_lines_turn_real;
+  }
   view.ClearPendingLines();
 }
 
