@@ -1,5 +1,6 @@
 #include "common/rules/condition.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -54,6 +55,19 @@ void parse_condition(CondList* list, const std::string& raw, int join) {
   if (!cond.empty()) list->text = str_set(list->text, cond.c_str());
 }
 
+// The first ".and." or ".or." at or after `from`; npos when neither comes.
+// A '.' is never a Shift-JIS trail byte, so a byte search finds what a
+// walk over characters finds, and one walk finds the nearer of the two.
+std::size_t next_join(const std::string& s, std::size_t from, bool* is_and) {
+  for (std::size_t at = s.find('.', from); at != std::string::npos; at = s.find('.', at + 1)) {
+    if (s.compare(at, 5, ".and.") == 0 || s.compare(at, 4, ".or.") == 0) {
+      *is_and = s[at + 1] == 'a';
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
 // Splits off the target-item selector: "(...)" or ":...;".
 std::string take_selector(CondList* list, std::string rest) {
   std::size_t open = find(rest, "(");
@@ -90,7 +104,8 @@ void cond_list_free(CondList* list) {
 
 void cond_list_grow(CondList* list) {
   if (list->count + 2 < list->capacity) return;
-  const int grown = list->capacity + 10;
+  // By half: a list of many terms is copied a bounded number of times.
+  const int grown = list->capacity + std::max(10, list->capacity / 2);
   list->names = grow_array(list->names, list->capacity, grown);
   list->values = grow_array(list->values, list->capacity, grown);
   list->ops = grow_array(list->ops, list->capacity, grown);
@@ -140,13 +155,12 @@ void cond_parse(CondList* list, const char* text, int pos, int len, int trunk_id
   std::size_t at = 0;
   int join = 1;
   for (;;) {
-    std::size_t next_or = find(conditions, ".or.", at);
-    std::size_t next_and = find(conditions, ".and.", at);
-    std::size_t end = std::min(next_or, next_and);
+    bool is_and = false;
+    const std::size_t end = next_join(conditions, at, &is_and);
     parse_condition(list, conditions.substr(at, end == std::string::npos ? end : end - at), join);
     if (end == std::string::npos) break;
-    join = end == next_and ? 1 : 0;
-    at = end + (end == next_and ? 5 : 4);
+    join = is_and ? 1 : 0;
+    at = end + (is_and ? 5 : 4);
   }
 }
 

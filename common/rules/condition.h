@@ -21,7 +21,8 @@ struct CondList {
 void cond_list_init(CondList* list);
 // Frees every name, value, array and the selector; init again before reuse.
 void cond_list_free(CondList* list);
-// Grows all four arrays by 10 when count + 2 reaches the capacity.
+// Grows all four arrays by half (10 at least) when count + 2 reaches the
+// capacity.
 void cond_list_grow(CondList* list);
 // Stores copies of name and value; returns the new count.
 int cond_list_add(CondList* list, const char* name, const char* value, int op, int join);

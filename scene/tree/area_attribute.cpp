@@ -3,6 +3,7 @@
 #include "scene/tree/area_attribute.h"
 
 #include <cstdio>
+#include <map>
 
 #include "common/geometry/small_geometry.h"
 #include "common/text/decimal_parse.h"
@@ -96,9 +97,16 @@ bool area_test(std::string_view op, const std::string& p, const std::string& v) 
 bool area_conditions_pass(const std::vector<AreaCondition>& conditions,
                           const std::function<std::string(int row)>& property) {
   if (conditions.empty()) return true;
+  // Each row's text is asked for once, however many conditions name it.
+  std::map<int, std::string> texts;
+  const auto text_of = [&](int row) -> const std::string& {
+    const auto [at, fresh] = texts.try_emplace(row);
+    if (fresh) at->second = property(row);
+    return at->second;
+  };
   bool result = false;
   for (const AreaCondition& c : conditions) {
-    const bool test = area_test(c.op, property(c.row), c.value);
+    const bool test = area_test(c.op, text_of(c.row), c.value);
     if (!c.and_join) {
       result = result || test;
     } else if (!test) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-void copy_out(char* buffer, int size, const std::string& text) {
+void copy_out(char* buffer, int size, std::string_view text) {
   if (buffer == nullptr || size <= 0) return;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, text.data(), n);
@@ -53,29 +54,42 @@ int store_row(XTrunk& trunk, int row, const char* name, const char* value, const
   return row;
 }
 
+// The value under a name, where it stands: a system key's text is made in
+// `key_text`, a row's stays in the ledger (a buffer takes only what fits
+// of a long one). The result as GetAttribute's.
+int look_up(XTrunk& trunk, const char* name, std::string& key_text, std::string_view* value) {
+  const int key = system_key_index(name);
+  if (key >= 0) {
+    key_text = system_key_value(trunk, key);
+    *value = key_text;
+    return -1;
+  }
+  int row = trunk.attributes.Find(name);
+  if (row >= 0) row = reevaluate_row(trunk, row);
+  if (row < 0) {
+    *value = "-";
+    return -99;
+  }
+  *value = trunk.attributes.at(row).value;
+  return row;
+}
+
 }  // namespace
 
 int XTrunk::GetAttribute(const char* name, char* buffer, int size) {
-  std::string value;
-  const int found = GetAttribute(name, &value);
+  std::string key_text;
+  std::string_view value;
+  const int found = look_up(*this, name, key_text, &value);
   copy_out(buffer, size, value);
   return found;
 }
 
 int XTrunk::GetAttribute(const char* name, std::string* value) {
-  const int key = system_key_index(name);
-  if (key >= 0) {
-    *value = system_key_value(*this, key);
-    return -1;
-  }
-  int row = attributes.Find(name);
-  if (row >= 0) row = reevaluate_row(*this, row);
-  if (row < 0) {
-    *value = "-";
-    return -99;
-  }
-  *value = attributes.at(row).value;
-  return row;
+  std::string key_text;
+  std::string_view found_value;
+  const int found = look_up(*this, name, key_text, &found_value);
+  value->assign(found_value);
+  return found;
 }
 
 const char* XTrunk::GetAttributeText(const char* name) {

@@ -1,17 +1,29 @@
 #!/usr/bin/env python3
 """The program as built, killed while its save writes over a part of two
 names, leaves no name reading a mixed text: m/main.fig reads parts/p.fig
-(over 40 MB, several trunks), which other/h.fig names too. kobu takes a
+(16 MiB, several trunks), which other/h.fig names too. kobu takes a
 client's row on every trunk of the part and the user types Ctrl+S; once
-the part's first bytes have turned new, the program is killed (SIGKILL) at
-a random moment of its write. Started again, it finishes the write, says
-so in a box (answered with Return) where the part's bytes had been
-touched, and then both names hold one text, the whole old or the whole
-new one, and the part reads. The new text is first learnt from a save
-that runs to its end.
+the part's first changed bytes have turned new, the program is killed
+(SIGKILL) at a random moment of its write. Started again, it finishes the
+write, says so in a box (answered with Return) where the part's bytes had
+been touched, and then both names hold one text, the whole old or the
+whole new one, and the part reads.
+
+The texts are first learnt from saves that run to their end, in one
+program: the rows set to E1, E2, ... over the part as written here, then
+to F1, F2, ..., then to E1, ... again, which must give the first text
+again; the first save gives the write's span, within which the kills fall.
+The kills then run in lanes side by side, each on an X display of its own
+with a work folder of its own: a lane's program, started on the part,
+sets the rows to the letter the part does not hold and saves, and is
+killed; the program started again to finish the write is the one that
+saves and is killed next. A start of the sanitized program costs far
+more than its save, so lanes, not a smaller count of kills, keep the run
+short.
 
 usage (under xvfb-run): program_cut_save.py <kobu> [rounds]
 """
+import json
 import os
 import random
 import signal
@@ -20,35 +32,37 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_RETURN, XK_S, end_program, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
 from program_run import program_env, read  # noqa: E402
 
 TRUNKS = 8
-PART_BYTES = 41 << 20
+PART_BYTES = 16 << 20
+LANES = 6
 # The kills fall within the time the save to its end took from its first
 # bytes to its last ones, and a little after.
 KILL_SPREAD = 1.25
 REPAIR_CAPTION = "書き出しの復旧"
+XVFB_RUN = os.path.join(HERE, "..", "support", "xvfb_run.sh")
 
 
 def part_text():
     """Trunks QpNZ, each with its box after filler lines of no known kind
-    (kept as the box's leading lines)."""
+    (kept as the box's leading lines). The lines are long: a read's and a
+    save's cost go by the line, the write's span by the byte."""
     lines = []
-    size = 0
     per_trunk = PART_BYTES // TRUNKS
     for n in range(1, TRUNKS + 1):
         lines.append(b"trunk,name=Qp%dZ\r\n" % n)
         filled = 0
         k = 0
         while filled < per_trunk:
-            line = b"memo,trunk %d filler line %d of the part's text\r\n" % (n, k)
+            line = b"memo,trunk %d filler line %d " % (n, k) + b"of the part's text " * 200 + b"\r\n"
             lines.append(line)
             filled += len(line)
             k += 1
-        size += filled
         lines.append(b"box,name=b,,,,,,,,0,,,,300,300,300\r\n")
     return b"".join(lines)
 
@@ -69,6 +83,10 @@ def turned_new(path, old, at):
     return time.monotonic()
 
 
+def first_difference(a, b):
+    return next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+
+
 def put_in_place(path, text):
     """The text over the file's own bytes: both names keep naming it."""
     with open(path, "r+b") as f:
@@ -77,10 +95,14 @@ def put_in_place(path, text):
 
 
 class Work:
-    def __init__(self, kobu, root):
+    """A work folder: the model, the part under two names holding `text`,
+    and the program's settings, socket and state, on the display of
+    $DISPLAY."""
+
+    def __init__(self, kobu, root, text):
         self.kobu = kobu
         self.root = root
-        os.mkdir(os.path.join(root, "run"), 0o700)
+        os.makedirs(os.path.join(root, "run"), 0o700)
         self.env = program_env(root, XDG_STATE_HOME=os.path.join(root, "state"))
         for folder in ("m", "parts", "other"):
             os.makedirs(os.path.join(root, folder))
@@ -91,9 +113,8 @@ class Work:
         self.records = os.path.join(root, "state", "kobu", "cut-writes")
         with open(self.model, "wb") as f:
             f.write(b"trunk,name=floor\r\nrefer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n")
-        self.old = part_text()
         with open(self.part, "wb") as f:
-            f.write(self.old)
+            f.write(text)
         os.link(self.part, self.other)
         self.x = Display()
 
@@ -122,73 +143,126 @@ class Work:
             sys.exit("a repair box came where none was due")
         return program, frame
 
-    def edit_and_save(self, frame):
+    def edit_and_save(self, frame, letter):
         # Trunk 1 is the floor, 2 the reference, 3.. the part's trunks.
         for n in range(3, 3 + TRUNKS):
-            if client_request(self.remote, 1, b"Atr,%d,|qedit,E%d,,\r\n" % (n, n)) != (-1, -1):
+            if client_request(self.remote, 1, b"Atr,%d,|qedit,%s%d,,\r\n" % (n, letter, n)) != (-1, -1):
                 sys.exit(f"the client's row on trunk {n} was not taken")
         self.x.focus(frame)
         self.x.type_keys(XK_CONTROL_L, XK_S)
+
+    def saved_over(self, before):
+        """Waits for a save to its end that changes the part; its text."""
+        wait_for("the part changed", lambda: read(self.part) != before)
+        wait_for("the save ended", lambda: not self.records_left() and not self.beside_part())
+        text = read(self.part)
+        if read(self.other) != text or text.count(b"qedit") != TRUNKS:
+            sys.exit("a save to its end did not write the part whole under both names")
+        return text
+
+
+def learn_texts(kobu, root):
+    """The texts of the rows set to E and to F, and the span of the kills,
+    from saves that run to their end."""
+    old = part_text()
+    work = Work(kobu, root, old)
+    program, frame = work.start()
+    try:
+        work.edit_and_save(frame, b"E")
+        first = turned_new(work.part, old, 0)
+        last = turned_new(work.part, old, len(old) - 4096)
+        e_text = work.saved_over(old)
+        work.edit_and_save(frame, b"F")
+        f_text = work.saved_over(e_text)
+        work.edit_and_save(frame, b"E")
+        if work.saved_over(f_text) != e_text:
+            sys.exit("the rows set to E again did not give the text they gave first")
+    finally:
+        end_program(program)
+    print(f"part: {len(old)} bytes old, {len(e_text)} and {len(f_text)} saved, "
+          f"written over in {last - first:.4f} s")
+    return e_text, f_text, (last - first) * KILL_SPREAD
+
+
+def lane(kobu, root, rounds, spread, texts):
+    """Kills in a row on this display; the outcome as a JSON line."""
+    e_text, f_text = read(texts + ".E"), read(texts + ".F")
+    name = os.path.basename(root)
+    work = Work(kobu, root, e_text)
+    seen = {"old": 0, "new": 0, "boxes": 0, "mixed": 0}
+    program, frame = work.start()
+    try:
+        for n in range(1, rounds + 1):
+            old = read(work.part)
+            letter, new = (b"F", f_text) if old == e_text else (b"E", e_text)
+            work.edit_and_save(frame, letter)
+            turned_new(work.part, old, first_difference(old, new) // 4096 * 4096)
+            # A wait on the clock, not a sleep: a sleeper woken late on a
+            # busy host would kill after the write.
+            kill_at = time.monotonic() + random.uniform(0, spread)
+            while time.monotonic() < kill_at:
+                pass
+            program.send_signal(signal.SIGKILL)
+            program.wait()
+            cut = read(work.part)
+            mixed = cut not in (old, new)
+            boxed = bool(work.records_left())
+            program, frame = work.start(boxed)
+            part, other = read(work.part), read(work.other)
+            if part != other:
+                sys.exit(f"{name} round {n}: the two names differ")
+            if part not in (old, new):
+                sys.exit(f"{name} round {n}: the part holds neither whole text")
+            text = "old" if part == old else "new"
+            seen[text] += 1
+            seen["boxes"] += boxed
+            seen["mixed"] += mixed
+            print(f"{name} round {n}: killed with {'a mixed' if mixed else 'a whole'} text, "
+                  f"reopened {text}{', box answered' if boxed else ''}", flush=True)
+            if work.records_left():
+                sys.exit(f"{name} round {n}: a record left after the reopen")
+            if program.poll() is not None:
+                sys.exit(f"{name} round {n}: the program ended")
+    finally:
+        if program.poll() is None:
+            end_program(program)
+    print("outcome " + json.dumps(seen), flush=True)
 
 
 def main():
     kobu = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     with tempfile.TemporaryDirectory() as root:
-        work = Work(kobu, root)
-
-        # A save that runs to its end gives the new text.
-        program, frame = work.start()
-        try:
-            work.edit_and_save(frame)
-            first = turned_new(work.part, work.old, 0)
-            last = turned_new(work.part, work.old, len(work.old) - 4096)
-            wait_for("the save ended", lambda: not work.records_left() and not work.beside_part())
-            new = read(work.part)
-        finally:
-            end_program(program)
-        if read(work.other) != new or new.count(b"qedit") != TRUNKS:
-            sys.exit("the save to its end did not write the part whole under both names")
-        spread = (last - first) * KILL_SPREAD
-        print(f"part: {len(work.old)} bytes old, {len(new)} new, written over in {last - first:.3f} s")
-
-        seen = {"old": 0, "new": 0}
-        boxes = 0
-        for n in range(1, rounds + 1):
-            put_in_place(work.part, work.old)
-            program, frame = work.start()
-            try:
-                work.edit_and_save(frame)
-                turned_new(work.part, work.old, 0)
-                time.sleep(random.uniform(0, spread))
-                program.send_signal(signal.SIGKILL)
-                program.wait()
-            finally:
-                if program.poll() is None:
-                    program.kill()
-                    program.wait()
-            cut = read(work.part)
-            mixed = cut not in (work.old, new)
-            boxed = bool(work.records_left())
-            program, frame = work.start(boxed)
-            try:
-                part, other = read(work.part), read(work.other)
-                if part != other:
-                    sys.exit(f"round {n}: the two names differ")
-                if part not in (work.old, new):
-                    sys.exit(f"round {n}: the part holds neither whole text")
-                text = "old" if part == work.old else "new"
-                seen[text] += 1
-                boxes += boxed
-                print(f"round {n}: killed with {'a mixed' if mixed else 'a whole'} text, "
-                      f"reopened {text}{', box answered' if boxed else ''}")
-                if work.records_left():
-                    sys.exit(f"round {n}: a record left after the reopen")
-                if program.poll() is not None:
-                    sys.exit(f"round {n}: the program ended")
-            finally:
-                end_program(program)
-        print(f"{rounds} kills: {seen['new']} new, {seen['old']} old, {boxes} boxes")
+        e_text, f_text, spread = learn_texts(kobu, os.path.join(root, "learnt"))
+        texts = os.path.join(root, "text")
+        for letter, text in (("E", e_text), ("F", f_text)):
+            with open(f"{texts}.{letter}", "wb") as f:
+                f.write(text)
+        lanes = []
+        for k in range(LANES):
+            count = rounds // LANES + (k < rounds % LANES)
+            if count:
+                lanes.append(subprocess.Popen(
+                    [XVFB_RUN, "-a", "-s", "-screen 0 1024x768x24", sys.executable, os.path.abspath(__file__),
+                     "--lane", kobu, os.path.join(root, f"lane{k + 1}"), str(count), str(spread), texts],
+                    stdout=subprocess.PIPE, text=True))
+        total = {"old": 0, "new": 0, "boxes": 0, "mixed": 0}
+        failed = 0
+        for process in lanes:
+            for line in process.stdout:
+                if line.startswith("outcome "):
+                    for key, value in json.loads(line[len("outcome "):]).items():
+                        total[key] += value
+                else:
+                    print(line, end="", flush=True)
+            failed += process.wait() != 0
+        if failed:
+            sys.exit(f"{failed} of {len(lanes)} lanes failed")
+        print(f"{rounds} kills: {total['new']} new, {total['old']} old, {total['boxes']} boxes, "
+              f"{total['mixed']} left a mixed text")
 
 
-main()
+if len(sys.argv) > 2 and sys.argv[1] == "--lane":
+    lane(sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), sys.argv[6])
+else:
+    main()

@@ -93,6 +93,22 @@ TEST_F(ComputedAttributes, AreaOperators) {
     EXPECT_EQ(area_test(c.op, c.p, c.v), c.want) << c.op << " " << c.p << " " << c.v;
 }
 
+TEST_F(ComputedAttributes, AreaConditionsAskEachRowOnce) {
+  std::vector<AreaCondition> parsed;
+  ASSERT_TRUE(parse_area_conditions("A(EQ)box:or)A(PEQ)bo:and)V(eq)1:and)A(NEQ)box", &parsed));
+  std::vector<int> asked;
+  const auto property = [&](int row) {
+    asked.push_back(row);
+    return std::string(row == 0 ? "box" : "1");
+  };
+  EXPECT_FALSE(area_conditions_pass(parsed, property));
+  EXPECT_EQ(asked, (std::vector<int>{0, 21}));
+  parsed.pop_back();
+  asked.clear();
+  EXPECT_TRUE(area_conditions_pass(parsed, property));
+  EXPECT_EQ(asked, (std::vector<int>{0, 21}));
+}
+
 TEST_F(ComputedAttributes, AreaLimitsRefuseAndKeepTheValue) {
   const auto conditions = [](int n, std::size_t value_size) {
     std::string text;

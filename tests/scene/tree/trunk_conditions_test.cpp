@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/rules/condition.h"
@@ -98,6 +99,33 @@ TEST_F(TrunkConditions, ItemSelectors) {
   }
 }
 
+TEST_F(TrunkConditions, LongExpressionsAndLongValues) {
+  // 3,000 terms: "n.eq.1" then "n.ne.1", alternately joined by and / or;
+  // left to right the last term decides.
+  std::string text = "n.eq.1";
+  for (int i = 1; i < 3000; ++i) text += std::string(i % 2 == 1 ? ".and." : ".or.") + (i % 2 == 1 ? "n.ne.1" : "n.eq.1");
+  Parsed p(text);
+  ASSERT_EQ(p.list.count, 3000);
+  EXPECT_GE(p.list.capacity, p.list.count + 2);
+  for (int i = 1; i < 3000; ++i) {
+    ASSERT_EQ(p.list.joins[i], i % 2) << i;
+    ASSERT_STREQ(p.list.values[i], "1");
+  }
+  t->PutAttribute("n", "1", "", 1);
+  EXPECT_EQ(t->MatchConditions(&p.list), 0);
+  EXPECT_EQ(t->MatchCondition(&p.list, 2998), 1);
+  EXPECT_EQ(t->MatchCondition(&p.list, 2999), 0);
+  Parsed ends_on_or(text + ".or.n.eq.1");
+  EXPECT_EQ(t->MatchConditions(&ends_on_or.list), 1);
+
+  // A condition sees a value's first 2,399 bytes.
+  t->PutAttribute("w", (std::string(2399, 'x') + "y").c_str(), "", 1);
+  Parsed head("w.EQ." + std::string(2399, 'x') + ".and.w.eq.0");
+  EXPECT_EQ(t->MatchConditions(&head.list), 1);
+  Parsed whole("w.EQ." + std::string(2399, 'x') + "y");
+  EXPECT_EQ(t->MatchConditions(&whole.list), 0);
+}
+
 // root -> t (cost 5, kind door) -> u (cost 7), v (cost 2.5, kind door)
 class SumAndCount : public TrunkConditions {
  protected:
@@ -147,6 +175,21 @@ TEST_F(SumAndCount, SharesOverTheScope) {
   EXPECT_EQ(Value(t, "keep;;cost"), "old");
   EXPECT_EQ(t->ResolveFormulaTrunk("=sum;;cost;#name.EQ.v"), v);
   EXPECT_EQ(t->ResolveFormulaTrunk("=sum;;cost"), t);
+}
+
+TEST_F(SumAndCount, AnEvaluationTotalsARowOnceHoweverManyTermsNameIt) {
+  t->PutAttribute("total", "", "=sum;;cost;;1", 1);
+  const auto totals = [&] {
+    return std::count_if(s.host.calls.begin(), s.host.calls.end(),
+                         [](const std::string& call) { return call.rfind("EvaluateAttributeCalc total", 0) == 0; });
+  };
+  Parsed p("total.gt.14.and.total.lt.15.and.TOTAL.eq.14.5.or.cost.eq.1");
+  s.host.calls.clear();
+  EXPECT_EQ(t->MatchConditions(&p.list), 1);
+  EXPECT_EQ(totals(), 2) << "once for each spelling";
+  s.host.calls.clear();
+  EXPECT_EQ(t->MatchCondition(&p.list, 1), 1);
+  EXPECT_EQ(totals(), 1);
 }
 
 TEST_F(SumAndCount, TheRowBeingTotalledGivesNothingToItself) {
