@@ -2,7 +2,8 @@
 // written once, and a later reading whose text differs is told of instead
 // of being written over it, at this save and at the saves after it; a file
 // another program replaced or changed since the read is written over only
-// when the user says so.
+// when the user says so, and a link put in its place is then replaced,
+// never written through.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
