@@ -26,17 +26,30 @@ constexpr int kNameAttempts = 64;
 // Links followed to the file a target names, as the system's own bound.
 constexpr int kLinkHops = 40;
 
+// What a path names, or its own entry (a link itself) for a writer that
+// replaces it.
+bool status_of(const fs::path& path, bool own_entry, struct stat& info) {
+  return (own_entry ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info)) == 0;
+}
+
 // A regular file that other names (hard links) read too.
-bool has_other_names(const fs::path& file) {
+bool has_other_names(const fs::path& file, bool own_entry) {
   struct stat info{};
-  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+  return status_of(file, own_entry, info) && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
 // A pipe would block the writer, a device take the text; a socket, or
-// anything else but a file or a folder, is no place for a save either.
-bool is_other_than_file(const fs::path& target) {
+// anything else but a file, a folder or a link to be replaced, is no
+// place for a save either.
+bool is_other_than_file(const fs::path& target, bool own_entry) {
   struct stat info{};
-  return ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  return status_of(target, own_entry, info) && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
+         !S_ISLNK(info.st_mode);
+}
+
+bool is_link(const fs::path& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is
@@ -73,8 +86,14 @@ std::optional<pid_t> writer_here(std::string_view rest, std::string_view place) 
 
 bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+std::function<void(const fs::path&)>& folder_listing_hook() {
+  static std::function<void(const fs::path&)> hook;
+  return hook;
+}
+
 // Names of the folder that carry the temporary mark.
 std::vector<std::string> list_marked_names(const fs::path& folder) {
+  if (folder_listing_hook()) folder_listing_hook()(folder);
   std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
@@ -170,6 +189,8 @@ const std::vector<std::string>& WriteBatch::marked_names(const fs::path& folder)
 
 void set_before_replace_hook(std::function<void(const fs::path&)> hook) { before_replace_hook() = std::move(hook); }
 
+void set_folder_listing_hook(std::function<void(const fs::path&)> hook) { folder_listing_hook() = std::move(hook); }
+
 bool AtomicFileWriter::may_replace(const StillAsChecked& still_as_checked) {
   if (before_replace_hook()) before_replace_hook()(target_);
   if (!still_as_checked || still_as_checked()) return true;
@@ -177,13 +198,14 @@ bool AtomicFileWriter::may_replace(const StillAsChecked& still_as_checked) {
   return false;
 }
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like) : target_(file_named_by(target)) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like, AtLink at_link)
+    : target_(at_link == AtLink::kReplace ? target : file_named_by(target)), replaces_link_(at_link == AtLink::kReplace) {
   if (target_.empty()) {
     fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     return;
   }
   ignore_file_size_signal();
-  if (is_other_than_file(target_)) {
+  if (is_other_than_file(target_, replaces_link_)) {
     fail(not_plain_file_error());
     return;
   }
@@ -205,7 +227,8 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like)
   }
   // Readable too: a file of several names takes its bytes from it.
   // Before any byte is written: the temporary file is the target to be.
-  if (file_ != nullptr && (like.empty() || !take_access_of(like))) take_access_of(target_);
+  // A link replaced hands on nothing: the file it names is another's.
+  if (file_ != nullptr && (like.empty() || !take_access_of(like)) && !is_link(target_)) take_access_of(target_);
 }
 
 bool AtomicFileWriter::take_access_of(const fs::path& source) {
@@ -247,7 +270,7 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
     discard();
     return false;
   }
-  if (has_other_names(target_)) {
+  if (has_other_names(target_, replaces_link_)) {
     committed_ = write_in_place(::fileno(file_), still_as_checked);
     discard();
     return committed_;
@@ -256,7 +279,7 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
     discard();
     return false;
   }
-  if (is_other_than_file(target_)) {
+  if (is_other_than_file(target_, replaces_link_)) {
     fail(not_plain_file_error());
     discard();
     return false;
@@ -302,8 +325,8 @@ void AtomicFileWriter::discard() {
 }
 
 bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like, std::error_code* why,
-                       FileState* written, const StillAsChecked& still_as_checked) {
-  AtomicFileWriter writer(target, like);
+                       FileState* written, const StillAsChecked& still_as_checked, AtLink at_link) {
+  AtomicFileWriter writer(target, like, at_link);
   if (writer.write(bytes) && writer.commit(still_as_checked)) {
     if (written != nullptr && writer.written()) *written = *writer.written();
     return true;

@@ -15,6 +15,8 @@
 // beside the file; where even that fails, the next look finishes it.
 // A target (its links followed) that is a pipe, a device or a socket is
 // never written through nor replaced (a folder fails as the system says).
+// Asked to, a writer replaces a link at the target itself instead
+// (AtLink::kReplace): the file it names is then never touched.
 //
 // The temporary name is ".NAME.kobu-save-PLACE-PID-N" (PLACE from
 // process_place()); a file of that name that a killed save left, written
@@ -52,9 +54,19 @@ std::error_code target_changed_error();
 // The reason of a commit whose target is no regular file.
 std::error_code not_plain_file_error();
 
+// What a writer does with a target that is a symbolic link.
+enum class AtLink {
+  kWriteThrough,  // the file it names is saved, the link stays
+  kReplace,       // the new file takes the link's place, a plain file
+};
+
 // For tests: called with the target just before the check, so that a test
 // can change the target in that window. An empty hook removes it.
 void set_before_replace_hook(std::function<void(const std::filesystem::path&)> hook);
+
+// For tests: called with each folder listed for leftovers, so that a test
+// can count the listings of a save. An empty hook removes it.
+void set_folder_listing_hook(std::function<void(const std::filesystem::path&)> hook);
 
 // Held over the writes of one save: a folder is listed for leftovers once
 // while it lives (on its thread), however many files the save writes
@@ -80,7 +92,8 @@ class AtomicFileWriter {
   // like: when given and present, the file whose mode, owner and group
   // the written file takes (a picture of a model is as private as the
   // model).
-  explicit AtomicFileWriter(const std::filesystem::path& target, const std::filesystem::path& like = {});
+  explicit AtomicFileWriter(const std::filesystem::path& target, const std::filesystem::path& like = {},
+                            AtLink at_link = AtLink::kWriteThrough);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -109,6 +122,8 @@ class AtomicFileWriter {
   bool may_replace(const StillAsChecked& still_as_checked);
 
   std::filesystem::path target_;
+  // The target's own entry is what the writer replaces, a link too.
+  bool replaces_link_ = false;
   std::filesystem::path temporary_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
@@ -122,6 +137,7 @@ class AtomicFileWriter {
 // write left it.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                        const std::filesystem::path& like = {}, std::error_code* why = nullptr,
-                       FileState* written = nullptr, const StillAsChecked& still_as_checked = {});
+                       FileState* written = nullptr, const StillAsChecked& still_as_checked = {},
+                       AtLink at_link = AtLink::kWriteThrough);
 
 }  // namespace platform

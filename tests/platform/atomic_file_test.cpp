@@ -363,6 +363,41 @@ TEST(AtomicFile, ASaveThroughALinkWritesTheFileItNames) {
   EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
+// Asked to replace a link, the writer puts a plain file of the default
+// mode in the link's place and never touches what it names: a file, one of
+// two names (which a write through would write in place), a FIFO, a
+// nothing, a loop.
+TEST(AtomicFile, AReplacedLinkBecomesAPlainFileAndWhatItNamedStays) {
+  const UmaskOf022 umask;
+  TempDir dir;
+  const auto real = dir.write("shared/real.fig", "old");
+  std::filesystem::permissions(real, std::filesystem::perms(0600));
+  const auto twice = dir.write("shared/twice.fig", "old");
+  std::filesystem::create_hard_link(twice, dir.path() / "shared" / "twice2.fig");
+  const auto fifo = dir.path() / "shared" / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.path() / "mine");
+  const char* const named[] = {"../shared/real.fig", "../shared/twice.fig", "../shared/fifo", "../shared/none.fig",
+                               "loop.fig"};
+  for (const char* target : named) {
+    SCOPED_TRACE(target);
+    const auto link = dir.path() / "mine" / (target == std::string("loop.fig") ? "loop.fig" : "l.fig");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(platform::write_file_atomic(link, "in the link's place", {}, nullptr, nullptr, {},
+                                            platform::AtLink::kReplace));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(platform::read_file(link), "in the link's place");
+    EXPECT_EQ(mode_of(link), 0644u);
+    EXPECT_EQ(platform::read_file(real), "old");
+    EXPECT_EQ(mode_of(real), 0600u);
+    EXPECT_EQ(platform::read_file(twice), "old");
+    EXPECT_EQ(entries_in(dir.path() / "shared"), 4u);
+    EXPECT_EQ(entries_in(dir.path() / "mine"), 1u);
+    std::filesystem::remove(link);
+  }
+}
+
 // A write that fails whoever runs it gives the system's reason.
 TEST(AtomicFile, AFailedWriteGivesTheSystemsReason) {
   TempDir dir;

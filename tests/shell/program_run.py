@@ -61,11 +61,12 @@ def model_and_part(work):
 
 
 @contextlib.contextmanager
-def edited_model(kobu, env, model):
-    """The program started on the model, which a client's rows then edit,
-    and its part: the process, the display and the program's frame. The
-    program is killed at the end if it still runs."""
-    program = subprocess.Popen([kobu, model], env=env)
+def edited_model(kobu, env, model, stderr=None):
+    """The program started on the model (its console to `stderr` when
+    given), which a client's rows then edit, and its part: the process, the
+    display and the program's frame. The program is killed at the end if it
+    still runs."""
+    program = subprocess.Popen([kobu, model], env=env, stderr=stderr)
     try:
         remote = os.path.join(env["XDG_RUNTIME_DIR"], "kobu", "remote")
         wait_for("the program up", lambda: os.path.exists(remote))

@@ -1268,15 +1268,17 @@ class XView : public scene::SceneHost {
   // The file the trunk read or last wrote by its path now, as it was then;
   // nothing when it did neither.
   static std::optional<platform::FileState> KnownFileState(const XTrunk& file_trunk);
-  // Whether this save may write the trunk's file at host, which is now as
-  // `now` (one look a file): where the path names the file as the trunk
-  // knows it, or no file, it may; a file replaced or changed since, or a
-  // path turned into a link since, is written only when the user says so,
-  // asked once a save for each file. A path that names no plain file (a
-  // link to nothing but the one the read went through, a FIFO, a device)
-  // and a file this process may not write are left as they are, with a
-  // box.
-  bool MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host, const platform::PathLook& now);
+  // Whether and how this save may write the trunk's file at host, which
+  // is now as `now` (one look a file): where the path names the file as
+  // the trunk knows it, or no file, it may, through the path's links; a
+  // file replaced or changed since is written only when the user says so,
+  // asked once a save for each file; so is a path turned into a link since
+  // (or a link turned), which is then replaced by the file, never written
+  // through. A path that names no plain file (a link to nothing but the
+  // one the read went through, a FIFO, a device) and a file this process
+  // may not write are left as they are, with a box. Nothing: not written.
+  std::optional<platform::AtLink> MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
+                                                   const platform::PathLook& now);
   // True when this save writes the trunk's file from another reading: the
   // text is then kept aside, not written.
   bool WrittenFromOtherReading(XTrunk& file_trunk, const std::string& text);

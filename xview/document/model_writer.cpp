@@ -354,20 +354,22 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (host) RepairCutWrite(*host);
   const std::optional<platform::FileState> known = KnownFileState(*trunk);
   platform::PathLook looked;
+  std::optional<platform::AtLink> at_link;
   platform::FileState written;
   bool saved = false;
   // The path is looked at again just before the replace: a file changed
   // since the question is asked about again.
   for (int look = 0; host && look < kTargetLooks; ++look) {
     looked = platform::look_at_path(*host);
-    if (!MayWriteOverFile(*trunk, *host, looked)) {
+    at_link = MayWriteOverFile(*trunk, *host, looked);
+    if (!at_link) {
       // Left as the user chose, or as it must be: its change stays, marked.
       unwritten_parts.push_back(trunk);
       return 0;
     }
     why.clear();
     const auto still_as_looked = [&host, &looked] { return platform::look_at_path(*host) == looked; };
-    saved = platform::write_file_atomic(*host, text, {}, &why, &written, still_as_looked);
+    saved = platform::write_file_atomic(*host, text, {}, &why, &written, still_as_looked, *at_link);
     if (saved || why != platform::target_changed_error()) break;
   }
   if (!saved) {
@@ -376,6 +378,8 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     return 0;
   }
   const std::uint64_t text_hash = FileTextHash(text);
+  // A link replaced leaves the file it named as it was, and the path no link.
+  if (at_link == platform::AtLink::kReplace) looked = {};
   RetakeFileKeys(*trunk, known, looked.file, written, text_hash);
   // The file is now as this save wrote it, whatever the trunk read before.
   trunk->read_file_path = stored;

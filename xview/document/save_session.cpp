@@ -2,8 +2,10 @@
 // written once, and a later reading whose text differs is told of instead
 // of being written over it, at this save and at the saves after it; a file
 // another program replaced or changed since the read is written over only
-// when the user says so.
+// when the user says so, and a link put in its place is then replaced,
+// never written through.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,6 +63,19 @@ std::string ChangedText(const std::string& path) {
          platform::shown_path(path);
 }
 
+// The question for a path that became a link since the read, or a link
+// to another file: written through, the text would go into a file the
+// model never read.
+std::string LinkText(const std::string& path, const std::filesystem::path& target) {
+  return platform::utf8_to_cp932(
+             "次のパスは、読み込んだ後にほかのプログラムなどで、別のファイルへのリンクに置き換えられたか、"
+             "リンク先が変えられています。このパスのリンクを、このモデルの内容のファイルで上書きしますか？\r\n"
+             "「はい」を選ぶと、リンクの代わりに通常のファイルを書き出します。リンク先のファイルは変更しません。\r\n"
+             "「いいえ」を選ぶと、リンクもリンク先のファイルも元のままで、このファイルへの変更は保存されずに残ります。\r\n"
+             "リンク：") +
+         platform::shown_path(path) + platform::utf8_to_cp932("\r\nリンク先：") + platform::host_to_stored(target);
+}
+
 }  // namespace
 
 XView::SaveScope::SaveScope(XView& view) : view_(view) {
@@ -92,9 +107,10 @@ std::optional<platform::FileState> XView::KnownFileState(const XTrunk& file_trun
   return platform::FileState{file_trunk.read_file_id, file_trunk.read_file_stamp};
 }
 
-bool XView::MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
-                             const platform::PathLook& now) {
+std::optional<platform::AtLink> XView::MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::path& host,
+                                                       const platform::PathLook& now) {
   using Kind = platform::PathLook::Kind;
+  constexpr platform::AtLink kThrough = platform::AtLink::kWriteThrough;
   const std::optional<platform::FileState> known = KnownFileState(file_trunk);
   // A link the read itself went through may name a file gone since: the
   // file is made again where it named it, as a file gone is.
@@ -102,32 +118,45 @@ bool XView::MayWriteOverFile(const XTrunk& file_trunk, const std::filesystem::pa
   if (now.kind == Kind::kSpecial || (now.kind == Kind::kDangling && !link_read_through)) {
     // Written through, the text would go where whoever made the path chose.
     platform::message_box(NoPlainFileText(WrittenFilePath(file_trunk)), platform::utf8_to_cp932("書き出し失敗"));
-    return false;
+    return std::nullopt;
   }
   // Gone since, a file is made again; a folder fails the write.
-  if (now.kind != Kind::kFile) return true;
+  if (now.kind != Kind::kFile) return kThrough;
+  auto& left = save_session.left;
+  // Closed without a button, the box leaves the file; asked once a save.
+  const auto user_says_yes = [&](const std::string& text) {
+    if (std::find(left.begin(), left.end(), *known) != left.end()) return false;
+    const int answer =
+        platform::message_box(text, platform::utf8_to_cp932("上書きの確認"),
+                              platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefaultButton2);
+    if (answer == platform::kIdYes) return true;
+    left.push_back(*known);
+    return false;
+  };
+  // The file a link put in the path's place leads to is none the model
+  // read: it is never written, and a Yes replaces the link itself.
+  if (known && now.link && !link_read_through) {
+    std::error_code unresolved;
+    std::filesystem::path target = std::filesystem::canonical(host, unresolved);
+    if (unresolved) target = *now.link;
+    std::fprintf(stderr, "kobu: %s is a link to %s since it was read; it is replaced only when the user says so\n",
+                 host.c_str(), target.c_str());
+    if (!user_says_yes(LinkText(WrittenFilePath(file_trunk), target))) return std::nullopt;
+    return platform::AtLink::kReplace;
+  }
   // Renamed over, a file this process may not write would become its own.
   if (const std::error_code denied = platform::may_write_file(host)) {
     ReportWriteFailure(file_trunk, denied);
-    return false;
+    return std::nullopt;
   }
-  if (!known) return true;
-  const bool turned_link = now.link && !file_trunk.read_link_text;
-  if (!turned_link && *now.file == *known) return true;
+  if (!known || *now.file == *known) return kThrough;
   // A file merely touched (its time changed, its text not) is as it was.
-  if (!turned_link && now.file->id == known->id && now.file->stamp.size == known->stamp.size) {
+  if (now.file->id == known->id && now.file->stamp.size == known->stamp.size) {
     const auto bytes = platform::read_file(host);
-    if (bytes && FileTextHash(*bytes) == file_trunk.read_text_hash) return true;
+    if (bytes && FileTextHash(*bytes) == file_trunk.read_text_hash) return kThrough;
   }
-  auto& left = save_session.left;
-  if (std::find(left.begin(), left.end(), *known) != left.end()) return false;
-  // Closed without a button, the box leaves the file.
-  const int answer = platform::message_box(ChangedText(WrittenFilePath(file_trunk)),
-                                           platform::utf8_to_cp932("上書きの確認"),
-                                           platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefaultButton2);
-  if (answer == platform::kIdYes) return true;
-  left.push_back(*known);
-  return false;
+  if (!user_says_yes(ChangedText(WrittenFilePath(file_trunk)))) return std::nullopt;
+  return kThrough;
 }
 
 const XTrunk* XView::OtherReading(const XTrunk& file_trunk, const FileKey& key) {

@@ -41,6 +41,7 @@ const std::string kPart = "trunk,name=QpartAZ\r\nbox,name=b\r\n";
 const std::string kOtherPart = "trunk,name=QotherBZ\r\nbox,name=b\r\n";
 const std::string kOtherMain = "trunk,name=QmainOtherZ\r\n";
 const std::string kPartSameSize = "trunk,name=QpartXZ\r\nbox,name=b\r\n";
+const std::string kVictim = "trunk,name=QvictimZ\r\n";
 
 enum class Change {
   kRenamed,
@@ -62,6 +63,8 @@ enum class Change {
   kTimePutBack,
   kReplacedAtRename,
   kLinkToSameFile,
+  kLinkToOtherFile,
+  kLinkRetargeted,
 };
 enum class Choice { kWriteOver, kLeave, kClose };
 
@@ -201,6 +204,15 @@ class ChangedFiles : public xview_test::SavingViewFixture {
         fs::rename(dir.path() / "m/A/p.fig", dir.path() / "m/A/kept.fig");
         fs::create_symlink("kept.fig", dir.path() / "m/A/p.fig");
         return "m/A/kept.fig";
+      case Change::kLinkToOtherFile:
+      case Change::kLinkRetargeted:
+        // ln -sf ../victim.fig p.fig: in the place of the part's file, or
+        // of the link the read went through.
+        dir.write("m/victim.fig", kVictim);
+        fs::last_write_time(dir.path() / "m/victim.fig", kOld);
+        fs::remove(dir.path() / "m/A/p.fig");
+        fs::create_symlink("../victim.fig", dir.path() / "m/A/p.fig");
+        return "m/victim.fig";
     }
     return {};
   }
@@ -378,6 +390,89 @@ TEST_F(ChangedFiles, APathNoLongerAPlainFileOrNotWritableIsLeftWithABox) {
     EXPECT_NE(answers.boxes[0].text.find("p.fig"), std::string::npos) << answers.boxes[0].text;
     if (c.caption == changed) {
       EXPECT_EQ(answers.boxes[0].style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
+    }
+  }
+}
+
+// A link in the part's place since the read, or the link the read went
+// through turned to another file, leads to a file the model never read:
+// the box names the link and that file, Yes puts the part at the path as a
+// plain file in place of the link and leaves that file's bytes, No and
+// Escape leave both. The link the read went through, as it was or its own
+// file changed since, is written through (the controls).
+TEST_F(ChangedFiles, ALinkToAnotherFileSinceTheReadIsReplacedNeverWrittenThrough) {
+  const std::string link_box = platform::utf8_to_cp932("リンク先：");
+  const std::string changed_box = platform::utf8_to_cp932("変更されたか、置き換えられています");
+  enum class Shows { kLinkBox, kChangedBox, kNoBox };
+  const struct {
+    const char* shape;
+    bool read_through_link;
+    Change change;
+    Choice choice;
+    Shows shows;
+  } cases[] = {
+      {"a link to another file put in the part's place, Yes", false, Change::kLinkToOtherFile, Choice::kWriteOver,
+       Shows::kLinkBox},
+      {"a link to another file put in the part's place, No", false, Change::kLinkToOtherFile, Choice::kLeave,
+       Shows::kLinkBox},
+      {"a link to another file put in the part's place, Escape", false, Change::kLinkToOtherFile, Choice::kClose,
+       Shows::kLinkBox},
+      {"the link the read went through turned to another file, Yes", true, Change::kLinkRetargeted,
+       Choice::kWriteOver, Shows::kLinkBox},
+      {"the link the read went through turned to another file, No", true, Change::kLinkRetargeted, Choice::kLeave,
+       Shows::kLinkBox},
+      {"the link the read went through, as it was", true, Change::kNone, Choice::kLeave, Shows::kNoBox},
+      {"the link the read went through, its file rewritten since, Yes", true, Change::kRewritten, Choice::kWriteOver,
+       Shows::kChangedBox},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    OpenAndEdit(c.read_through_link);
+    const std::string other = Apply(c.change);
+    const auto before = Entries();
+    answers.choice = c.choice;
+    answers.boxes.clear();
+    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    EXPECT_TRUE(Holds("m/main.fig", "floor_edit")) << Read("m/main.fig");
+    const auto after = Entries();
+    const bool linked_file_kept = c.shows == Shows::kLinkBox;
+    if (linked_file_kept) {
+      // The file the link leads to keeps its bytes and time, whatever the answer.
+      EXPECT_EQ(after.at(other), before.at(other));
+    }
+    ASSERT_EQ(answers.boxes.size(), c.shows == Shows::kNoBox ? 0u : 1u);
+    if (c.shows != Shows::kNoBox) {
+      const std::string& text = answers.boxes[0].text;
+      EXPECT_EQ(answers.boxes[0].caption, platform::utf8_to_cp932("上書きの確認"));
+      EXPECT_EQ(answers.boxes[0].style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
+      EXPECT_NE(text.find(c.shows == Shows::kLinkBox ? link_box : changed_box), std::string::npos) << text;
+      EXPECT_NE(text.find((dir.path() / "m/lnk/p.fig").string()), std::string::npos) << text;
+      if (linked_file_kept) {
+        EXPECT_NE(text.find(fs::canonical(dir.path() / other).string()), std::string::npos) << text;
+      }
+    }
+    if (c.choice != Choice::kWriteOver && c.shows == Shows::kLinkBox) {
+      EXPECT_EQ(after, before);
+      EXPECT_NE(Named("Part")->modified, 0);
+      continue;
+    }
+    // Written: at the path as a plain file in place of a link to another
+    // file, else through the link the read went through.
+    EXPECT_EQ(fs::is_symlink(dir.path() / "m/A/p.fig"), !linked_file_kept);
+    EXPECT_TRUE(Holds("m/A/p.fig", "QpartAZ") && Holds("m/A/p.fig", "part_edit")) << Read("m/A/p.fig");
+    if (c.read_through_link && linked_file_kept) {
+      EXPECT_EQ(after.at("m/A/real.fig"), before.at("m/A/real.fig"));
+    }
+    EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
+    // The part as written is the program's own: the next save asks nothing.
+    EditRow(InReading("Part"), "part_edit3");
+    EditRow(Named("floor"), "floor_edit3");
+    answers.boxes.clear();
+    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes[0].text;
+    EXPECT_TRUE(Holds("m/A/p.fig", "part_edit3"));
+    if (linked_file_kept) {
+      EXPECT_EQ(Entries().at(other), before.at(other));
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,12 +13,15 @@
 #include "lib3d/core/o3du_primitive.h"
 #include "lib3d/gl/gl_modelar.h"
 #include "platform/input_state.h"
+#include "platform/prompts.h"
+#include "platform/text_codec.h"
 #include "scene/bridge/cbusmdl.h"
 #include "scene/bridge/sub_modelar.h"
 #include "scene/tree/xleaf.h"
 #include "scene/tree/xleaves.h"
 #include "scene/record/cobjecta.h"
 #include "scene/tree/xtrunk.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/xview/edit/face_image_fixture.h"
 
 namespace {
@@ -320,6 +324,23 @@ TEST_F(FaceImageTest, ImageToolsComeAsMessagesAndOnlyImageFilesAreTakenFromADrop
   drop({"K:\\model.fig"}, front_of(kXV));
   EXPECT_EQ(record(v, 1).paste_count, 0);
   EXPECT_EQ(owner.with(JCOM_FORWARD_BASE + platform::wm::drop_files).size(), 1u);
+}
+
+// An image whose name holds a line break, which no line of the model can
+// hold, is told and put on no face; a
+// plain name dropped after it is put on (the control).
+TEST_F(FaceImageTest, AnImageWhoseNameNoLineCanHoldIsToldAndPutOnNoFace) {
+  test_support::ScriptedPrompter prompts;
+  const std::vector<std::string> broken = {"K:\\p\nq.png", "K:\\c\rr.png"};
+  for (const std::string& name : broken) {
+    std::filesystem::copy_file(temp.path() / "b.png", temp.path() / name.substr(3));
+    prompts.expect(platform::utf8_to_cp932("開く"), platform::utf8_to_cp932("改行"), platform::kIdOk);
+  }
+  drop(broken, front_of(kXV));
+  EXPECT_EQ(record(v, 1).paste_count, 0);
+  EXPECT_EQ(view.GetTrunk(v)->modified, 0);
+  drop({kB}, front_of(kXV));
+  EXPECT_EQ(faces_showing(v, 1, kB), Faces{kFront});
 }
 
 }  // namespace
