@@ -21,7 +21,14 @@ saves and is killed next. A start of the sanitized program costs far
 more than its save, so lanes, not a smaller count of kills, keep the run
 short.
 
-usage (under xvfb-run): program_cut_save.py <kobu> [rounds]
+With --moved, the folder holding the model and both names of the part is
+renamed between each kill and the reopen, as a user moving the work
+elsewhere would, and the part is 40 MiB; each lane kills until one kill
+has left a mixed text, and five such kills are asked for in all. After
+each reopen both names hold one whole text, or a box said that the part
+may be mixed.
+
+usage (under xvfb-run): program_cut_save.py <kobu> [rounds | --moved]
 """
 import json
 import os
@@ -41,6 +48,10 @@ from program_run import program_env, read  # noqa: E402
 TRUNKS = 8
 PART_BYTES = 16 << 20
 LANES = 6
+MOVED_PART_BYTES = 40 << 20
+MOVED_LANES = 5
+# Kills a lane of the moved series may take to leave one mixed text.
+MOVED_ROUNDS = 12
 # The kills fall within the time the save to its end took from its first
 # bytes to its last ones, and a little after.
 KILL_SPREAD = 1.25
@@ -48,12 +59,12 @@ REPAIR_CAPTION = "書き出しの復旧"
 XVFB_RUN = os.path.join(HERE, "..", "support", "xvfb_run.sh")
 
 
-def part_text():
+def part_text(size):
     """Trunks QpNZ, each with its box after filler lines of no known kind
     (kept as the box's leading lines). The lines are long: a read's and a
     save's cost go by the line, the write's span by the byte."""
     lines = []
-    per_trunk = PART_BYTES // TRUNKS
+    per_trunk = size // TRUNKS
     for n in range(1, TRUNKS + 1):
         lines.append(b"trunk,name=Qp%dZ\r\n" % n)
         filled = 0
@@ -95,20 +106,20 @@ def put_in_place(path, text):
 
 
 class Work:
-    """A work folder: the model, the part under two names holding `text`,
-    and the program's settings, socket and state, on the display of
-    $DISPLAY."""
+    """A work folder: the program's settings, socket and state, and in a
+    folder of its own the model and the part under two names holding
+    `text`, on the display of $DISPLAY."""
 
     def __init__(self, kobu, root, text):
         self.kobu = kobu
         self.root = root
         os.makedirs(os.path.join(root, "run"), 0o700)
         self.env = program_env(root, XDG_STATE_HOME=os.path.join(root, "state"))
+        self.moves = 0
+        self.files = os.path.join(root, "w0")
         for folder in ("m", "parts", "other"):
-            os.makedirs(os.path.join(root, folder))
-        self.model = os.path.join(root, "m", "main.fig")
-        self.part = os.path.join(root, "parts", "p.fig")
-        self.other = os.path.join(root, "other", "h.fig")
+            os.makedirs(os.path.join(self.files, folder))
+        self.name_files()
         self.remote = os.path.join(root, "run", "kobu", "remote")
         self.records = os.path.join(root, "state", "kobu", "cut-writes")
         with open(self.model, "wb") as f:
@@ -117,6 +128,19 @@ class Work:
             f.write(text)
         os.link(self.part, self.other)
         self.x = Display()
+
+    def name_files(self):
+        self.model = os.path.join(self.files, "m", "main.fig")
+        self.part = os.path.join(self.files, "parts", "p.fig")
+        self.other = os.path.join(self.files, "other", "h.fig")
+
+    def move_files(self):
+        """Renames the folder above the model and the part's names."""
+        self.moves += 1
+        moved = os.path.join(self.root, f"w{self.moves}")
+        os.rename(self.files, moved)
+        self.files = moved
+        self.name_files()
 
     def records_left(self):
         return os.listdir(self.records) if os.path.isdir(self.records) else []
@@ -161,10 +185,10 @@ class Work:
         return text
 
 
-def learn_texts(kobu, root):
+def learn_texts(kobu, root, size):
     """The texts of the rows set to E and to F, and the span of the kills,
     from saves that run to their end."""
-    old = part_text()
+    old = part_text(size)
     work = Work(kobu, root, old)
     program, frame = work.start()
     try:
@@ -184,8 +208,9 @@ def learn_texts(kobu, root):
     return e_text, f_text, (last - first) * KILL_SPREAD
 
 
-def lane(kobu, root, rounds, spread, texts):
-    """Kills in a row on this display; the outcome as a JSON line."""
+def lane(kobu, root, rounds, spread, texts, moved):
+    """Kills in a row on this display, in the moved series until one has
+    left a mixed text; the outcome as a JSON line."""
     e_text, f_text = read(texts + ".E"), read(texts + ".F")
     name = os.path.basename(root)
     work = Work(kobu, root, e_text)
@@ -207,6 +232,8 @@ def lane(kobu, root, rounds, spread, texts):
             cut = read(work.part)
             mixed = cut not in (old, new)
             boxed = bool(work.records_left())
+            if moved:
+                work.move_files()
             program, frame = work.start(boxed)
             part, other = read(work.part), read(work.other)
             if part != other:
@@ -223,6 +250,8 @@ def lane(kobu, root, rounds, spread, texts):
                 sys.exit(f"{name} round {n}: a record left after the reopen")
             if program.poll() is not None:
                 sys.exit(f"{name} round {n}: the program ended")
+            if moved and mixed:
+                break
     finally:
         if program.poll() is None:
             end_program(program)
@@ -231,20 +260,24 @@ def lane(kobu, root, rounds, spread, texts):
 
 def main():
     kobu = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    moved = len(sys.argv) > 2 and sys.argv[2] == "--moved"
+    rounds = MOVED_ROUNDS * MOVED_LANES if moved else int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    lane_count = MOVED_LANES if moved else LANES
     with tempfile.TemporaryDirectory() as root:
-        e_text, f_text, spread = learn_texts(kobu, os.path.join(root, "learnt"))
+        e_text, f_text, spread = learn_texts(kobu, os.path.join(root, "learnt"),
+                                             MOVED_PART_BYTES if moved else PART_BYTES)
         texts = os.path.join(root, "text")
         for letter, text in (("E", e_text), ("F", f_text)):
             with open(f"{texts}.{letter}", "wb") as f:
                 f.write(text)
         lanes = []
-        for k in range(LANES):
-            count = rounds // LANES + (k < rounds % LANES)
+        for k in range(lane_count):
+            count = rounds // lane_count + (k < rounds % lane_count)
             if count:
                 lanes.append(subprocess.Popen(
                     [XVFB_RUN, "-a", "-s", "-screen 0 1024x768x24", sys.executable, os.path.abspath(__file__),
-                     "--lane", kobu, os.path.join(root, f"lane{k + 1}"), str(count), str(spread), texts],
+                     "--lane", kobu, os.path.join(root, f"lane{k + 1}"), str(count), str(spread), texts,
+                     "moved" if moved else "kept"],
                     stdout=subprocess.PIPE, text=True))
         total = {"old": 0, "new": 0, "boxes": 0, "mixed": 0}
         failed = 0
@@ -258,11 +291,14 @@ def main():
             failed += process.wait() != 0
         if failed:
             sys.exit(f"{failed} of {len(lanes)} lanes failed")
-        print(f"{rounds} kills: {total['new']} new, {total['old']} old, {total['boxes']} boxes, "
+        kills = total["new"] + total["old"]
+        print(f"{kills} kills: {total['new']} new, {total['old']} old, {total['boxes']} boxes, "
               f"{total['mixed']} left a mixed text")
+        if moved and total["mixed"] < MOVED_LANES:
+            sys.exit(f"only {total['mixed']} kills left a mixed text, {MOVED_LANES} were asked for")
 
 
 if len(sys.argv) > 2 and sys.argv[1] == "--lane":
-    lane(sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), sys.argv[6])
+    lane(sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), sys.argv[6], sys.argv[7] == "moved")
 else:
     main()
