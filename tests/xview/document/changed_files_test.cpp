@@ -113,6 +113,16 @@ class ChangedFiles : public xview_test::SavingViewFixture {
     EditRow(InReading("Part"), "part_edit");
     EditRow(Named("floor"), "floor_edit");
   }
+  // Files this program wrote are known as written: a further edit saves
+  // without a box.
+  void ExpectNextSaveAsksNothing(const std::string& part) {
+    EditRow(InReading("Part"), "part_edit3");
+    EditRow(Named("floor"), "floor_edit3");
+    answers.boxes.clear();
+    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes[0].text;
+    EXPECT_TRUE(Holds(part, "part_edit3")) << Read(part);
+  }
   // What another program does between the read and the save; the file it
   // leaves changed, or empty.
   std::string Apply(Change change) {
@@ -296,12 +306,7 @@ TEST_F(ChangedFiles, AFileChangedSinceTheReadIsWrittenOverOnlyWhenTheUserSays) {
       EXPECT_TRUE(Holds("m/main.fig", "floor_edit") && !Holds("m/main.fig", "QmainOther")) << Read("m/main.fig");
       EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
       // The files as written are the program's own: the next save asks nothing.
-      EditRow(InReading("Part"), "part_edit3");
-      EditRow(Named("floor"), "floor_edit3");
-      answers.boxes.clear();
-      EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
-      EXPECT_TRUE(answers.boxes.empty()) << answers.boxes[0].text;
-      EXPECT_TRUE(Holds(part, "part_edit3"));
+      ExpectNextSaveAsksNothing(part);
     }
   }
 }
@@ -465,12 +470,7 @@ TEST_F(ChangedFiles, ALinkToAnotherFileSinceTheReadIsReplacedNeverWrittenThrough
     }
     EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
     // The part as written is the program's own: the next save asks nothing.
-    EditRow(InReading("Part"), "part_edit3");
-    EditRow(Named("floor"), "floor_edit3");
-    answers.boxes.clear();
-    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
-    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes[0].text;
-    EXPECT_TRUE(Holds("m/A/p.fig", "part_edit3"));
+    ExpectNextSaveAsksNothing("m/A/p.fig");
     if (linked_file_kept) {
       EXPECT_EQ(Entries().at(other), before.at(other));
     }
