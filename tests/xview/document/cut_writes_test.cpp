@@ -74,16 +74,21 @@ class CutWrites : public xview_test::SavingViewFixture {
     fs::create_directories(dir.path() / "other");
     fs::create_hard_link(dir.path() / "parts/p.fig", dir.path() / "other/h.fig");
   }
-  // The program's save of the new text, killed at the step and offset.
+  // The program's save of the new text, killed at the step and offset, in
+  // a process of its own (the fixture's threads make a fork unsafe).
   void SaveKilledAt(CutWriteStep step, std::uint64_t offset) {
-    const fs::path part = dir.path() / "parts/p.fig";
+    dir.write("new.txt", kNew);
+    const std::string step_arg = std::to_string(static_cast<int>(step));
+    const std::string offset_arg = std::to_string(offset);
+    const std::string part = (dir.path() / "parts/p.fig").string();
+    const std::string text = (dir.path() / "new.txt").string();
+    char* const args[] = {const_cast<char*>(KOBU_KILLED_SAVE), const_cast<char*>(step_arg.c_str()),
+                          const_cast<char*>(offset_arg.c_str()), const_cast<char*>(part.c_str()),
+                          const_cast<char*>(text.c_str()), nullptr};
     const pid_t child = fork();
     if (child == 0) {
-      platform::set_cut_write_step_hook([&](CutWriteStep at, std::uint64_t where) {
-        if (at == step && where == offset) raise(SIGKILL);
-      });
-      platform::write_file_atomic(part, kNew);
-      _exit(0);
+      execv(KOBU_KILLED_SAVE, args);
+      _exit(2);
     }
     int status = 0;
     ASSERT_GT(child, 0);
