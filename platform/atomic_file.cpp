@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "platform/cut_write.h"
+#include "platform/cut_write_record.h"
 #include "platform/file_size_signal.h"
 #include "platform/process_place.h"
 #include "platform/temporary_names.h"
@@ -66,26 +66,6 @@ fs::path file_named_by(const fs::path& target) {
   return {};
 }
 
-bool all_digits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The writer's process of a name "PLACE-PID-N" (the part after the prefix)
-// when PLACE is this process's place.
-std::optional<pid_t> writer_here(std::string_view rest, std::string_view place) {
-  if (place.empty() || !rest.starts_with(place) || rest.substr(place.size(), 1) != "-") return std::nullopt;
-  rest.remove_prefix(place.size() + 1);
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string_view::npos || !all_digits(rest.substr(0, dash)) || !all_digits(rest.substr(dash + 1)))
-    return std::nullopt;
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
-  if (error != std::errc() || end != rest.data() + dash || pid <= 0) return std::nullopt;
-  return pid;
-}
-
-bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
-
 std::function<void(const fs::path&)>& folder_listing_hook() {
   static std::function<void(const fs::path&)> hook;
   return hook;
@@ -125,7 +105,7 @@ void remove_abandoned_temporaries(const fs::path& target, std::string_view place
     const std::optional<pid_t> pid = writer_here(std::string_view(name).substr(prefix.size()), place);
     struct stat info{};
     if (pid && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        process_gone(*pid)) {
+        writer_gone(*pid)) {
       std::error_code removed;
       fs::remove(path, removed);
     }
@@ -210,10 +190,29 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like,
     return;
   }
   // A write of this file cut short is finished before the file is taken
-  // as the old text (a busy or failed repair is met again in place).
-  repair_cut_write(target_, CutWriteLook::kQuiet);
+  // as the old text (a busy or failed repair is met again in place); a
+  // record that cannot be read refuses every save of the file.
+  if (repair_cut_write(target_, CutWriteLook::kQuiet).repair == CutWriteRepair::kUnreadable) {
+    fail(unreadable_record_error());
+    return;
+  }
   const std::string place = process_place();
   remove_abandoned_temporaries(target_, place);
+  // The text of a file of several names goes where the copies of its
+  // write are kept, private; it never takes the file's place.
+  in_records_ = has_other_names(target_, replaces_link_);
+  if (in_records_) {
+    std::error_code why;
+    UniqueFd fd = open_records_temporary(temporary_, why);
+    if (fd) file_ = ::fdopen(fd.get(), "w+b");
+    if (file_ != nullptr) fd.release();
+    if (file_ == nullptr) {
+      fail(why ? why : last_error());
+      if (!temporary_.empty()) ::unlink(temporary_.c_str());
+      temporary_.clear();
+    }
+    return;
+  }
   // A name already taken (a leftover of a live writer, or of an earlier
   // process with our id) is skipped: never written over, never removed.
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
@@ -229,6 +228,10 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like,
   // Before any byte is written: the temporary file is the target to be.
   // A link replaced hands on nothing: the file it names is another's.
   if (file_ != nullptr && (like.empty() || !take_access_of(like)) && !is_link(target_)) take_access_of(target_);
+}
+
+std::error_code AtomicFileWriter::write_error() const {
+  return in_records_ ? records_folder_error(errno) : last_error();
 }
 
 bool AtomicFileWriter::take_access_of(const fs::path& source) {
@@ -258,7 +261,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::write(std::string_view bytes) {
   if (!ok()) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(last_error());
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(write_error());
   return !failed_;
 }
 
@@ -266,11 +269,11 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
   if (!ok() || committed_) return false;
   // A full disk often shows only when the buffer goes out.
   if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
-    fail(last_error());
+    fail(write_error());
     discard();
     return false;
   }
-  if (has_other_names(target_, replaces_link_)) {
+  if (in_records_ || has_other_names(target_, replaces_link_)) {
     committed_ = write_in_place(::fileno(file_), still_as_checked);
     discard();
     return committed_;

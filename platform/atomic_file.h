@@ -9,7 +9,8 @@
 // file when one is given; a new file otherwise takes the default.
 // A file of more than one name (hard links) stays one file: its bytes are
 // replaced where they are, so that every name reads the new text, with
-// both texts kept whole beside it until the file is whole again (see
+// both texts kept whole in the user's records folder until the file is
+// whole again (the new text is written there from the start; see
 // cut_write.h for the steps, and for the repair of a write cut short). A
 // write that fails part way puts the old text back and leaves nothing
 // beside the file; where even that fails, the next look finishes it.
@@ -116,6 +117,9 @@ class AtomicFileWriter {
   bool write_in_place(int from, const StillAsChecked& still_as_checked);
   // False when the source is no file.
   bool take_access_of(const std::filesystem::path& source);
+  // The reason of a failed write of the temporary file: where it lies in
+  // the records folder, that folder's (a full home, say).
+  std::error_code write_error() const;
   // Marks the writer failed; the first reason given is kept.
   void fail(std::error_code reason);
   // The hook, then the caller's check; false marks the writer failed.
@@ -125,6 +129,8 @@ class AtomicFileWriter {
   // The target's own entry is what the writer replaces, a link too.
   bool replaces_link_ = false;
   std::filesystem::path temporary_;
+  // The temporary file lies in the records folder (cut_write_record.h).
+  bool in_records_ = false;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   bool committed_ = false;

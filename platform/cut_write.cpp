@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <future>
 #include <cerrno>
+#include <future>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "platform/cut_write_record.h"
 #include "platform/folder_sync.h"
 #include "platform/lasting_file_key.h"
-#include "platform/process_place.h"
 #include "platform/sha256.h"
 #include "platform/temporary_names.h"
 
@@ -30,7 +28,6 @@ namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{1} << 16;
 constexpr std::size_t kCompareChunk = std::size_t{1} << 20;
-constexpr int kNameAttempts = 64;
 
 std::function<void(CutWriteStep, std::uint64_t)>& step_hook() {
   static std::function<void(CutWriteStep, std::uint64_t)> hook;
@@ -42,6 +39,17 @@ void at_step(CutWriteStep step, std::uint64_t at) {
 }
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
+
+class UnreadableRecordCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "kobu.cut-writes.record"; }
+  // The user reads it in the box of a failed save, UTF-8 as the system's
+  // own reasons: "書き出しの記録が読めません。"
+  std::string message(int) const override {
+    return "\xe6\x9b\xb8\xe3\x81\x8d\xe5\x87\xba\xe3\x81\x97\xe3\x81\xae\xe8\xa8\x98\xe9\x8c\xb2\xe3\x81\x8c"
+           "\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82";
+  }
+};
 
 // Makes one open file's bytes the same as another's, from the start (not
 // synced); false with errno set on any failure.
@@ -152,15 +160,77 @@ bool likeness_by_digest(int file, std::uint64_t size, const CutWriteRecord& reco
   return true;
 }
 
-const fs::path& path_of(const std::optional<OwnCopy>& copy) {
+// Where a record stands to the file looked at.
+enum class Standing {
+  kOwn,      // its path names this very file now
+  kByBytes,  // its path names no file now, or a file of another key
+  kTwin,     // its path names another file of the very same key
+};
+
+bool same_key(const LastingFileKey& a, const LastingFileKey& b) {
+  return a.file_system == b.file_system && a.inode == b.inode && same_file_born(a, b);
+}
+
+Standing standing_of(const CutWriteRecord& record, const struct stat& file, const LastingFileKey& key) {
+  struct stat at{};
+  if (::stat(record.file.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) return Standing::kByBytes;
+  if (at.st_dev == file.st_dev && at.st_ino == file.st_ino) return Standing::kOwn;
+  const UniqueFd other(::open(record.file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const std::optional<LastingFileKey> other_key = other ? lasting_file_key(other.get()) : std::nullopt;
+  return other_key && same_key(*other_key, key) ? Standing::kTwin : Standing::kByBytes;
+}
+
+// A record's copies, where they are proven, and the names the record
+// gives them.
+struct Copies {
+  std::optional<ProvenCopy> old_text, new_text;
+  fs::path old_path, new_path;
+  // Copies of the records folder go with their record, proven or not;
+  // beside the file, only the ones proven.
+  bool in_records = false;
+};
+
+std::optional<ProvenCopy> copy_beside(const fs::path& recorded, const fs::path& host, const CutWriteRecord& record,
+                                      std::string_view mark, std::uint64_t size,
+                                      const std::optional<Sha256Digest>& digest) {
+  // Looked for where it was written, and beside the name looked at, as the
+  // folder may have moved since.
+  for (const fs::path& place : {recorded, host.parent_path() / recorded.filename()}) {
+    const bool beside_a_name = place.parent_path() == record.file.parent_path() || place.parent_path() == host.parent_path();
+    if (!beside_a_name || !is_copy_beside(place, record.file, mark)) continue;
+    if (auto copy = prove_copy(place, size, digest)) return copy;
+  }
+  return std::nullopt;
+}
+
+Copies find_copies(const FoundCutWriteRecord& found, const fs::path& host) {
+  const CutWriteRecord& record = found.record;
+  Copies copies;
+  if (record.form == CutWriteRecordForm::kCopiesInRecords) {
+    copies.in_records = true;
+    copies.old_path = found.lock.old_copy();
+    copies.new_path = found.lock.new_copy();
+    copies.old_text = prove_copy(copies.old_path, record.old_size, record.old_hash);
+    copies.new_text = prove_copy(copies.new_path, record.new_size, record.new_hash);
+    return copies;
+  }
+  copies.old_text = copy_beside(record.old_text, host, record, kOldTextMark, record.old_size, record.old_hash);
+  copies.new_text = copy_beside(record.new_text, host, record, kNewTextMark, record.new_size, record.new_hash);
+  copies.old_path = copies.old_text ? copies.old_text->path : record.old_text;
+  copies.new_path = copies.new_text ? copies.new_text->path : record.new_text;
+  return copies;
+}
+
+const fs::path& removable(const Copies& copies, const std::optional<ProvenCopy>& copy, const fs::path& path) {
   static const fs::path none;
-  return copy ? copy->path : none;
+  return copies.in_records || copy ? path : none;
 }
 
 // The repair itself, under the record's lock.
-CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWriteRecord& record,
-                       const LockedCutWriteRecord& lock, bool by_bytes_only, CutWriteLook look) {
-  CutWriteOutcome outcome{CutWriteRepair::kFailed, false, record.file, record.old_text, record.new_text, false, false, {}};
+CutWriteOutcome finish(const fs::path& host, const struct stat& id, const FoundCutWriteRecord& found,
+                       Standing standing, CutWriteLook look) {
+  const CutWriteRecord& record = found.record;
+  CutWriteOutcome outcome{CutWriteRepair::kFailed, false, record.file, {}, {}, false, false, {}, found.lock.path(), 0};
   // A file this user may not write is still compared: it may need nothing.
   UniqueFd file(::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   const std::error_code unwritable = file ? std::error_code() : last_error();
@@ -172,113 +242,133 @@ CutWriteOutcome finish(const fs::path& host, const struct stat& id, const CutWri
   }
   // Another file took the name since it was looked at: its own look comes.
   if (info.st_dev != id.st_dev || info.st_ino != id.st_ino || !S_ISREG(info.st_mode)) return {};
-  const std::optional<OwnCopy> old_text = find_own_copy(record.old_text, host, record.old_size, record.old_hash);
-  const std::optional<OwnCopy> new_text = find_own_copy(record.new_text, host, record.new_size, record.new_hash);
-  outcome.old_text_found = old_text.has_value();
-  outcome.new_text_found = new_text.has_value();
-  if (old_text) outcome.old_text = old_text->path;
-  if (new_text) outcome.new_text = new_text->path;
+  const Copies copies = find_copies(found, host);
+  at_step(CutWriteStep::kCopiesProven, 0);
+  outcome.old_text = copies.old_path;
+  outcome.new_text = copies.new_path;
+  outcome.old_text_found = copies.old_text.has_value();
+  outcome.new_text_found = copies.new_text.has_value();
   const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
-  auto like = compare(file.get(), size, old_text ? old_text->fd.get() : -1, record.old_size,
-                      new_text ? new_text->fd.get() : -1, record.new_size);
+  const int old_bytes = copies.old_text ? copies.old_text->bytes.get() : -1;
+  const int new_bytes = copies.new_text ? copies.new_text->bytes.get() : -1;
+  auto like = compare(file.get(), size, old_bytes, record.old_size, new_bytes, record.new_size);
   if (!like || !likeness_by_digest(file.get(), size, record, *like)) {
     outcome.why = last_error();
     return outcome;
   }
   outcome.touched = !like->old_text;
+  if (standing == Standing::kTwin) {
+    // Another file's write: never written from here, and its record stays
+    // for that file's own look.
+    if (like->old_text || like->new_text || !like->mixed) return {};
+    outcome.repair = CutWriteRepair::kMixedCopy;
+    outcome.copies_size = record.old_size + record.new_size;
+    return outcome;
+  }
+  const fs::path& old_copy = removable(copies, copies.old_text, copies.old_path);
+  const fs::path& new_copy = removable(copies, copies.new_text, copies.new_path);
   // Told or not, a record goes only once the file is proven whole.
-  const auto close = [&](CutWriteRepair repair, std::initializer_list<const fs::path*> copies) {
+  const auto close = [&](CutWriteRepair repair, bool with_new_copy) {
     outcome.repair = repair;
-    remove_copies(copies);
-    lock.remove();
+    static const fs::path none;
+    remove_copies({&old_copy, with_new_copy ? &new_copy : &none});
+    found.lock.remove();
     return outcome;
   };
-  if (like->new_text) return close(CutWriteRepair::kFinished, {&path_of(old_text), &path_of(new_text)});
-  if (!new_text && like->old_text) return close(CutWriteRepair::kKeptOld, {&path_of(old_text)});
-  if (new_text && (like->old_text || like->mixed)) {
+  if (like->new_text) return close(CutWriteRepair::kFinished, true);
+  if (!copies.new_text && like->old_text) return close(CutWriteRepair::kKeptOld, true);
+  if (copies.new_text && (like->old_text || like->mixed)) {
     if (unwritable) {
       outcome.why = unwritable;
       return outcome;
     }
-    if (copy_whole(new_text->fd.get(), file.get(), CutWriteStep::kOverwrite) && sync_written(file.get()))
-      return close(CutWriteRepair::kFinished, {&path_of(old_text), &new_text->path});
+    if (copy_whole(new_bytes, file.get(), CutWriteStep::kOverwrite) && sync_written(file.get()))
+      return close(CutWriteRepair::kFinished, true);
     outcome.why = last_error();
     // The new text does not fit (a full disk): the old one does, and no
     // name is left reading a mixed text; the new text stays beside it.
-    if (!old_text || !copy_whole(old_text->fd.get(), file.get(), {}) || ::fsync(file.get()) != 0) return outcome;
-    return close(CutWriteRepair::kUndone, {&old_text->path});
+    if (old_bytes < 0 || !copy_whole(old_bytes, file.get(), {}) || ::fsync(file.get()) != 0) return outcome;
+    return close(CutWriteRepair::kUndone, false);
   }
+  // A record whose path names no longer this file is its only where its
+  // bytes prove it; otherwise another file's, which stays.
+  if (standing == Standing::kByBytes) return {};
   // Nothing is written from what cannot be proven; the copies stay, and
-  // the record stays for a look that says so. A record the bytes alone
-  // were to prove is another file's.
-  if (by_bytes_only) return {};
-  outcome.repair = new_text && old_text ? CutWriteRepair::kLeft : CutWriteRepair::kUnproven;
-  if (look == CutWriteLook::kTellsUser) lock.remove();
+  // the record stays for a look that says so.
+  outcome.repair = copies.new_text && copies.old_text ? CutWriteRepair::kLeft : CutWriteRepair::kUnproven;
+  if (look == CutWriteLook::kTellsUser) found.lock.remove();
   return outcome;
 }
 
-}  // namespace
-
-void set_cut_write_step_hook(std::function<void(CutWriteStep, std::uint64_t)> hook) { step_hook() = std::move(hook); }
-
-CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
+// The file's records, tried in turn until one applies or is told of.
+CutWriteOutcome repair_open_file(const fs::path& host, int fd, CutWriteLook look) {
   struct stat id{};
-  if (::stat(host.c_str(), &id) != 0 || !S_ISREG(id.st_mode)) return {};
-  const UniqueFd file(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  const std::optional<LastingFileKey> key = file ? lasting_file_key(file.get()) : std::nullopt;
-  if (!key) return {};
-  bool busy = false;
-  const std::optional<FoundCutWriteRecord> found = find_cut_write_record(*key, whole_path(host), busy);
-  if (busy) return {CutWriteRepair::kBusy, false, host, {}, {}, false, false, {}};
-  if (!found) return {};
-  // A record this program cannot read names nothing it could repair.
-  if (!found->record) {
-    found->lock.remove();
-    return {};
-  }
-  return finish(host, id, *found->record, found->lock, found->proven_by_bytes_only, look);
-}
-
-namespace {
-
-// A name beside the target that nothing has now; a file is given it only
-// by link(), which never writes over one made meanwhile.
-fs::path free_name(const fs::path& target, std::string_view place, std::string_view mark) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    fs::path name = temporary_beside(target, place, mark);
-    struct stat info{};
-    if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
+  const std::optional<LastingFileKey> key = lasting_file_key(fd);
+  if (!key || ::fstat(fd, &id) != 0 || !S_ISREG(id.st_mode)) return {};
+  const RecordsOfFile found = find_cut_write_records(*key);
+  if (found.busy) return {CutWriteRepair::kBusy, false, host, {}, {}, false, false, {}, {}, 0};
+  if (!found.unreadable.empty())
+    return {CutWriteRepair::kUnreadable, false, host, {}, {}, false, false, unreadable_record_error(),
+            found.unreadable, 0};
+  const fs::path whole = whole_path(host);
+  for (const FoundCutWriteRecord& record : found.records) {
+    CutWriteOutcome outcome = finish(whole, id, record, standing_of(record.record, id, *key), look);
+    if (outcome.repair != CutWriteRepair::kNone) return outcome;
   }
   return {};
 }
 
-// Gives a whole file its final name.
+// Where a look leaves the file's write to another look, a save waits.
+bool refuses_save(CutWriteRepair repair) {
+  return repair != CutWriteRepair::kNone && repair != CutWriteRepair::kFinished &&
+         repair != CutWriteRepair::kKeptOld && repair != CutWriteRepair::kUndone &&
+         repair != CutWriteRepair::kMixedCopy;
+}
+
+// Gives a whole file in the records folder its final name.
 bool rename_whole(const fs::path& from, const fs::path& to) {
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
 }
 
-// A new file beside the target, under a leftover's name until whole.
-UniqueFd open_part(const fs::path& target, std::string_view place, fs::path& name) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = temporary_beside(target, place, kSaveMark);
-    UniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd || errno != EEXIST) return fd;
-  }
-  return UniqueFd();
+// Copies the new text into the records folder where the writer wrote it
+// elsewhere; the descriptor of the text there.
+int new_text_in_records(const fs::path& text, int text_fd, fs::path& made, UniqueFd& held, std::error_code& why) {
+  if (text.parent_path() == cut_write_records_folder()) return text_fd;
+  held = open_records_temporary(made, why);
+  if (!held) return -1;
+  if (copy_whole(text_fd, held.get(), {}) && ::fsync(held.get()) == 0) return held.get();
+  why = records_folder_error(errno);
+  ::unlink(made.c_str());
+  made.clear();
+  return -1;
 }
 
 }  // namespace
+
+std::error_code unreadable_record_error() {
+  static const UnreadableRecordCategory category;
+  return {1, category};
+}
+
+void set_cut_write_step_hook(std::function<void(CutWriteStep, std::uint64_t)> hook) { step_hook() = std::move(hook); }
+
+CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
+  struct stat info{};
+  if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  const UniqueFd file(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  return file ? repair_open_file(host, file.get(), look) : CutWriteOutcome{};
+}
 
 bool write_over_in_place(const fs::path& target, const fs::path& text, int text_fd,
                          const std::function<bool()>& may_replace, std::error_code& why,
                          std::optional<FileState>& written) {
   // An earlier write cut short is finished first, so that the old text
   // copied below is a whole text; one left for the user's look keeps its
-  // record, which refuses this write as busy.
+  // record, which refuses this write.
   const CutWriteOutcome earlier = repair_cut_write(target, CutWriteLook::kQuiet);
-  if (earlier.repair == CutWriteRepair::kBusy || earlier.repair == CutWriteRepair::kFailed) {
+  if (refuses_save(earlier.repair)) {
     why = earlier.why ? earlier.why : std::make_error_code(std::errc::device_or_resource_busy);
     return false;
   }
@@ -298,12 +388,18 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
     why = last_error();
     return false;
   }
+  fs::path new_part;
+  UniqueFd new_held;
+  const int new_fd = new_text_in_records(text, text_fd, new_part, new_held, why);
+  if (new_fd < 0) return false;
+  if (new_part.empty()) new_part = text;
+  // Only a copy this write made in the records folder is removed here.
+  const fs::path made_new = new_held ? new_part : fs::path();
   // The digests are taken beside the copy of the old text and its sync,
   // which wait for the disk.
-  auto new_digest = std::async(std::launch::async, [text_fd] { return sha256_of_file(text_fd); });
-  const std::string place = process_place();
+  auto new_digest = std::async(std::launch::async, [new_fd] { return sha256_of_file(new_fd); });
   fs::path old_part;
-  const UniqueFd old = open_part(target, place, old_part);
+  const UniqueFd old = open_records_temporary(old_part, why);
   const bool copied = old && copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy);
   int error = errno;
   auto old_digest = std::async(std::launch::async, [fd = old.get(), copied] {
@@ -314,36 +410,37 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   if (copied && !synced) error = errno;
   const std::optional<Sha256Digest> old_hash = old_digest.get(), new_hash = new_digest.get();
   if (!synced || !old_hash || !new_hash) {
-    why = {synced ? EIO : error, std::generic_category()};
+    // A copy that does not fit is the records folder's failure.
+    if (old) why = synced ? std::error_code(EIO, std::generic_category()) : records_folder_error(error);
     if (old) ::unlink(old_part.c_str());
+    if (!made_new.empty()) ::unlink(made_new.c_str());
     return false;
   }
-  // The record comes before the copies take their final names: a copy of
-  // such a name is whole, and is never without the record naming it.
-  const fs::path old_text = free_name(target, place, kOldTextMark);
-  const fs::path new_text = free_name(target, place, kNewTextMark);
-  const CutWriteRecord record{*key,
-                              whole_path(target),
-                              whole_path(old_text),
-                              whole_path(new_text),
-                              static_cast<std::uint64_t>(old_info.st_size),
-                              static_cast<std::uint64_t>(from.st_size),
-                              old_hash,
-                              new_hash};
-  const std::optional<LockedCutWriteRecord> held =
-      old_text.empty() || new_text.empty() ? std::nullopt : put_cut_write_record(*key, record, why);
+  CutWriteRecord record;
+  record.key = *key;
+  record.file = whole_path(target);
+  record.old_size = static_cast<std::uint64_t>(old_info.st_size);
+  record.new_size = static_cast<std::uint64_t>(from.st_size);
+  record.old_hash = old_hash;
+  record.new_hash = new_hash;
+  const auto is_files = [&](const CutWriteRecord& there) { return standing_of(there, id, *key) == Standing::kOwn; };
+  const std::optional<LockedCutWriteRecord> held = put_cut_write_record(*key, record, is_files, why);
   if (!held) {
-    if (!why) why = std::make_error_code(std::errc::file_exists);
     ::unlink(old_part.c_str());
+    if (!made_new.empty()) ::unlink(made_new.c_str());
     return false;
   }
   at_step(CutWriteStep::kRecorded, 0);
+  const fs::path old_copy = held->old_copy(), new_copy = held->new_copy();
+  bool old_named = false, new_named = false;
   const auto undo = [&] {
-    remove_copies({&old_text, &new_text, &old_part});
+    static const fs::path none;
+    remove_copies({old_named ? &old_copy : &none, new_named ? &new_copy : &none, &old_part, &made_new});
     held->remove();
   };
-  if (!rename_whole(old_part, old_text) || !rename_whole(text, new_text) || !sync_folder(target.parent_path())) {
-    why = last_error();
+  if (!(old_named = rename_whole(old_part, old_copy)) || !(new_named = rename_whole(new_part, new_copy)) ||
+      !sync_folder(old_copy.parent_path())) {
+    why = records_folder_error(errno);
     undo();
     return false;
   }
@@ -352,7 +449,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
     undo();
     return false;
   }
-  if (!copy_whole(text_fd, to.get(), CutWriteStep::kOverwrite) || !sync_written(to.get())) {
+  if (!copy_whole(new_fd, to.get(), CutWriteStep::kOverwrite) || !sync_written(to.get())) {
     why = last_error();
     // Where even the old text cannot be put back, the record stays, for
     // the next look to finish from the new text.
@@ -360,7 +457,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
     return false;
   }
   written = file_state(to.get());
-  remove_copies({&old_text, &new_text});
+  remove_copies({&old_copy, &new_copy});
   held->remove();
   at_step(CutWriteStep::kRecordRemoved, 0);
   return true;

@@ -2,35 +2,42 @@
 // A file of several names (hard links) is saved over its own bytes, which
 // no rename makes atomic. So that a write cut short (the process killed,
 // the power gone) never leaves a name reading a mixed text unseen, both
-// texts stand whole beside the file for as long as its bytes are in
-// question:
-//  1. a copy of the old text is made beside the file and synced;
-//  2. a record of the write (cut_write_record.h), named by the file's
-//     lasting key, is put in the user's state folder, synced and linked
-//     into place, and locked (flock) for as long as its writer runs; it
-//     names the file (its file system, inode and birth), its path, and
-//     both copies with their sizes and SHA-256;
-//  3. the new text (synced already) and the old text's copy are renamed to
-//     ".NAME.kobu-new-PLACE-PID-N" and ".NAME.kobu-old-PLACE-PID-N", and
-//     the folder is synced: only a copy of such a name is whole;
+// texts stand whole in the user's records folder (cut_write_record.h) for
+// as long as the file's bytes are in question:
+//  1. the new text is there already (the writer wrote it there, or it is
+//     copied in), synced; a copy of the old text is made beside it and
+//     synced, the digests of both taken;
+//  2. a record of the write, named by the file's lasting key, is synced
+//     and linked into place, and locked (flock) for as long as its writer
+//     runs; it names the file (its file system, inode and birth), the path
+//     written through, and both texts' sizes and SHA-256;
+//  3. both texts take the record's copy names, and the folder is synced:
+//     only a copy of such a name is whole;
 //  4. the new bytes go over the file's own, and the file is synced;
-//  5. the copies go, their folder is synced, and then the record goes: no
+//  5. the copies go, the folder is synced, and then the record goes: no
 //     copy stands without its record.
 // A record nobody holds locked is a write cut short. Every read and every
-// save of a file, by whichever of its names, looks up the record of its
-// lasting key (a few opens, no folder listing) and lets the bytes decide:
-//  - with a whole new text proven (cut_write_copies.h) the write is
+// save of a file, by whichever of its names, looks up the records of its
+// lasting key, and a record applies to the file only as its path and the
+// file's bytes allow:
+//  - where the recorded path names this very file now, the bytes decide:
+//    with a whole new text proven (cut_write_copies.h) the write is
 //    finished, where the file is the old text, the new one or a mix of
-//    them: the user asked for that save, where an undo would drop it; only
-//    where the new text cannot be written (a full disk) is the old one put
-//    back, the new one kept beside it;
-//  - with no new text proven, a file that is the new text or the old one
-//    (by its SHA-256) is kept as it is;
-//  - otherwise nothing is written: the file may hold a mixed text
-//    (kUnproven), or is neither text nor their mix, another program having
-//    changed it (kLeft); both are told, and the record goes only with a
-//    look that tells the user.
-// A record of another file born on the inode since is removed unapplied.
+//    them (the user asked for that save, where an undo would drop it; only
+//    where the new text cannot be written, a full disk, is the old one put
+//    back, the new one kept); with none, a file that is the new text or
+//    the old one by its digest is kept; otherwise nothing is written, the
+//    file may hold a mixed text (kUnproven) or another program changed it
+//    (kLeft), and the record goes only with a look that tells the user;
+//  - where it names no file now, or a file of another key (the folder
+//    moved, the file looked at by another name), the record applies only
+//    where the file is one of its texts or their mix by the proven copies
+//    or the digests; otherwise it is another file's, and stays, unspoken;
+//  - where it names another file of the very same key (a block copy of
+//    the disk mounted beside it), the file is never written from it and
+//    it stays; a file that is a mix of its texts is told (kMixedCopy).
+// An entry at the file's record name that cannot be read is kept, told
+// (kUnreadable) and refuses every save of the file until it is removed.
 //
 // Another program that reads the file while a write runs may read a mixed
 // text: only this program's own reads and saves wait for the writer.
@@ -59,6 +66,10 @@ enum class CutWriteRepair {
   kFailed,    // neither text could be written (why): all stays for the
               // next look
   kBusy,      // a writer still holds the file after a long wait
+  kUnreadable,  // an entry at the file's record name is no record this
+                // program can read: kept, and the file's saves refused
+  kMixedCopy,   // the file is a mix of the texts of another file's write
+                // of the same key (a block copy): left, the record kept
 };
 
 struct CutWriteOutcome {
@@ -67,14 +78,21 @@ struct CutWriteOutcome {
   bool touched = false;
   // The name the cut write wrote through, and the copies where they were
   // proven, else where the record says (they stay where the repair is
-  // kLeft, kUnproven or kFailed).
+  // kLeft, kUnproven, kFailed or kMixedCopy).
   std::filesystem::path file;
   std::filesystem::path old_text;
   std::filesystem::path new_text;
   bool old_text_found = false;
   bool new_text_found = false;
   std::error_code why;
+  // The record (kUnreadable, kMixedCopy), and the bytes its copies take.
+  std::filesystem::path record;
+  std::uint64_t copies_size = 0;
 };
+
+// The reason of a save refused for an entry at the file's record name
+// that cannot be read.
+std::error_code unreadable_record_error();
 
 // Whether the look tells the user what it found: a write left kUnproven or
 // kLeft keeps its record for a look that does.
@@ -83,11 +101,12 @@ enum class CutWriteLook { kTellsUser, kQuiet };
 // Finishes a cut write of the file the host path names, if any.
 CutWriteOutcome repair_cut_write(const std::filesystem::path& host, CutWriteLook look);
 
-// Writes the new text (a synced file `text` beside the target, open as
-// text_fd) over the bytes of the target, a regular file, by the steps
-// above. may_replace is asked once both copies are whole, just before the
-// first byte changes; false ends the write, target untouched. On return
-// the file `text` is gone whenever the write left no record; false with
+// Writes the new text (a synced file `text`, open as text_fd: in the
+// records folder, from open_records_temporary(), or else copied there)
+// over the bytes of the target, a regular file, by the steps above.
+// may_replace is asked once both copies are whole, just before the first
+// byte changes; false ends the write, target untouched. A file `text`
+// still there on return is the caller's to remove; false with
 // `why` set leaves the target as it was, or a record for the next look
 // where even putting the old text back failed.
 bool write_over_in_place(const std::filesystem::path& target, const std::filesystem::path& text, int text_fd,
@@ -99,11 +118,12 @@ bool write_over_in_place(const std::filesystem::path& target, const std::filesys
 enum class CutWriteStep {
   kOldCopy,        // at an offset of the old text's copy
   kRecorded,       // the record in place, the copies not yet whole
-  kCopiesWhole,    // both copies renamed whole, the file untouched
+  kCopiesWhole,    // both copies under their names, the file untouched
   kOverwrite,      // at an offset of a write over the file
   kFileSynced,     // at the file's sync, once it holds the new text
   kCopiesRemoved,  // the copies gone, the record still there
   kRecordRemoved,  // the record gone
+  kCopiesProven,   // a look proved the copies, before it compares or writes
 };
 void set_cut_write_step_hook(std::function<void(CutWriteStep, std::uint64_t)> hook);
 

@@ -3,7 +3,10 @@
 // ".NAME" MARK "PLACE-PID-N", NAME cut (at a character's start) so that
 // the whole stays within a folder entry's 255 bytes.
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +26,17 @@ std::string temporary_prefix(const std::filesystem::path& target, std::string_vi
 // taken for a leftover.
 std::filesystem::path temporary_beside(const std::filesystem::path& target, std::string_view place,
                                        std::string_view mark);
+
+// A fresh name of this process in a folder of the program's own:
+// "kobu-save-PLACE-PID-N".
+inline constexpr std::string_view kOwnFolderSaveMark = "kobu-save-";
+std::filesystem::path temporary_in(const std::filesystem::path& folder, std::string_view place);
+
+// The writer's process of a name's "PLACE-PID-N" (the part after the mark)
+// where PLACE is this process's place; nothing for any other name.
+std::optional<pid_t> writer_here(std::string_view rest, std::string_view place);
+
+// Whether no process of the id runs (a name of it is a leftover).
+bool writer_gone(pid_t pid);
 
 }  // namespace platform

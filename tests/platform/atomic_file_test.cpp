@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/cut_write_record.h"
 #include "platform/files.h"
 #include "platform/process_place.h"
 #include "tests/support/temp_dir.h"
@@ -511,8 +512,12 @@ TEST(AtomicFile, TheLastCheckComesJustBeforeTheReplace) {
       bool changed_in_window = false;
       platform::set_before_replace_hook([&](const std::filesystem::path& at) {
         EXPECT_EQ(at, target);
-        // Two names: the new text and the old one, whole beside the file.
-        EXPECT_EQ(entries_in(dir.path()), two_names ? 4u : 2u) << "the texts are not yet beside the file";
+        // One name: the new text beside the file. Two names: the other
+        // name beside it, the record and both texts in the records folder.
+        EXPECT_EQ(entries_in(dir.path()), 2u) << "the new text is not yet beside the file";
+        if (two_names) {
+          EXPECT_EQ(entries_in(platform::cut_write_records_folder()), 3u) << "the texts are not yet whole";
+        }
         changed_in_window = !still;
       });
       std::error_code why;
@@ -528,6 +533,9 @@ TEST(AtomicFile, TheLastCheckComesJustBeforeTheReplace) {
         EXPECT_EQ(why, platform::target_changed_error());
       }
       EXPECT_EQ(entries_in(dir.path()), two_names ? 2u : 1u) << "temporary file left behind";
+      if (two_names) {
+        EXPECT_EQ(entries_in(platform::cut_write_records_folder()), 0u) << "a record or a text left behind";
+      }
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "common/plan/view_projection.h"
 #include "common/text/colour.h"
 #include "platform/atomic_file.h"
+#include "platform/cut_write.h"
 #include "platform/clock.h"
 #include "platform/shell_open.h"
 #include "platform/window/window.h"
@@ -1067,8 +1068,8 @@ class XView : public scene::SceneHost {
   void LoadRefers(XTrunk* trunk, int skip_expand_mode);
   void LoadReferFile(XTrunk* trunk);
   // Finishes a save of the file cut short (platform/cut_write.h) and tells
-  // the user where its bytes had been touched; true when the file changed.
-  bool RepairCutWrite(const std::filesystem::path& host);
+  // the user where its bytes had been touched; what the look did.
+  platform::CutWriteRepair RepairCutWrite(const std::filesystem::path& host);
   // The same for a file about to be read, which is then looked for again.
   void RepairCutWriteBeforeRead(const std::string& local);
   // The files being read, one inside another, the one read into the root

@@ -3,6 +3,8 @@
 // the file's bytes had been touched the user is told what became of it.
 #include "xview/document/cut_writes.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +30,26 @@ std::string CopyText(const std::string& what, const std::filesystem::path& copy,
 std::string CopiesText(const platform::CutWriteOutcome& outcome) {
   return CopyText(platform::utf8_to_cp932("\r\n書き出そうとした内容: "), outcome.new_text, outcome.new_text_found) +
          CopyText(platform::utf8_to_cp932("\r\n元の内容: "), outcome.old_text, outcome.old_text_found);
+}
+
+// Bytes as the user reads a file's size.
+std::string SizeText(std::uint64_t bytes) {
+  char text[48];
+  if (bytes < 1'000'000)
+    std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+  else
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
+// An entry at a file's record name that cannot be read keeps the file
+// from every save until the user removes it.
+std::string UnreadableRecordText(const std::filesystem::path& record, const std::string& file) {
+  return platform::utf8_to_cp932(
+             "次のファイルの書き出しの記録が読めません。前回の書き出しが途中で止まり、前後の内容が混ざっているかも"
+             "しれません。ファイルの内容を確かめてから、記録を削除してください。記録を削除するまで、このファイルは"
+             "保存できません。\r\nファイル: ") +
+         file + platform::utf8_to_cp932("\r\n記録: ") + Shown(record);
 }
 
 // The box for what the repair did; empty where the file was not touched.
@@ -62,6 +84,17 @@ std::string RepairText(const platform::CutWriteOutcome& outcome, const std::file
                  "次のファイルは、前回の書き出しが途中で止まっていましたが、書き出しを終えられませんでした。"
                  "ファイルを開くか保存するとき、もう一度試みます。\r\n") +
              file + "\r\n" + platform::write_failure_text(outcome.why) + CopiesText(outcome);
+    case platform::CutWriteRepair::kUnreadable:
+      return UnreadableRecordText(outcome.record, Shown(opened));
+    case platform::CutWriteRepair::kMixedCopy:
+      return platform::utf8_to_cp932(
+                 "次のファイルは、同じ識別子を持つ別のファイル（ディスクの複製など）の書き出しが途中で止まったときの"
+                 "内容で、前後の内容が混ざっているかもしれません。このファイルはそのままにしました。"
+                 "書き出しの記録と内容は、書き出したファイルのために残しています（") +
+             SizeText(outcome.copies_size) +
+             platform::utf8_to_cp932("）。書き出したファイルを開くと、書き出しを終えます。\r\n開いたファイル: ") +
+             Shown(opened) + platform::utf8_to_cp932("\r\n書き出したファイル: ") + Shown(outcome.file) +
+             platform::utf8_to_cp932("\r\n記録: ") + Shown(outcome.record) + CopiesText(outcome);
     case platform::CutWriteRepair::kNone:
     case platform::CutWriteRepair::kKeptOld:
     case platform::CutWriteRepair::kBusy:
@@ -86,15 +119,16 @@ std::string CutWriteRecordsFailureText(std::error_code why, const std::string& f
          file;
 }
 
-bool XView::RepairCutWrite(const std::filesystem::path& host) {
+platform::CutWriteRepair XView::RepairCutWrite(const std::filesystem::path& host) {
   const platform::CutWriteOutcome outcome = platform::repair_cut_write(host, platform::CutWriteLook::kTellsUser);
   if (const std::string text = RepairText(outcome, host); !text.empty())
     platform::message_box(text, platform::utf8_to_cp932("書き出しの復旧"), platform::kMbOk | platform::kMbIconWarning);
-  return outcome.repair == platform::CutWriteRepair::kFinished;
+  return outcome.repair;
 }
 
 void XView::RepairCutWriteBeforeRead(const std::string& local) {
   const auto found = FindReadFile(local);
   // The read looks at the file as the repair left it.
-  if (found && RepairCutWrite(found->host)) read_session.found_files.erase(local);
+  if (found && RepairCutWrite(found->host) == platform::CutWriteRepair::kFinished)
+    read_session.found_files.erase(local);
 }

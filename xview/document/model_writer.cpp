@@ -351,7 +351,12 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (WrittenFromOtherReading(*trunk, text)) return 0;
   std::error_code why;
   const auto host = platform::writable_path(path, &why);
-  if (host) RepairCutWrite(*host);
+  // A record of the file that cannot be read refuses its saves, as its
+  // box just said.
+  if (host && RepairCutWrite(*host) == platform::CutWriteRepair::kUnreadable) {
+    unwritten_parts.push_back(trunk);
+    return 0;
+  }
   const std::optional<platform::FileState> known = KnownFileState(*trunk);
   platform::PathLook looked;
   std::optional<platform::AtLink> at_link;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +22,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cut_write.h"
+#include "platform/cut_write_record.h"
 #include "platform/host_name.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -172,49 +175,114 @@ TEST_F(CutWrites, TheNextSaveFinishesTheCutWriteFirst) {
   EXPECT_NE(InReading("Part")->modified, 0) << "the edit was dropped";
 }
 
-// A cut whose new text can no longer be proven (the part's folder renamed
-// since, so that the other name finds no copy beside it; both copies
-// removed): the open reads the part as it stands, and a box names the
-// file, says it may hold a mixed text and names where the copies were.
-// The record goes with the box: the next open shows none.
+// The copies of the cut write, in the records folder.
+std::vector<fs::path> CopiesKept() {
+  std::vector<fs::path> copies;
+  std::error_code ec;
+  for (fs::directory_iterator it(platform::cut_write_records_folder(), ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.ends_with(".old") || name.ends_with(".new")) copies.push_back(it->path());
+  }
+  return copies;
+}
+
+// A cut whose new text can no longer be proven (its copy removed, or
+// replaced by another text): the open reads the part as it stands, and a
+// box names the file, says it may hold a mixed text and names where the
+// copies were. The record goes with the box: the next open shows none.
 TEST_F(CutWrites, AnOpenThatCannotProveTheNewTextSaysThePartMayBeMixed) {
   const struct {
     const char* what;
-    const char* model;
-    const char* opened;
-  } cases[] = {
-      {"the part's folder renamed, opened by the other name", "K:\\m\\other.fig", "other/h.fig"},
-      {"both copies removed", "K:\\m\\main.fig", "parts/p.fig"},
-  };
+    bool replaced;
+  } cases[] = {{"the new text's copy removed", false}, {"the new text's copy replaced", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MakePart();
     SaveKilledAt(CutWriteStep::kOverwrite, 2 * kChunk);
     const std::string mixed = Read("parts/p.fig");
-    std::vector<std::string> copies;
-    for (const auto& entry : fs::directory_iterator(dir.path() / "parts"))
-      if (entry.path().filename() != "p.fig") copies.push_back(Shown("parts/" + entry.path().filename().string()));
+    const std::vector<fs::path> copies = CopiesKept();
     ASSERT_EQ(copies.size(), 2u);
-    if (std::string_view(c.opened) == "other/h.fig") {
-      fs::rename(dir.path() / "parts", dir.path() / "moved");
-    } else {
-      for (const auto& entry : fs::directory_iterator(dir.path() / "parts"))
-        if (entry.path().filename() != "p.fig") fs::remove(entry.path());
+    for (const fs::path& copy : copies) {
+      if (copy.extension() != ".new") continue;
+      fs::remove(copy);
+      if (c.replaced) platform::write_file_atomic(copy, kOld);
     }
     boxes.shown.clear();
-    ASSERT_EQ(view.OpenModelAndShow(c.model), 1);
-    EXPECT_TRUE(Read(c.opened) == mixed) << "the part was written from nothing proven";
+    ASSERT_EQ(view.OpenModelAndShow("K:\\m\\other.fig"), 1);
+    EXPECT_TRUE(Read("other/h.fig") == mixed) << "the part was written from nothing proven";
     const std::vector<Box> repairs = RepairBoxes();
     ASSERT_EQ(repairs.size(), 1u) << "no box says the part may be mixed";
-    EXPECT_NE(repairs[0].text.find(Shown(c.opened)), std::string::npos) << "the box does not name the part";
+    EXPECT_NE(repairs[0].text.find(Shown("other/h.fig")), std::string::npos) << "the box does not name the part";
     EXPECT_NE(repairs[0].text.find(platform::utf8_to_cp932("混ざっているかもしれません")), std::string::npos);
-    for (const std::string& copy : copies)
-      EXPECT_NE(repairs[0].text.find(copy), std::string::npos) << "the box does not say where the copies were";
+    for (const fs::path& copy : copies)
+      EXPECT_NE(repairs[0].text.find(platform::stored_from_host_name(copy.string())), std::string::npos)
+          << "the box does not say where the copies were";
     boxes.shown.clear();
-    ASSERT_EQ(view.OpenModelAndShow(c.model), 1);
+    ASSERT_EQ(view.OpenModelAndShow("K:\\m\\other.fig"), 1);
     EXPECT_TRUE(RepairBoxes().empty()) << "the record stayed after its box";
-    fs::remove_all(dir.path() / "moved");
+    fs::remove_all(platform::cut_write_records_folder());
   }
+}
+
+// The part's folder renamed after the cut, the part opened by its other
+// name: the write is finished from the copies kept, both names read the
+// new text, the box says so, and nothing is left.
+TEST_F(CutWrites, AnOpenByTheOtherNameAfterTheFolderMovedFinishesTheWrite) {
+  SaveKilledAt(CutWriteStep::kOverwrite, 2 * kChunk);
+  fs::rename(dir.path() / "parts", dir.path() / "moved");
+  boxes.shown.clear();
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\other.fig"), 1);
+  EXPECT_EQ(std::string(InReading("Part")->head_record().name.get()), "QnewZ");
+  EXPECT_TRUE(Read("other/h.fig") == kNew);
+  EXPECT_TRUE(Read("moved/p.fig") == kNew);
+  const std::vector<Box> repairs = RepairBoxes();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_NE(repairs[0].text.find(platform::utf8_to_cp932("書き出そうとした内容で書き出しを終えました")),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_empty(platform::cut_write_records_folder())) << "a record or a copy was left";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "moved"), {}), 1);
+}
+
+// An entry at the part's record name that cannot be read: the open tells
+// it, naming the entry and the part; the save of the part is refused with
+// that box and writes nothing, and the part's change stays; once the entry
+// is removed, the save goes through.
+TEST_F(CutWrites, AnUnreadableRecordRefusesTheSaveWithItsBox) {
+  SaveKilledAt(CutWriteStep::kOverwrite, 2 * kChunk);
+  const std::string mixed = Read("parts/p.fig");
+  fs::path record;
+  for (const auto& entry : fs::directory_iterator(platform::cut_write_records_folder()))
+    if (entry.path().extension().empty()) record = entry.path();
+  ASSERT_FALSE(record.empty());
+  fs::remove(record);
+  ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+  boxes.shown.clear();
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\other.fig"), 1);
+  const auto names_both = [&](const Box& box) {
+    return box.text.find(platform::stored_from_host_name(record.string())) != std::string::npos &&
+           box.text.find(Shown("other/h.fig")) != std::string::npos &&
+           box.text.find(platform::utf8_to_cp932("記録を削除するまで、このファイルは保存できません")) !=
+               std::string::npos;
+  };
+  ASSERT_EQ(RepairBoxes().size(), 1u);
+  EXPECT_TRUE(names_both(RepairBoxes()[0]));
+  EditRow(InReading("Part"), "part_edit");
+  boxes.shown.clear();
+  view.SetRootModified();
+  view.SaveModel("K:\\m\\other.fig", 0);
+  ASSERT_EQ(RepairBoxes().size(), 1u) << "the save was not refused with the box";
+  EXPECT_TRUE(names_both(RepairBoxes()[0]));
+  EXPECT_TRUE(Read("other/h.fig") == mixed) << "the part was written";
+  EXPECT_NE(InReading("Part")->modified, 0) << "the edit was dropped";
+  EXPECT_EQ(fs::status(record).type(), fs::file_type::fifo) << "the entry was removed";
+  fs::remove(record);
+  boxes.shown.clear();
+  view.SetRootModified();
+  view.SaveModel("K:\\m\\other.fig", 0);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(InReading("Part")->modified, 0);
+  EXPECT_NE(Read("parts/p.fig").find("part_edit"), std::string::npos);
 }
 
 // The folder of the records cannot be used: the save of the part of two
