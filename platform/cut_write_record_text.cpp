@@ -14,8 +14,10 @@ constexpr std::size_t kFileSystemMax = 33;
 
 template <class Number>
 std::optional<Number> number_field(std::string_view text) {
-  // "01" would read as 1 and write back as another text.
-  if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  // "01", "-01" or "-0" would read as a number that writes back as
+  // another text.
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || digits.size() != text.size()))) return std::nullopt;
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -35,10 +35,7 @@ std::string CopiesText(const platform::CutWriteOutcome& outcome) {
 // Bytes as the user reads a file's size.
 std::string SizeText(std::uint64_t bytes) {
   char text[48];
-  if (bytes < 1'000'000)
-    std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
-  else
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
   return text;
 }
 

@@ -4,6 +4,7 @@
 // text, and a box names the file where its bytes had been touched.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,9 @@
 #include "platform/atomic_file.h"
 #include "platform/cut_write.h"
 #include "platform/cut_write_record.h"
+#include "platform/file_identity.h"
+#include "platform/lasting_file_key.h"
+#include "platform/unique_fd.h"
 #include "platform/host_name.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -242,6 +246,38 @@ TEST_F(CutWrites, AnOpenByTheOtherNameAfterTheFolderMovedFinishesTheWrite) {
             std::string::npos);
   EXPECT_TRUE(fs::is_empty(platform::cut_write_records_folder())) << "a record or a copy was left";
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "moved"), {}), 1);
+}
+
+// A copy of the disk beside it (its part of the very same key, the mixed
+// text the cut left): its open leaves its part as it is and says that it
+// may be mixed, naming it, the file written and the record kept for that
+// file; the open of the model on the disk then finishes the write.
+TEST_F(CutWrites, ABlockCopysOpenLeavesItsPartAndTellsIt) {
+  SaveKilledAt(CutWriteStep::kOverwrite, 2 * kChunk);
+  const std::string mixed = Read("parts/p.fig");
+  for (const char* name : {"m/main.fig", "parts/p.fig"}) dir.write(std::string("copy/") + name, Read(name));
+  const platform::UniqueFd cut(::open((dir.path() / "parts/p.fig").c_str(), O_RDONLY | O_CLOEXEC));
+  const platform::LastingFileKey key = *platform::lasting_file_key(cut.get());
+  const std::uint64_t copy_inode = platform::file_id(dir.path() / "copy/parts/p.fig")->inode;
+  platform::set_lasting_file_key_hook([&](platform::LastingFileKey& seen) {
+    if (seen.inode == copy_inode) seen = key;
+  });
+  boxes.shown.clear();
+  ASSERT_EQ(view.OpenModelAndShow("K:\\copy\\m\\main.fig"), 1);
+  platform::set_lasting_file_key_hook({});
+  EXPECT_TRUE(Read("copy/parts/p.fig") == mixed) << "the copy's part was written";
+  ASSERT_EQ(RepairBoxes().size(), 1u);
+  const std::string text = RepairBoxes()[0].text;
+  for (const std::string& named : {Shown("copy/parts/p.fig"), Shown("parts/p.fig")})
+    EXPECT_NE(text.find(named), std::string::npos) << "the box does not name " << named;
+  EXPECT_NE(text.find(platform::utf8_to_cp932("混ざっているかもしれません")), std::string::npos);
+  EXPECT_NE(text.find("0.5 MB"), std::string::npos) << "the box does not say what the kept texts take";
+  boxes.shown.clear();
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  ExpectBothNamesHold(kNew);
+  ASSERT_EQ(RepairBoxes().size(), 1u);
+  EXPECT_NE(RepairBoxes()[0].text.find(platform::utf8_to_cp932("書き出そうとした内容で書き出しを終えました")),
+            std::string::npos);
 }
 
 // An entry at the part's record name that cannot be read: the open tells
