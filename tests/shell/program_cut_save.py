@@ -21,12 +21,17 @@ saves and is killed next. A start of the sanitized program costs far
 more than its save, so lanes, not a smaller count of kills, keep the run
 short.
 
-With --moved, the folder holding the model and both names of the part is
-renamed between each kill and the reopen, as a user moving the work
-elsewhere would, and the part is 40 MiB; each lane kills until one kill
-has left a mixed text, and five such kills are asked for in all. After
-each reopen both names hold one whole text, or a box said that the part
-may be mixed.
+With --moved, the folder holding the models and both names of the part
+is renamed between each kill and the reopen, as a user moving the work
+elsewhere would, and the reopen goes through m/other.fig, which reads
+the part by its other name; the part is 40 MiB; each lane kills until
+one kill has left a mixed text, each kill that came after the write
+halving the span of the next, and five such kills are asked for in all.
+
+After each reopen both names hold one whole text, the new one where the
+kill left a mixed text (a box said so); no record and no copy of the
+texts is left in the records folder, nor anything beside the names, and
+of the files being written there only the killed program's are left.
 
 usage (under xvfb-run): program_cut_save.py <kobu> [rounds | --moved]
 """
@@ -56,6 +61,9 @@ MOVED_ROUNDS = 12
 # bytes to its last ones, and a little after.
 KILL_SPREAD = 1.25
 REPAIR_CAPTION = "書き出しの復旧"
+# Files a writer fills in the records folder before linking them to their
+# names: "kobu-save-PLACE-PID-N".
+WRITER_MARK = "kobu-save-"
 XVFB_RUN = os.path.join(HERE, "..", "support", "xvfb_run.sh")
 
 
@@ -98,32 +106,35 @@ def first_difference(a, b):
     return next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
 
 
-def put_in_place(path, text):
-    """The text over the file's own bytes: both names keep naming it."""
-    with open(path, "r+b") as f:
-        f.write(text)
-        f.truncate()
+def model_text(part):
+    """A model that reads the part at `part` (its path from the model's
+    folder)."""
+    return b"trunk,name=floor\r\nrefer" + b"," * 29 + b"Part,,R;;" + part + b"\r\n"
 
 
 class Work:
-    """A work folder: the program's settings, socket and state, and in a
-    folder of its own the model and the part under two names holding
-    `text`, on the display of $DISPLAY."""
+    """A work folder: the program's settings, socket and state (the records
+    folder), and in `files` (a folder of its own by default) the part under
+    two names holding `text` and a model reading each name, on the display
+    of $DISPLAY."""
 
-    def __init__(self, kobu, root, text):
+    def __init__(self, kobu, root, text, files=None):
         self.kobu = kobu
         self.root = root
+        # Options for Qt given to every program started.
+        self.qt_options = []
         os.makedirs(os.path.join(root, "run"), 0o700)
         self.env = program_env(root, XDG_STATE_HOME=os.path.join(root, "state"))
         self.moves = 0
-        self.files = os.path.join(root, "w0")
+        self.files = files or os.path.join(root, "w0")
         for folder in ("m", "parts", "other"):
             os.makedirs(os.path.join(self.files, folder))
         self.name_files()
         self.remote = os.path.join(root, "run", "kobu", "remote")
         self.records = os.path.join(root, "state", "kobu", "cut-writes")
-        with open(self.model, "wb") as f:
-            f.write(b"trunk,name=floor\r\nrefer" + b"," * 29 + b"Part,,R;;..\\parts\\p.fig\r\n")
+        for model, part in ((self.model, b"..\\parts\\p.fig"), (self.other_model, b"..\\other\\h.fig")):
+            with open(model, "wb") as f:
+                f.write(model_text(part))
         with open(self.part, "wb") as f:
             f.write(text)
         os.link(self.part, self.other)
@@ -131,40 +142,71 @@ class Work:
 
     def name_files(self):
         self.model = os.path.join(self.files, "m", "main.fig")
+        self.other_model = os.path.join(self.files, "m", "other.fig")
         self.part = os.path.join(self.files, "parts", "p.fig")
         self.other = os.path.join(self.files, "other", "h.fig")
 
+    def use_files(self, files):
+        """The models and the part's names in another folder."""
+        self.files = files
+        self.name_files()
+
     def move_files(self):
-        """Renames the folder above the model and the part's names."""
+        """Renames the folder above the models and the part's names."""
         self.moves += 1
         moved = os.path.join(self.root, f"w{self.moves}")
         os.rename(self.files, moved)
-        self.files = moved
-        self.name_files()
+        self.use_files(moved)
+
+    def records_folder(self):
+        return sorted(os.listdir(self.records)) if os.path.isdir(self.records) else []
 
     def records_left(self):
-        return os.listdir(self.records) if os.path.isdir(self.records) else []
+        """The records of writes cut short."""
+        return [name for name in self.records_folder() if "." not in name and not name.startswith(WRITER_MARK)]
+
+    def copies_left(self):
+        """The texts kept for the records, whole."""
+        return [name for name in self.records_folder() if name.endswith((".old", ".new"))]
+
+    def writers_left(self):
+        """The processes whose files being written are in the folder."""
+        return {int(name.rsplit("-", 2)[1]) for name in self.records_folder() if name.startswith(WRITER_MARK)}
 
     def beside_part(self):
-        return sorted(name for name in os.listdir(os.path.dirname(self.part)) if name != "p.fig")
+        """What lies beside either name of the part."""
+        return sorted(name for part in (self.part, self.other) for name in os.listdir(os.path.dirname(part))
+                      if name != os.path.basename(part))
 
-    def start(self, boxed=False):
-        """The program on the model; a repair box, when one is to come,
-        answered with Return."""
+    def answer_repair_box(self, box):
+        self.x.focus(box)
+        self.x.type_keys(XK_RETURN)
+
+    def start(self, model=None, boxed=False):
+        """The program on the model (main.fig by default); a repair box,
+        when one is to come, answered."""
+        model = model or self.model
         if os.path.exists(self.remote):
             os.unlink(self.remote)
-        program = subprocess.Popen([self.kobu, self.model], env=self.env)
-        if boxed:
-            box = wait_for("the repair box", lambda: next(
-                (w for w in self.x.shown() if self.x.title(w) == REPAIR_CAPTION), None), seen=self.x.described)
-            self.x.focus(box)
-            self.x.type_keys(XK_RETURN)
-            wait_for("the repair box closed", lambda: box not in self.x.shown(), seen=self.x.described)
-        wait_for("the program up", lambda: os.path.exists(self.remote))
-        frame = wait_for("the model open", lambda: next(
-            (w for w in self.x.shown() if "main.fig" in self.x.title(w)), None), seen=self.x.described)
-        if any(self.x.title(w) == REPAIR_CAPTION for w in self.x.shown()):
-            sys.exit("a repair box came where none was due")
+        program = subprocess.Popen([self.kobu, *self.qt_options, model], env=self.env)
+        # A start that fails ends the program: the disk it holds may have to
+        # be unmounted.
+        try:
+            if boxed:
+                box = wait_for("the repair box", lambda: next(
+                    (w for w in self.x.shown() if self.x.title(w) == REPAIR_CAPTION), None), seen=self.x.described)
+                self.answer_repair_box(box)
+                wait_for("the repair box closed", lambda: box not in self.x.shown(), seen=self.x.described)
+            wait_for("the program up", lambda: os.path.exists(self.remote))
+            frame = wait_for("the model open", lambda: next(
+                (w for w in self.x.shown() if os.path.basename(model) in self.x.title(w)), None),
+                seen=self.x.described)
+            if any(self.x.title(w) == REPAIR_CAPTION for w in self.x.shown()):
+                sys.exit("a repair box came where none was due")
+        except BaseException:
+            program.kill()
+            program.wait()
+            raise
         return program, frame
 
     def edit_and_save(self, frame, letter):
@@ -178,18 +220,55 @@ class Work:
     def saved_over(self, before):
         """Waits for a save to its end that changes the part; its text."""
         wait_for("the part changed", lambda: read(self.part) != before)
-        wait_for("the save ended", lambda: not self.records_left() and not self.beside_part())
+        wait_for("the save ended", lambda: not self.records_folder() and not self.beside_part())
         text = read(self.part)
         if read(self.other) != text or text.count(b"qedit") != TRUNKS:
             sys.exit("a save to its end did not write the part whole under both names")
         return text
 
+    def cut_save(self, program, frame, e_text, f_text, spread):
+        """The rows set to the letter the part does not hold and saved, the
+        program killed at a random moment of the write over the part once
+        its first changed bytes have turned new: the part's text before,
+        the one saved and the one the kill left."""
+        old = read(self.part)
+        letter, new = (b"F", f_text) if old == e_text else (b"E", e_text)
+        self.edit_and_save(frame, letter)
+        turned_new(self.part, old, first_difference(old, new) // 4096 * 4096)
+        # A wait on the clock, not a sleep: a sleeper woken late on a busy
+        # host would kill after the write.
+        kill_at = time.monotonic() + random.uniform(0, spread)
+        while time.monotonic() < kill_at:
+            pass
+        program.send_signal(signal.SIGKILL)
+        program.wait()
+        # The save removed what earlier killed writers left.
+        if self.writers_left() - {program.pid}:
+            sys.exit(f"files of earlier killed writers are left: {self.records_folder()}")
+        return old, new, read(self.part)
 
-def learn_texts(kobu, root, size):
+    def finished(self, what, old, new, mixed):
+        """Checks the part after a reopen: both names one whole text, the
+        new one where the kill left a mixed text, and nothing of the write
+        left; which text ("old" or "new")."""
+        part, other = read(self.part), read(self.other)
+        if part != other:
+            sys.exit(f"{what}: the two names differ")
+        if part not in (old, new):
+            sys.exit(f"{what}: the part holds neither whole text")
+        if mixed and part != new:
+            sys.exit(f"{what}: the write that left a mixed text was not finished")
+        if self.records_left() or self.copies_left():
+            sys.exit(f"{what}: left in the records folder after the reopen: {self.records_folder()}")
+        if self.beside_part():
+            sys.exit(f"{what}: left beside the part: {self.beside_part()}")
+        return "old" if part == old else "new"
+
+
+def learn_texts(work):
     """The texts of the rows set to E and to F, and the span of the kills,
     from saves that run to their end."""
-    old = part_text(size)
-    work = Work(kobu, root, old)
+    old = read(work.part)
     program, frame = work.start()
     try:
         work.edit_and_save(frame, b"E")
@@ -218,40 +297,31 @@ def lane(kobu, root, rounds, spread, texts, moved):
     program, frame = work.start()
     try:
         for n in range(1, rounds + 1):
-            old = read(work.part)
-            letter, new = (b"F", f_text) if old == e_text else (b"E", e_text)
-            work.edit_and_save(frame, letter)
-            turned_new(work.part, old, first_difference(old, new) // 4096 * 4096)
-            # A wait on the clock, not a sleep: a sleeper woken late on a
-            # busy host would kill after the write.
-            kill_at = time.monotonic() + random.uniform(0, spread)
-            while time.monotonic() < kill_at:
-                pass
-            program.send_signal(signal.SIGKILL)
-            program.wait()
-            cut = read(work.part)
+            old, new, cut = work.cut_save(program, frame, e_text, f_text, spread)
             mixed = cut not in (old, new)
             boxed = bool(work.records_left())
+            if mixed and not boxed:
+                sys.exit(f"{name} round {n}: a mixed text with no record")
             if moved:
                 work.move_files()
-            program, frame = work.start(boxed)
-            part, other = read(work.part), read(work.other)
-            if part != other:
-                sys.exit(f"{name} round {n}: the two names differ")
-            if part not in (old, new):
-                sys.exit(f"{name} round {n}: the part holds neither whole text")
-            text = "old" if part == old else "new"
+            # Saved through p.fig, the moved part is opened through h.fig.
+            program, frame = work.start(work.other_model if moved else work.model, boxed)
+            text = work.finished(f"{name} round {n}", old, new, mixed)
             seen[text] += 1
             seen["boxes"] += boxed
             seen["mixed"] += mixed
             print(f"{name} round {n}: killed with {'a mixed' if mixed else 'a whole'} text, "
                   f"reopened {text}{', box answered' if boxed else ''}", flush=True)
-            if work.records_left():
-                sys.exit(f"{name} round {n}: a record left after the reopen")
             if program.poll() is not None:
                 sys.exit(f"{name} round {n}: the program ended")
             if moved and mixed:
                 break
+            if moved:
+                # The write ran faster than when it was learnt: the next
+                # kill comes sooner. The next save goes through p.fig again.
+                spread /= 2
+                end_program(program)
+                program, frame = work.start()
     finally:
         if program.poll() is None:
             end_program(program)
@@ -264,8 +334,8 @@ def main():
     rounds = MOVED_ROUNDS * MOVED_LANES if moved else int(sys.argv[2]) if len(sys.argv) > 2 else 30
     lane_count = MOVED_LANES if moved else LANES
     with tempfile.TemporaryDirectory() as root:
-        e_text, f_text, spread = learn_texts(kobu, os.path.join(root, "learnt"),
-                                             MOVED_PART_BYTES if moved else PART_BYTES)
+        e_text, f_text, spread = learn_texts(
+            Work(kobu, os.path.join(root, "learnt"), part_text(MOVED_PART_BYTES if moved else PART_BYTES)))
         texts = os.path.join(root, "text")
         for letter, text in (("E", e_text), ("F", f_text)):
             with open(f"{texts}.{letter}", "wb") as f:
@@ -298,7 +368,8 @@ def main():
             sys.exit(f"only {total['mixed']} kills left a mixed text, {MOVED_LANES} were asked for")
 
 
-if len(sys.argv) > 2 and sys.argv[1] == "--lane":
-    lane(sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), sys.argv[6], sys.argv[7] == "moved")
-else:
-    main()
+if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[1] == "--lane":
+        lane(sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), sys.argv[6], sys.argv[7] == "moved")
+    else:
+        main()
