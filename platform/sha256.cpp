@@ -11,7 +11,11 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+// Below the C heap's threshold for a block mapped apart (128 KiB): a
+// digest taken on a thread of its own, as a save takes them, finds its
+// buffer in the heap rather than in a fresh mapping faulted in page by
+// page, zeroed, and given back at its end.
+constexpr std::size_t kReadChunk = std::size_t{64} << 10;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 int hex_value(char c) {

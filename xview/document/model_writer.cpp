@@ -335,6 +335,11 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   std::string text;
   // A file read under another's lock is never written over.
   std::string* target = trunk->modified != 0 && !IsFileHeldByOther(trunk) ? &text : nullptr;
+  // Room for about the text the file held, taken at once: a text doubled
+  // as it grows is copied at each step, and in a large file each step's
+  // block is fresh memory, faulted in and zeroed page by page. Room left
+  // untouched at the end costs no pages.
+  if (target != nullptr) text.reserve(trunk->read_file_stamp.size + trunk->read_file_stamp.size / 4 + 4096);
   if (target != nullptr && with_settings != 0) {
     WriteSettingLines(target, "\t");
     WriteExcomSets(target, "\t");
