@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -68,6 +69,13 @@ PathLook look_at_path(const std::filesystem::path& host) {
     look.kind = S_ISDIR(named.st_mode) ? PathLook::Kind::kFolder : PathLook::Kind::kSpecial;
   }
   return look;
+}
+
+std::optional<std::filesystem::path> folders_resolved(const std::filesystem::path& host) {
+  std::error_code unresolved;
+  const std::filesystem::path folder = std::filesystem::canonical(host.parent_path(), unresolved);
+  if (unresolved) return std::nullopt;
+  return folder / host.filename();
 }
 
 }  // namespace platform

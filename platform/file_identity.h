@@ -61,4 +61,9 @@ struct PathLook {
 };
 PathLook look_at_path(const std::filesystem::path& host);
 
+// Where a host path leads: its folders resolved, every link among them
+// followed, and its own name as it is, so that a link there stays one.
+// Nothing when its folder does not resolve.
+std::optional<std::filesystem::path> folders_resolved(const std::filesystem::path& host);
+
 }  // namespace platform

@@ -211,6 +211,11 @@ class XTrunk {
   platform::FileStamp read_file_stamp;
   std::optional<std::string> read_link_text;
   std::uint64_t read_text_hash = 0;  // FileTextHash of the bytes then
+  // Where the path led then, its folders resolved (folders_resolved): a
+  // folder turned into a link since, or a folder link turned, leads the
+  // path to a file the model never read, and a save writes the file here
+  // or none. Empty where the path does not name the file read (a download).
+  std::filesystem::path read_place;
   // The nearest refer ancestor and the trunk whose file holds this trunk's
   // line as last found, with the parent and the view's tree epoch they were
   // found under (XView::FindHolders).

@@ -15,6 +15,7 @@
 #include "common/files/path_text.h"
 #include "common/scramble/peg_scramble.h"
 #include "common/text/heap_string.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/path_map.h"
 #include "platform/prompts.h"
@@ -182,6 +183,9 @@ void XView::LoadReferFile(XTrunk* trunk) {
     trunk->read_file_id = *found->id;
     trunk->read_file_stamp = found->stamp;
     trunk->read_link_text = found->link;
+    // A download is no file the path names.
+    trunk->read_place = local == absolute ? platform::folders_resolved(found->host).value_or(std::filesystem::path())
+                                          : std::filesystem::path();
   }
   std::optional<std::string> bytes = ReadModelBytes(found ? std::optional(found->host) : std::nullopt);
   if (!bytes) return;

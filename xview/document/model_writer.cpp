@@ -3,6 +3,7 @@
 // trunk.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -355,14 +356,17 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   if (peg_is_peg_path(path.c_str()) != 0) peg_xor_fixed(text.data(), static_cast<int>(text.size()));
   if (WrittenFromOtherReading(*trunk, text)) return 0;
   std::error_code why;
-  const auto host = platform::writable_path(path, &why);
+  auto host = platform::writable_path(path, &why);
+  const std::optional<platform::FileState> known = KnownFileState(*trunk);
+  // A file read is written where it was read, whatever the path's folders
+  // lead to now (MayWriteOverFile asks where they lead elsewhere).
+  if (host && known && !trunk->read_place.empty()) host = trunk->read_place;
   // A record of the file that cannot be read refuses its saves, as its
   // box just said.
   if (host && RepairCutWrite(*host) == platform::CutWriteRepair::kUnreadable) {
     unwritten_parts.push_back(trunk);
     return 0;
   }
-  const std::optional<platform::FileState> known = KnownFileState(*trunk);
   platform::PathLook looked;
   std::optional<platform::AtLink> at_link;
   platform::FileState written;
@@ -396,6 +400,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   trunk->read_file_id = written.id;
   trunk->read_file_stamp = written.stamp;
   trunk->read_link_text = looked.link;
+  trunk->read_place = platform::folders_resolved(*host).value_or(std::filesystem::path());
   trunk->read_text_hash = text_hash;
   trunk->modified = 0;
   trunk->change_kept_back = false;

@@ -3,7 +3,8 @@
 // of being written over it, at this save and at the saves after it; a file
 // another program replaced or changed since the read is written over only
 // when the user says so, and a link put in its place is then replaced,
-// never written through.
+// never written through; a path whose folders lead elsewhere since has
+// the file read written where it was read, never the one it leads to.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +77,41 @@ std::string LinkText(const std::string& path, const std::filesystem::path& targe
          platform::shown_path(path) + platform::utf8_to_cp932("\r\nリンク先：") + platform::host_to_stored(target);
 }
 
+// The two files of a path whose folders lead elsewhere since the read.
+std::string MovedFilesText(const std::string& path, const std::filesystem::path& read,
+                           const std::filesystem::path& led_to) {
+  return platform::utf8_to_cp932("パス：") + platform::shown_path(path) +
+         platform::utf8_to_cp932("\r\n読み込んだファイル：") + platform::host_to_stored(read) +
+         platform::utf8_to_cp932("\r\nパスが今指しているファイル：") + platform::host_to_stored(led_to);
+}
+
+constexpr const char* kFoldersMoved =
+    "次のパスのフォルダーは、読み込んだ後にほかのプログラムなどで、リンクに置き換えられたか、"
+    "リンク先が変えられていて、パスは読み込んだファイルとは別のファイルを指しています。";
+
+// The question for such a path while the file read is still where it was read.
+std::string FoldersMovedText(const std::string& path, const std::filesystem::path& read,
+                             const std::filesystem::path& led_to) {
+  return platform::utf8_to_cp932(std::string(kFoldersMoved) +
+                                 "読み込んだファイルを、このモデルの内容で上書きしますか？\r\n"
+                                 "「はい」を選ぶと、読み込んだファイルに、読み込んだ場所で書き出します。"
+                                 "パスが今指しているファイルは変更しません。\r\n"
+                                 "「いいえ」を選ぶと、どちらのファイルも元のままで、"
+                                 "このファイルへの変更は保存されずに残ります。\r\n") +
+         MovedFilesText(path, read, led_to);
+}
+
+// The box of such a path once the file read is gone from where it was read.
+std::string ReadFileGoneText(const std::string& path, const std::filesystem::path& read,
+                             const std::filesystem::path& led_to) {
+  return platform::utf8_to_cp932(std::string(kFoldersMoved) +
+                                 "読み込んだファイルも、読み込んだ場所にはもうありません（削除されたか、"
+                                 "別のファイルに置き換えられています）。どちらのファイルにも書き出しませんでした。"
+                                 "このファイルへの変更は保存されずに残ります。"
+                                 "別のファイルに保存するには「名前を付けて保存」を使ってください。\r\n") +
+         MovedFilesText(path, read, led_to);
+}
+
 }  // namespace
 
 XView::SaveScope::SaveScope(XView& view) : view_(view) {
@@ -112,16 +148,6 @@ std::optional<platform::AtLink> XView::MayWriteOverFile(const XTrunk& file_trunk
   using Kind = platform::PathLook::Kind;
   constexpr platform::AtLink kThrough = platform::AtLink::kWriteThrough;
   const std::optional<platform::FileState> known = KnownFileState(file_trunk);
-  // A link the read itself went through may name a file gone since: the
-  // file is made again where it named it, as a file gone is.
-  const bool link_read_through = known && now.link && now.link == file_trunk.read_link_text;
-  if (now.kind == Kind::kSpecial || (now.kind == Kind::kDangling && !link_read_through)) {
-    // Written through, the text would go where whoever made the path chose.
-    platform::message_box(NoPlainFileText(WrittenFilePath(file_trunk)), platform::utf8_to_cp932("書き出し失敗"));
-    return std::nullopt;
-  }
-  // Gone since, a file is made again; a folder fails the write.
-  if (now.kind != Kind::kFile) return kThrough;
   auto& left = save_session.left;
   // Closed without a button, the box leaves the file; asked once a save.
   const auto user_says_yes = [&](const std::string& text) {
@@ -133,6 +159,33 @@ std::optional<platform::AtLink> XView::MayWriteOverFile(const XTrunk& file_trunk
     left.push_back(*known);
     return false;
   };
+  // A file read is written where it was read (host): where the path's
+  // folders lead elsewhere since, the file they lead to is none the model
+  // read, and the one read is written only when the user says so, and only
+  // while it is still there.
+  if (known && !file_trunk.read_place.empty()) {
+    const std::string path = WrittenFilePath(file_trunk);
+    const auto path_host = platform::writable_path(path);
+    const auto led_to = path_host ? platform::folders_resolved(*path_host) : std::nullopt;
+    if (led_to && *led_to != file_trunk.read_place) {
+      if (now.kind != Kind::kFile || now.file->id != known->id) {
+        platform::message_box(ReadFileGoneText(path, file_trunk.read_place, *led_to),
+                              platform::utf8_to_cp932("書き出し失敗"));
+        return std::nullopt;
+      }
+      if (!user_says_yes(FoldersMovedText(path, file_trunk.read_place, *led_to))) return std::nullopt;
+    }
+  }
+  // A link the read itself went through may name a file gone since: the
+  // file is made again where it named it, as a file gone is.
+  const bool link_read_through = known && now.link && now.link == file_trunk.read_link_text;
+  if (now.kind == Kind::kSpecial || (now.kind == Kind::kDangling && !link_read_through)) {
+    // Written through, the text would go where whoever made the path chose.
+    platform::message_box(NoPlainFileText(WrittenFilePath(file_trunk)), platform::utf8_to_cp932("書き出し失敗"));
+    return std::nullopt;
+  }
+  // Gone since, a file is made again; a folder fails the write.
+  if (now.kind != Kind::kFile) return kThrough;
   // The file a link put in the path's place leads to is none the model
   // read: it is never written, and a Yes replaces the link itself.
   if (known && now.link && !link_read_through) {

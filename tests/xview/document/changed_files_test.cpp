@@ -36,7 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// m/main.fig reads its part through the folder link m/lnk -> A.
+// m/main.fig reads its part through the folder link m/lnk -> A, or
+// through the plain folder m/parts_real.
 const std::string kPart = "trunk,name=QpartAZ\r\nbox,name=b\r\n";
 const std::string kOtherPart = "trunk,name=QotherBZ\r\nbox,name=b\r\n";
 const std::string kOtherMain = "trunk,name=QmainOtherZ\r\n";
@@ -65,6 +66,11 @@ enum class Change {
   kLinkToSameFile,
   kLinkToOtherFile,
   kLinkRetargeted,
+  kFolderToLink,
+  kLinkTurnedToFolderWithoutPart,
+  kLinkTurnedReadRemoved,
+  kLinkTurnedReadReplaced,
+  kLinkTurnedReadRewritten,
 };
 enum class Choice { kWriteOver, kLeave, kClose };
 
@@ -96,17 +102,22 @@ class ChangedFiles : public xview_test::SavingViewFixture {
   }
   // The model read, its part and its floor edited, and the files as they
   // are on disk (dated an hour back) before anything else touches them.
-  // The part's own path may be a link the read goes through.
-  void OpenAndEdit(bool part_through_link = false) {
+  // The part's own path may be a link the read goes through; its folder
+  // is lnk, or the plain folder parts_real (with m/elsewhere/parts/p.fig
+  // beside it).
+  void OpenAndEdit(bool part_through_link = false, const std::string& part_folder = "lnk") {
     fs::remove_all(dir.path() / "m");
-    dir.write("m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", "lnk/p.fig") +
+    dir.write("m/main.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", part_folder + "/p.fig") +
                                 xview_test::Refer("Other", "o.fig"));
     dir.write(part_through_link ? "m/A/real.fig" : "m/A/p.fig", kPart);
     if (part_through_link) fs::create_symlink("real.fig", dir.path() / "m/A/p.fig");
     dir.write("m/B/p.fig", kOtherPart);
     dir.write("m/o.fig", "trunk,name=Qo\r\n");
+    dir.write("m/parts_real/p.fig", kPart);
+    dir.write("m/elsewhere/parts/p.fig", kOtherPart);
     fs::create_directory_symlink("A", dir.path() / "m/lnk");
-    for (const char* name : {"m/main.fig", "m/A/p.fig", "m/B/p.fig", "m/o.fig"})
+    for (const char* name :
+         {"m/main.fig", "m/A/p.fig", "m/B/p.fig", "m/o.fig", "m/parts_real/p.fig", "m/elsewhere/parts/p.fig"})
       fs::last_write_time(dir.path() / name, kOld);
     ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
     ASSERT_NE(InReading("Part"), nullptr);
@@ -223,6 +234,25 @@ class ChangedFiles : public xview_test::SavingViewFixture {
         fs::remove(dir.path() / "m/A/p.fig");
         fs::create_symlink("../victim.fig", dir.path() / "m/A/p.fig");
         return "m/victim.fig";
+      case Change::kFolderToLink:
+        // mv parts_real parts_old; ln -s elsewhere/parts parts_real
+        fs::rename(dir.path() / "m/parts_real", dir.path() / "m/parts_old");
+        fs::create_directory_symlink("elsewhere/parts", dir.path() / "m/parts_real");
+        return "m/elsewhere/parts/p.fig";
+      case Change::kLinkTurnedToFolderWithoutPart:
+        fs::remove(dir.path() / "m/lnk");
+        fs::create_directory(dir.path() / "m/C");
+        fs::create_directory_symlink("C", dir.path() / "m/lnk");
+        return {};
+      case Change::kLinkTurnedReadRemoved:
+        Apply(Change::kRemoved);
+        return Apply(Change::kLinkTurned);
+      case Change::kLinkTurnedReadReplaced:
+        Apply(Change::kRenamed);
+        return Apply(Change::kLinkTurned);
+      case Change::kLinkTurnedReadRewritten:
+        Apply(Change::kRewritten);
+        return Apply(Change::kLinkTurned);
     }
     return {};
   }
@@ -244,7 +274,7 @@ class ChangedFiles : public xview_test::SavingViewFixture {
                          std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
       if (S_ISLNK(info.st_mode)) seen += " -> " + fs::read_symlink(entry.path()).string();
       if (S_ISREG(info.st_mode)) seen += " " + platform::read_file(entry.path()).value_or("?");
-      entries[fs::relative(entry.path(), dir.path()).string()] = seen;
+      entries[entry.path().lexically_relative(dir.path()).string()] = seen;
     }
     return entries;
   }
@@ -263,9 +293,9 @@ TEST_F(ChangedFiles, AFileChangedSinceTheReadIsWrittenOverOnlyWhenTheUserSays) {
       {"the part replaced by rename", Change::kRenamed},
       {"the part rewritten in place", Change::kRewritten},
       {"the part rewritten in place to the same size", Change::kRewrittenSameSize},
-      {"the part's folder link turned", Change::kLinkTurned},
       {"the model's own file replaced", Change::kOwnFileRenamed},
   };
+  const std::string part = "m/A/p.fig";
   for (const auto& c : cases) {
     for (const Choice choice : {Choice::kLeave, Choice::kClose, Choice::kWriteOver}) {
       SCOPED_TRACE(std::string(c.shape) + (choice == Choice::kWriteOver ? ", written over"
@@ -274,7 +304,6 @@ TEST_F(ChangedFiles, AFileChangedSinceTheReadIsWrittenOverOnlyWhenTheUserSays) {
       OpenAndEdit();
       const std::string changed = Apply(c.change);
       const bool own = c.change == Change::kOwnFileRenamed;
-      const std::string part = c.change == Change::kLinkTurned ? "m/B/p.fig" : "m/A/p.fig";
       const std::string changed_bytes = Read(changed);
       const auto changed_time = fs::last_write_time(dir.path() / changed);
       answers.choice = choice;
@@ -472,6 +501,120 @@ TEST_F(ChangedFiles, ALinkToAnotherFileSinceTheReadIsReplacedNeverWrittenThrough
     // The part as written is the program's own: the next save asks nothing.
     ExpectNextSaveAsksNothing("m/A/p.fig");
     if (linked_file_kept) {
+      EXPECT_EQ(Entries().at(other), before.at(other));
+    }
+  }
+}
+
+// A folder on the part's path turned into a link since the read, or the
+// folder link it went through turned, leads the path to a file the model
+// never read. The box names the file read, where it was read, and the one
+// the path leads to now; Yes writes the file read at its place, never the
+// other; No and Escape leave both. A file read no longer at its place (the
+// folder that held it replaced, the file removed or replaced) is told of
+// and nothing is written. Folders as they were at the read are written
+// through with no box (the controls).
+TEST_F(ChangedFiles, APathWhoseFoldersLeadElsewhereSinceTheReadWritesOnlyTheFileRead) {
+  const std::string moved = platform::utf8_to_cp932("パスは読み込んだファイルとは別のファイルを指しています");
+  const std::string gone = platform::utf8_to_cp932("読み込んだ場所にはもうありません");
+  const std::string changed = platform::utf8_to_cp932("変更されたか、置き換えられています");
+  enum class Shows { kNoBox, kMovedBox, kGoneBox, kMovedThenChangedBox };
+  const struct {
+    const char* shape;
+    const char* folder;
+    bool through_link;
+    Change change;
+    Choice choice;
+    Shows shows;
+  } cases[] = {
+      {"a folder link turned, Yes", "lnk", false, Change::kLinkTurned, Choice::kWriteOver, Shows::kMovedBox},
+      {"a folder link turned, No", "lnk", false, Change::kLinkTurned, Choice::kLeave, Shows::kMovedBox},
+      {"a folder link turned, Escape", "lnk", false, Change::kLinkTurned, Choice::kClose, Shows::kMovedBox},
+      {"a folder link turned to a folder without the part, Yes", "lnk", false,
+       Change::kLinkTurnedToFolderWithoutPart, Choice::kWriteOver, Shows::kMovedBox},
+      {"a folder link turned, the part's own path the link the read went through, Yes", "lnk", true,
+       Change::kLinkTurned, Choice::kWriteOver, Shows::kMovedBox},
+      {"a folder link turned, the file read rewritten too, Yes", "lnk", false, Change::kLinkTurnedReadRewritten,
+       Choice::kWriteOver, Shows::kMovedThenChangedBox},
+      {"a folder link turned, the file read removed, Yes", "lnk", false, Change::kLinkTurnedReadRemoved,
+       Choice::kWriteOver, Shows::kGoneBox},
+      {"a folder link turned, the file read replaced, Yes", "lnk", false, Change::kLinkTurnedReadReplaced,
+       Choice::kWriteOver, Shows::kGoneBox},
+      {"a plain folder replaced by a link elsewhere, the folder read moved aside", "parts_real", false,
+       Change::kFolderToLink, Choice::kWriteOver, Shows::kGoneBox},
+      {"a folder link as it was", "lnk", false, Change::kNone, Choice::kWriteOver, Shows::kNoBox},
+      {"a plain folder as it was", "parts_real", false, Change::kNone, Choice::kWriteOver, Shows::kNoBox},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    OpenAndEdit(c.through_link, c.folder);
+    const std::string path = Host(std::string("m/") + c.folder + "/p.fig");
+    const fs::path read = fs::canonical(fs::path(path).parent_path()) / "p.fig";
+    const std::string other = Apply(c.change);
+    const auto before = Entries();
+    answers.choice = c.choice;
+    answers.boxes.clear();
+    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    EXPECT_TRUE(Holds("m/main.fig", "floor_edit")) << Read("m/main.fig");
+    auto after = Entries();
+    // The file the path leads to now is never written, whatever the answer.
+    if (!other.empty()) {
+      EXPECT_EQ(after.at(other), before.at(other));
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "m/C/p.fig"));
+    const std::size_t box_count = c.shows == Shows::kNoBox ? 0 : c.shows == Shows::kMovedThenChangedBox ? 2 : 1;
+    EXPECT_EQ(answers.boxes.size(), box_count);
+    if (answers.boxes.size() != box_count) continue;
+    if (c.shows != Shows::kNoBox) {
+      const Box& box = answers.boxes[0];
+      const bool asks = c.shows != Shows::kGoneBox;
+      EXPECT_EQ(box.caption, platform::utf8_to_cp932(asks ? "上書きの確認" : "書き出し失敗"));
+      // With the file read gone there is nothing to say Yes to.
+      EXPECT_EQ(box.style & platform::kMbButtonsMask, asks ? platform::kMbYesNo : platform::kMbOk);
+      if (asks) {
+        EXPECT_EQ(box.style & platform::kMbDefaultMask, platform::kMbDefaultButton2);
+        EXPECT_NE(box.style & platform::kMbIconWarning, 0u);
+      }
+      EXPECT_NE(box.text.find(moved), std::string::npos) << box.text;
+      EXPECT_EQ(box.text.find(gone) != std::string::npos, !asks) << box.text;
+      EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
+      EXPECT_NE(box.text.find(read.string()), std::string::npos) << box.text;
+      EXPECT_NE(box.text.find(fs::weakly_canonical(path).string()), std::string::npos) << box.text;
+    }
+    if (c.shows == Shows::kMovedThenChangedBox) {
+      EXPECT_NE(answers.boxes[1].text.find(changed), std::string::npos) << answers.boxes[1].text;
+    }
+    if (c.shows == Shows::kGoneBox || c.choice != Choice::kWriteOver) {
+      EXPECT_EQ(after, before);
+      EXPECT_NE(Named("Part")->modified, 0);
+      EXPECT_EQ(view.HasModifiedRefers(view.root), 1);
+      continue;
+    }
+    // Written where it was read: the part's text, and nothing else changed
+    // but the folder it was written in.
+    const fs::path written = c.through_link                      ? "m/A/real.fig"
+                             : c.folder == std::string("lnk")    ? "m/A/p.fig"
+                                                                 : "m/parts_real/p.fig";
+    EXPECT_TRUE(Holds(written.string(), "QpartAZ") && Holds(written.string(), "part_edit")) << Read(written.string());
+    auto kept = before;
+    for (const fs::path& touched : {written, written.parent_path()}) {
+      kept.erase(touched.string());
+      after.erase(touched.string());
+    }
+    EXPECT_EQ(after, kept);
+    EXPECT_EQ(view.HasModifiedRefers(view.root), 0);
+    if (c.shows == Shows::kNoBox) continue;
+    // The file read is known as written there: the next save asks only
+    // where the path leads, and writes it there again.
+    EditRow(InReading("Part"), "part_edit3");
+    EditRow(Named("floor"), "floor_edit3");
+    answers.boxes.clear();
+    EXPECT_EQ(view.SaveModel("K:\\m\\main.fig", 0), 1);
+    EXPECT_EQ(answers.boxes.size(), 1u);
+    if (answers.boxes.size() != 1) continue;
+    EXPECT_NE(answers.boxes[0].text.find(moved), std::string::npos) << answers.boxes[0].text;
+    EXPECT_TRUE(Holds(written.string(), "part_edit3")) << Read(written.string());
+    if (!other.empty()) {
       EXPECT_EQ(Entries().at(other), before.at(other));
     }
   }
