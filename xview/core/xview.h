@@ -1270,11 +1270,11 @@ class XView : public scene::SceneHost {
   // nothing when it did neither.
   static std::optional<platform::FileState> KnownFileState(const XTrunk& file_trunk);
   // Whether and how this save may write the trunk's file at host (the
-  // place the file was read, its folders resolved then, where it was
-  // read), which is now as `now` (one look a file); where the path's
-  // folders lead elsewhere since the read, the user is asked first, and a
-  // file read that is gone since is told, never written. Where the path names the file as
-  // the trunk knows it, or no file, it may, through the path's links; a
+  // place the file was read, its folders resolved then), which is now as
+  // `now` (one look a file); where the path's folders lead elsewhere
+  // since the read, the user is asked first, and a file read that is gone
+  // since is told, never written. Where the path names the file as the
+  // trunk knows it, or no file, it may, through the path's links; a
   // file replaced or changed since is written only when the user says so,
   // asked once a save for each file; so is a path turned into a link since
   // (or a link turned), which is then replaced by the file, never written
