@@ -85,15 +85,18 @@ std::string MovedFilesText(const std::string& path, const std::filesystem::path&
          platform::utf8_to_cp932("\r\nパスが今指しているファイル：") + platform::host_to_stored(led_to);
 }
 
-constexpr const char* kFoldersMoved =
-    "次のパスのフォルダーは、読み込んだ後にほかのプログラムなどで、リンクに置き換えられたか、"
-    "リンク先が変えられていて、パスは読み込んだファイルとは別のファイルを指しています。";
+// What both boxes of such a path say first.
+std::string FoldersMovedHead() {
+  return platform::utf8_to_cp932(
+      "次のパスのフォルダーは、読み込んだ後にほかのプログラムなどで、リンクに置き換えられたか、"
+      "リンク先が変えられていて、パスは読み込んだファイルとは別のファイルを指しています。");
+}
 
 // The question for such a path while the file read is still where it was read.
 std::string FoldersMovedText(const std::string& path, const std::filesystem::path& read,
                              const std::filesystem::path& led_to) {
-  return platform::utf8_to_cp932(std::string(kFoldersMoved) +
-                                 "読み込んだファイルを、このモデルの内容で上書きしますか？\r\n"
+  return FoldersMovedHead() +
+         platform::utf8_to_cp932("読み込んだファイルを、このモデルの内容で上書きしますか？\r\n"
                                  "「はい」を選ぶと、読み込んだファイルに、読み込んだ場所で書き出します。"
                                  "パスが今指しているファイルは変更しません。\r\n"
                                  "「いいえ」を選ぶと、どちらのファイルも元のままで、"
@@ -104,8 +107,8 @@ std::string FoldersMovedText(const std::string& path, const std::filesystem::pat
 // The box of such a path once the file read is gone from where it was read.
 std::string ReadFileGoneText(const std::string& path, const std::filesystem::path& read,
                              const std::filesystem::path& led_to) {
-  return platform::utf8_to_cp932(std::string(kFoldersMoved) +
-                                 "読み込んだファイルも、読み込んだ場所にはもうありません（削除されたか、"
+  return FoldersMovedHead() +
+         platform::utf8_to_cp932("読み込んだファイルも、読み込んだ場所にはもうありません（削除されたか、"
                                  "別のファイルに置き換えられています）。どちらのファイルにも書き出しませんでした。"
                                  "このファイルへの変更は保存されずに残ります。"
                                  "別のファイルに保存するには「名前を付けて保存」を使ってください。\r\n") +
