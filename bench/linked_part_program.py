@@ -38,8 +38,8 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
 from program_run import program_env, read  # noqa: E402
+from program_cut_save import TRUNKS, part_text  # noqa: E402
 
-TRUNKS = 8
 MB = 1_000_000
 # name: (bytes of part text, whether the part has a second name)
 CASES = {"linked24": (24 * MB, True), "linked95": (95 * MB, True), "single24": (24 * MB, False),
@@ -49,23 +49,6 @@ CASES = {"linked24": (24 * MB, True), "linked95": (95 * MB, True), "single24": (
 POLL = 0.005
 # The value of the row set on the part's trunk n.
 ROW = b"Saved%d\t"
-
-
-def part_text(size):
-    """Trunks QpNZ, each with its box after filler lines of no known kind
-    (kept as the box's leading lines): the save's cost goes by the line."""
-    lines = []
-    for n in range(1, TRUNKS + 1):
-        lines.append(b"trunk,name=Qp%dZ\r\n" % n)
-        filled = 0
-        k = 0
-        while filled < size // TRUNKS:
-            line = b"memo,trunk %d filler line %d " % (n, k) + b"of the part's text " * 200 + b"\r\n"
-            lines.append(line)
-            filled += len(line)
-            k += 1
-        lines.append(b"box,name=b,,,,,,,,0,,,,300,300,300\r\n")
-    return b"".join(lines)
 
 
 def cpu_seconds(pid):
