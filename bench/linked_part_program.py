@@ -7,7 +7,8 @@ on the model as a user starts it, with HOME and XDG_STATE_HOME in the run's
 work folder, on the part's file system (where a save of a part of several
 names keeps the copies of its texts); a client's rows set a row on every
 trunk of the part, then the user types Ctrl+S. Taken around the save: the
-program's CPU time (user and system, from /proc) from just before the keys
+program's CPU time (perf's task-clock, all threads; else user and system
+time from /proc, in clock ticks) from just before the keys
 to the moment the save is whole, and the wall time between them; the save
 is whole when the part's bytes have changed and nothing is left beside it
 nor in the records' folder.
@@ -27,6 +28,7 @@ default); the work folders go in $TMPDIR.
 """
 import argparse
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -56,6 +58,43 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class CpuClock:
+    """The processor time a process spends from start() to stop(), its
+    threads too: perf's task-clock (to the microsecond) where perf may
+    watch the process, else the kernel's counts of clock ticks."""
+
+    def __init__(self, pid, folder):
+        self.pid = pid
+        self.out = os.path.join(folder, "task-clock")
+        self.perf = None
+        self.ticks = None
+
+    def start(self):
+        try:
+            self.perf = subprocess.Popen(["perf", "stat", "-e", "task-clock", "-x", ",", "-p", str(self.pid),
+                                          "-o", self.out], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # perf counts from the moment it is attached to every thread.
+            time.sleep(0.3)
+            if self.perf.poll() is not None:
+                self.perf = None
+        except OSError:
+            self.perf = None
+        self.ticks = cpu_seconds(self.pid)
+
+    def stop(self):
+        ticks = cpu_seconds(self.pid) - self.ticks
+        if self.perf is None:
+            return ticks
+        self.perf.send_signal(signal.SIGINT)
+        self.perf.wait()
+        with open(self.out) as f:
+            for line in f:
+                fields = line.split(",")
+                if len(fields) > 2 and fields[2] == "task-clock" and fields[0] not in ("", "<not counted>"):
+                    return float(fields[0]) / 1000
+        return ticks
 
 
 class Work:
@@ -129,7 +168,8 @@ def save(kobu, case, text):
                     sys.exit(f"the client's row on trunk {n + 2} was not taken")
             before = os.stat(work.part)
             x.focus(frame)
-            cpu = cpu_seconds(program.pid)
+            clock = CpuClock(program.pid, root)
+            clock.start()
             start = time.monotonic()
             x.type_keys(XK_CONTROL_L, XK_S)
             while True:
@@ -141,7 +181,7 @@ def save(kobu, case, text):
                     sys.exit(f"{case}: no whole save within {DEADLINE} s; left: {work.left()}")
                 time.sleep(POLL)
             wall = time.monotonic() - start
-            cpu = cpu_seconds(program.pid) - cpu
+            cpu = clock.stop()
             new = read(work.part)
             why = saved_text_wrong(text, new, read(work.other) if linked else None)
             if why:

@@ -32,12 +32,6 @@ bool status_of(const fs::path& path, bool own_entry, struct stat& info) {
   return (own_entry ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info)) == 0;
 }
 
-// A regular file that other names (hard links) read too.
-bool has_other_names(const fs::path& file, bool own_entry) {
-  struct stat info{};
-  return status_of(file, own_entry, info) && S_ISREG(info.st_mode) && info.st_nlink > 1;
-}
-
 // A pipe would block the writer, a device take the text; a socket, or
 // anything else but a file, a folder or a link to be replaced, is no
 // place for a save either.
@@ -211,6 +205,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, const fs::path& like,
       if (!temporary_.empty()) ::unlink(temporary_.c_str());
       temporary_.clear();
     }
+    digest_.emplace();
     return;
   }
   // A name already taken (a leftover of a live writer, or of an earlier
@@ -262,6 +257,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 bool AtomicFileWriter::write(std::string_view bytes) {
   if (!ok()) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(write_error());
+  if (digest_) digest_->add(bytes);
   return !failed_;
 }
 
@@ -313,8 +309,11 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
 
 bool AtomicFileWriter::write_in_place(int from, const StillAsChecked& still_as_checked) {
   std::error_code why;
-  const bool written = write_over_in_place(
-      target_, temporary_, from, [&] { return may_replace(still_as_checked); }, why, written_);
+  std::optional<Sha256Digest> digest;
+  if (digest_) digest = digest_->finish();
+  const bool written = write_over_in_place(target_, temporary_, from, digest, old_text_,
+                                           [&] { return may_replace(still_as_checked); }, why, written_);
+  if (written && digest && written_) written_text_ = KnownText{*written_, *digest};
   if (!written && why) fail(why);
   return written;
 }
@@ -328,10 +327,13 @@ void AtomicFileWriter::discard() {
 }
 
 bool write_file_atomic(const fs::path& target, std::string_view bytes, const fs::path& like, std::error_code* why,
-                       FileState* written, const StillAsChecked& still_as_checked, AtLink at_link) {
+                       FileState* written, const StillAsChecked& still_as_checked, AtLink at_link,
+                       std::optional<KnownText>* text) {
   AtomicFileWriter writer(target, like, at_link);
+  if (text != nullptr) writer.know_old_text(*text);
   if (writer.write(bytes) && writer.commit(still_as_checked)) {
     if (written != nullptr && writer.written()) *written = *writer.written();
+    if (text != nullptr) *text = writer.written_text();
     return true;
   }
   if (why != nullptr) *why = writer.error();

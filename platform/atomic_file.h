@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "platform/sha256.h"
 
 namespace platform {
 
@@ -110,6 +111,13 @@ class AtomicFileWriter {
   std::error_code error() const { return error_; }
   // The file as the commit left it; nothing before a commit succeeded.
   const std::optional<FileState>& written() const { return written_; }
+  // The target's text as the caller knows it: a write over a file of
+  // several names copies it aside without reading it for its digest
+  // again, where the file is still in that state.
+  void know_old_text(std::optional<KnownText> text) { old_text_ = std::move(text); }
+  // The text a commit wrote over a file of several names, with its digest
+  // for the next save's know_old_text(); nothing for a file replaced.
+  const std::optional<KnownText>& written_text() const { return written_text_; }
 
  private:
   void discard();
@@ -129,21 +137,26 @@ class AtomicFileWriter {
   // The target's own entry is what the writer replaces, a link too.
   bool replaces_link_ = false;
   std::filesystem::path temporary_;
-  // The temporary file lies in the records folder (cut_write_record.h).
+  // The temporary file lies in the records folder (cut_write_record.h),
+  // and its digest is taken as its bytes go out.
   bool in_records_ = false;
+  std::optional<Sha256> digest_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   bool committed_ = false;
   std::error_code error_;
   std::optional<FileState> written_;
+  std::optional<KnownText> old_text_;
+  std::optional<KnownText> written_text_;
 };
 
 // False when the file was not written; then `why`, when given, holds the
 // system's reason. Written, `written`, when given, holds the file as the
-// write left it.
+// write left it, and `text`, when given, goes in as the target's known
+// text (know_old_text()) and comes out as written_text().
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                        const std::filesystem::path& like = {}, std::error_code* why = nullptr,
                        FileState* written = nullptr, const StillAsChecked& still_as_checked = {},
-                       AtLink at_link = AtLink::kWriteThrough);
+                       AtLink at_link = AtLink::kWriteThrough, std::optional<KnownText>* text = nullptr);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -52,8 +51,9 @@ class UnreadableRecordCategory : public std::error_category {
 };
 
 // Makes one open file's bytes the same as another's, from the start (not
-// synced); false with errno set on any failure.
-bool copy_whole(int from, int to, std::optional<CutWriteStep> step) {
+// synced), adding them to `digest` where given as they go by; false with
+// errno set on any failure.
+bool copy_whole(int from, int to, std::optional<CutWriteStep> step, Sha256* digest = nullptr) {
   std::vector<char> buffer(kCopyChunk);
   off_t at = 0;
   for (;;) {
@@ -61,6 +61,7 @@ bool copy_whole(int from, int to, std::optional<CutWriteStep> step) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
+    if (digest != nullptr) digest->add({buffer.data(), static_cast<std::size_t>(got)});
     if (step) at_step(*step, static_cast<std::uint64_t>(at));
     for (ssize_t done = 0; done < got;) {
       const ssize_t put = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(got - done), at + done);
@@ -332,13 +333,23 @@ bool rename_whole(const fs::path& from, const fs::path& to) {
   return true;
 }
 
-// Copies the new text into the records folder where the writer wrote it
-// elsewhere; the descriptor of the text there.
-int new_text_in_records(const fs::path& text, int text_fd, fs::path& made, UniqueFd& held, std::error_code& why) {
-  if (text.parent_path() == cut_write_records_folder()) return text_fd;
+// The new text in the records folder, and its digest: taken as it is
+// copied there where the writer wrote it elsewhere; the descriptor of the
+// text there.
+int new_text_in_records(const fs::path& text, int text_fd, std::optional<Sha256Digest>& digest, fs::path& made,
+                        UniqueFd& held, std::error_code& why) {
+  if (text.parent_path() == cut_write_records_folder()) {
+    if (!digest) digest = sha256_of_file(text_fd);
+    if (!digest) why = last_error();
+    return digest ? text_fd : -1;
+  }
   held = open_records_temporary(made, why);
   if (!held) return -1;
-  if (copy_whole(text_fd, held.get(), {}) && ::fsync(held.get()) == 0) return held.get();
+  Sha256 sha;
+  if (copy_whole(text_fd, held.get(), {}, &sha) && ::fsync(held.get()) == 0) {
+    digest = sha.finish();
+    return held.get();
+  }
   why = records_folder_error(errno);
   ::unlink(made.c_str());
   made.clear();
@@ -362,7 +373,9 @@ CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
 }
 
 bool write_over_in_place(const fs::path& target, const fs::path& text, int text_fd,
-                         const std::function<bool()>& may_replace, std::error_code& why,
+                         std::optional<Sha256Digest> text_digest, const std::optional<KnownText>& old_text,
+                         const std::function<bool()>& may_replace,
+                         std::error_code& why,
                          std::optional<FileState>& written) {
   // An earlier write cut short is finished first, so that the old text
   // copied below is a whole text; one left for the user's look keeps its
@@ -390,28 +403,26 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   }
   fs::path new_part;
   UniqueFd new_held;
-  const int new_fd = new_text_in_records(text, text_fd, new_part, new_held, why);
+  const int new_fd = new_text_in_records(text, text_fd, text_digest, new_part, new_held, why);
   if (new_fd < 0) return false;
   if (new_part.empty()) new_part = text;
   // Only a copy this write made in the records folder is removed here.
   const fs::path made_new = new_held ? new_part : fs::path();
-  // The digests are taken beside the copy of the old text and its sync,
-  // which wait for the disk.
-  auto new_digest = std::async(std::launch::async, [new_fd] { return sha256_of_file(new_fd); });
+  // The old text's digest is the one known for the file in this very
+  // state, or else taken from the bytes as they go to its copy. A copy
+  // that differs from it (a change no stamp showed) is never proven, and
+  // nothing is written from it.
+  std::optional<Sha256Digest> old_digest;
+  if (old_text && file_state(to.get()) == old_text->state) old_digest = old_text->digest;
   fs::path old_part;
+  Sha256 old_sha;
   const UniqueFd old = open_records_temporary(old_part, why);
-  const bool copied = old && copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy);
-  int error = errno;
-  auto old_digest = std::async(std::launch::async, [fd = old.get(), copied] {
-    return copied ? sha256_of_file(fd) : std::nullopt;
-  });
+  const bool copied = old && copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy, old_digest ? nullptr : &old_sha);
   struct stat old_info{};
   const bool synced = copied && ::fsync(old.get()) == 0 && ::fstat(old.get(), &old_info) == 0;
-  if (copied && !synced) error = errno;
-  const std::optional<Sha256Digest> old_hash = old_digest.get(), new_hash = new_digest.get();
-  if (!synced || !old_hash || !new_hash) {
+  if (!synced) {
     // A copy that does not fit is the records folder's failure.
-    if (old) why = synced ? std::error_code(EIO, std::generic_category()) : records_folder_error(error);
+    if (old) why = records_folder_error(errno);
     if (old) ::unlink(old_part.c_str());
     if (!made_new.empty()) ::unlink(made_new.c_str());
     return false;
@@ -421,8 +432,8 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   record.file = whole_path(target);
   record.old_size = static_cast<std::uint64_t>(old_info.st_size);
   record.new_size = static_cast<std::uint64_t>(from.st_size);
-  record.old_hash = old_hash;
-  record.new_hash = new_hash;
+  record.old_hash = old_digest ? *old_digest : old_sha.finish();
+  record.new_hash = text_digest;
   const auto is_files = [&](const CutWriteRecord& there) { return standing_of(there, id, *key) == Standing::kOwn; };
   const std::optional<LockedCutWriteRecord> held = put_cut_write_record(*key, record, is_files, why);
   if (!held) {

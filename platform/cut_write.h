@@ -49,6 +49,7 @@
 #include <system_error>
 
 #include "platform/file_identity.h"
+#include "platform/sha256.h"
 
 namespace platform {
 
@@ -104,13 +105,19 @@ CutWriteOutcome repair_cut_write(const std::filesystem::path& host, CutWriteLook
 // Writes the new text (a synced file `text`, open as text_fd: in the
 // records folder, from open_records_temporary(), or else copied there)
 // over the bytes of the target, a regular file, by the steps above.
+// text_digest is the text's own where its writer took it as the bytes
+// went out to the records folder; otherwise it is taken here. The old
+// text's digest is old_text's where the target is still in its state,
+// else taken from the bytes as they go to their copy.
 // may_replace is asked once both copies are whole, just before the first
 // byte changes; false ends the write, target untouched. A file `text`
 // still there on return is the caller's to remove; false with
 // `why` set leaves the target as it was, or a record for the next look
 // where even putting the old text back failed.
 bool write_over_in_place(const std::filesystem::path& target, const std::filesystem::path& text, int text_fd,
-                         const std::function<bool()>& may_replace, std::error_code& why,
+                         std::optional<Sha256Digest> text_digest, const std::optional<KnownText>& old_text,
+                         const std::function<bool()>& may_replace,
+                         std::error_code& why,
                          std::optional<FileState>& written);
 
 // For tests: the steps of a write over a file, where a hook may stop the

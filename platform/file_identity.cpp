@@ -48,6 +48,12 @@ std::optional<FileState> file_state(int fd) {
   return state_of(info);
 }
 
+bool has_other_names(const std::filesystem::path& file, bool own_entry) {
+  struct stat info{};
+  const int looked = own_entry ? ::lstat(file.c_str(), &info) : ::stat(file.c_str(), &info);
+  return looked == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
 PathLook look_at_path(const std::filesystem::path& host) {
   PathLook look;
   struct stat own{};

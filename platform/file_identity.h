@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sha256.h"
+
 namespace platform {
 
 struct FileId {
@@ -43,6 +45,17 @@ std::optional<FileId> file_id(const std::filesystem::path& host);
 std::optional<FileState> file_state(const std::filesystem::path& host);
 // The state of an open file.
 std::optional<FileState> file_state(int fd);
+
+// A file's text known by its digest, for as long as the file keeps the
+// state it had when the text was read from it or written to it.
+struct KnownText {
+  FileState state;
+  Sha256Digest digest;
+};
+
+// Whether the path (its own entry where asked, else links followed) names
+// a regular file that other names (hard links) read too.
+bool has_other_names(const std::filesystem::path& file, bool own_entry = false);
 
 // What one look at a path saw: the path itself (a symbolic link's text)
 // as well as what it names.

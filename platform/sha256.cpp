@@ -49,6 +49,12 @@ Sha256Digest Sha256::finish() {
   return digest;
 }
 
+Sha256Digest sha256_of(std::string_view bytes) {
+  Sha256 sha;
+  sha.add(bytes);
+  return sha.finish();
+}
+
 std::optional<Sha256Digest> sha256_of_file(int fd) {
   Sha256 sha;
   std::vector<char> buffer(kReadChunk);

@@ -30,6 +30,9 @@ class Sha256 {
   std::unique_ptr<Context> context_;
 };
 
+// The digest of bytes in memory.
+Sha256Digest sha256_of(std::string_view bytes);
+
 // The digest of an open file's bytes from its start to its end; nothing
 // when it cannot be read (errno set).
 std::optional<Sha256Digest> sha256_of_file(int fd);

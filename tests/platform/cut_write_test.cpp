@@ -29,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -295,6 +296,58 @@ TEST(CutWrite, TheNextSaveByTheOtherNameFinishesFirst) {
   EXPECT_EQ(joined(names_in(records())), "");
   EXPECT_EQ(names_in(file.part.parent_path()), std::vector<std::string>{"p.fig"});
   EXPECT_EQ(platform::repair_cut_write(file.part, kTold).repair, CutWriteRepair::kNone);
+}
+
+// A save handed the file's text as last known takes its digest for the
+// copy aside only while the file is still in that state: the digest a
+// save hands on is right, and a change since (even of the same size, in
+// another program) is read for its own.
+TEST(CutWrite, TheOldTextsDigestIsKnownOnlyForTheFileAsItWas) {
+  const std::string first = lines_of("first", 200'000);
+  const std::string second = lines_of("second", 200'000);
+  const std::string theirs = lines_of("theirs", 200'000);
+  struct Case {
+    const char* what;
+    bool changed_since;
+  };
+  for (const Case& c : {Case{"the file as the last save left it", false},
+                        Case{"the file changed since by another program", true}}) {
+    SCOPED_TRACE(c.what);
+    TwoNames file(lines_of("old", 150'000));
+    std::optional<platform::KnownText> known;
+    ASSERT_TRUE(platform::write_file_atomic(file.part, first, {}, nullptr, nullptr, {},
+                                            platform::AtLink::kWriteThrough, &known));
+    ASSERT_TRUE(known.has_value());
+    EXPECT_EQ(known->digest, platform::sha256_of(first));
+    EXPECT_EQ(known->state, platform::file_state(file.part));
+    if (c.changed_since) {
+      // Past the file system's clock tick: the change takes a stamp of its
+      // own, as any change not made at once after the save's.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      write_text(file.other, theirs);
+    }
+    const std::string old_text = *platform::read_file(file.part);
+    const pid_t child = fork();
+    if (child == 0) {
+      platform::set_cut_write_step_hook([](CutWriteStep at, std::uint64_t) {
+        if (at == CutWriteStep::kCopiesWhole) raise(SIGKILL);
+      });
+      std::optional<platform::KnownText> text = known;
+      platform::write_file_atomic(file.part, second, {}, nullptr, nullptr, {}, platform::AtLink::kWriteThrough,
+                                  &text);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::optional<platform::CutWriteRecord> record =
+        platform::read_cut_write_record(platform::read_file(the_record()).value_or(""));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->old_hash, platform::sha256_of(old_text));
+    EXPECT_EQ(record->new_hash, platform::sha256_of(second));
+    EXPECT_EQ(platform::repair_cut_write(file.other, kTold).repair, CutWriteRepair::kFinished);
+    EXPECT_TRUE(platform::read_file(file.part) == second);
+  }
 }
 
 // A file another program changed after the cut (its bytes neither text

@@ -190,6 +190,10 @@ void XView::LoadReferFile(XTrunk* trunk) {
   std::optional<std::string> bytes = ReadModelBytes(found ? std::optional(found->host) : std::nullopt);
   if (!bytes) return;
   trunk->read_text_hash = FileTextHash(*bytes);
+  // A file of several names is written over in place; a download never.
+  trunk->read_text_digest = found && found->id && local == absolute && platform::has_other_names(found->host)
+                                ? std::optional(platform::sha256_of(*bytes))
+                                : std::nullopt;
   PushFolder(absolute.c_str());
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);
   if (!text_is_closed(text)) {

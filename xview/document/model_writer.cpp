@@ -371,6 +371,11 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   std::optional<platform::AtLink> at_link;
   platform::FileState written;
   bool saved = false;
+  // The text the file holds as this program knows it, for a write over a
+  // file of several names; then the text written.
+  std::optional<platform::KnownText> old_text;
+  if (known && trunk->read_text_digest) old_text = platform::KnownText{*known, *trunk->read_text_digest};
+  std::optional<platform::KnownText> known_text;
   // The path is looked at again just before the replace: a file changed
   // since the question is asked about again.
   for (int look = 0; host && look < kTargetLooks; ++look) {
@@ -383,7 +388,8 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
     }
     why.clear();
     const auto still_as_looked = [&host, &looked] { return platform::look_at_path(*host) == looked; };
-    saved = platform::write_file_atomic(*host, text, {}, &why, &written, still_as_looked, *at_link);
+    known_text = old_text;
+    saved = platform::write_file_atomic(*host, text, {}, &why, &written, still_as_looked, *at_link, &known_text);
     if (saved || why != platform::target_changed_error()) break;
   }
   if (!saved) {
@@ -394,7 +400,9 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   const std::uint64_t text_hash = FileTextHash(text);
   // A link replaced leaves the file it named as it was, and the path no link.
   if (at_link == platform::AtLink::kReplace) looked = {};
-  RetakeFileKeys(*trunk, known, looked.file, written, text_hash);
+  const std::optional<platform::Sha256Digest> text_digest =
+      known_text ? std::optional(known_text->digest) : std::nullopt;
+  RetakeFileKeys(*trunk, known, looked.file, written, text_hash, text_digest);
   // The file is now as this save wrote it, whatever the trunk read before.
   trunk->read_file_path = stored;
   trunk->read_file_id = written.id;
@@ -402,6 +410,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   trunk->read_link_text = looked.link;
   trunk->read_place = platform::folders_resolved(*host).value_or(std::filesystem::path());
   trunk->read_text_hash = text_hash;
+  trunk->read_text_digest = text_digest;
   trunk->modified = 0;
   trunk->change_kept_back = false;
   note_own_pose_rows_written(*trunk);

@@ -122,7 +122,7 @@ FileKey XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
 
 void XView::RetakeFileKeys(XTrunk& writer, const std::optional<platform::FileState>& known,
                            const std::optional<platform::FileState>& before, const platform::FileState& now,
-                           std::uint64_t text_hash) {
+                           std::uint64_t text_hash, const std::optional<platform::Sha256Digest>& text_digest) {
   // Found by identity from one walk a save: a save writes every file of a
   // model of thousands of parts.
   auto& readings = save_session.readings;
@@ -152,6 +152,7 @@ void XView::RetakeFileKeys(XTrunk& writer, const std::optional<platform::FileSta
     t->read_file_id = now.id;
     t->read_file_stamp = now.stamp;
     t->read_text_hash = text_hash;
+    t->read_text_digest = text_digest;
   }
   auto& under_now = (*readings)[now.id];
   under_now.insert(under_now.end(), retaken.begin(), retaken.end());

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "platform/unique_fd.h"
 #include "platform/host_name.h"
 #include "platform/prompts.h"
+#include "platform/sha256.h"
 #include "platform/text_codec.h"
 #include "tests/xview/document/saving_view_fixture.h"
 
@@ -177,6 +179,28 @@ TEST_F(CutWrites, TheNextSaveFinishesTheCutWriteFirst) {
   EXPECT_EQ(boxes.shown[0].caption, platform::utf8_to_cp932("書き出しの復旧")) << "the repair came after the look";
   ExpectBothNamesHold(kNew);
   EXPECT_NE(InReading("Part")->modified, 0) << "the edit was dropped";
+}
+
+// A part of several names is known by its text's digest from its read to
+// each save, so that a save copies its old text aside without reading it
+// for that digest; a part of one name, replaced by its saves, never is.
+TEST_F(CutWrites, APartOfSeveralNamesIsKnownByItsTextsDigestFromReadToSave) {
+  dir.write("m/single.fig", "trunk,name=floor\r\n" + xview_test::Refer("Part", "..\\single\\s.fig"));
+  dir.write("single/s.fig", kOld);
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
+  ASSERT_NE(Named("Part"), nullptr);
+  EXPECT_EQ(Named("Part")->read_text_digest, platform::sha256_of(kOld));
+  for (const char* edit : {"first_edit", "second_edit"}) {
+    EditRow(InReading("Part"), edit);
+    view.SetRootModified();
+    view.SaveModel("K:\\m\\main.fig", 0);
+    const std::string saved = Read("parts/p.fig");
+    ASSERT_NE(saved.find(edit), std::string::npos) << edit << " was not saved";
+    EXPECT_EQ(Named("Part")->read_text_digest, platform::sha256_of(saved)) << edit;
+  }
+  ASSERT_EQ(view.OpenModelAndShow("K:\\m\\single.fig"), 1);
+  ASSERT_NE(Named("Part"), nullptr);
+  EXPECT_FALSE(Named("Part")->read_text_digest.has_value());
 }
 
 // The copies of the cut write, in the records folder.
