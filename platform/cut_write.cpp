@@ -50,19 +50,40 @@ class UnreadableRecordCategory : public std::error_category {
   }
 };
 
+// Copies from the start inside the kernel, the bytes never brought into
+// this process, while the file systems take such a copy: `at` is left
+// where it stopped (the end, or where it was refused, for the caller to
+// go on from) and `told` at the offset the step was last told of; false
+// with errno set on a failure.
+bool copy_in_kernel(int from, int to, std::optional<CutWriteStep> step, off_t& at, off_t& told) {
+  struct stat source{};
+  if (::fstat(from, &source) != 0) return false;
+  for (;;) {
+    if (step && at < source.st_size && told != at) at_step(*step, static_cast<std::uint64_t>(told = at));
+    off_t in = at, out = at;
+    const ssize_t got = ::copy_file_range(from, &in, to, &out, kCopyChunk, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) return true;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    at += got;
+  }
+}
+
 // Makes one open file's bytes the same as another's, from the start (not
 // synced), adding them to `digest` where given as they go by; false with
-// errno set on any failure.
+// errno set on any failure. Without a digest the kernel copies them.
 bool copy_whole(int from, int to, std::optional<CutWriteStep> step, Sha256* digest = nullptr) {
+  off_t at = 0, told = -1;
+  if (digest == nullptr && !copy_in_kernel(from, to, step, at, told)) return false;
   std::vector<char> buffer(kCopyChunk);
-  off_t at = 0;
   for (;;) {
     const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
     if (digest != nullptr) digest->add({buffer.data(), static_cast<std::size_t>(got)});
-    if (step) at_step(*step, static_cast<std::uint64_t>(at));
+    if (step && told != at) at_step(*step, static_cast<std::uint64_t>(at));
     for (ssize_t done = 0; done < got;) {
       const ssize_t put = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(got - done), at + done);
       if (put < 0 && errno == EINTR) continue;
