@@ -28,19 +28,18 @@ default); the work folders go in $TMPDIR.
 """
 import argparse
 import os
-import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
-from x_display import DEADLINE, Display, XK_CONTROL_L, XK_S, wait_for  # noqa: E402
+from x_display import DEADLINE, XK_CONTROL_L, XK_S  # noqa: E402
 from remote_client import client_request  # noqa: E402
 from program_run import program_env, read  # noqa: E402
 from program_cut_save import TRUNKS, part_text  # noqa: E402
+from program_bench import CpuClock, program_on  # noqa: E402
 
 MB = 1_000_000
 # name: (bytes of part text, whether the part has a second name)
@@ -51,50 +50,6 @@ CASES = {"linked24": (24 * MB, True), "linked95": (95 * MB, True), "single24": (
 POLL = 0.005
 # The value of the row set on the part's trunk n.
 ROW = b"Saved%d\t"
-
-
-def cpu_seconds(pid):
-    """User and system time of the process so far."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-class CpuClock:
-    """The processor time a process spends from start() to stop(), its
-    threads too: perf's task-clock (to the microsecond) where perf may
-    watch the process, else the kernel's counts of clock ticks."""
-
-    def __init__(self, pid, folder):
-        self.pid = pid
-        self.out = os.path.join(folder, "task-clock")
-        self.perf = None
-        self.ticks = None
-
-    def start(self):
-        try:
-            self.perf = subprocess.Popen(["perf", "stat", "-e", "task-clock", "-x", ",", "-p", str(self.pid),
-                                          "-o", self.out], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            # perf counts from the moment it is attached to every thread.
-            time.sleep(0.3)
-            if self.perf.poll() is not None:
-                self.perf = None
-        except OSError:
-            self.perf = None
-        self.ticks = cpu_seconds(self.pid)
-
-    def stop(self):
-        ticks = cpu_seconds(self.pid) - self.ticks
-        if self.perf is None:
-            return ticks
-        self.perf.send_signal(signal.SIGINT)
-        self.perf.wait()
-        with open(self.out) as f:
-            for line in f:
-                fields = line.split(",")
-                if len(fields) > 2 and fields[2] == "task-clock" and fields[0] not in ("", "<not counted>"):
-                    return float(fields[0]) / 1000
-        return ticks
 
 
 class Work:
@@ -155,13 +110,7 @@ def save(kobu, case, text):
     linked = CASES[case][1]
     with tempfile.TemporaryDirectory() as root:
         work = Work(root, text, linked)
-        program = subprocess.Popen([kobu, work.model], env=work.env)
-        try:
-            remote = os.path.join(root, "run", "kobu", "remote")
-            wait_for("the program up", lambda: os.path.exists(remote))
-            x = Display()
-            frame = wait_for("a window shown", x.largest_shown)
-            wait_for("the model open", lambda: "main.fig" in x.title(frame))
+        with program_on(kobu, work.model, work.env, root) as (program, remote, x, frame):
             # Trunk 1 is the floor, 2 the reference, 3.. the part's trunks.
             for n in range(1, TRUNKS + 1):
                 if client_request(remote, 1, b"Atr,%d,|qedit,Saved%d,,\r\n" % (n + 2, n)) != (-1, -1):
@@ -191,9 +140,6 @@ def save(kobu, case, text):
             if program.poll() is not None:
                 sys.exit(f"{case}, {kobu}: the program ended")
             return cpu, wall
-        finally:
-            program.kill()
-            program.wait()
 
 
 def main():

@@ -2,8 +2,8 @@
 """The program's Ctrl+S of a model whose parts all changed, at two sizes: a
 model of N references, each to a part of its own in one folder
 (parts/p0042.fig), kobu started on it as a user starts it, a client's rows
-setting a row on every trunk, then Ctrl+S. The program's CPU time (user and
-system, from /proc) is taken from just before the keys to the moment every
+setting a row on every trunk, then Ctrl+S. The program's CPU time (perf's
+task-clock where perf may watch, else /proc's ticks) is taken from just before the keys to the moment every
 file holds its row. Three runs of 500 parts and of 2,000, alternated; prints
 every figure, the medians and their ratio, and fails when a file lacks its
 row, a box is shown, or the save of 2,000 costs more than 6 times the CPU of
@@ -14,27 +14,20 @@ usage (under xvfb-run): bench/model_save_program.py [kobu]
 """
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
-from x_display import Display, XK_CONTROL_L, XK_S, wait_for  # noqa: E402
+from x_display import XK_CONTROL_L, XK_S, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
 from program_run import program_env, read  # noqa: E402
+from program_bench import CpuClock, program_on  # noqa: E402
 
 BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 SIZES = (500, 2000)
 RUNS = 3
 LIMIT = 6
-
-
-def cpu_seconds(pid):
-    """User and system time of the process so far."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def save_cpu(kobu, parts, run):
@@ -51,31 +44,23 @@ def save_cpu(kobu, parts, run):
         with open(model, "wb") as f:
             f.write(main)
         env = program_env(work)
-        program = subprocess.Popen([kobu, model], env=env)
-        try:
-            remote = os.path.join(work, "run", "kobu", "remote")
-            wait_for("the program up", lambda: os.path.exists(remote))
-            x = Display()
-            frame = wait_for("a window shown", x.largest_shown)
-            wait_for("the model open", lambda: "main.fig" in x.title(frame))
+        with program_on(kobu, model, env, work) as (program, remote, x, frame):
             # Trunk 1 the floor, reference i trunk 2 + 2i, its part's trunk the next.
             rows = b"".join(b"Atr,%d,|qedit,R%d_%d,,\r\n" % (n, run, n) for n in range(1, 2 * parts + 2))
             if client_request(remote, 1, rows) != (-1, -1):
                 sys.exit("the client's rows were not taken")
             x.focus(frame)
-            before = cpu_seconds(program.pid)
+            clock = CpuClock(program.pid, work)
+            clock.start()
             x.type_keys(XK_CONTROL_L, XK_S)
             wait_for("the model's file saved", lambda: b"R%d_1\t" % run in read(model), seconds=600)
-            cpu = cpu_seconds(program.pid) - before
+            cpu = clock.stop()
             for i in range(parts):
                 if b"R%d_%d\t" % (run, 3 + 2 * i) not in read(os.path.join(work, "m", "parts", "p%04d.fig" % i)):
                     sys.exit(f"parts/p{i:04d}.fig lacks its row after the save of {parts}")
             if any(window != frame for window in x.shown()):
                 sys.exit(f"a box was shown at the save of {parts}")
             return cpu
-        finally:
-            program.kill()
-            program.wait()
 
 
 def main():
