@@ -14,8 +14,8 @@ is whole when the part's bytes have changed and nothing is left beside it
 nor in the records' folder.
 
 Each run saves every case once with each program, the two alternated;
-prints every figure, then for each case the medians and their ratios
-(after / before). Fails when a name of the part does not read the text
+prints every figure, then for each case the medians and the fastest runs
+and their ratios (after / before). Fails when a name of the part does not read the text
 saved (both names the same bytes, every trunk's new row, the rest of the
 text as it was), when anything is left beside the part or in the records'
 folder, or when a box is shown.
@@ -165,12 +165,15 @@ def main():
                 print(f"run {run}, {case}, {who}: CPU {cpu:.3f} s, wall {wall:.3f} s", flush=True)
     print(f"medians of {args.runs} runs (before: {args.before}; after: {args.after}), "
           f"load average {os.getloadavg()[0]:.1f}")
+    # The fastest run too: on a virtual machine a run whose fresh pages the
+    # host must first provide costs several times one whose pages it has,
+    # and the medians follow how the two kinds fell to each program.
     for case in cases:
-        medians = {who: [statistics.median(f[i] for f in figures[(case, who)]) for i in (0, 1)]
-                   for who in programs}
-        (b_cpu, b_wall), (a_cpu, a_wall) = medians["before"], medians["after"]
-        print(f"{case}: CPU {b_cpu:.3f} s before, {a_cpu:.3f} s after ({a_cpu / b_cpu:.2f}x); "
-              f"wall {b_wall:.3f} s before, {a_wall:.3f} s after ({a_wall / b_wall:.2f}x)")
+        for name, of in (("medians", statistics.median), ("fastest", min)):
+            figure = {who: [of(f[i] for f in figures[(case, who)]) for i in (0, 1)] for who in programs}
+            (b_cpu, b_wall), (a_cpu, a_wall) = figure["before"], figure["after"]
+            print(f"{case}, {name}: CPU {b_cpu:.3f} s before, {a_cpu:.3f} s after ({a_cpu / b_cpu:.2f}x); "
+                  f"wall {b_wall:.3f} s before, {a_wall:.3f} s after ({a_wall / b_wall:.2f}x)")
 
 
 if __name__ == "__main__":

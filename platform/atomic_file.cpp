@@ -309,7 +309,7 @@ bool AtomicFileWriter::commit(const StillAsChecked& still_as_checked) {
 
 bool AtomicFileWriter::write_in_place(int from, const StillAsChecked& still_as_checked) {
   std::error_code why;
-  std::optional<Sha256Digest> digest;
+  std::optional<TextDigest> digest;
   if (digest_) digest = digest_->finish();
   const bool written = write_over_in_place(target_, temporary_, from, digest, old_text_,
                                            [&] { return may_replace(still_as_checked); }, why, written_);

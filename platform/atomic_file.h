@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "platform/file_identity.h"
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 
 namespace platform {
 
@@ -140,7 +140,7 @@ class AtomicFileWriter {
   // The temporary file lies in the records folder (cut_write_record.h),
   // and its digest is taken as its bytes go out.
   bool in_records_ = false;
-  std::optional<Sha256> digest_;
+  std::optional<TextDigester> digest_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   bool committed_ = false;

@@ -16,7 +16,7 @@
 #include "platform/cut_write_record.h"
 #include "platform/folder_sync.h"
 #include "platform/lasting_file_key.h"
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 #include "platform/temporary_names.h"
 
 namespace platform {
@@ -73,7 +73,7 @@ bool copy_in_kernel(int from, int to, std::optional<CutWriteStep> step, off_t& a
 // Makes one open file's bytes the same as another's, from the start (not
 // synced), adding them to `digest` where given as they go by; false with
 // errno set on any failure. Without a digest the kernel copies them.
-bool copy_whole(int from, int to, std::optional<CutWriteStep> step, Sha256* digest = nullptr) {
+bool copy_whole(int from, int to, std::optional<CutWriteStep> step, TextDigester* digest = nullptr) {
   off_t at = 0, told = -1;
   if (digest == nullptr && !copy_in_kernel(from, to, step, at, told)) return false;
   std::vector<char> buffer(kCopyChunk);
@@ -175,7 +175,7 @@ bool likeness_by_digest(int file, std::uint64_t size, const CutWriteRecord& reco
   if (like.old_text || like.new_text || !record.old_hash ||
       (size != record.old_size && size != record.new_size))
     return true;
-  const std::optional<Sha256Digest> digest = sha256_of_file(file);
+  const std::optional<TextDigest> digest = text_digest_of_file(file, digest_algorithm(record.form));
   if (!digest) return false;
   like.old_text = size == record.old_size && digest == record.old_hash;
   like.new_text = size == record.new_size && digest == record.new_hash;
@@ -214,13 +214,13 @@ struct Copies {
 
 std::optional<ProvenCopy> copy_beside(const fs::path& recorded, const fs::path& host, const CutWriteRecord& record,
                                       std::string_view mark, std::uint64_t size,
-                                      const std::optional<Sha256Digest>& digest) {
+                                      const std::optional<TextDigest>& digest) {
   // Looked for where it was written, and beside the name looked at, as the
   // folder may have moved since.
   for (const fs::path& place : {recorded, host.parent_path() / recorded.filename()}) {
     const bool beside_a_name = place.parent_path() == record.file.parent_path() || place.parent_path() == host.parent_path();
     if (!beside_a_name || !is_copy_beside(place, record.file, mark)) continue;
-    if (auto copy = prove_copy(place, size, digest)) return copy;
+    if (auto copy = prove_copy(place, size, digest, digest_algorithm(record.form))) return copy;
   }
   return std::nullopt;
 }
@@ -228,12 +228,13 @@ std::optional<ProvenCopy> copy_beside(const fs::path& recorded, const fs::path& 
 Copies find_copies(const FoundCutWriteRecord& found, const fs::path& host) {
   const CutWriteRecord& record = found.record;
   Copies copies;
-  if (record.form == CutWriteRecordForm::kCopiesInRecords) {
+  if (copies_in_records(record.form)) {
     copies.in_records = true;
     copies.old_path = found.lock.old_copy();
     copies.new_path = found.lock.new_copy();
-    copies.old_text = prove_copy(copies.old_path, record.old_size, record.old_hash);
-    copies.new_text = prove_copy(copies.new_path, record.new_size, record.new_hash);
+    const DigestAlgorithm algorithm = digest_algorithm(record.form);
+    copies.old_text = prove_copy(copies.old_path, record.old_size, record.old_hash, algorithm);
+    copies.new_text = prove_copy(copies.new_path, record.new_size, record.new_hash, algorithm);
     return copies;
   }
   copies.old_text = copy_beside(record.old_text, host, record, kOldTextMark, record.old_size, record.old_hash);
@@ -357,18 +358,18 @@ bool rename_whole(const fs::path& from, const fs::path& to) {
 // The new text in the records folder, and its digest: taken as it is
 // copied there where the writer wrote it elsewhere; the descriptor of the
 // text there.
-int new_text_in_records(const fs::path& text, int text_fd, std::optional<Sha256Digest>& digest, fs::path& made,
+int new_text_in_records(const fs::path& text, int text_fd, std::optional<TextDigest>& digest, fs::path& made,
                         UniqueFd& held, std::error_code& why) {
   if (text.parent_path() == cut_write_records_folder()) {
-    if (!digest) digest = sha256_of_file(text_fd);
+    if (!digest) digest = text_digest_of_file(text_fd, kTextDigestAlgorithm);
     if (!digest) why = last_error();
     return digest ? text_fd : -1;
   }
   held = open_records_temporary(made, why);
   if (!held) return -1;
-  Sha256 sha;
-  if (copy_whole(text_fd, held.get(), {}, &sha) && ::fsync(held.get()) == 0) {
-    digest = sha.finish();
+  TextDigester digester;
+  if (copy_whole(text_fd, held.get(), {}, &digester) && ::fsync(held.get()) == 0) {
+    digest = digester.finish();
     return held.get();
   }
   why = records_folder_error(errno);
@@ -394,7 +395,7 @@ CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
 }
 
 bool write_over_in_place(const fs::path& target, const fs::path& text, int text_fd,
-                         std::optional<Sha256Digest> text_digest, const std::optional<KnownText>& old_text,
+                         std::optional<TextDigest> text_digest, const std::optional<KnownText>& old_text,
                          const std::function<bool()>& may_replace,
                          std::error_code& why,
                          std::optional<FileState>& written) {
@@ -433,12 +434,12 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   // state, or else taken from the bytes as they go to its copy. A copy
   // that differs from it (a change no stamp showed) is never proven, and
   // nothing is written from it.
-  std::optional<Sha256Digest> old_digest;
+  std::optional<TextDigest> old_digest;
   if (old_text && file_state(to.get()) == old_text->state) old_digest = old_text->digest;
   fs::path old_part;
-  Sha256 old_sha;
+  TextDigester old_digester;
   const UniqueFd old = open_records_temporary(old_part, why);
-  const bool copied = old && copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy, old_digest ? nullptr : &old_sha);
+  const bool copied = old && copy_whole(to.get(), old.get(), CutWriteStep::kOldCopy, old_digest ? nullptr : &old_digester);
   struct stat old_info{};
   const bool synced = copied && ::fsync(old.get()) == 0 && ::fstat(old.get(), &old_info) == 0;
   if (!synced) {
@@ -453,7 +454,7 @@ bool write_over_in_place(const fs::path& target, const fs::path& text, int text_
   record.file = whole_path(target);
   record.old_size = static_cast<std::uint64_t>(old_info.st_size);
   record.new_size = static_cast<std::uint64_t>(from.st_size);
-  record.old_hash = old_digest ? *old_digest : old_sha.finish();
+  record.old_hash = old_digest ? *old_digest : old_digester.finish();
   record.new_hash = text_digest;
   const auto is_files = [&](const CutWriteRecord& there) { return standing_of(there, id, *key) == Standing::kOwn; };
   const std::optional<LockedCutWriteRecord> held = put_cut_write_record(*key, record, is_files, why);

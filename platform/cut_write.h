@@ -10,7 +10,7 @@
 //  2. a record of the write, named by the file's lasting key, is synced
 //     and linked into place, and locked (flock) for as long as its writer
 //     runs; it names the file (its file system, inode and birth), the path
-//     written through, and both texts' sizes and SHA-256;
+//     written through, and both texts' sizes and digests (text_digest.h);
 //  3. both texts take the record's copy names, and the folder is synced:
 //     only a copy of such a name is whole;
 //  4. the new bytes go over the file's own, and the file is synced;
@@ -49,7 +49,7 @@
 #include <system_error>
 
 #include "platform/file_identity.h"
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 
 namespace platform {
 
@@ -115,7 +115,7 @@ CutWriteOutcome repair_cut_write(const std::filesystem::path& host, CutWriteLook
 // `why` set leaves the target as it was, or a record for the next look
 // where even putting the old text back failed.
 bool write_over_in_place(const std::filesystem::path& target, const std::filesystem::path& text, int text_fd,
-                         std::optional<Sha256Digest> text_digest, const std::optional<KnownText>& old_text,
+                         std::optional<TextDigest> text_digest, const std::optional<KnownText>& old_text,
                          const std::function<bool()>& may_replace,
                          std::error_code& why,
                          std::optional<FileState>& written);

@@ -36,14 +36,15 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-std::optional<ProvenCopy> prove_copy(const fs::path& path, std::uint64_t size, const std::optional<Sha256Digest>& digest) {
+std::optional<ProvenCopy> prove_copy(const fs::path& path, std::uint64_t size, const std::optional<TextDigest>& digest,
+                                     DigestAlgorithm algorithm) {
   struct stat info{};
   if (::lstat(path.c_str(), &info) != 0 || !is_own_copy(info, size)) return std::nullopt;
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd || ::fstat(fd.get(), &info) != 0 || !is_own_copy(info, size)) return std::nullopt;
   UniqueFd held(::memfd_create("kobu-proven-copy", MFD_CLOEXEC));
   if (!held) return std::nullopt;
-  Sha256 sha;
+  TextDigester digester(algorithm);
   std::vector<char> buffer(kChunk);
   std::uint64_t total = 0;
   for (;;) {
@@ -54,9 +55,9 @@ std::optional<ProvenCopy> prove_copy(const fs::path& path, std::uint64_t size, c
     total += static_cast<std::uint64_t>(got);
     // Grown since the look: no copy its writer made.
     if (total > size || !write_all(held.get(), buffer.data(), static_cast<std::size_t>(got))) return std::nullopt;
-    if (digest) sha.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    if (digest) digester.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
-  if (total != size || (digest && sha.finish() != *digest)) return std::nullopt;
+  if (total != size || (digest && digester.finish() != *digest)) return std::nullopt;
   return ProvenCopy{std::move(held), path};
 }
 

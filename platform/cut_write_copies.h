@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -26,9 +26,10 @@ struct ProvenCopy {
 };
 
 // The copy at `path`, where it is such a copy of the size and digest
-// given (a record of the first form proves a copy by its size alone).
+// given, taken by the algorithm given (a record of the first form proves
+// a copy by its size alone).
 std::optional<ProvenCopy> prove_copy(const std::filesystem::path& path, std::uint64_t size,
-                                     const std::optional<Sha256Digest>& digest);
+                                     const std::optional<TextDigest>& digest, DigestAlgorithm algorithm);
 
 // Whether a path may name a copy of an earlier form's record of `file`:
 // its name is one a writer gives such copies (`mark`: kOldTextMark or

@@ -7,8 +7,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kHeads[] = {"kobu cut write 1", "kobu cut write 2", "kobu cut write 3"};
-constexpr std::size_t kFieldsOf[] = {6, 12, 10};
+constexpr std::string_view kHeads[] = {"kobu cut write 1", "kobu cut write 2", "kobu cut write 3", "kobu cut write 4"};
+constexpr std::size_t kFieldsOf[] = {6, 12, 10, 10};
 // "u" and a UUID, or "f" / "d" and 64 bits, in hex.
 constexpr std::size_t kFileSystemMax = 33;
 
@@ -63,8 +63,8 @@ bool read_sizes(std::string_view old_size, std::string_view new_size, CutWriteRe
 }
 
 bool read_digests(std::string_view old_hash, std::string_view new_hash, CutWriteRecord& record) {
-  record.old_hash = sha256_from_hex(old_hash);
-  record.new_hash = sha256_from_hex(new_hash);
+  record.old_hash = digest_from_hex(old_hash);
+  record.new_hash = digest_from_hex(new_hash);
   return record.old_hash && record.new_hash;
 }
 
@@ -72,10 +72,10 @@ bool read_digests(std::string_view old_hash, std::string_view new_hash, CutWrite
 
 std::string cut_write_record_text(const CutWriteRecord& record) {
   std::string text;
-  const std::string digests[] = {record.old_hash ? sha256_hex(*record.old_hash) : std::string(),
-                                 record.new_hash ? sha256_hex(*record.new_hash) : std::string()};
+  const std::string digests[] = {record.old_hash ? digest_hex(*record.old_hash) : std::string(),
+                                 record.new_hash ? digest_hex(*record.new_hash) : std::string()};
   for (const std::string& field :
-       {std::string(kHeads[2]), record.key.file_system, std::to_string(record.key.inode),
+       {std::string(kHeads[3]), record.key.file_system, std::to_string(record.key.inode),
         optional_text(record.key.generation), optional_text(record.key.birth_ns), record.file.string(),
         std::to_string(record.old_size), std::to_string(record.new_size), digests[0], digests[1]})
     text.append(field).push_back('\0');
@@ -113,6 +113,7 @@ std::optional<CutWriteRecord> read_cut_write_record(std::string_view text) {
       record.old_text = f[6];
       record.new_text = f[7];
       return record;
+    case CutWriteRecordForm::kCopiesInRecordsSha256:
     case CutWriteRecordForm::kCopiesInRecords:
       if (!read_key(f, record.key) || f[5].empty() || !read_sizes(f[6], f[7], record) ||
           !read_digests(f[8], f[9], record))

@@ -1,14 +1,14 @@
 #pragma once
 // The text of a cut write's record (cut_write_record.h): fields each
 // ended by a NUL, which no path holds, under a head naming the format.
-// "kobu cut write 3", written now: the file system, inode, generation and
+// "kobu cut write 4", written now: the file system, inode, generation and
 // birth time of the file (empty where the file system keeps none), the
-// name written through, the old and the new text's sizes and SHA-256; the
+// name written through, the old and the new text's sizes and BLAKE3; the
 // copies lie beside the record, named by it.
-// Written before, with the copies beside the file: "kobu cut write 2",
-// the same fields and both copies' paths; "kobu cut write 1", only the
-// paths and the sizes, its file named by the record's own name (device
-// and inode).
+// Written before: "kobu cut write 3", the same with SHA-256; with the
+// copies beside the file, "kobu cut write 2", the same fields with SHA-256
+// and both copies' paths; "kobu cut write 1", only the paths and the
+// sizes, its file named by the record's own name (device and inode).
 // A number is written in its one plain form (no sign, no leading zero),
 // and read only so: a record reads back as the text it was read from.
 // Anything but a whole record of one of these forms is none.
@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "platform/lasting_file_key.h"
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 
 namespace platform {
 
@@ -30,9 +30,19 @@ inline constexpr std::size_t kCutWriteRecordMax = std::size_t{1} << 16;
 
 enum class CutWriteRecordForm {
   kPathsAndSizes = 1,  // copies beside the file, proven by their size
-  kCopiesBeside = 2,   // copies beside the file, proven by their digest
-  kCopiesInRecords = 3,
+  kCopiesBeside = 2,   // copies beside the file, proven by their SHA-256
+  kCopiesInRecordsSha256 = 3,
+  kCopiesInRecords = 4,
 };
+
+inline bool copies_in_records(CutWriteRecordForm form) {
+  return form == CutWriteRecordForm::kCopiesInRecordsSha256 || form == CutWriteRecordForm::kCopiesInRecords;
+}
+
+// What proves the copies and the texts a record of the form names.
+inline DigestAlgorithm digest_algorithm(CutWriteRecordForm form) {
+  return form == CutWriteRecordForm::kCopiesInRecords ? DigestAlgorithm::kBlake3 : DigestAlgorithm::kSha256;
+}
 
 struct CutWriteRecord {
   CutWriteRecordForm form = CutWriteRecordForm::kCopiesInRecords;
@@ -43,8 +53,8 @@ struct CutWriteRecord {
   std::filesystem::path new_text;
   std::uint64_t old_size = 0;
   std::uint64_t new_size = 0;
-  std::optional<Sha256Digest> old_hash;  // nothing in a record of 1
-  std::optional<Sha256Digest> new_hash;
+  std::optional<TextDigest> old_hash;  // nothing in a record of 1
+  std::optional<TextDigest> new_hash;
 };
 
 // The record in the current form.

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 
 namespace platform {
 
@@ -50,7 +50,7 @@ std::optional<FileState> file_state(int fd);
 // state it had when the text was read from it or written to it.
 struct KnownText {
   FileState state;
-  Sha256Digest digest;
+  TextDigest digest;
 };
 
 // Whether the path (its own entry where asked, else links followed) names

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record->new_text.clear();
     if (!record->old_hash) {
       record->key.file_system = "d1";
-      record->old_hash = record->new_hash = platform::Sha256Digest{};
+      record->old_hash = record->new_hash = platform::TextDigest{};
     }
   }
   const auto again = platform::read_cut_write_record(platform::cut_write_record_text(*record));

@@ -211,9 +211,9 @@ class XTrunk {
   platform::FileStamp read_file_stamp;
   std::optional<std::string> read_link_text;
   std::uint64_t read_text_hash = 0;  // FileTextHash of the bytes then
-  // The bytes' SHA-256 for a file of several names, which a save writes
+  // The bytes' digest for a file of several names, which a save writes
   // over in place: it keeps its old text aside under that digest.
-  std::optional<platform::Sha256Digest> read_text_digest;
+  std::optional<platform::TextDigest> read_text_digest;
   // Where the path led then, its folders resolved (folders_resolved): a
   // folder turned into a link since, or a folder link turned, leads the
   // path to a file the model never read, and a save writes the file here

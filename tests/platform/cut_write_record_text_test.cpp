@@ -17,7 +17,7 @@ const std::string kDigest(64, 'a');
 
 // A record of the current form, its inode, generation and birth as given.
 std::string current(const std::string& inode, const std::string& generation, const std::string& birth) {
-  return fields({"kobu cut write 3", "u0123abcd", inode, generation, birth, "/m/parts/p.fig", "300", "420", kDigest,
+  return fields({"kobu cut write 4", "u0123abcd", inode, generation, birth, "/m/parts/p.fig", "300", "420", kDigest,
                  kDigest});
 }
 
@@ -55,9 +55,18 @@ TEST(CutWriteRecordText, EarlierFormsReadAndOthersRefused) {
   ASSERT_TRUE(second);
   EXPECT_EQ(second->form, platform::CutWriteRecordForm::kCopiesBeside);
   EXPECT_EQ(second->new_text, "/m/n");
+  EXPECT_EQ(platform::digest_algorithm(second->form), platform::DigestAlgorithm::kSha256);
+  std::string third = current("12", "7", "5");
+  third[15] = '3';
+  const auto third_record = platform::read_cut_write_record(third);
+  ASSERT_TRUE(third_record);
+  EXPECT_EQ(third_record->form, platform::CutWriteRecordForm::kCopiesInRecordsSha256);
+  EXPECT_EQ(platform::digest_algorithm(third_record->form), platform::DigestAlgorithm::kSha256);
+  EXPECT_EQ(platform::digest_algorithm(platform::read_cut_write_record(current("12", "7", "5"))->form),
+            platform::DigestAlgorithm::kBlake3);
   const std::string whole = current("12", "7", "5");
   for (const std::string& other : {std::string(), whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1),
-                                   "kobu cut write 4" + whole.substr(16), whole + "x" + '\0'})
+                                   "kobu cut write 5" + whole.substr(16), whole + "x" + '\0'})
     EXPECT_FALSE(platform::read_cut_write_record(other)) << other;
 }
 

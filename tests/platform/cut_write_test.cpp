@@ -318,7 +318,7 @@ TEST(CutWrite, TheOldTextsDigestIsKnownOnlyForTheFileAsItWas) {
     ASSERT_TRUE(platform::write_file_atomic(file.part, first, {}, nullptr, nullptr, {},
                                             platform::AtLink::kWriteThrough, &known));
     ASSERT_TRUE(known.has_value());
-    EXPECT_EQ(known->digest, platform::sha256_of(first));
+    EXPECT_EQ(known->digest, platform::text_digest_of(first));
     EXPECT_EQ(known->state, platform::file_state(file.part));
     if (c.changed_since) {
       // Past the file system's clock tick: the change takes a stamp of its
@@ -343,8 +343,8 @@ TEST(CutWrite, TheOldTextsDigestIsKnownOnlyForTheFileAsItWas) {
     const std::optional<platform::CutWriteRecord> record =
         platform::read_cut_write_record(platform::read_file(the_record()).value_or(""));
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->old_hash, platform::sha256_of(old_text));
-    EXPECT_EQ(record->new_hash, platform::sha256_of(second));
+    EXPECT_EQ(record->old_hash, platform::text_digest_of(old_text));
+    EXPECT_EQ(record->new_hash, platform::text_digest_of(second));
     EXPECT_EQ(platform::repair_cut_write(file.other, kTold).repair, CutWriteRepair::kFinished);
     EXPECT_TRUE(platform::read_file(file.part) == second);
   }
@@ -575,39 +575,54 @@ bool remount_elsewhere(Place& place) {
   return false;
 }
 
-// The cut's record put back in a form an earlier program wrote, its
-// copies beside the file under the names that program gave them, in a
-// folder of the mode given.
+// The cut's record put back in a form an earlier program wrote: the
+// first two with their copies beside the file under the names that
+// program gave them, in a folder of the mode given; the third with them
+// beside the record, proven by SHA-256.
 void as_earlier_form(Cut& cut, int form, fs::perms folder_mode) {
   const std::optional<platform::CutWriteRecord> record =
       platform::read_cut_write_record(platform::read_file(the_record()).value_or(""));
   ASSERT_TRUE(record);
   const fs::path old_copy = platform::temporary_beside(cut.part, "x", platform::kOldTextMark);
   const fs::path new_copy = platform::temporary_beside(cut.part, "x", platform::kNewTextMark);
-  fs::rename(copy_of(".old"), old_copy);
-  fs::rename(copy_of(".new"), new_copy);
-  fs::remove(the_record());
-  std::string text, name;
+  if (form < 3) {
+    fs::rename(copy_of(".old"), old_copy);
+    fs::rename(copy_of(".new"), new_copy);
+    fs::remove(the_record());
+  }
+  std::string text;
   const auto field = [&text](const std::string& value) { text += value + '\0'; };
+  const auto sha256_hex = [](const std::string& bytes) {
+    return platform::digest_hex(platform::text_digest_of(bytes, platform::DigestAlgorithm::kSha256));
+  };
+  const auto optional = [](const auto& value) { return value ? std::to_string(*value) : std::string(); };
   char hex_name[64];
+  fs::path at = the_record();
   if (form == 1) {
     std::snprintf(hex_name, sizeof hex_name, "%llx-%llx", static_cast<unsigned long long>(cut.key.device),
                   static_cast<unsigned long long>(cut.key.inode));
     for (const std::string& value : {std::string("kobu cut write 1"), cut.part.string(), old_copy.string(),
                                      new_copy.string(), std::to_string(kOldText.size()), std::to_string(kNewText.size())})
       field(value);
-  } else {
+  } else if (form == 2) {
     std::snprintf(hex_name, sizeof hex_name, "%s-%llx", cut.key.file_system.c_str(),
                   static_cast<unsigned long long>(cut.key.inode));
-    const auto optional = [](const auto& value) { return value ? std::to_string(*value) : std::string(); };
     for (const std::string& value :
          {std::string("kobu cut write 2"), cut.key.file_system, std::to_string(cut.key.inode),
           optional(cut.key.generation), optional(cut.key.birth_ns), cut.part.string(), old_copy.string(),
-          new_copy.string(), std::to_string(kOldText.size()), std::to_string(kNewText.size()),
-          platform::sha256_hex(*record->old_hash), platform::sha256_hex(*record->new_hash)})
+          new_copy.string(), std::to_string(kOldText.size()), std::to_string(kNewText.size()), sha256_hex(kOldText),
+          sha256_hex(kNewText)})
+      field(value);
+  } else {
+    for (const std::string& value :
+         {std::string("kobu cut write 3"), cut.key.file_system, std::to_string(cut.key.inode),
+          optional(cut.key.generation), optional(cut.key.birth_ns), cut.part.string(),
+          std::to_string(kOldText.size()), std::to_string(kNewText.size()), sha256_hex(kOldText),
+          sha256_hex(kNewText)})
       field(value);
   }
-  write_text(records() / hex_name, text);
+  if (form < 3) at = records() / hex_name;
+  write_text(at, text);
   fs::permissions(cut.part.parent_path(), folder_mode);
 }
 
@@ -912,6 +927,9 @@ TEST(CutWriteLook, MovedRenamedOrOtherFilesCutsAreFinishedOrTold) {
       {"a record of the second form, its copies in a folder of the user's alone, looked at by the other name",
        [](Place&, Cut& cut) { return as_earlier_form(cut, 2, fs::perms::owner_all), (cut.look = cut.other, true); },
        kFinished, Names::kNew, 0},
+      {"a record of the third form, proven by SHA-256, looked at by the other name",
+       [](Place&, Cut& cut) { return as_earlier_form(cut, 3, fs::perms::owner_all), (cut.look = cut.other, true); },
+       kFinished, Names::kNew, 0},
       {"a record of the first form, its copies in a folder others may write",
        [](Place&, Cut& cut) { return as_earlier_form(cut, 1, fs::perms::all), true; }, kUnproven, Names::kAsCut, 0},
       {"a record of the second form, its copies in a folder others may write",
@@ -1040,11 +1058,11 @@ TEST(CutWriteLook, AnUnreadableRecordIsKeptToldAndRefusesSaves) {
     platform::CutWriteRecord record;
     record.key.file_system = "d1";
     record.file = "/a";
-    record.old_hash = record.new_hash = platform::Sha256Digest{};
+    record.old_hash = record.new_hash = platform::TextDigest{};
     return platform::cut_write_record_text(record);
   }();
   std::string later = whole;
-  later.replace(0, std::string_view("kobu cut write 3").size(), "kobu cut write 9");
+  later.replace(0, std::string_view("kobu cut write 4").size(), "kobu cut write 9");
   const Kind kinds[] = {
       {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
       {"a link", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},

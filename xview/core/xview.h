@@ -1009,7 +1009,7 @@ class XView : public scene::SceneHost {
   // The writer's own state is the caller's to set.
   void RetakeFileKeys(XTrunk& writer, const std::optional<platform::FileState>& known,
                       const std::optional<platform::FileState>& before, const platform::FileState& now,
-                      std::uint64_t text_hash, const std::optional<platform::Sha256Digest>& text_digest);
+                      std::uint64_t text_hash, const std::optional<platform::TextDigest>& text_digest);
   // Items a read has made but not built: built together at the end of each
   // model text, before any line but an item, trunk or block line, which
   // may read or change what a build makes, and in runs of a bounded length,

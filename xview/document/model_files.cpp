@@ -192,7 +192,7 @@ void XView::LoadReferFile(XTrunk* trunk) {
   trunk->read_text_hash = FileTextHash(*bytes);
   // A file of several names is written over in place; a download never.
   trunk->read_text_digest = found && found->id && local == absolute && platform::has_other_names(found->host)
-                                ? std::optional(platform::sha256_of(*bytes))
+                                ? std::optional(platform::text_digest_of(*bytes))
                                 : std::nullopt;
   PushFolder(absolute.c_str());
   const std::string text = model_text_of(std::move(*bytes), peg_is_peg_path(absolute.c_str()) != 0);

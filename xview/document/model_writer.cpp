@@ -400,7 +400,7 @@ int XView::WriteModelFile(XTrunk* trunk, int with_settings) {
   const std::uint64_t text_hash = FileTextHash(text);
   // A link replaced leaves the file it named as it was, and the path no link.
   if (at_link == platform::AtLink::kReplace) looked = {};
-  const std::optional<platform::Sha256Digest> text_digest =
+  const std::optional<platform::TextDigest> text_digest =
       known_text ? std::optional(known_text->digest) : std::nullopt;
   RetakeFileKeys(*trunk, known, looked.file, written, text_hash, text_digest);
   // The file is now as this save wrote it, whatever the trunk read before.

@@ -122,7 +122,7 @@ FileKey XView::ReadOnlyFileKey(const XTrunk& file_trunk) {
 
 void XView::RetakeFileKeys(XTrunk& writer, const std::optional<platform::FileState>& known,
                            const std::optional<platform::FileState>& before, const platform::FileState& now,
-                           std::uint64_t text_hash, const std::optional<platform::Sha256Digest>& text_digest) {
+                           std::uint64_t text_hash, const std::optional<platform::TextDigest>& text_digest) {
   // Found by identity from one walk a save: a save writes every file of a
   // model of thousands of parts.
   auto& readings = save_session.readings;

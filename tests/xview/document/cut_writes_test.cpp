@@ -30,7 +30,7 @@
 #include "platform/unique_fd.h"
 #include "platform/host_name.h"
 #include "platform/prompts.h"
-#include "platform/sha256.h"
+#include "platform/text_digest.h"
 #include "platform/text_codec.h"
 #include "tests/xview/document/saving_view_fixture.h"
 
@@ -189,14 +189,14 @@ TEST_F(CutWrites, APartOfSeveralNamesIsKnownByItsTextsDigestFromReadToSave) {
   dir.write("single/s.fig", kOld);
   ASSERT_EQ(view.OpenModelAndShow("K:\\m\\main.fig"), 1);
   ASSERT_NE(Named("Part"), nullptr);
-  EXPECT_EQ(Named("Part")->read_text_digest, platform::sha256_of(kOld));
+  EXPECT_EQ(Named("Part")->read_text_digest, platform::text_digest_of(kOld));
   for (const char* edit : {"first_edit", "second_edit"}) {
     EditRow(InReading("Part"), edit);
     view.SetRootModified();
     view.SaveModel("K:\\m\\main.fig", 0);
     const std::string saved = Read("parts/p.fig");
     ASSERT_NE(saved.find(edit), std::string::npos) << edit << " was not saved";
-    EXPECT_EQ(Named("Part")->read_text_digest, platform::sha256_of(saved)) << edit;
+    EXPECT_EQ(Named("Part")->read_text_digest, platform::text_digest_of(saved)) << edit;
   }
   ASSERT_EQ(view.OpenModelAndShow("K:\\m\\single.fig"), 1);
   ASSERT_NE(Named("Part"), nullptr);
