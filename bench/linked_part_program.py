@@ -37,9 +37,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 from x_display import DEADLINE, XK_CONTROL_L, XK_S  # noqa: E402
 from remote_client import client_request  # noqa: E402
-from program_run import program_env, read  # noqa: E402
+from program_run import program_env, program_on, read  # noqa: E402
 from program_cut_save import TRUNKS, part_text  # noqa: E402
-from program_bench import CpuClock, program_on  # noqa: E402
+from program_bench import CpuClock  # noqa: E402
 
 MB = 1_000_000
 # name: (bytes of part text, whether the part has a second name)
@@ -110,7 +110,7 @@ def save(kobu, case, text):
     linked = CASES[case][1]
     with tempfile.TemporaryDirectory() as root:
         work = Work(root, text, linked)
-        with program_on(kobu, work.model, work.env, root) as (program, remote, x, frame):
+        with program_on(kobu, work.model, work.env) as (program, remote, x, frame):
             # Trunk 1 is the floor, 2 the reference, 3.. the part's trunks.
             for n in range(1, TRUNKS + 1):
                 if client_request(remote, 1, b"Atr,%d,|qedit,Saved%d,,\r\n" % (n + 2, n)) != (-1, -1):

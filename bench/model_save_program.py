@@ -21,8 +21,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 from x_display import XK_CONTROL_L, XK_S, wait_for  # noqa: E402
 from remote_client import client_request  # noqa: E402
-from program_run import program_env, read  # noqa: E402
-from program_bench import CpuClock, program_on  # noqa: E402
+from program_run import program_env, program_on, read  # noqa: E402
+from program_bench import CpuClock  # noqa: E402
 
 BOX = b"box,-150,-150,-150,,,,,,0,,,,300,300,300\r\n"
 SIZES = (500, 2000)
@@ -44,7 +44,7 @@ def save_cpu(kobu, parts, run):
         with open(model, "wb") as f:
             f.write(main)
         env = program_env(work)
-        with program_on(kobu, model, env, work) as (program, remote, x, frame):
+        with program_on(kobu, model, env) as (program, remote, x, frame):
             # Trunk 1 the floor, reference i trunk 2 + 2i, its part's trunk the next.
             rows = b"".join(b"Atr,%d,|qedit,R%d_%d,,\r\n" % (n, run, n) for n in range(1, 2 * parts + 2))
             if client_request(remote, 1, rows) != (-1, -1):

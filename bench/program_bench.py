@@ -1,16 +1,10 @@
-"""What the program benchmarks share: the program started on a model
-under the X display as a user starts it, and the processor time it spends
-on a piece of work."""
-import contextlib
+"""What the program benchmarks share: the processor time the program
+spends on a piece of work (the program itself is started as the program's
+tests start it, program_run.program_on)."""
 import os
 import signal
 import subprocess
-import sys
 import time
-
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
-from x_display import Display, wait_for  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -55,22 +49,3 @@ class CpuClock:
                 if len(fields) > 2 and fields[2] == "task-clock" and fields[0] not in ("", "<not counted>"):
                     return float(fields[0]) / 1000
         return ticks
-
-
-@contextlib.contextmanager
-def program_on(kobu, model, env, root):
-    """kobu started on the model, its settings and socket under root/run:
-    (the process, its remote socket, the display, its frame) once the
-    model is open; the program is ended on the way out."""
-    program = subprocess.Popen([kobu, model], env=env)
-    try:
-        remote = os.path.join(root, "run", "kobu", "remote")
-        wait_for("the program up", lambda: os.path.exists(remote))
-        x = Display()
-        frame = wait_for("a window shown", x.largest_shown)
-        name = os.path.basename(model)
-        wait_for("the model open", lambda: name in x.title(frame))
-        yield program, remote, x, frame
-    finally:
-        program.kill()
-        program.wait()

@@ -396,8 +396,7 @@ CutWriteOutcome repair_cut_write(const fs::path& host, CutWriteLook look) {
 
 bool write_over_in_place(const fs::path& target, const fs::path& text, int text_fd,
                          std::optional<TextDigest> text_digest, const std::optional<KnownText>& old_text,
-                         const std::function<bool()>& may_replace,
-                         std::error_code& why,
+                         const std::function<bool()>& may_replace, std::error_code& why,
                          std::optional<FileState>& written) {
   // An earlier write cut short is finished first, so that the old text
   // copied below is a whole text; one left for the user's look keeps its

@@ -116,8 +116,7 @@ CutWriteOutcome repair_cut_write(const std::filesystem::path& host, CutWriteLook
 // where even putting the old text back failed.
 bool write_over_in_place(const std::filesystem::path& target, const std::filesystem::path& text, int text_fd,
                          std::optional<TextDigest> text_digest, const std::optional<KnownText>& old_text,
-                         const std::function<bool()>& may_replace,
-                         std::error_code& why,
+                         const std::function<bool()>& may_replace, std::error_code& why,
                          std::optional<FileState>& written);
 
 // For tests: the steps of a write over a file, where a hook may stop the

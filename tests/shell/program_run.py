@@ -61,10 +61,10 @@ def model_and_part(work):
 
 
 @contextlib.contextmanager
-def edited_model(kobu, env, model, stderr=None):
+def program_on(kobu, model, env, stderr=None):
     """The program started on the model (its console to `stderr` when
-    given), which a client's rows then edit, and its part: the process, the
-    display and the program's frame. The program is killed at the end if it
+    given): the process, its client socket, the display and the program's
+    frame, once the model is open. The program is killed at the end if it
     still runs."""
     program = subprocess.Popen([kobu, model], env=env, stderr=stderr)
     try:
@@ -72,12 +72,21 @@ def edited_model(kobu, env, model, stderr=None):
         wait_for("the program up", lambda: os.path.exists(remote))
         x = Display()
         frame = wait_for("a window shown", x.largest_shown)
-        wait_for("the model open", lambda: "main.fig" in x.title(frame))
-        for n in range(1, 5):
-            if client_request(remote, 1, b"Atr,%d,|qedit,E%d,,\r\n" % (n, n)) != (-1, -1):
-                sys.exit(f"the client's row {n} was not taken")
-        yield program, x, frame
+        name = os.path.basename(model)
+        wait_for("the model open", lambda: name in x.title(frame))
+        yield program, remote, x, frame
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
+
+
+@contextlib.contextmanager
+def edited_model(kobu, env, model, stderr=None):
+    """The program started on the model, which a client's rows then edit,
+    and its part: the process, the display and the program's frame."""
+    with program_on(kobu, model, env, stderr) as (program, remote, x, frame):
+        for n in range(1, 5):
+            if client_request(remote, 1, b"Atr,%d,|qedit,E%d,,\r\n" % (n, n)) != (-1, -1):
+                sys.exit(f"the client's row {n} was not taken")
+        yield program, x, frame
